@@ -1,0 +1,90 @@
+#include "host/Node.h"
+
+#include <gtest/gtest.h>
+
+using namespace host;
+
+TEST(Node, DepthFirstSearchVisitsRootFirstThenChildrenInOrder) {
+    auto root = Node::create();
+    root->setName("x");
+    auto a = Node::create();
+    auto b = Node::create();
+    auto a1 = Node::create();
+    root->addChild(a, 0, "a");
+    root->addChild(b, 0, "x");
+    a->addChild(a1, 0, "x");
+    EXPECT_EQ(root->findByName("x"), root);
+    root->setName("r");
+    // a's subtree is searched before b.
+    EXPECT_EQ(root->findByName("x"), a1);
+    EXPECT_EQ(root->getChildByName("x"), b);
+    EXPECT_EQ(root->findByName("none"), nullptr);
+}
+
+TEST(Node, ZOrderIsStableAmongEquals) {
+    auto root = Node::create();
+    std::vector<NodePtr> kids;
+    for (int i = 0; i < 4; ++i) kids.push_back(Node::create());
+    root->addChild(kids[0], 1);
+    root->addChild(kids[1], 0);
+    root->addChild(kids[2], 1);
+    root->addChild(kids[3], -1);
+    std::vector<NodePtr> want{kids[3], kids[1], kids[0], kids[2]};
+    EXPECT_EQ(root->getChildren(), want);
+    kids[3]->setLocalZOrder(1); // moves behind the other z=1 children
+    want = {kids[1], kids[0], kids[2], kids[3]};
+    EXPECT_EQ(root->getChildren(), want);
+}
+
+TEST(Node, ReleasedNodeIgnoresOperations) {
+    auto root = Node::create();
+    auto child = Node::create();
+    auto grand = Node::create();
+    root->addChild(child, 0, "c");
+    child->addChild(grand);
+    child->removeFromParent();
+    EXPECT_TRUE(child->isReleased());
+    EXPECT_TRUE(grand->isReleased());
+    EXPECT_TRUE(Node::isNull(child));
+    child->setPosition(5, 5);
+    child->addChild(Node::create());
+    EXPECT_EQ(child->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(child->getChildrenCount(), 0u);
+    EXPECT_EQ(root->getChildByName("c"), nullptr);
+
+    // Removed without cleanup: still alive and can be re-added.
+    auto kept = Node::create();
+    root->addChild(kept);
+    kept->removeFromParent(false);
+    EXPECT_FALSE(kept->isReleased());
+    root->addChild(kept);
+    EXPECT_EQ(kept->getParent(), root.get());
+}
+
+TEST(Node, WorldAndNodeSpaceRoundTrip) {
+    auto root = Node::create();
+    auto n = Node::create();
+    n->setContentSize({100, 50});
+    n->setAnchorPoint({0.5f, 0.5f});
+    n->setPosition(200, 100);
+    root->addChild(n);
+    EXPECT_EQ(n->convertToWorldSpace({0, 0}), Vec2(150, 75));
+    n->setScale(-1, 1); // mirrored
+    Vec2 w = n->convertToWorldSpace({0, 0});
+    EXPECT_FLOAT_EQ(w.x, 250);
+    n->setRotation(90);
+    Vec2 back = n->convertToNodeSpace(n->convertToWorldSpace({10, 20}));
+    EXPECT_NEAR(back.x, 10, 1e-3);
+    EXPECT_NEAR(back.y, 20, 1e-3);
+}
+
+TEST(Node, OpacityCascadesToChildren) {
+    auto root = Node::create();
+    auto child = Node::create();
+    root->addChild(child);
+    root->setOpacity(128);
+    child->setOpacity(255);
+    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+    root->setCascadeOpacityEnabled(false);
+    EXPECT_EQ(child->getDisplayedOpacity(), 255);
+}
