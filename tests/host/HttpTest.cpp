@@ -198,7 +198,9 @@ TEST_F(HttpTest, GuardNodeGoneMeansNoCallback) {
     EXPECT_EQ(releasedCalls, 0);
     EXPECT_EQ(destroyedCalls, 0);
     EXPECT_EQ(aliveCalls, 1);
-    EXPECT_EQ(peer.requestCount(), 3u); // the requests did go out
+    EXPECT_TRUE(peer.waitForRequests(3)); // the requests did go out
+    peer.clearRequests();
+    EXPECT_EQ(peer.requestCount(), 0u);
 }
 
 TEST_F(HttpTest, CancelAllDropsCallbacksAndAThrowingCallbackIsContained) {

@@ -121,6 +121,11 @@ size_t HttpPeer::requestCount() const {
     return m_requests.size();
 }
 
+void HttpPeer::clearRequests() {
+    std::lock_guard lk(m_mutex);
+    m_requests.clear();
+}
+
 bool HttpPeer::waitForRequests(size_t n, std::chrono::milliseconds deadline) const {
     std::unique_lock lk(m_mutex);
     return m_cv.wait_for(lk, deadline, [&] { return m_requests.size() >= n; });

@@ -61,6 +61,7 @@ public:
 
     std::vector<Request> requests() const;
     size_t requestCount() const;
+    void clearRequests();
     // Waits (bounded) until at least n requests arrived; true when they did.
     bool waitForRequests(size_t n, std::chrono::milliseconds deadline = std::chrono::seconds(5)) const;
 
