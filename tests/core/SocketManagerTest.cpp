@@ -248,3 +248,30 @@ TEST_F(SocketFixture, AnEmptySendBufferIsNotFramed) {
     ASSERT_TRUE(pollUntil(sockets, [&] { return peer.messageCount() >= 1; }));
     EXPECT_FALSE(peer.sawBadFrame());
 }
+
+TEST_F(SocketFixture, AHandlerMayReplaceItselfAndReconnectFromACallback) {
+    ASSERT_TRUE(connect());
+    int first = 0, second = 0;
+    sockets.setMessageCallback([&](ByteArray &) {
+        ++first;
+        sockets.setMessageCallback([&](ByteArray &) { ++second; });
+    });
+    std::vector<std::uint8_t> raw;
+    for (int k = 0; k < 3; ++k) {
+        const auto f = GamePeer::frame(message(0x7001, k));
+        raw.insert(raw.end(), f.begin(), f.end());
+    }
+    peer.sendRaw(raw);
+    ASSERT_TRUE(pollUntil(sockets, [&] { return first + second == 3; }));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+
+    // The error hook starts a new connection, as the reconnect path does.
+    std::optional<bool> again;
+    sockets.setErrorCallback(
+        [&](int) { sockets.startSocketAsync("127.0.0.1", peer.port(), [&](bool ok) { again = ok; }); });
+    peer.closeClient();
+    ASSERT_TRUE(pollUntil(sockets, [&] { return again.has_value(); }));
+    EXPECT_TRUE(*again);
+    EXPECT_TRUE(peer.waitForConnections(2));
+}
