@@ -32,7 +32,7 @@ void GameMap::setBlock(int x, int y, bool blocked) {
         m_block[static_cast<size_t>(y) * m_width + x] = blocked ? 1 : 0;
 }
 
-bool GameMap::setBlockGrid(const std::vector<uint8_t>& cells) {
+bool GameMap::setBlockGrid(const std::vector<uint8_t> &cells) {
     if (cells.size() != m_block.size())
         return false;
     for (size_t i = 0; i < cells.size(); ++i)
@@ -40,7 +40,9 @@ bool GameMap::setBlockGrid(const std::vector<uint8_t>& cells) {
     return true;
 }
 
-int GameMap::getSwitch(int index) const { return (index >= 0 && index < kMapSwitchCount) ? m_switches[index] : 0; }
+int GameMap::getSwitch(int index) const {
+    return (index >= 0 && index < kMapSwitchCount) ? m_switches[index] : 0;
+}
 
 void GameMap::setSwitch(int index, int value) {
     if (index >= 0 && index < kMapSwitchCount)

@@ -20,7 +20,7 @@ inline constexpr int kMapSwitchCount = 9;
 
 struct Tile {
     int x = 0, y = 0;
-    constexpr bool operator==(const Tile&) const = default;
+    constexpr bool operator==(const Tile &) const = default;
 };
 
 class GameMap {
@@ -29,7 +29,7 @@ public:
     GameMap(std::string mapId, int width, int height);
     static constexpr int kMaxSide = 4096;
 
-    const std::string& getMapID() const { return m_id; }
+    const std::string &getMapID() const { return m_id; }
     int getWidth() const { return m_width; }
     int getHeight() const { return m_height; }
     bool isInside(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
@@ -38,7 +38,7 @@ public:
     bool isBlock(int x, int y) const;
     void setBlock(int x, int y, bool blocked);
     // Blocks from a row-major byte grid (non-zero = blocked); a grid of the wrong size is refused.
-    bool setBlockGrid(const std::vector<uint8_t>& cells);
+    bool setBlockGrid(const std::vector<uint8_t> &cells);
 
     // Map switches by index; an index out of range reads 0 and is not written.
     int getSwitch(int index) const;
@@ -48,20 +48,22 @@ public:
     host::Vec2 tileToPixel(int x, int y) const;
     Tile pixelToTile(host::Vec2 mapPoint) const;
     // The centre of a tile in map pixels.
-    host::Vec2 tileCenter(int x, int y) const { return tileToPixel(x, y) + host::Vec2(TILE_WIDTH / 2.f, -TILE_HEIGHT / 2.f); }
+    host::Vec2 tileCenter(int x, int y) const {
+        return tileToPixel(x, y) + host::Vec2(TILE_WIDTH / 2.f, -TILE_HEIGHT / 2.f);
+    }
 
     // The map's node tree: "shake_db" holding "map_dest" (map points are in its space) and
     // "map_alive" (where the actors are drawn). The scene adds getRoot() to itself.
-    const host::NodePtr& getRoot() const { return m_root; }
-    const host::NodePtr& getDestLayer() const { return m_dest; }
-    const host::NodePtr& getActorLayer() const { return m_alive; }
+    const host::NodePtr &getRoot() const { return m_root; }
+    const host::NodePtr &getDestLayer() const { return m_dest; }
+    const host::NodePtr &getActorLayer() const { return m_alive; }
     // Whether the map's nodes hang in a running scene.
     bool isAttached() const { return m_root && m_root->isRunning(); }
     // Screen point to map point (through the destination layer's transform).
     host::Vec2 screenToMap(host::Vec2 screenPoint) const { return m_dest->convertToNodeSpace(screenPoint); }
     host::Vec2 mapToScreen(host::Vec2 mapPoint) const { return m_dest->convertToWorldSpace(mapPoint); }
 
-    const std::vector<uint8_t>& blockGrid() const { return m_block; }
+    const std::vector<uint8_t> &blockGrid() const { return m_block; }
 
 private:
     std::string m_id;

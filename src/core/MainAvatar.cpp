@@ -16,12 +16,14 @@ constexpr int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 // A one-step or attack-position search looks only this far.
 constexpr int kShortSearch = 4000;
 
-int chebyshev(Tile a, Tile b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
+int chebyshev(Tile a, Tile b) {
+    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+}
 int octileCost(Tile a, Tile b) {
     int dx = std::abs(a.x - b.x), dy = std::abs(a.y - b.y);
     return 14 * std::min(dx, dy) + 10 * (std::max(dx, dy) - std::min(dx, dy));
 }
-bool stepAllowed(const GameMap& map, Tile from, int dir) {
+bool stepAllowed(const GameMap &map, Tile from, int dir) {
     Tile to{from.x + kDx[dir], from.y + kDy[dir]};
     if (map.isBlock(to.x, to.y))
         return false;
@@ -31,9 +33,13 @@ bool stepAllowed(const GameMap& map, Tile from, int dir) {
 }
 } // namespace
 
-MainAvatar::MainAvatar(NetGhostPtr ghost) : PixesGhost(std::move(ghost)) { updateAtkSpeed(); }
+MainAvatar::MainAvatar(NetGhostPtr ghost) : PixesGhost(std::move(ghost)) {
+    updateAtkSpeed();
+}
 
-std::shared_ptr<PixesGhost> MainAvatar::self() { return shared_from_this(); }
+std::shared_ptr<PixesGhost> MainAvatar::self() {
+    return shared_from_this();
+}
 
 int MainAvatar::directionTo(Tile from, Tile to) const {
     int dx = (to.x > from.x) - (to.x < from.x), dy = (to.y > from.y) - (to.y < from.y);
@@ -85,7 +91,7 @@ void MainAvatar::finishStep() {
     m_ghost->setNetValue(attr::x, int64_t(m_stepTo.x));
     m_ghost->setNetValue(attr::y, int64_t(m_stepTo.y));
     setPAttr(avatar::state, m_ghost->attrInt(4) > 0 ? STATE_MIDLE : STATE_IDLE);
-    auto& se = ScriptEvents::getInstance();
+    auto &se = ScriptEvents::getInstance();
     se.dispatchEvent(SCRIPTEVENT_WALK_UPDATE, {int64_t(m_stepRun ? 2 : 1)});
     se.dispatchEvent(SCRIPTEVENT_MAINROLE_ACTIONEND, {objectValue(self())});
 }
@@ -111,7 +117,7 @@ bool MainAvatar::autoMoveTo(int x, int y, int flag) {
     setPAttr(avatar::target_x, x);
     setPAttr(avatar::target_y, y);
     setPAttr(avatar::automove_flag, flag == 0 ? 1 : flag);
-    auto& se = ScriptEvents::getInstance();
+    auto &se = ScriptEvents::getInstance();
     se.dispatchEvent(SCRIPTEVENT_AUTOMOVE_START, {int64_t(x), int64_t(y), int64_t(flag)});
     se.dispatchEvent(SCRIPTEVENT_MAINROLE_AUTOMOVE, {int64_t(1), int64_t(x), int64_t(y)});
     return true;
@@ -126,7 +132,7 @@ void MainAvatar::endAutoMove(bool arrived) {
     setPAttr(avatar::automove_flag, 0);
     const Tile t = m_autoTarget;
     const int flag = m_autoFlag;
-    auto& se = ScriptEvents::getInstance();
+    auto &se = ScriptEvents::getInstance();
     if (arrived)
         se.dispatchEvent(SCRIPTEVENT_AUTOMOVE_END, {int64_t(t.x), int64_t(t.y), int64_t(flag)});
     se.dispatchEvent(SCRIPTEVENT_MAINROLE_AUTOMOVE, {int64_t(0), int64_t(t.x), int64_t(t.y)});
@@ -170,7 +176,9 @@ void MainAvatar::touchWalkMove(host::Vec2 mapPoint) {
         m_touchTarget = map->pixelToTile(mapPoint);
 }
 
-void MainAvatar::touchWalkEnd(host::Vec2) { m_touchWalking = false; }
+void MainAvatar::touchWalkEnd(host::Vec2) {
+    m_touchWalking = false;
+}
 
 bool MainAvatar::actionUseSkill(int skillId, int targetX, int targetY, int64_t) {
     if (!isIdle())
@@ -193,7 +201,9 @@ Tile MainAvatar::getRandomTile() {
     Tile start = getTile();
     const int side = 2 * kRandomTileRadius + 1;
     std::vector<uint8_t> seen(static_cast<size_t>(side) * side, 0);
-    auto idx = [&](Tile t) { return static_cast<size_t>(t.y - start.y + kRandomTileRadius) * side + (t.x - start.x + kRandomTileRadius); };
+    auto idx = [&](Tile t) {
+        return static_cast<size_t>(t.y - start.y + kRandomTileRadius) * side + (t.x - start.x + kRandomTileRadius);
+    };
     std::deque<Tile> queue{start};
     seen[idx(start)] = 1;
     std::vector<Tile> found;
@@ -216,7 +226,7 @@ Tile MainAvatar::getRandomTile() {
 }
 
 std::optional<Tile> MainAvatar::getAttackPos(int64_t targetId, int range) const {
-    auto& nc = NativeNetClient::getInstance();
+    auto &nc = NativeNetClient::getInstance();
     auto map = nc.getMap();
     auto target = nc.getGhostByID(targetId);
     if (!map || !target)
@@ -248,10 +258,11 @@ void MainAvatar::chooseNext() {
     if (!map)
         return;
     m_inChoose = true;
-    auto& se = ScriptEvents::getInstance();
+    auto &se = ScriptEvents::getInstance();
     if (m_touchWalking) {
         Tile me = getTile();
-        if (!(me == m_touchTarget) && !isHandled(se.dispatchEvent(SCRIPTEVENT_MAINROLE_ACTIONSTART, {int64_t(1), objectValue(self())})) &&
+        if (!(me == m_touchTarget) &&
+            !isHandled(se.dispatchEvent(SCRIPTEVENT_MAINROLE_ACTIONSTART, {int64_t(1), objectValue(self())})) &&
             isIdle() && m_touchWalking) {
             int dir = directionTo(me, m_touchTarget);
             for (int turn : {0, 1, -1}) {

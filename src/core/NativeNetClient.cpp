@@ -8,7 +8,7 @@
 
 namespace core {
 
-NativeNetClient& NativeNetClient::getInstance() {
+NativeNetClient &NativeNetClient::getInstance() {
     static NativeNetClient instance;
     return instance;
 }
@@ -34,16 +34,16 @@ NetGhostPtr NativeNetClient::getGhostByID(int64_t id) const {
     return it == m_ghosts.end() ? nullptr : it->second;
 }
 
-bool NativeNetClient::isNear(const NetGhost& g) const {
+bool NativeNetClient::isNear(const NetGhost &g) const {
     if (!m_main)
         return true;
     return std::max(std::abs(g.getX() - m_main->getX()), std::abs(g.getY() - m_main->getY())) <= kNearRange;
 }
 
-NetGhostPtr NativeNetClient::findGhostByName(const std::string& name) const {
+NetGhostPtr NativeNetClient::findGhostByName(const std::string &name) const {
     if (name.empty())
         return nullptr;
-    for (auto& [id, g] : m_ghosts)
+    for (auto &[id, g] : m_ghosts)
         if (g->getName() == name && isNear(*g))
             return g;
     return nullptr;
@@ -51,7 +51,7 @@ NetGhostPtr NativeNetClient::findGhostByName(const std::string& name) const {
 
 std::vector<int64_t> NativeNetClient::getNearGhost(int kind) const {
     std::vector<int64_t> ids;
-    for (auto& [id, g] : m_ghosts)
+    for (auto &[id, g] : m_ghosts)
         if (g->getType() == kind && g != m_main && isNear(*g))
             ids.push_back(id);
     return ids;
@@ -59,7 +59,7 @@ std::vector<int64_t> NativeNetClient::getNearGhost(int kind) const {
 
 std::vector<int64_t> NativeNetClient::getGhostsAtPos(int kind, int x, int y) const {
     std::vector<int64_t> ids;
-    for (auto& [id, g] : m_ghosts)
+    for (auto &[id, g] : m_ghosts)
         if ((kind == 0 || g->getType() == kind) && g->getX() == x && g->getY() == y)
             ids.push_back(id);
     return ids;
@@ -68,7 +68,7 @@ std::vector<int64_t> NativeNetClient::getGhostsAtPos(int kind, int x, int y) con
 NetGhostPtr NativeNetClient::getNearestGhost(int kind) const {
     NetGhostPtr best;
     int64_t bestD = 0;
-    for (auto& [id, g] : m_ghosts) {
+    for (auto &[id, g] : m_ghosts) {
         if (g->getType() != kind || g == m_main || !isNear(*g))
             continue;
         int64_t d = 0;
@@ -84,13 +84,13 @@ NetGhostPtr NativeNetClient::getNearestGhost(int kind) const {
     return best;
 }
 
-std::shared_ptr<GameMap> NativeNetClient::enterMap(const std::string& mapId, int width, int height) {
+std::shared_ptr<GameMap> NativeNetClient::enterMap(const std::string &mapId, int width, int height) {
     initClient();
     m_map = std::make_shared<GameMap>(mapId, width, height);
     return m_map;
 }
 
-NetGhostPtr NativeNetClient::addGhost(int64_t id, int kind, int x, int y, const std::string& name) {
+NetGhostPtr NativeNetClient::addGhost(int64_t id, int kind, int x, int y, const std::string &name) {
     if (id == 0)
         return nullptr;
     if (m_ghosts.count(id))
@@ -104,7 +104,7 @@ NetGhostPtr NativeNetClient::addGhost(int64_t id, int kind, int x, int y, const 
     if (kind == GHOST_THIS)
         m_main = g;
     GhostManager::getInstance().attach(g);
-    auto& se = ScriptEvents::getInstance();
+    auto &se = ScriptEvents::getInstance();
     se.dispatchEvent(SCRIPTEVENT_MAP_MEET, {id});
     if (kind == GHOST_PLAYER)
         se.dispatchEvent(SCRIPTEVENT_AFTER_ADD_NET_GHOST, {id});
@@ -125,7 +125,7 @@ void NativeNetClient::removeGhost(int64_t id) {
     GhostManager::getInstance().detach(id);
 }
 
-const BuffDef* NativeNetClient::getBuffDef(int id) const {
+const BuffDef *NativeNetClient::getBuffDef(int id) const {
     auto it = m_buffDefs.find(id);
     return it == m_buffDefs.end() ? nullptr : &it->second;
 }

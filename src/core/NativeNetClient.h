@@ -24,7 +24,7 @@ struct BuffDef {
 
 class NativeNetClient {
 public:
-    static NativeNetClient& getInstance();
+    static NativeNetClient &getInstance();
 
     // Messages of a flagged id that the core consumes are handed on to the client as well.
     void setNetMsgListen(int msgId, bool listen);
@@ -37,7 +37,7 @@ public:
     // --- ghosts
     NetGhostPtr getGhostByID(int64_t id) const;
     // The nearby ghost with that name (the own character included), or nothing.
-    NetGhostPtr findGhostByName(const std::string& name) const;
+    NetGhostPtr findGhostByName(const std::string &name) const;
     // Ids of the ghosts of a kind near the own character (all of the kind without one), in id order.
     std::vector<int64_t> getNearGhost(int kind) const;
     NetGhostPtr getMainGhost() const { return m_main; }
@@ -46,7 +46,10 @@ public:
     // The nearby ghost of a kind nearest to the own character, or nothing.
     NetGhostPtr getNearestGhost(int kind) const;
     // The nearest item on the ground (the argument is reserved and not used).
-    NetGhostPtr getNearestItem(int which = 0) const { (void)which; return getNearestGhost(GHOST_ITEM); }
+    NetGhostPtr getNearestItem(int which = 0) const {
+        (void)which;
+        return getNearestGhost(GHOST_ITEM);
+    }
 
     // Reach of "near", in tiles around the own character.
     static constexpr int kNearRange = 18;
@@ -54,19 +57,19 @@ public:
     // --- map
     std::shared_ptr<GameMap> getMap() const { return m_map; }
     // Switches the current map; the ghosts of the old map go.
-    std::shared_ptr<GameMap> enterMap(const std::string& mapId, int width, int height);
+    std::shared_ptr<GameMap> enterMap(const std::string &mapId, int width, int height);
 
     // --- feeding by the message consumer
     // Adds or replaces a ghost at a tile and creates its drawn actor; raises the meet event (29)
     // and, for players, the after-add event (5). A main ghost (kind GHOST_THIS) becomes the own character.
-    NetGhostPtr addGhost(int64_t id, int kind, int x, int y, const std::string& name = {});
+    NetGhostPtr addGhost(int64_t id, int kind, int x, int y, const std::string &name = {});
     // Removes a ghost: raises the leave event (30) first.
     void removeGhost(int64_t id);
     size_t ghostCount() const { return m_ghosts.size(); }
 
     // --- buff definitions
-    void setBuffDef(const BuffDef& def) { m_buffDefs[def.id] = def; }
-    const BuffDef* getBuffDef(int id) const;
+    void setBuffDef(const BuffDef &def) { m_buffDefs[def.id] = def; }
+    const BuffDef *getBuffDef(int id) const;
 
 private:
     std::unordered_set<int> m_listen;
@@ -74,7 +77,7 @@ private:
     NetGhostPtr m_main;
     std::shared_ptr<GameMap> m_map;
     std::map<int, BuffDef> m_buffDefs;
-    bool isNear(const NetGhost& g) const;
+    bool isNear(const NetGhost &g) const;
 };
 
 } // namespace core

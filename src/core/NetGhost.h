@@ -12,14 +12,14 @@
 namespace core {
 
 // Ghost kinds (values of the kind attribute, index 1).
-inline constexpr int GHOST_NPC = 500, GHOST_PLAYER = 501, GHOST_MONSTER = 502, GHOST_ITEM = 503,
-                     GHOST_SLAVE = 504, GHOST_NEUTRAL = 505, GHOST_DART = 508, GHOST_THIS = 999;
+inline constexpr int GHOST_NPC = 500, GHOST_PLAYER = 501, GHOST_MONSTER = 502, GHOST_ITEM = 503, GHOST_SLAVE = 504,
+                     GHOST_NEUTRAL = 505, GHOST_DART = 508, GHOST_THIS = 999;
 
 // The attribute indexes the core itself reads (the client holds the full net_* list).
 namespace attr {
 inline constexpr int id = 0, type = 1, cloth = 2, x = 7, y = 8, dir = 9, speed = 10, attrspeed = 11, hp = 12,
-                     state = 17, dead = 26, collecttime = 31, name = 33, guild_name = 37, item_owner = 42,
-                     item_id = 43, item_type = 44;
+                     state = 17, dead = 26, collecttime = 31, name = 33, guild_name = 37, item_owner = 42, item_id = 43,
+                     item_type = 44;
 inline constexpr int count = 55;
 } // namespace attr
 

@@ -12,7 +12,7 @@ namespace {
 // The figure's picture box when no art tells better: one tile wide, two and a half high, its
 // bottom on the tile's bottom edge.
 constexpr float kFigureWidth = TILE_WIDTH, kFigureHeight = 110;
-const char* kDressNames[kDressLayers] = {"dress0", "dress1", "dress2"};
+const char *kDressNames[kDressLayers] = {"dress0", "dress1", "dress2"};
 } // namespace
 
 PixesGhost::PixesGhost(NetGhostPtr ghost) : m_ghost(std::move(ghost)) {
@@ -30,7 +30,7 @@ PixesGhost::~PixesGhost() {
 }
 
 void PixesGhost::buildNodes() {
-    auto& gm = GhostManager::getInstance();
+    auto &gm = GhostManager::getInstance();
     m_sprite = host::Node::create();
     m_sprite->setName("ghost_" + std::to_string(getID()));
     m_sprite->setContentSize({kFigureWidth, kFigureHeight});
@@ -75,7 +75,9 @@ host::NodePtr PixesGhost::getDressSprite(int layer) const {
     return m_sprite->getChildByName(kDressNames[layer]);
 }
 
-host::NodePtr PixesGhost::getShadowSprite() const { return m_sprite->getChildByName("shadow"); }
+host::NodePtr PixesGhost::getShadowSprite() const {
+    return m_sprite->getChildByName("shadow");
+}
 
 void PixesGhost::setHideEffect(bool hide) {
     m_hideEffect = hide;
@@ -93,9 +95,9 @@ void PixesGhost::setHideFigure(bool hide) {
 }
 
 void PixesGhost::refreshVisibility() {
-    auto& gm = GhostManager::getInstance();
+    auto &gm = GhostManager::getInstance();
     bool effectsOff = m_hideEffect || gm.isHideEffects();
-    for (auto& [name, node] : m_effects)
+    for (auto &[name, node] : m_effects)
         node->setVisible(!effectsOff);
     if (auto plate = m_sprite->getChildByName("mNamePlate"))
         if (auto title = plate->getChildByName("mTitleSprite"))
@@ -110,8 +112,7 @@ void PixesGhost::refreshVisibility() {
         plate->setVisible(!figureOff);
 }
 
-void PixesGhost::addEffect(const std::string& name, int group, int effectId, int zOrder, host::Vec2 offset,
-                           int param) {
+void PixesGhost::addEffect(const std::string &name, int group, int effectId, int zOrder, host::Vec2 offset, int param) {
     if (name.empty())
         return;
     removeEffect(name);
@@ -123,7 +124,7 @@ void PixesGhost::addEffect(const std::string& name, int group, int effectId, int
     refreshVisibility();
 }
 
-void PixesGhost::removeEffect(const std::string& name) {
+void PixesGhost::removeEffect(const std::string &name) {
     auto it = m_effects.find(name);
     if (it == m_effects.end())
         return;
@@ -131,14 +132,18 @@ void PixesGhost::removeEffect(const std::string& name) {
     m_effects.erase(it);
 }
 
-bool PixesGhost::hasEffect(const std::string& name) const { return m_effects.count(name) != 0; }
+bool PixesGhost::hasEffect(const std::string &name) const {
+    return m_effects.count(name) != 0;
+}
 
 int64_t PixesGhost::getThrottleStamp(int kind) const {
     auto it = m_throttle.find(kind);
     return it == m_throttle.end() ? 0 : it->second;
 }
 
-void PixesGhost::setThrottleStamp(int kind, int64_t ms) { m_throttle[kind] = ms; }
+void PixesGhost::setThrottleStamp(int kind, int64_t ms) {
+    m_throttle[kind] = ms;
+}
 
 void PixesGhost::placeAtTile(int x, int y) {
     m_pattr[avatar::x] = x;
@@ -151,10 +156,12 @@ void PixesGhost::placeAtTile(int x, int y) {
 
 void PixesGhost::update(float) {}
 
-void PixesGhost::updateName(bool) { decoratePlate(); }
+void PixesGhost::updateName(bool) {
+    decoratePlate();
+}
 
 void PixesGhost::decoratePlate() {
-    auto& se = ScriptEvents::getInstance();
+    auto &se = ScriptEvents::getInstance();
     const int64_t id = getID();
     auto self = shared_from_this();
     if (getType() == GHOST_ITEM) {

@@ -19,14 +19,13 @@ namespace core {
 
 // Avatar attribute indexes the core itself writes (the client holds the avatar_* list).
 namespace avatar {
-inline constexpr int id = 0, type = 1, state = 2, x = 3, y = 4, dir = 5, target_x = 6, target_y = 7,
-                     automove_flag = 12;
+inline constexpr int id = 0, type = 1, state = 2, x = 3, y = 4, dir = 5, target_x = 6, target_y = 7, automove_flag = 12;
 inline constexpr int count = 13;
 } // namespace avatar
 
 // Action states (values of the avatar state attribute).
-inline constexpr int STATE_IDLE = 0, STATE_WALK = 1, STATE_RUN = 2, STATE_ATTACK = 4, STATE_MAGIC = 5,
-                     STATE_DIE = 7, STATE_MIDLE = 10, STATE_MWALK = 11, STATE_MRUN = 12;
+inline constexpr int STATE_IDLE = 0, STATE_WALK = 1, STATE_RUN = 2, STATE_ATTACK = 4, STATE_MAGIC = 5, STATE_DIE = 7,
+                     STATE_MIDLE = 10, STATE_MWALK = 11, STATE_MRUN = 12;
 
 inline constexpr int kDressLayers = 3;
 
@@ -34,12 +33,12 @@ class PixesGhost : public std::enable_shared_from_this<PixesGhost> {
 public:
     PixesGhost(NetGhostPtr ghost);
     virtual ~PixesGhost();
-    PixesGhost(const PixesGhost&) = delete;
-    PixesGhost& operator=(const PixesGhost&) = delete;
+    PixesGhost(const PixesGhost &) = delete;
+    PixesGhost &operator=(const PixesGhost &) = delete;
 
     int64_t getID() const { return m_ghost->getID(); }
     int getType() const { return m_ghost->getType(); }
-    const NetGhostPtr& getNetGhost() const { return m_ghost; }
+    const NetGhostPtr &getNetGhost() const { return m_ghost; }
     Value NetAttr(int index) const { return m_ghost->NetAttr(index); }
     void setNetValue(int index, Value v) { m_ghost->setNetValue(index, std::move(v)); }
 
@@ -47,7 +46,7 @@ public:
     int64_t PAttr(int index) const;
     void setPAttr(int index, int64_t value);
 
-    const host::NodePtr& getSprite() const { return m_sprite; }
+    const host::NodePtr &getSprite() const { return m_sprite; }
     // The name plate; for an item on the ground, the drop sprite's "name" label.
     host::NodePtr getNameSprite() const;
     // A dress layer (0 cloth, 1 weapon, 2 wing), or nothing.
@@ -64,9 +63,9 @@ public:
 
     // One looping effect per name: a child node of the sprite at the offset and z-order, with the
     // animation of (group, effect id) loaded onto it. Adding a name again replaces that effect.
-    void addEffect(const std::string& name, int group, int effectId, int zOrder, host::Vec2 offset, int param = 4);
-    void removeEffect(const std::string& name);
-    bool hasEffect(const std::string& name) const;
+    void addEffect(const std::string &name, int group, int effectId, int zOrder, host::Vec2 offset, int param = 4);
+    void removeEffect(const std::string &name);
+    bool hasEffect(const std::string &name) const;
 
     // Asks the client again to decorate the name plate (the by-name plate functions).
     void updateName(bool all = true);

@@ -8,7 +8,7 @@ namespace core {
 
 namespace fs = std::filesystem;
 
-ResourceFiles& ResourceFiles::getInstance() {
+ResourceFiles &ResourceFiles::getInstance() {
     static ResourceFiles instance;
     return instance;
 }
@@ -19,7 +19,7 @@ void ResourceFiles::reset() {
     m_locator = nullptr;
 }
 
-bool ResourceFiles::isSafeRelativePath(const std::string& p) {
+bool ResourceFiles::isSafeRelativePath(const std::string &p) {
     if (p.empty() || p.size() > 512 || p.front() == '/')
         return false;
     size_t start = 0;
@@ -41,26 +41,26 @@ bool ResourceFiles::isSafeRelativePath(const std::string& p) {
     return true;
 }
 
-std::string ResourceFiles::fullPath(const std::string& relPath) const {
+std::string ResourceFiles::fullPath(const std::string &relPath) const {
     if (relPath.empty())
         return {};
     if (m_locator)
         return m_locator(relPath);
     std::error_code ec;
-    auto probe = [&](const std::string& dir) -> std::string {
+    auto probe = [&](const std::string &dir) -> std::string {
         fs::path full = fs::path(dir) / relPath;
         return fs::is_regular_file(full, ec) ? full.string() : std::string();
     };
     if (!m_writable.empty())
         if (auto f = probe(m_writable); !f.empty())
             return f;
-    for (const auto& dir : m_search)
+    for (const auto &dir : m_search)
         if (auto f = probe(dir); !f.empty())
             return f;
     return {};
 }
 
-std::optional<std::string> ResourceFiles::read(const std::string& relPath, size_t maxBytes) const {
+std::optional<std::string> ResourceFiles::read(const std::string &relPath, size_t maxBytes) const {
     std::string full = fullPath(relPath);
     if (full.empty())
         return std::nullopt;
@@ -78,7 +78,7 @@ std::optional<std::string> ResourceFiles::read(const std::string& relPath, size_
     return data;
 }
 
-bool ResourceFiles::writeAtomically(const std::string& relPath, const std::string& data) const {
+bool ResourceFiles::writeAtomically(const std::string &relPath, const std::string &data) const {
     if (m_writable.empty() || !isSafeRelativePath(relPath))
         return false;
     std::error_code ec;

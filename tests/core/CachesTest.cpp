@@ -27,7 +27,7 @@ protected:
         fs::create_directories(root / "tl");
         ResourceFiles::getInstance().setSearchPaths({(root / "res").string()});
         ResourceFiles::getInstance().setWritablePath((root / "tl").string());
-        se.registerFunction("frames_callback", [this](const Args& a) {
+        se.registerFunction("frames_callback", [this](const Args &a) {
             frameEvents.push_back(toText(argAt(a, 0)));
             return Value();
         });
@@ -37,13 +37,13 @@ protected:
         resetAll();
         fs::remove_all(root);
     }
-    void write(const std::string& rel, const std::string& data) {
+    void write(const std::string &rel, const std::string &data) {
         fs::path p = root / "res" / rel;
         fs::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << data;
     }
     fs::path root;
-    ScriptEvents& se = ScriptEvents::getInstance();
+    ScriptEvents &se = ScriptEvents::getInstance();
     std::vector<std::string> frameEvents;
 };
 
@@ -51,13 +51,13 @@ protected:
 struct FakeTransport : FetchTransport {
     std::map<std::string, std::string> files;
     std::vector<std::pair<std::string, std::function<void(bool, std::string)>>> open;
-    void fetch(const std::string& p, std::function<void(bool, std::string)> done) override {
+    void fetch(const std::string &p, std::function<void(bool, std::string)> done) override {
         open.emplace_back(p, std::move(done));
     }
     void answerAll() {
         auto list = std::move(open);
         open.clear();
-        for (auto& [p, done] : list) {
+        for (auto &[p, done] : list) {
             auto it = files.find(p);
             done(it != files.end(), it != files.end() ? it->second : std::string());
         }
@@ -67,7 +67,7 @@ struct FakeTransport : FetchTransport {
 
 TEST_F(Caches, AsyncAtlasCompletesOnALaterUpdateAsEvent2) {
     write("uipic/MainUI.atlas", "# main\nframe btn_ok.png 0 0 10 20\nframe btn_no.png 10 0 10 20\nframe bad 1\n");
-    auto& sf = SpriteFrameManager::getInstance();
+    auto &sf = SpriteFrameManager::getInstance();
     sf.addSpriteFramesAsync("uipic/MainUI", ".png");
     EXPECT_TRUE(frameEvents.empty()); // never within the call
     EXPECT_FALSE(sf.hasSpriteFrame("btn_ok.png"));
@@ -78,7 +78,7 @@ TEST_F(Caches, AsyncAtlasCompletesOnALaterUpdateAsEvent2) {
     EXPECT_EQ(sf.getSpriteFrame("btn_no.png")->texture, "uipic/MainUI.png");
     EXPECT_EQ(sf.getAtlasFrames("uipic/MainUI").size(), 2u);
     // A request made inside the completion handler waits for the next frame.
-    se.registerFunction("frames_callback", [&](const Args& a) {
+    se.registerFunction("frames_callback", [&](const Args &a) {
         frameEvents.push_back(toText(argAt(a, 0)));
         if (frameEvents.size() == 2)
             sf.addSpriteFramesAsync("uipic/Other", ".png");
@@ -102,10 +102,10 @@ TEST_F(Caches, TexturesAsyncAtOnceAndReleaseUnused) {
     std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x03\0\0\0\x02", 24);
     write("pic/a.png", png);
     write("pic/b.png", png);
-    auto& tc = CacheManager::getInstance();
+    auto &tc = CacheManager::getInstance();
     int calls = 0;
     TexturePtr got;
-    EXPECT_TRUE(tc.addImageAsync("pic/a.png", [&](const std::string& p, const TexturePtr& t) {
+    EXPECT_TRUE(tc.addImageAsync("pic/a.png", [&](const std::string &p, const TexturePtr &t) {
         ++calls;
         EXPECT_EQ(p, "pic/a.png");
         got = t;
@@ -116,7 +116,7 @@ TEST_F(Caches, TexturesAsyncAtOnceAndReleaseUnused) {
     EXPECT_EQ(got->width, 3);
     EXPECT_EQ(got->height, 2);
     // Missing pictures are a normal case: refused at once, no call, no crash.
-    EXPECT_FALSE(tc.addImageAsync("pic/none.png", [&](auto&, auto&) { ++calls; }));
+    EXPECT_FALSE(tc.addImageAsync("pic/none.png", [&](auto &, auto &) { ++calls; }));
     EXPECT_FALSE(tc.addImageAsync("", nullptr));
     EXPECT_FALSE(tc.addImage("pic/none.png"));
     update(0.016f);
@@ -136,7 +136,7 @@ TEST_F(Caches, TexturesAsyncAtOnceAndReleaseUnused) {
 
 TEST_F(Caches, AnimationsAtOnceAsyncOntoANodeAndMissing) {
     write("anim/9/50010.atlas", "frame 50010_00 0 0 8 8\nframe 50010_01 8 0 8 8\nsound 50010_01 10000\n");
-    auto& am = AnimationManager::getInstance();
+    auto &am = AnimationManager::getInstance();
     auto anim = am.getAnimation(9, 50010, 4, 3);
     ASSERT_TRUE(anim);
     EXPECT_EQ(anim->frames.size(), 2u);
@@ -144,7 +144,7 @@ TEST_F(Caches, AnimationsAtOnceAsyncOntoANodeAndMissing) {
     EXPECT_FALSE(am.getAnimation(9, 424242));
     EXPECT_FALSE(am.getAnimation(9, 424242)); // asked again: still nothing
     std::vector<std::string> sounds;
-    se.registerFunction(fn::play_effect_sound, [&](const Args& a) {
+    se.registerFunction(fn::play_effect_sound, [&](const Args &a) {
         sounds.push_back(toText(argAt(a, 0)));
         return Value();
     });
@@ -173,7 +173,7 @@ TEST_F(Caches, AnimationsAtOnceAsyncOntoANodeAndMissing) {
 }
 
 TEST_F(Caches, OnDemandFetchAndBackgroundDownloads) {
-    auto& dl = Downloader::getInstance();
+    auto &dl = Downloader::getInstance();
     std::vector<bool> results;
     // No transport: a failure, on a later frame.
     dl.fetchFile("pic/x.png", [&](bool ok) { results.push_back(ok); });
@@ -197,11 +197,11 @@ TEST_F(Caches, OnDemandFetchAndBackgroundDownloads) {
     EXPECT_TRUE(fs::exists(root / "tl" / "pic" / "x.png"));
 
     std::vector<std::string> done, failed;
-    se.registerFunction("downFileSuccess", [&](const Args& a) {
+    se.registerFunction("downFileSuccess", [&](const Args &a) {
         done.push_back(toText(argAt(a, 0)));
         return Value();
     });
-    se.registerFunction("downFailed", [&](const Args& a) {
+    se.registerFunction("downFailed", [&](const Args &a) {
         failed.push_back(toText(argAt(a, 0)));
         return Value();
     });
@@ -222,18 +222,17 @@ TEST_F(Caches, OnDemandFetchAndBackgroundDownloads) {
 }
 
 TEST(ScriptEventsTest, BindingsMissingFunctionsAndHandledResults) {
-    auto& se = ScriptEvents::getInstance();
+    auto &se = ScriptEvents::getInstance();
     se.reset();
     std::vector<std::string> lines;
     auto old = host::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
-    EXPECT_TRUE(isNothing(se.dispatchEvent(27, {})));  // unbound id
+    EXPECT_TRUE(isNothing(se.dispatchEvent(27, {}))); // unbound id
     se.registerEvent(27, "mainrole_action_start");
     EXPECT_TRUE(isNothing(se.dispatchEvent(27, {}))); // bound, function missing
     EXPECT_TRUE(isNothing(se.dispatchEvent(27, {})));
     EXPECT_EQ(lines.size(), 1u); // logged once
-    se.registerFunction("mainrole_action_start", [](const Args& a) -> Value {
-        return toInt(argAt(a, 0)) == 2 ? Value(int64_t(1)) : Value();
-    });
+    se.registerFunction("mainrole_action_start",
+                        [](const Args &a) -> Value { return toInt(argAt(a, 0)) == 2 ? Value(int64_t(1)) : Value(); });
     EXPECT_TRUE(isHandled(se.dispatchEvent(27, {int64_t(2)})));
     EXPECT_FALSE(isHandled(se.dispatchEvent(27, {int64_t(1)})));
     EXPECT_EQ(se.getEventFunction(27), "mainrole_action_start");

@@ -39,22 +39,22 @@ TEST(HtmlParser, AnnouncementMarkUp) {
 
 TEST(HtmlParser, MalformedInputStaysHarmless) {
     struct Case {
-        const char* html;
+        const char *html;
         int nodes;
-        const char* firstText;
+        const char *firstText;
     };
     const Case cases[] = {
         {"", 0, nullptr},
-        {"a < b", 1, "a < b"},            // '<' opening no tag is text
+        {"a < b", 1, "a < b"},                             // '<' opening no tag is text
         {"x <font color='#fff", 1, "x <font color='#fff"}, // tag never closed
-        {"<font color='#fff>t", 2, nullptr},  // unterminated quote ends at the tag end
+        {"<font color='#fff>t", 2, nullptr},               // unterminated quote ends at the tag end
         {"<!-- open", 1, nullptr},
         {"<>", 1, "<>"},
         {"</>", 1, "</>"},
         {"<!DOCTYPE html>x", 2, nullptr},
         {"<unknowntag a=1>x</unknowntag>", 3, nullptr},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         HtmlParser p;
         p.parseHtml(c.html);
         EXPECT_EQ(p.getHtmlNodeCount(), c.nodes) << c.html;
