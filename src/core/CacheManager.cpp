@@ -1,6 +1,6 @@
 #include "core/CacheManager.h"
 
-#include "core/ResourceFiles.h"
+#include "host/FileUtils.h"
 #include "host/Guard.h"
 #include "host/Log.h"
 
@@ -44,7 +44,7 @@ TexturePtr CacheManager::load(const std::string &path, bool retain) {
         it->second.retain = it->second.retain || retain;
         return it->second.texture;
     }
-    std::string full = ResourceFiles::getInstance().fullPath(path);
+    std::string full = host::FileUtils::getInstance().fullPathForFilename(path);
     if (full.empty())
         return nullptr;
     std::error_code ec;
@@ -63,7 +63,7 @@ TexturePtr CacheManager::load(const std::string &path, bool retain) {
 }
 
 bool CacheManager::addImageAsync(const std::string &path, Listener listener, bool retain) {
-    if (path.empty() || (!m_textures.count(path) && !ResourceFiles::getInstance().exists(path)))
+    if (path.empty() || (!m_textures.count(path) && !host::FileUtils::getInstance().isFileExist(path)))
         return false;
     m_pending.push_back({path, std::move(listener), retain, m_frame});
     return true;

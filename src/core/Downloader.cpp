@@ -1,6 +1,6 @@
 #include "core/Downloader.h"
 
-#include "core/ResourceFiles.h"
+#include "host/FileUtils.h"
 #include "core/ScriptEvents.h"
 #include "host/Guard.h"
 #include "host/Log.h"
@@ -17,7 +17,7 @@ void Downloader::finish(const std::string &relPath, bool ok, bool background) {
 }
 
 void Downloader::start(const std::string &relPath, bool background) {
-    if (!m_transport || !ResourceFiles::isSafeRelativePath(relPath)) {
+    if (!m_transport || !host::FileUtils::isSafeRelativePath(relPath)) {
         if (!m_transport)
             host::log("download unavailable: " + relPath);
         else
@@ -30,7 +30,7 @@ void Downloader::start(const std::string &relPath, bool background) {
         if (gen != m_generation)
             return;
         if (ok && bytes.size() <= kMaxFileBytes)
-            ok = ResourceFiles::getInstance().writeAtomically(relPath, bytes);
+            ok = host::FileUtils::getInstance().writeToWritable(relPath, bytes);
         else
             ok = false;
         finish(relPath, ok, background);

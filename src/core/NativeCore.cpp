@@ -5,7 +5,6 @@
 #include "core/Downloader.h"
 #include "core/GhostManager.h"
 #include "core/NativeNetClient.h"
-#include "core/ResourceFiles.h"
 #include "core/ScriptEvents.h"
 #include "core/SpriteFrameManager.h"
 
@@ -26,7 +25,6 @@ void resetAll() {
     SpriteFrameManager::getInstance().reset();
     CacheManager::getInstance().reset();
     Downloader::getInstance().reset();
-    ResourceFiles::getInstance().reset();
     ScriptEvents::getInstance().reset();
 }
 

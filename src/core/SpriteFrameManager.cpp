@@ -1,6 +1,6 @@
 #include "core/SpriteFrameManager.h"
 
-#include "core/ResourceFiles.h"
+#include "host/FileUtils.h"
 #include "core/ScriptEvents.h"
 #include "host/Log.h"
 
@@ -19,8 +19,8 @@ bool SpriteFrameManager::load(const std::string &name, const std::string &type) 
         return false;
     if (m_atlases.count(name))
         return true;
-    auto text = ResourceFiles::getInstance().read(name + ".atlas", 8u << 20);
-    if (!text) {
+    auto text = host::FileUtils::getInstance().getContents(name + ".atlas");
+    if (!text || text->size() > (8u << 20)) {
         host::log("sprite frames missing: " + name + type);
         return false;
     }

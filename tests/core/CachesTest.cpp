@@ -2,7 +2,7 @@
 #include "core/CacheManager.h"
 #include "core/Downloader.h"
 #include "core/NativeCore.h"
-#include "core/ResourceFiles.h"
+#include "host/FileUtils.h"
 #include "core/ScriptEvents.h"
 #include "core/SpriteFrameManager.h"
 #include "host/Log.h"
@@ -25,8 +25,9 @@ protected:
         fs::remove_all(root);
         fs::create_directories(root / "res");
         fs::create_directories(root / "tl");
-        ResourceFiles::getInstance().setSearchPaths({(root / "res").string()});
-        ResourceFiles::getInstance().setWritablePath((root / "tl").string());
+        // The writable folder is searched first, as the client sets it up.
+        host::FileUtils::getInstance().setSearchPaths({(root / "tl").string(), (root / "res").string()});
+        host::FileUtils::getInstance().setWritablePath((root / "tl").string());
         se.registerFunction("frames_callback", [this](const Args &a) {
             frameEvents.push_back(toText(argAt(a, 0)));
             return Value();
@@ -35,6 +36,7 @@ protected:
     }
     void TearDown() override {
         resetAll();
+        host::FileUtils::getInstance().reset();
         fs::remove_all(root);
     }
     void write(const std::string &rel, const std::string &data) {
@@ -193,7 +195,7 @@ TEST_F(Caches, OnDemandFetchAndBackgroundDownloads) {
     t->answerAll();
     update(0.016f);
     EXPECT_EQ(results, (std::vector<bool>{false, true, true}));
-    EXPECT_TRUE(ResourceFiles::getInstance().exists("pic/x.png"));
+    EXPECT_TRUE(host::FileUtils::getInstance().isFileExist("pic/x.png"));
     EXPECT_TRUE(fs::exists(root / "tl" / "pic" / "x.png"));
 
     std::vector<std::string> done, failed;

@@ -220,7 +220,9 @@ TEST_F(HttpTest, CancelAllDropsCallbacksAndAThrowingCallbackIsContained) {
     bool second = false;
     http.send(req, [&](const HttpResponse &) { throw std::runtime_error("handler bug"); });
     http.send(req, [&](const HttpResponse &) { second = true; });
-    ASSERT_TRUE(pollUntil([&] { return second; }));
+    // The two answers may come in either order: wait for both.
+    ASSERT_TRUE(pollUntil([&] { return http.pendingCount() == 0; }));
+    EXPECT_TRUE(second);
     bool logged = false;
     for (const auto &l : logs)
         logged |= l.find("handler bug") != std::string::npos;
