@@ -43,13 +43,14 @@ public:
 
     // --- tree
     void addChild(const NodePtr& child);
-    void addChild(const NodePtr& child, int localZOrder);
+    // Virtual so containers with an inner content node (scroll views) can redirect their children.
+    virtual void addChild(const NodePtr& child, int localZOrder);
     void addChild(const NodePtr& child, int localZOrder, int tag);
     void addChild(const NodePtr& child, int localZOrder, const std::string& name);
     void removeChild(const NodePtr& child, bool cleanup = true);
     void removeChildByName(const std::string& name, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
-    void removeAllChildren(bool cleanup = true);
+    virtual void removeAllChildren(bool cleanup = true);
     void removeFromParent(bool cleanup = true);
     Node* getParent() const { return m_parent; }
     NodePtr getParentPtr() const;
