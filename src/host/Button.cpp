@@ -2,9 +2,11 @@
 
 namespace host {
 
-ButtonPtr Button::create() { return std::make_shared<Button>(); }
+ButtonPtr Button::create() {
+    return std::make_shared<Button>();
+}
 
-ButtonPtr Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
+ButtonPtr Button::create(const std::string &normal, const std::string &pressed, const std::string &disabled,
                          TextureResType type) {
     auto b = create();
     b->loadTextures(normal, pressed, disabled, type);
@@ -16,50 +18,58 @@ Button::Button() : m_title(Text::create("", "", kDefaultTitleFontSize)) {
     setTouchEnabled(true);
 }
 
-void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
+void Button::loadTextures(const std::string &normal, const std::string &pressed, const std::string &disabled,
                           TextureResType type) {
     loadTextureNormal(normal, type);
     loadTexturePressed(pressed, type);
     loadTextureDisabled(disabled, type);
 }
 
-void Button::loadTextureNormal(const std::string& name, TextureResType type) {
-    if (isReleased() || name.empty()) return;
+void Button::loadTextureNormal(const std::string &name, TextureResType type) {
+    if (isReleased() || name.empty())
+        return;
     m_normal = name;
     m_normalType = type;
     m_normalSize = pictureSize(name, type);
     updateContentSize();
 }
 
-void Button::loadTexturePressed(const std::string& name, TextureResType type) {
-    if (isReleased() || name.empty()) return;
+void Button::loadTexturePressed(const std::string &name, TextureResType type) {
+    if (isReleased() || name.empty())
+        return;
     m_pressed = name;
     m_pressedType = type;
 }
 
-void Button::loadTextureDisabled(const std::string& name, TextureResType type) {
-    if (isReleased() || name.empty()) return;
+void Button::loadTextureDisabled(const std::string &name, TextureResType type) {
+    if (isReleased() || name.empty())
+        return;
     m_disabled = name;
     m_disabledType = type;
 }
 
-const std::string& Button::getCurrentTexture() const {
+const std::string &Button::getCurrentTexture() const {
     switch (getBrightStyle()) {
-    case BrightStyle::Pressed: return m_pressed.empty() ? m_normal : m_pressed;
-    case BrightStyle::Disabled: return m_disabled.empty() ? m_normal : m_disabled;
-    case BrightStyle::Normal: break;
+    case BrightStyle::Pressed:
+        return m_pressed.empty() ? m_normal : m_pressed;
+    case BrightStyle::Disabled:
+        return m_disabled.empty() ? m_normal : m_disabled;
+    case BrightStyle::Normal:
+        break;
     }
     return m_normal;
 }
 
 void Button::setScale9Enabled(bool on) {
-    if (isReleased() || m_scale9 == on) return;
+    if (isReleased() || m_scale9 == on)
+        return;
     m_scale9 = on;
     ignoreContentAdaptWithSize(!on);
 }
 
-void Button::setTitleText(const std::string& text) {
-    if (isReleased()) return;
+void Button::setTitleText(const std::string &text) {
+    if (isReleased())
+        return;
     m_title->setString(text);
     updateContentSize();
 }
@@ -70,12 +80,13 @@ float Button::getPressedZoom() const {
 
 Size Button::getVirtualRendererSize() const {
     // Without a picture a titled button takes its title's size.
-    if (m_normal.empty() && !m_title->getString().empty()) return m_title->getContentSize();
+    if (m_normal.empty() && !m_title->getString().empty())
+        return m_title->getContentSize();
     return m_normalSize;
 }
 
-void Button::copySpecialProperties(const Widget& model) {
-    auto& m = static_cast<const Button&>(model);
+void Button::copySpecialProperties(const Widget &model) {
+    auto &m = static_cast<const Button &>(model);
     m_normal = m.m_normal;
     m_pressed = m.m_pressed;
     m_disabled = m.m_disabled;

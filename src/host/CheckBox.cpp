@@ -4,9 +4,11 @@
 
 namespace host {
 
-CheckBoxPtr CheckBox::create() { return std::make_shared<CheckBox>(); }
+CheckBoxPtr CheckBox::create() {
+    return std::make_shared<CheckBox>();
+}
 
-CheckBoxPtr CheckBox::create(const std::string& background, const std::string& cross, TextureResType type) {
+CheckBoxPtr CheckBox::create(const std::string &background, const std::string &cross, TextureResType type) {
     auto c = create();
     c->loadTextures(background, "", cross, "", "", type);
     return c;
@@ -17,10 +19,11 @@ CheckBox::CheckBox() {
     setTouchEnabled(true);
 }
 
-void CheckBox::loadTextures(const std::string& background, const std::string& backgroundSelected,
-                            const std::string& cross, const std::string& backgroundDisabled,
-                            const std::string& crossDisabled, TextureResType type) {
-    if (isReleased()) return;
+void CheckBox::loadTextures(const std::string &background, const std::string &backgroundSelected,
+                            const std::string &cross, const std::string &backgroundDisabled,
+                            const std::string &crossDisabled, TextureResType type) {
+    if (isReleased())
+        return;
     m_background = background;
     m_backgroundSelected = backgroundSelected;
     m_cross = cross;
@@ -33,7 +36,8 @@ void CheckBox::loadTextures(const std::string& background, const std::string& ba
 
 void CheckBox::releaseUpEvent() {
     Widget::releaseUpEvent();
-    if (isReleased()) return;
+    if (isReleased())
+        return;
     m_selected = !m_selected;
     if (m_event) {
         auto cb = m_event;
@@ -47,8 +51,8 @@ void CheckBox::onRelease() {
     m_event = nullptr;
 }
 
-void CheckBox::copySpecialProperties(const Widget& model) {
-    auto& m = static_cast<const CheckBox&>(model);
+void CheckBox::copySpecialProperties(const Widget &model) {
+    auto &m = static_cast<const CheckBox &>(model);
     m_background = m.m_background;
     m_backgroundSelected = m.m_backgroundSelected;
     m_cross = m.m_cross;

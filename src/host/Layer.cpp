@@ -3,16 +3,22 @@
 namespace host {
 
 namespace {
-Size& defaultLayerSize() {
+Size &defaultLayerSize() {
     static Size s{1920, 1080};
     return s;
 }
 } // namespace
 
-void Layer::setDefaultSize(Size s) { defaultLayerSize() = s; }
-Size Layer::defaultSize() { return defaultLayerSize(); }
+void Layer::setDefaultSize(Size s) {
+    defaultLayerSize() = s;
+}
+Size Layer::defaultSize() {
+    return defaultLayerSize();
+}
 
-LayerPtr Layer::create() { return std::make_shared<Layer>(); }
+LayerPtr Layer::create() {
+    return std::make_shared<Layer>();
+}
 
 Layer::Layer() {
     setIgnoreAnchorPointForPosition(true);

@@ -5,20 +5,22 @@
 
 namespace host {
 
-ProgressTimerPtr ProgressTimer::create(const SpritePtr& sprite) {
+ProgressTimerPtr ProgressTimer::create(const SpritePtr &sprite) {
     auto p = std::make_shared<ProgressTimer>();
     p->setSprite(sprite);
     return p;
 }
 
-void ProgressTimer::setSprite(const SpritePtr& sprite) {
-    if (isReleased()) return;
+void ProgressTimer::setSprite(const SpritePtr &sprite) {
+    if (isReleased())
+        return;
     m_sprite = sprite;
     setContentSize(sprite ? sprite->getContentSize() : Size{});
 }
 
 void ProgressTimer::setPercentage(float percent) {
-    if (!isReleased()) m_percent = std::isnan(percent) ? 0.0f : std::clamp(percent, 0.0f, 100.0f);
+    if (!isReleased())
+        m_percent = std::isnan(percent) ? 0.0f : std::clamp(percent, 0.0f, 100.0f);
 }
 
 NodePtr ProgressTimer::cloneNode() const {

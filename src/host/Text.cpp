@@ -4,9 +4,11 @@
 
 namespace host {
 
-TextPtr Text::create() { return std::make_shared<Text>(); }
+TextPtr Text::create() {
+    return std::make_shared<Text>();
+}
 
-TextPtr Text::create(const std::string& text, const std::string& fontName, float fontSize) {
+TextPtr Text::create(const std::string &text, const std::string &fontName, float fontSize) {
     auto t = create();
     t->m_style.fontName = fontName;
     t->m_style.fontSize = fontSize;
@@ -14,41 +16,52 @@ TextPtr Text::create(const std::string& text, const std::string& fontName, float
     return t;
 }
 
-void Text::setString(const std::string& text) {
-    if (isReleased()) return;
+void Text::setString(const std::string &text) {
+    if (isReleased())
+        return;
     m_text = text;
     relayout();
 }
 
-size_t Text::getStringLength() const { return utf8::length(m_text); }
+size_t Text::getStringLength() const {
+    return utf8::length(m_text);
+}
 
-void Text::setFontName(const std::string& name) {
-    if (isReleased()) return;
+void Text::setFontName(const std::string &name) {
+    if (isReleased())
+        return;
     m_style.fontName = name;
     relayout();
 }
 
 void Text::setFontSize(float size) {
-    if (isReleased()) return;
+    if (isReleased())
+        return;
     m_style.fontSize = size > 0 ? size : 0;
     relayout();
 }
 
 void Text::setLetterSpacing(float spacing) {
-    if (isReleased()) return;
+    if (isReleased())
+        return;
     m_style.letterSpacing = spacing;
     relayout();
 }
 
 void Text::setTextAreaSize(Size area) {
-    if (isReleased()) return;
+    if (isReleased())
+        return;
     m_area = {area.width > 0 ? area.width : 0, area.height > 0 ? area.height : 0};
     relayout();
 }
 
-void Text::enableOutline(Color4B color, int size) { m_outline = {true, color, size > 0 ? size : 0}; }
+void Text::enableOutline(Color4B color, int size) {
+    m_outline = {true, color, size > 0 ? size : 0};
+}
 
-void Text::enableShadow(Color4B color, Size offset, int blur) { m_shadow = {true, color, offset, blur}; }
+void Text::enableShadow(Color4B color, Size offset, int blur) {
+    m_shadow = {true, color, offset, blur};
+}
 
 void Text::disableEffect() {
     m_outline.enabled = false;
@@ -67,8 +80,8 @@ void Text::relayout() {
     updateContentSize();
 }
 
-void Text::copySpecialProperties(const Widget& model) {
-    auto& m = static_cast<const Text&>(model);
+void Text::copySpecialProperties(const Widget &model) {
+    auto &m = static_cast<const Text &>(model);
     m_text = m.m_text;
     m_style = m.m_style;
     m_textColor = m.m_textColor;
@@ -80,23 +93,27 @@ void Text::copySpecialProperties(const Widget& model) {
     relayout();
 }
 
-TextBMFontPtr TextBMFont::create() { return std::make_shared<TextBMFont>(); }
+TextBMFontPtr TextBMFont::create() {
+    return std::make_shared<TextBMFont>();
+}
 
-TextBMFontPtr TextBMFont::create(const std::string& text, const std::string& fntFile) {
+TextBMFontPtr TextBMFont::create(const std::string &text, const std::string &fntFile) {
     auto t = create();
     t->m_fnt = fntFile;
     t->setString(text);
     return t;
 }
 
-void TextBMFont::setFntFile(const std::string& fntFile) {
-    if (isReleased()) return;
+void TextBMFont::setFntFile(const std::string &fntFile) {
+    if (isReleased())
+        return;
     m_fnt = fntFile;
     relayout();
 }
 
-void TextBMFont::setString(const std::string& text) {
-    if (isReleased()) return;
+void TextBMFont::setString(const std::string &text) {
+    if (isReleased())
+        return;
     m_text = text;
     relayout();
 }
@@ -106,8 +123,8 @@ void TextBMFont::relayout() {
     updateContentSize();
 }
 
-void TextBMFont::copySpecialProperties(const Widget& model) {
-    auto& m = static_cast<const TextBMFont&>(model);
+void TextBMFont::copySpecialProperties(const Widget &model) {
+    auto &m = static_cast<const TextBMFont &>(model);
     m_fnt = m.m_fnt;
     m_text = m.m_text;
     relayout();

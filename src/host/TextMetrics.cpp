@@ -7,31 +7,36 @@
 namespace host {
 
 namespace {
-std::shared_ptr<TextMetrics>& installed() {
+std::shared_ptr<TextMetrics> &installed() {
     static std::shared_ptr<TextMetrics> m = std::make_shared<HeadlessTextMetrics>();
     return m;
 }
 
-float widthOf(const std::u32string& line, const TextStyle& st) {
+float widthOf(const std::u32string &line, const TextStyle &st) {
     float w = 0;
-    for (char32_t c : line) w += HeadlessTextMetrics::advance(c, st.fontSize);
-    if (line.size() > 1) w += st.letterSpacing * static_cast<float>(line.size() - 1);
+    for (char32_t c : line)
+        w += HeadlessTextMetrics::advance(c, st.fontSize);
+    if (line.size() > 1)
+        w += st.letterSpacing * static_cast<float>(line.size() - 1);
     return w;
 }
 } // namespace
 
-const TextMetrics& textMetrics() { return *installed(); }
+const TextMetrics &textMetrics() {
+    return *installed();
+}
 
 void setTextMetrics(std::shared_ptr<TextMetrics> metrics) {
     installed() = metrics ? std::move(metrics) : std::make_shared<HeadlessTextMetrics>();
 }
 
 float HeadlessTextMetrics::advance(char32_t cp, float fontSize) {
-    if (cp == U'\r') return 0;
+    if (cp == U'\r')
+        return 0;
     return cp < 0x80 ? 0.5f * fontSize : fontSize;
 }
 
-TextLayout HeadlessTextMetrics::layout(const std::string& text, const TextStyle& style, float maxWidth) const {
+TextLayout HeadlessTextMetrics::layout(const std::string &text, const TextStyle &style, float maxWidth) const {
     TextLayout out;
     out.lineHeight = style.fontSize * 1.2f;
     std::vector<std::u32string> lines;
@@ -62,6 +67,8 @@ TextLayout HeadlessTextMetrics::layout(const std::string& text, const TextStyle&
                     flush();
                     cur = rest;
                 } else {
+                    while (!cur.empty() && cur.back() == U' ')
+                        cur.pop_back(); // blanks at a break vanish
                     flush();
                 }
             }
@@ -69,14 +76,15 @@ TextLayout HeadlessTextMetrics::layout(const std::string& text, const TextStyle&
         cur.push_back(c);
     }
     lines.push_back(cur);
-    for (auto& l : lines) {
+    for (auto &l : lines) {
         float w = widthOf(l, style);
         out.lines.push_back(utf8::encode(l));
         out.lineWidths.push_back(w);
         out.size.width = std::max(out.size.width, w);
     }
     out.size.height = out.lineHeight * static_cast<float>(lines.size());
-    if (text.empty()) out.size = {0, 0};
+    if (text.empty())
+        out.size = {0, 0};
     return out;
 }
 

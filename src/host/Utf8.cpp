@@ -30,8 +30,10 @@ std::u32string decode(std::string_view s) {
         bool ok = i + extra < s.size();
         for (size_t k = 1; ok && k <= extra; ++k) {
             unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc >> 6) != 0x2) ok = false;
-            else cp = (cp << 6) | (cc & 0x3F);
+            if ((cc >> 6) != 0x2)
+                ok = false;
+            else
+                cp = (cp << 6) | (cc & 0x3F);
         }
         // Overlong forms, surrogates and values past the range are malformed too.
         static constexpr char32_t minForLen[4] = {0, 0x80, 0x800, 0x10000};
@@ -68,11 +70,14 @@ std::string encode(std::u32string_view cps) {
     return out;
 }
 
-size_t length(std::string_view s) { return decode(s).size(); }
+size_t length(std::string_view s) {
+    return decode(s).size();
+}
 
 std::string truncate(std::string_view s, size_t maxChars) {
     std::u32string cps = decode(s);
-    if (cps.size() <= maxChars) return std::string(s);
+    if (cps.size() <= maxChars)
+        return std::string(s);
     cps.resize(maxChars);
     return encode(cps);
 }
