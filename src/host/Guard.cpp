@@ -5,7 +5,7 @@
 namespace host {
 
 namespace {
-CrashReporter& reporter() {
+CrashReporter &reporter() {
     static CrashReporter r;
     return r;
 }
@@ -21,7 +21,8 @@ void reportCallbackError(std::string_view context, std::string_view what) {
     std::string line = "error in ";
     line.append(context).append(": ").append(what);
     log(line);
-    if (reporter()) reporter()(context, what);
+    if (reporter())
+        reporter()(context, what);
 }
 
 } // namespace host

@@ -12,7 +12,8 @@ unsigned g_arrivalCounter = 0;
 
 Affine Affine::inverse() const {
     float det = a * d - b * c;
-    if (det == 0) return {0, 0, 0, 0, 0, 0};
+    if (det == 0)
+        return {0, 0, 0, 0, 0, 0};
     float inv = 1.0f / det;
     Affine r;
     r.a = d * inv;
@@ -24,74 +25,92 @@ Affine Affine::inverse() const {
     return r;
 }
 
-NodePtr Node::create() { return std::make_shared<Node>(); }
+NodePtr Node::create() {
+    return std::make_shared<Node>();
+}
 
 Node::Node() = default;
 
 Node::~Node() {
-    for (auto& c : m_children) c->m_parent = nullptr;
+    for (auto &c : m_children)
+        c->m_parent = nullptr;
 }
 
 // --- tree
 
-void Node::addChild(const NodePtr& child) { addChild(child, child ? child->m_localZ : 0); }
+void Node::addChild(const NodePtr &child) {
+    addChild(child, child ? child->m_localZ : 0);
+}
 
-void Node::addChild(const NodePtr& child, int localZOrder) {
-    if (m_released || !child || child->m_released || child.get() == this) return;
-    if (child->m_parent) return; // already has a parent: adding twice is a caller error, keep the tree intact
-    for (Node* p = m_parent; p; p = p->m_parent)
-        if (p == child.get()) return; // no cycles
+void Node::addChild(const NodePtr &child, int localZOrder) {
+    if (m_released || !child || child->m_released || child.get() == this)
+        return;
+    if (child->m_parent)
+        return; // already has a parent: adding twice is a caller error, keep the tree intact
+    for (Node *p = m_parent; p; p = p->m_parent)
+        if (p == child.get())
+            return; // no cycles
     insertChild(child, localZOrder);
 }
 
-void Node::addChild(const NodePtr& child, int localZOrder, int tag) {
-    if (m_released || !child || child->m_released || child->m_parent) return;
+void Node::addChild(const NodePtr &child, int localZOrder, int tag) {
+    if (m_released || !child || child->m_released || child->m_parent)
+        return;
     child->m_tag = tag;
     addChild(child, localZOrder);
 }
 
-void Node::addChild(const NodePtr& child, int localZOrder, const std::string& name) {
-    if (m_released || !child || child->m_released || child->m_parent) return;
+void Node::addChild(const NodePtr &child, int localZOrder, const std::string &name) {
+    if (m_released || !child || child->m_released || child->m_parent)
+        return;
     child->m_name = name;
     addChild(child, localZOrder);
 }
 
-void Node::insertChild(const NodePtr& child, int z) {
+void Node::insertChild(const NodePtr &child, int z) {
     child->m_localZ = z;
     child->m_arrival = ++g_arrivalCounter;
     child->m_parent = this;
     // Stable: after every child whose z is less or equal.
     auto it = std::upper_bound(m_children.begin(), m_children.end(), z,
-                               [](int zz, const NodePtr& c) { return zz < c->m_localZ; });
+                               [](int zz, const NodePtr &c) { return zz < c->m_localZ; });
     m_children.insert(it, child);
-    if (m_running) child->onEnter();
+    if (m_running)
+        child->onEnter();
 }
 
 void Node::detachChild(size_t index, bool cleanup) {
     NodePtr child = m_children[index]; // keep alive through the callbacks
     m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
-    if (child->m_running) child->onExit();
+    if (child->m_running)
+        child->onExit();
     child->m_parent = nullptr;
-    if (cleanup) child->releaseTree();
+    if (cleanup)
+        child->releaseTree();
 }
 
-void Node::removeChild(const NodePtr& child, bool cleanup) {
-    if (!child) return;
+void Node::removeChild(const NodePtr &child, bool cleanup) {
+    if (!child)
+        return;
     auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it == m_children.end()) return;
+    if (it == m_children.end())
+        return;
     detachChild(static_cast<size_t>(it - m_children.begin()), cleanup);
 }
 
-void Node::removeChildByName(const std::string& name, bool cleanup) {
-    if (NodePtr c = getChildByName(name)) removeChild(c, cleanup);
+void Node::removeChildByName(const std::string &name, bool cleanup) {
+    if (NodePtr c = getChildByName(name))
+        removeChild(c, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
-    if (NodePtr c = getChildByTag(tag)) removeChild(c, cleanup);
+    if (NodePtr c = getChildByTag(tag))
+        removeChild(c, cleanup);
 }
 
 void Node::removeAllChildren(bool cleanup) {
-    while (!m_children.empty()) detachChild(m_children.size() - 1, cleanup);
+    while (!m_children.empty())
+        detachChild(m_children.size() - 1, cleanup);
 }
 
 void Node::removeFromParent(bool cleanup) {
@@ -104,10 +123,12 @@ void Node::removeFromParent(bool cleanup) {
 }
 
 void Node::releaseTree() {
-    if (m_released) return;
+    if (m_released)
+        return;
     m_released = true;
     NodePtr keep = weak_from_this().lock();
-    for (auto& c : m_children) c->releaseTree();
+    for (auto &c : m_children)
+        c->releaseTree();
     onRelease();
     if (m_eventHandler) {
         auto handler = std::move(m_eventHandler);
@@ -116,86 +137,110 @@ void Node::releaseTree() {
     }
     // Children stay attached to the released parent so their handles see a consistent (dead) tree,
     // but they are dropped here to free memory as soon as outside handles go.
-    for (auto& c : m_children) c->m_parent = nullptr;
+    for (auto &c : m_children)
+        c->m_parent = nullptr;
     m_children.clear();
     m_user.clear();
 }
 
-NodePtr Node::getParentPtr() const { return m_parent ? m_parent->shared_from_this() : nullptr; }
+NodePtr Node::getParentPtr() const {
+    return m_parent ? m_parent->shared_from_this() : nullptr;
+}
 
-NodePtr Node::getChildByName(const std::string& name) const {
-    for (auto& c : m_children)
-        if (c->m_name == name) return c;
+NodePtr Node::getChildByName(const std::string &name) const {
+    for (auto &c : m_children)
+        if (c->m_name == name)
+            return c;
     return nullptr;
 }
 
 NodePtr Node::getChildByTag(int tag) const {
-    for (auto& c : m_children)
-        if (c->m_tag == tag) return c;
+    for (auto &c : m_children)
+        if (c->m_tag == tag)
+            return c;
     return nullptr;
 }
 
-NodePtr Node::findByName(const std::string& name) {
-    if (m_name == name) return shared_from_this();
-    for (auto& c : m_children)
-        if (NodePtr f = c->findByName(name)) return f;
+NodePtr Node::findByName(const std::string &name) {
+    if (m_name == name)
+        return shared_from_this();
+    for (auto &c : m_children)
+        if (NodePtr f = c->findByName(name))
+            return f;
     return nullptr;
 }
 
-bool Node::walk(const std::function<bool(Node&)>& visit) {
-    if (!visit(*this)) return false;
+bool Node::walk(const std::function<bool(Node &)> &visit) {
+    if (!visit(*this))
+        return false;
     // Copy: a visitor may change the tree.
     auto children = m_children;
-    for (auto& c : children)
-        if (!c->walk(visit)) return false;
+    for (auto &c : children)
+        if (!c->walk(visit))
+            return false;
     return true;
 }
 
 // --- identity
 
-void Node::setName(const std::string& name) {
-    if (!m_released) m_name = name;
+void Node::setName(const std::string &name) {
+    if (!m_released)
+        m_name = name;
 }
 void Node::setTag(int tag) {
-    if (!m_released) m_tag = tag;
+    if (!m_released)
+        m_tag = tag;
 }
-void Node::setUserValue(const std::string& key, std::any value) {
-    if (!m_released) m_user[key] = std::move(value);
+void Node::setUserValue(const std::string &key, std::any value) {
+    if (!m_released)
+        m_user[key] = std::move(value);
 }
-const std::any* Node::getUserValue(const std::string& key) const {
+const std::any *Node::getUserValue(const std::string &key) const {
     auto it = m_user.find(key);
     return it == m_user.end() ? nullptr : &it->second;
 }
-void Node::clearUserValue(const std::string& key) { m_user.erase(key); }
+void Node::clearUserValue(const std::string &key) {
+    m_user.erase(key);
+}
 
 // --- geometry
 
 void Node::setPosition(Vec2 p) {
-    if (!m_released) m_position = p;
+    if (!m_released)
+        m_position = p;
 }
 void Node::setAnchorPoint(Vec2 a) {
-    if (!m_released) m_anchor = a;
+    if (!m_released)
+        m_anchor = a;
 }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
-    if (!m_released) m_ignoreAnchor = ignore;
+    if (!m_released)
+        m_ignoreAnchor = ignore;
 }
 void Node::setContentSize(Size s) {
-    if (!m_released) m_contentSize = s;
+    if (!m_released)
+        m_contentSize = s;
 }
-void Node::setScale(float s) { setScale(s, s); }
+void Node::setScale(float s) {
+    setScale(s, s);
+}
 void Node::setScale(float sx, float sy) {
-    if (m_released) return;
+    if (m_released)
+        return;
     m_scaleX = sx;
     m_scaleY = sy;
 }
 void Node::setScaleX(float sx) {
-    if (!m_released) m_scaleX = sx;
+    if (!m_released)
+        m_scaleX = sx;
 }
 void Node::setScaleY(float sy) {
-    if (!m_released) m_scaleY = sy;
+    if (!m_released)
+        m_scaleY = sy;
 }
 void Node::setRotation(float degrees) {
-    if (!m_released) m_rotation = degrees;
+    if (!m_released)
+        m_rotation = degrees;
 }
 
 Affine Node::nodeToParentTransform() const {
@@ -217,20 +262,25 @@ Affine Node::nodeToParentTransform() const {
 
 Affine Node::nodeToWorldTransform() const {
     Affine t = nodeToParentTransform();
-    for (const Node* p = m_parent; p; p = p->m_parent) t = p->nodeToParentTransform() * t;
+    for (const Node *p = m_parent; p; p = p->m_parent)
+        t = p->nodeToParentTransform() * t;
     return t;
 }
 
-Vec2 Node::convertToWorldSpace(Vec2 p) const { return nodeToWorldTransform().apply(p); }
+Vec2 Node::convertToWorldSpace(Vec2 p) const {
+    return nodeToWorldTransform().apply(p);
+}
 
-Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return nodeToWorldTransform().inverse().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return nodeToWorldTransform().inverse().apply(worldPoint);
+}
 
 Rect Node::getBoundingBox() const {
     Affine t = nodeToParentTransform();
     Vec2 pts[4] = {t.apply({0, 0}), t.apply({m_contentSize.width, 0}), t.apply({0, m_contentSize.height}),
                    t.apply({m_contentSize.width, m_contentSize.height})};
     float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
-    for (auto& p : pts) {
+    for (auto &p : pts) {
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y);
@@ -242,63 +292,75 @@ Rect Node::getBoundingBox() const {
 // --- drawing state
 
 void Node::setVisible(bool v) {
-    if (!m_released) m_visible = v;
+    if (!m_released)
+        m_visible = v;
 }
 
 bool Node::isVisibleInTree() const {
-    for (const Node* n = this; n; n = n->m_parent)
-        if (!n->m_visible) return false;
+    for (const Node *n = this; n; n = n->m_parent)
+        if (!n->m_visible)
+            return false;
     return true;
 }
 
 void Node::setOpacity(uint8_t o) {
-    if (!m_released) m_opacity = o;
+    if (!m_released)
+        m_opacity = o;
 }
 
 uint8_t Node::getDisplayedOpacity() const {
     unsigned op = m_opacity;
-    for (const Node* p = m_parent; p && p->m_cascadeOpacity; p = p->m_parent) op = op * p->m_opacity / 255;
+    for (const Node *p = m_parent; p && p->m_cascadeOpacity; p = p->m_parent)
+        op = op * p->m_opacity / 255;
     return static_cast<uint8_t>(op);
 }
 
 void Node::setColor(Color3B c) {
-    if (!m_released) m_color = c;
+    if (!m_released)
+        m_color = c;
 }
 
 void Node::setLocalZOrder(int z) {
-    if (m_released || m_localZ == z) return;
+    if (m_released || m_localZ == z)
+        return;
     if (!m_parent) {
         m_localZ = z;
         return;
     }
     NodePtr self = shared_from_this();
-    auto& sib = m_parent->m_children;
+    auto &sib = m_parent->m_children;
     sib.erase(std::find(sib.begin(), sib.end(), self));
     m_localZ = z;
     m_arrival = ++g_arrivalCounter;
-    auto it = std::upper_bound(sib.begin(), sib.end(), z, [](int zz, const NodePtr& c) { return zz < c->m_localZ; });
+    auto it = std::upper_bound(sib.begin(), sib.end(), z, [](int zz, const NodePtr &c) { return zz < c->m_localZ; });
     sib.insert(it, self);
 }
 
 // --- life cycle
 
 void Node::onEnter() {
-    if (m_running || m_released) return;
+    if (m_running || m_released)
+        return;
     m_running = true;
-    if (m_eventHandler) m_eventHandler(NodeEvent::Enter);
+    if (m_eventHandler)
+        m_eventHandler(NodeEvent::Enter);
     auto children = m_children;
-    for (auto& c : children) c->onEnter();
+    for (auto &c : children)
+        c->onEnter();
 }
 
 void Node::onExit() {
-    if (!m_running) return;
+    if (!m_running)
+        return;
     auto children = m_children;
-    for (auto& c : children) c->onExit();
+    for (auto &c : children)
+        c->onExit();
     m_running = false;
-    if (m_eventHandler) m_eventHandler(NodeEvent::Exit);
+    if (m_eventHandler)
+        m_eventHandler(NodeEvent::Exit);
 }
 
-void Node::copyNodePropertiesTo(Node& o) const {
+void Node::copyNodePropertiesTo(Node &o) const {
     o.m_name = m_name;
     o.m_tag = m_tag;
     o.m_user = m_user;

@@ -24,7 +24,8 @@ TEST(Node, DepthFirstSearchVisitsRootFirstThenChildrenInOrder) {
 TEST(Node, ZOrderIsStableAmongEquals) {
     auto root = Node::create();
     std::vector<NodePtr> kids;
-    for (int i = 0; i < 4; ++i) kids.push_back(Node::create());
+    for (int i = 0; i < 4; ++i)
+        kids.push_back(Node::create());
     root->addChild(kids[0], 1);
     root->addChild(kids[1], 0);
     root->addChild(kids[2], 1);

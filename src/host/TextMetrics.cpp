@@ -1,0 +1,91 @@
+#include "host/TextMetrics.h"
+
+#include "host/Utf8.h"
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+std::shared_ptr<TextMetrics> &installed() {
+    static std::shared_ptr<TextMetrics> m = std::make_shared<HeadlessTextMetrics>();
+    return m;
+}
+
+float widthOf(const std::u32string &line, const TextStyle &st) {
+    float w = 0;
+    for (char32_t c : line)
+        w += HeadlessTextMetrics::advance(c, st.fontSize);
+    if (line.size() > 1)
+        w += st.letterSpacing * static_cast<float>(line.size() - 1);
+    return w;
+}
+} // namespace
+
+const TextMetrics &textMetrics() {
+    return *installed();
+}
+
+void setTextMetrics(std::shared_ptr<TextMetrics> metrics) {
+    installed() = metrics ? std::move(metrics) : std::make_shared<HeadlessTextMetrics>();
+}
+
+float HeadlessTextMetrics::advance(char32_t cp, float fontSize) {
+    if (cp == U'\r')
+        return 0;
+    return cp < 0x80 ? 0.5f * fontSize : fontSize;
+}
+
+TextLayout HeadlessTextMetrics::layout(const std::string &text, const TextStyle &style, float maxWidth) const {
+    TextLayout out;
+    out.lineHeight = style.fontSize * 1.2f;
+    std::vector<std::u32string> lines;
+    std::u32string all = utf8::decode(text);
+    std::u32string cur;
+    auto flush = [&] {
+        lines.push_back(cur);
+        cur.clear();
+    };
+    for (size_t i = 0; i < all.size(); ++i) {
+        char32_t c = all[i];
+        if (c == U'\n') {
+            flush();
+            continue;
+        }
+        if (maxWidth > 0 && !cur.empty()) {
+            std::u32string tryLine = cur + c;
+            if (widthOf(tryLine, style) > maxWidth) {
+                if (c == U' ') { // a blank at the break disappears
+                    flush();
+                    continue;
+                }
+                size_t blank = cur.find_last_of(U' ');
+                bool asciiWord = c < 0x80;
+                if (asciiWord && blank != std::u32string::npos && blank + 1 < cur.size()) {
+                    std::u32string rest = cur.substr(blank + 1);
+                    cur.resize(blank);
+                    flush();
+                    cur = rest;
+                } else {
+                    while (!cur.empty() && cur.back() == U' ')
+                        cur.pop_back(); // blanks at a break vanish
+                    flush();
+                }
+            }
+        }
+        cur.push_back(c);
+    }
+    lines.push_back(cur);
+    for (auto &l : lines) {
+        float w = widthOf(l, style);
+        out.lines.push_back(utf8::encode(l));
+        out.lineWidths.push_back(w);
+        out.size.width = std::max(out.size.width, w);
+    }
+    out.size.height = out.lineHeight * static_cast<float>(lines.size());
+    if (text.empty())
+        out.size = {0, 0};
+    return out;
+}
+
+} // namespace host

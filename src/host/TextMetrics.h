@@ -1,0 +1,45 @@
+// Text measurement behind text widgets and button titles. Headless runs use a fixed metric so
+// sizes are deterministic; the desktop front end installs a font-backed one through setTextMetrics.
+#pragma once
+#include "host/Types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct TextStyle {
+    std::string fontName;
+    float fontSize = 20;
+    float letterSpacing = 0; // extra advance between neighbouring characters
+};
+
+struct TextLayout {
+    std::vector<std::string> lines; // UTF-8, one entry per laid-out line
+    std::vector<float> lineWidths;
+    float lineHeight = 0;
+    Size size; // widest line by the sum of line heights
+};
+
+class TextMetrics {
+public:
+    virtual ~TextMetrics() = default;
+    // Lays out text: explicit "\n" breaks lines; with maxWidth > 0 lines also wrap to that width.
+    virtual TextLayout layout(const std::string &text, const TextStyle &style, float maxWidth) const = 0;
+};
+
+// Fixed metric: characters below U+0080 advance 0.5 x size, all others 1.0 x size; lines are
+// 1.2 x size high. Wrapping breaks after the last blank that fits, else before the overflowing
+// character (any character may start a line when a word alone is too wide).
+class HeadlessTextMetrics : public TextMetrics {
+public:
+    TextLayout layout(const std::string &text, const TextStyle &style, float maxWidth) const override;
+    static float advance(char32_t cp, float fontSize);
+};
+
+// The installed metrics (HeadlessTextMetrics until replaced). Passing null restores the headless one.
+const TextMetrics &textMetrics();
+void setTextMetrics(std::shared_ptr<TextMetrics> metrics);
+
+} // namespace host
