@@ -10,8 +10,11 @@ namespace {
 
 struct ClockState {
     bool virtualTime = false;
-    double virtualMillis = 0; // fractional so that frames of 1/60 s do not drift
-    double virtualWall = 0;
+    // Whole-number bases plus small elapsed parts, so that frames of 1/60 s add up exactly enough.
+    int64_t millisBase = 0;
+    double millisElapsed = 0; // seconds since millisBase
+    int64_t wallBase = 0;
+    double wallElapsed = 0; // seconds since wallBase
     std::mt19937 generator{12345u};
     std::function<uint32_t()> scripted;
 };
@@ -36,28 +39,35 @@ const RealBase &realBase() {
 } // namespace
 
 int64_t Clock::millis() {
-    if (state().virtualTime)
-        return static_cast<int64_t>(std::floor(state().virtualMillis + 1e-6));
+    const ClockState &s = state();
+    if (s.virtualTime)
+        return s.millisBase + static_cast<int64_t>(std::floor(s.millisElapsed * 1000 + 1e-6));
     const RealBase &b = realBase();
     auto since = std::chrono::steady_clock::now() - b.steadyStart;
     return b.wallMillisAtStart + std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
 }
 
 int64_t Clock::wallSeconds() {
-    return static_cast<int64_t>(std::floor(wallTime() + 1e-9));
+    const ClockState &s = state();
+    if (s.virtualTime)
+        return s.wallBase + static_cast<int64_t>(std::floor(s.wallElapsed + 1e-6));
+    return static_cast<int64_t>(std::floor(wallTime()));
 }
 
 double Clock::wallTime() {
-    if (state().virtualTime)
-        return state().virtualWall;
+    const ClockState &s = state();
+    if (s.virtualTime)
+        return static_cast<double>(s.wallBase) + s.wallElapsed;
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 void Clock::useVirtual(int64_t startMillis, int64_t startWallSeconds) {
     ClockState &s = state();
     s.virtualTime = true;
-    s.virtualMillis = static_cast<double>(startMillis);
-    s.virtualWall = static_cast<double>(startWallSeconds);
+    s.millisBase = startMillis;
+    s.millisElapsed = 0;
+    s.wallBase = startWallSeconds;
+    s.wallElapsed = 0;
 }
 
 void Clock::useReal() {
@@ -72,13 +82,16 @@ void Clock::advance(double seconds) {
     ClockState &s = state();
     if (!s.virtualTime || !(seconds > 0))
         return;
-    s.virtualMillis += seconds * 1000.0;
-    s.virtualWall += seconds;
+    s.millisElapsed += seconds;
+    s.wallElapsed += seconds;
 }
 
 void Clock::setWallSeconds(int64_t seconds) {
-    if (state().virtualTime)
-        state().virtualWall = static_cast<double>(seconds);
+    ClockState &s = state();
+    if (!s.virtualTime)
+        return;
+    s.wallBase = seconds;
+    s.wallElapsed = 0;
 }
 
 void Clock::seedRandom(uint64_t seed) {
