@@ -20,6 +20,7 @@ public:
     void setSpriteFrame(const std::string &frameName);
     void setTexture(const std::string &fileName);
     void setDisplayFrameName(const std::string &frameName) override { setSpriteFrame(frameName); }
+    std::string getDisplayFrameName() const override { return showsFrame() ? m_picture : std::string(); }
     // The frame name or file name shown, whichever was set last.
     const std::string &getPictureName() const { return m_picture; }
     TextureResType getPictureType() const { return m_type; }
