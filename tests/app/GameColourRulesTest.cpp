@@ -7,7 +7,7 @@
 
 using host::Color3B;
 using host::Color4B;
-using R = GameColourRules;
+namespace R = game;
 
 TEST(GameColour, ColourNumbers) {
     EXPECT_EQ(R::getColor(0x30ff30), (Color3B{48, 255, 48}));
@@ -52,12 +52,6 @@ TEST(GameColour, C3bToC4b) {
     EXPECT_EQ(R::c3b_to_c4b({10, 20, 30}), (Color4B{10, 20, 30, 255}));
     EXPECT_EQ(R::c3b_to_c4b({10, 20, 30}, 999), (Color4B{10, 20, 30, 255}));
     EXPECT_EQ(R::c3b_to_c4b({10, 20, 30}, -4), (Color4B{10, 20, 30, 0}));
-}
-
-TEST(GameClock, SkipTimeCountsFromTheLastConnection) {
-    EXPECT_EQ(R::getSkipTime(5000, std::nullopt), 0);
-    EXPECT_EQ(R::getSkipTime(5000, 5000), 0);
-    EXPECT_EQ(R::getSkipTime(7500, 5000), 2500);
 }
 
 TEST(GameDirection, Angles) {

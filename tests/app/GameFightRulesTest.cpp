@@ -2,7 +2,7 @@
 #include "RulesFixture.h"
 #include "app/Const.h"
 
-using R = GameFightRules;
+namespace R = game;
 
 namespace {
 

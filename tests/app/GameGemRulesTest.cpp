@@ -2,7 +2,7 @@
 #include "RulesFixture.h"
 #include "app/Const.h"
 
-using R = GameGemRules;
+namespace R = game;
 
 TEST(GameGemRanges, BoundsBelongToNoRange) {
     struct Case {

@@ -2,7 +2,7 @@
 #include "RulesFixture.h"
 #include "app/Const.h"
 
-using R = GameItemRules;
+namespace R = game;
 
 TEST(GameItemRanges, BoundsOfTheIdRanges) {
     struct Case {

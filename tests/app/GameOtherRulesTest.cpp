@@ -1,10 +1,11 @@
 #include "app/zuvek/GameOtherRules.h"
 #include "RulesFixture.h"
 #include "app/Const.h"
+#include "app/zuvek/game.h"
 
 #include <nlohmann/json.hpp>
 
-using R = GameOtherRules;
+namespace R = game;
 using nlohmann::json;
 
 TEST(GameGlow, Tiers) {
@@ -78,13 +79,17 @@ TEST(GameMainTask, States) {
     for (const Case &c : cases)
         EXPECT_EQ(R::checkMainTaskUsable(c.state), c.usable) << c.state.value_or(-1);
 
-    EXPECT_FALSE(R::checkMainTaskPaused({}));
-    MainTaskPauseFlags f;
-    f.rechargeOn = true;
-    EXPECT_TRUE(R::checkMainTaskPaused(f));
-    f = {};
-    f.isQiangHua = true;
-    EXPECT_TRUE(R::checkMainTaskPaused(f));
+    game::initVar();
+    EXPECT_FALSE(R::checkMainTaskPaused());
+    game::rechargeOn = true;
+    EXPECT_TRUE(R::checkMainTaskPaused());
+    game::initVar();
+    game::isQiangHua = false;
+    EXPECT_FALSE(R::checkMainTaskPaused());
+    game::isQiangHua = true;
+    EXPECT_TRUE(R::checkMainTaskPaused());
+    game::initVar();
+    EXPECT_FALSE(R::checkMainTaskPaused());
 }
 
 TEST(GameButtons, MainButtonsAndText) {
@@ -93,10 +98,12 @@ TEST(GameButtons, MainButtonsAndText) {
     EXPECT_FALSE(R::isMainButton("btn_vip"));
     EXPECT_FALSE(R::isMainButton(""));
     EXPECT_EQ(R::clearNumStr("a1b22c9"), "abc");
-    GameOtherRules rules;
-    EXPECT_FALSE(rules.isTouchingRocker());
-    rules.setTouchingRocker(true);
-    EXPECT_TRUE(rules.isTouchingRocker());
+    game::initVar();
+    EXPECT_FALSE(R::isTouchingRocker());
+    R::setTouchingRocker(true);
+    EXPECT_TRUE(R::isTouchingRocker());
+    game::initVar();
+    EXPECT_FALSE(R::isTouchingRocker());
 }
 
 class GameBagRulesTest : public RulesFixture {};

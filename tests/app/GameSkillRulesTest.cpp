@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-using R = GameSkillRules;
+namespace R = game;
 
 namespace {
 
