@@ -39,7 +39,7 @@ struct ConnectListener {
 
 struct Cell {
     int x = 0, y = 0;
-    bool operator==(const Cell&) const = default;
+    bool operator==(const Cell &) const = default;
 };
 
 // ---- account, login and server choice ----
@@ -107,24 +107,24 @@ inline std::optional<bool> isQiangHua;
 inline bool isAutoMove = false;
 inline std::optional<Cell> aimPos;
 inline bool disEnterButton = false;
-inline TimerHandle itemSchedule; // the item slot widget's global timer
+inline TimerHandle itemSchedule;    // the item slot widget's global timer
 inline bool touchingRocker = false; // the joystick is being touched
 
 // Services of other modules, installed by them.
 struct Hooks {
-    std::function<void(const std::string&)> bridgeLog;    // phone bridge log; absent: bridge not loaded
-    std::function<void()> releaseNativeCaches;            // animations, sprite frames, unused cache
-    std::function<void()> netInit;                        // NetClient:init (drops every listener)
-    std::function<void(bool reinit)> netDisconnect;       // NetClient:disconnect
-    std::function<void(const std::string& host, int port, int connectType)> netConnect;
+    std::function<void(const std::string &)> bridgeLog; // phone bridge log; absent: bridge not loaded
+    std::function<void()> releaseNativeCaches;          // animations, sprite frames, unused cache
+    std::function<void()> netInit;                      // NetClient:init (drops every listener)
+    std::function<void(bool reinit)> netDisconnect;     // NetClient:disconnect
+    std::function<void(const std::string &host, int port, int connectType)> netConnect;
     std::function<std::optional<std::pair<std::string, int>>()> kuaFuAddress; // set while kuaFuState
-    std::function<void()> setKuaFuHome;                   // zuvekKuaFu.state = 0
-    std::function<void(bool)> setInGame;                  // MAIN_IS_IN_GAME
-    std::function<void()> mainRoleInitVar;                // MainRole.initVar()
-    std::function<std::optional<int>()> mainRoleLevel;    // net_level of the main avatar
-    std::function<bool()> isWindows;                      // absent: the desktop build, true
-    std::function<void(const std::string& atlas, std::function<void()> loaded)> loadAtlasAsync;
-    std::function<void()> showLoginScene;                 // replace the running scene by a login scene
+    std::function<void()> setKuaFuHome;                                       // zuvekKuaFu.state = 0
+    std::function<void(bool)> setInGame;                                      // MAIN_IS_IN_GAME
+    std::function<void()> mainRoleInitVar;                                    // MainRole.initVar()
+    std::function<std::optional<int>()> mainRoleLevel;                        // net_level of the main avatar
+    std::function<bool()> isWindows;                                          // absent: the desktop build, true
+    std::function<void(const std::string &atlas, std::function<void()> loaded)> loadAtlasAsync;
+    std::function<void()> showLoginScene; // replace the running scene by a login scene
     std::function<void(int type, int relogin)> showRoleScene;
     std::function<void()> sdkLogout;
     std::function<void()> sdkLogout2;
