@@ -219,3 +219,21 @@ TEST(ConstPalette, NineColours) {
     EXPECT_EQ(Const::job_name(Const::JOB_DS), "道士");
     EXPECT_EQ(Const::job_name(7), "");
 }
+
+TEST(ConstChat, EveryChatTypeHasAChannelAndADisplayRecord) {
+    std::set<std::string_view> types;
+    for (const auto &c : Const::channelInfo) {
+        EXPECT_TRUE(Const::msg_img_key(c.strChannel)) << c.strChannel;
+        EXPECT_FALSE(Const::Channel_Str(c.tag).empty());
+        types.insert(c.strChannel);
+    }
+    EXPECT_EQ(types.size(), Const::channelInfo.size());
+    EXPECT_EQ(Const::channelInfo[Const::CHANNEL_TAG::PRIVATE].strChannel, "【私聊】");
+    EXPECT_FALSE(Const::msg_img_key("【无】"));
+    for (const auto &e : Const::expressions_item)
+        EXPECT_EQ(e.code.front(), '/');
+    EXPECT_TRUE(Const::pingbizhi("admin"));
+    EXPECT_FALSE(Const::pingbizhi("admin2"));
+    EXPECT_EQ(Const::nums(21), "二十一");
+    EXPECT_EQ(Const::nums(0), "");
+}
