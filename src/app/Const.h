@@ -814,9 +814,6 @@ extern const std::array<std::string_view, 6> LoadingTips;
 extern const std::array<std::span<const std::string_view>, 2> familyName;
 extern const std::array<std::span<const std::string_view>, 2> firstName;
 
-// Blocked whole words (the text check refuses a text equal to one of them).
-bool pingbizhi(std::string_view text);
-
 // ---- the visible area, read once when the table loads ----
 inline float VISIBLE_X = 0;
 inline float VISIBLE_Y = 0;
@@ -845,6 +842,9 @@ host::Vec2 rightBottom(float x = 0, float y = 0);
 
 // Palette 1..9; nothing outside.
 std::optional<host::Color3B> color(int index);
+
+// Blocked whole names: a text is blocked when it is one of these as a whole.
+bool pingbizhi(std::string_view text);
 
 // Name tables by code; empty text for an unknown code.
 std::string_view job_name(int job);

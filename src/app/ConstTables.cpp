@@ -104,14 +104,9 @@ constexpr std::string_view kFamilies[] = {"赵", "钱", "孙", "李", "周", "�
 constexpr std::string_view kWholeNames[] = {"独孤求败", "无名剑客", "逍遥散人", "风中追风"};
 constexpr std::string_view kMaleGiven[] = {"天", "云飞", "无忌", "逍遥", "霸", "子龙", "长风"};
 constexpr std::string_view kFemaleGiven[] = {"婉儿", "灵儿", "若雪", "紫嫣", "梦瑶", "芷若", "小月"};
-constexpr std::string_view kBlocked[] = {"admin", "administrator", "gm", "GM", "系统", "客服", "管理员"};
 } // namespace
 
 const std::array<std::span<const std::string_view>, 2> familyName{kFamilies, kWholeNames};
 const std::array<std::span<const std::string_view>, 2> firstName{kMaleGiven, kFemaleGiven};
-
-bool pingbizhi(std::string_view text) {
-    return std::find(std::begin(kBlocked), std::end(kBlocked), text) != std::end(kBlocked);
-}
 
 } // namespace Const
