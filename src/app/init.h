@@ -54,7 +54,7 @@ namespace appinit {
 
 // Host and native services used here; each does nothing until installed.
 struct Hooks {
-    std::function<void(int)> setRenderRate;          // native core render rate
+    std::function<void(int)> setRenderRate;           // native core render rate
     std::function<void(double)> setAnimationInterval; // engine frame interval, seconds
     std::function<void(std::string_view)> setDefaultFont;
 };

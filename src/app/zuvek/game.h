@@ -39,7 +39,7 @@ struct ConnectListener {
 
 struct Cell {
     int x = 0, y = 0;
-    bool operator==(const Cell&) const = default;
+    bool operator==(const Cell &) const = default;
 };
 
 // ---- account, login and server choice ----
@@ -67,6 +67,11 @@ inline std::string job;
 inline std::string gender;
 inline std::string level;
 inline std::string vip;
+
+// ---- character creation and the story line (used by the network client) ----
+inline std::string charName;              // the full name of the character now playing, as chrName
+inline bool newRole = false;              // a character was created in this run
+inline std::optional<int64_t> storyIndex; // position in the story line; unset by an accepted game entry
 
 // ---- game clock and session-wide state ----
 inline std::int64_t ClockTick = 0;
@@ -107,24 +112,24 @@ inline std::optional<bool> isQiangHua;
 inline bool isAutoMove = false;
 inline std::optional<Cell> aimPos;
 inline bool disEnterButton = false;
-inline TimerHandle itemSchedule; // the item slot widget's global timer
+inline TimerHandle itemSchedule;    // the item slot widget's global timer
 inline bool touchingRocker = false; // the joystick is being touched
 
 // Services of other modules, installed by them.
 struct Hooks {
-    std::function<void(const std::string&)> bridgeLog;    // phone bridge log; absent: bridge not loaded
-    std::function<void()> releaseNativeCaches;            // animations, sprite frames, unused cache
-    std::function<void()> netInit;                        // NetClient:init (drops every listener)
-    std::function<void(bool reinit)> netDisconnect;       // NetClient:disconnect
-    std::function<void(const std::string& host, int port, int connectType)> netConnect;
+    std::function<void(const std::string &)> bridgeLog; // phone bridge log; absent: bridge not loaded
+    std::function<void()> releaseNativeCaches;          // animations, sprite frames, unused cache
+    std::function<void()> netInit;                      // NetClient:init (drops every listener)
+    std::function<void(bool reinit)> netDisconnect;     // NetClient:disconnect
+    std::function<void(const std::string &host, int port, int connectType)> netConnect;
     std::function<std::optional<std::pair<std::string, int>>()> kuaFuAddress; // set while kuaFuState
-    std::function<void()> setKuaFuHome;                   // zuvekKuaFu.state = 0
-    std::function<void(bool)> setInGame;                  // MAIN_IS_IN_GAME
-    std::function<void()> mainRoleInitVar;                // MainRole.initVar()
-    std::function<std::optional<int>()> mainRoleLevel;    // net_level of the main avatar
-    std::function<bool()> isWindows;                      // absent: the desktop build, true
-    std::function<void(const std::string& atlas, std::function<void()> loaded)> loadAtlasAsync;
-    std::function<void()> showLoginScene;                 // replace the running scene by a login scene
+    std::function<void()> setKuaFuHome;                                       // zuvekKuaFu.state = 0
+    std::function<void(bool)> setInGame;                                      // MAIN_IS_IN_GAME
+    std::function<void()> mainRoleInitVar;                                    // MainRole.initVar()
+    std::function<std::optional<int>()> mainRoleLevel;                        // net_level of the main avatar
+    std::function<bool()> isWindows;                                          // absent: the desktop build, true
+    std::function<void(const std::string &atlas, std::function<void()> loaded)> loadAtlasAsync;
+    std::function<void()> showLoginScene; // replace the running scene by a login scene
     std::function<void(int type, int relogin)> showRoleScene;
     std::function<void()> sdkLogout;
     std::function<void()> sdkLogout2;
