@@ -1,0 +1,95 @@
+#include "core/HostBindings.h"
+
+#include "core/AnimationManager.h"
+#include "core/CacheManager.h"
+#include "core/Downloader.h"
+#include "core/GhostManager.h"
+#include "core/NativeCore.h"
+#include "core/SocketManager.h"
+#include "core/SpriteFrameManager.h"
+#include "host/Action.h"
+#include "host/ActionTargets.h"
+#include "host/Director.h"
+#include "host/Http.h"
+#include "host/Text.h"
+#include "host/TouchDispatcher.h"
+#include "host/Widget.h"
+
+namespace core {
+
+namespace {
+
+// Fetches resources over the host's HTTP client, relative to one base address.
+class HttpFetchTransport : public FetchTransport {
+public:
+    HttpFetchTransport(std::string base, long timeoutMs) : m_base(std::move(base)), m_timeoutMs(timeoutMs) {
+        if (!m_base.empty() && m_base.back() != '/') m_base += '/';
+    }
+    void fetch(const std::string& relPath, std::function<void(bool, std::string)> done) override {
+        host::HttpRequest req;
+        req.url = m_base + relPath;
+        req.timeoutMs = m_timeoutMs;
+        host::Http::getInstance().send(std::move(req), [done = std::move(done)](const host::HttpResponse& r) {
+            if (r.ok())
+                done(true, r.body);
+            else
+                done(false, {});
+        });
+    }
+
+private:
+    std::string m_base;
+    long m_timeoutMs;
+};
+
+// Plays a frame animation as a chain of frame switches, so frames that carry a sound report it.
+void runAnimation(const host::NodePtr& node, const AnimationPtr& anim) {
+    if (anim->frames.empty()) return;
+    std::vector<host::ActionPtr> steps;
+    steps.reserve(anim->frames.size() * 2);
+    const float delay = anim->delayPerUnit > 0 ? anim->delayPerUnit : 1.f / 30.f;
+    for (size_t i = 0; i < anim->frames.size(); ++i) {
+        steps.push_back(host::CallFuncN::create([anim, i](host::Node* n) {
+            if (auto* target = dynamic_cast<host::FrameTarget*>(n)) target->setDisplayFrameName(anim->frames[i]);
+            AnimationManager::getInstance().frameShown(*anim, i, 0);
+        }));
+        steps.push_back(host::DelayTime::create(delay));
+    }
+    host::ActionPtr once = host::Sequence::create(std::move(steps));
+    if (anim->loops <= 0)
+        node->runAction(host::RepeatForever::create(once));
+    else
+        node->runAction(host::Repeat::create(once, static_cast<unsigned>(anim->loops)));
+}
+
+std::optional<host::Size> pictureSize(const std::string& name, host::TextureResType type) {
+    if (type == host::TextureResType::Plist) {
+        if (const SpriteFrame* f = SpriteFrameManager::getInstance().getSpriteFrame(name)) return f->rect.size;
+        return std::nullopt;
+    }
+    if (TexturePtr t = CacheManager::getInstance().getTextureForKey(name))
+        return host::Size(static_cast<float>(t->width), static_cast<float>(t->height));
+    return std::nullopt;
+}
+
+} // namespace
+
+void bindHost(const HostBindingOptions& options) {
+    GhostManager::getInstance().setLabelFactory([](const std::string&) -> host::NodePtr { return host::Text::create(); });
+    AnimationManager::getInstance().setRunner(runAnimation);
+    if (options.downloadBaseUrl.empty())
+        Downloader::getInstance().setTransport(nullptr);
+    else
+        Downloader::getInstance().setTransport(
+            std::make_shared<HttpFetchTransport>(options.downloadBaseUrl, options.downloadTimeoutMs));
+    host::setPictureSizeResolver(pictureSize);
+
+    auto& director = host::Director::getInstance();
+    host::TouchDispatcher::shared().setRootProvider([] { return host::Director::getInstance().getRunningScene().get(); });
+    director.addPoller("socket", [] { SocketManager::getInstance().poll(); });
+    director.addPoller("http", [] { host::Http::getInstance().poll(); });
+    director.addFrameCallback("widgets", [](float dt) { host::advanceWidgetAnimations(dt); });
+    director.addFrameCallback("core", [](float dt) { update(dt); });
+}
+
+} // namespace core

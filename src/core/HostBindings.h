@@ -1,0 +1,18 @@
+// Connects the native core to the host: the frame loop drives the socket, HTTP, widget
+// animations and the core's own update; core hooks get host labels, frame animations and HTTP.
+#pragma once
+#include <string>
+
+namespace core {
+
+struct HostBindingOptions {
+    // Where on-demand and background downloads are fetched from ("" = no downloads).
+    std::string downloadBaseUrl;
+    long downloadTimeoutMs = 30000;
+};
+
+// Installs the hooks and registers the per-frame work with the Director. Call again after a
+// Director reset (which drops registered hooks).
+void bindHost(const HostBindingOptions& options = {});
+
+} // namespace core

@@ -1,0 +1,92 @@
+// The core driven by the real frame loop: downloads over loopback HTTP, frame animations with
+// their sounds, picture sizes from loaded atlases.
+#include "core/AnimationManager.h"
+#include "core/Downloader.h"
+#include "core/HostBindings.h"
+#include "core/NativeCore.h"
+#include "core/ScriptEvents.h"
+#include "core/SpriteFrameManager.h"
+#include "host/FileUtils.h"
+#include "host/Http.h"
+#include "host/Sprite.h"
+#include "host/HostFixture.h"
+#include "support/HttpPeer.h"
+#include "support/TempDir.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+using namespace core;
+
+namespace {
+
+class HostBindings : public HostFrameTest {
+protected:
+    void SetUp() override {
+        HostFrameTest::SetUp();
+        resetAll();
+        auto& fu = host::FileUtils::getInstance();
+        fu.setWritablePath(dir.path() + "/tl");
+        fu.setSearchPaths({dir.path() + "/tl", dir.path() + "/res"});
+        fu.createDirectory(dir.path() + "/res");
+    }
+    void TearDown() override {
+        resetAll();
+        host::Http::destroyInstance();
+        host::FileUtils::getInstance().reset();
+        host::setPictureSizeResolver(nullptr);
+        HostFrameTest::TearDown();
+    }
+    // Steps frames until pred holds; HTTP answers come on real time, so bound it by the wall clock.
+    bool stepUntil(const std::function<bool()>& pred) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            director().step(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    testsupport::TempDir dir;
+};
+
+TEST_F(HostBindings, OnDemandFetchDownloadsIntoTheWritableFolder) {
+    testsupport::HttpPeer peer;
+    peer.route("GET", "/res/pic/a.png", {200, "PNGDATA", {}});
+    bindHost({peer.url("/res"), 2000});
+    std::vector<bool> results;
+    Downloader::getInstance().fetchFile("pic/a.png", [&](bool ok) { results.push_back(ok); });
+    Downloader::getInstance().fetchFile("pic/missing.png", [&](bool ok) { results.push_back(ok); });
+    ASSERT_TRUE(stepUntil([&] { return results.size() == 2; }));
+    // The missing file answers 404 and fails; order follows the answers, so compare as counts.
+    EXPECT_EQ(std::count(results.begin(), results.end(), true), 1);
+    EXPECT_EQ(host::FileUtils::getInstance().getStringFromFile("pic/a.png"), "PNGDATA");
+    EXPECT_FALSE(host::FileUtils::getInstance().isFileExist("pic/missing.png"));
+}
+
+TEST_F(HostBindings, AnimationsPlayFrameByFrameWithSounds) {
+    host::FileUtils::getInstance().createDirectory(dir.path() + "/res/anim/1");
+    std::ofstream(dir.path() + "/res/anim/1/7.atlas") << "frame f0 0 0 10 10\nframe f1 0 0 12 12\nsound f1 boom\n";
+    bindHost();
+    std::vector<std::string> sounds;
+    ScriptEvents::getInstance().registerFunction(fn::play_effect_sound, [&](const Args& a) {
+        sounds.push_back(toText(argAt(a, 0)));
+        return Value();
+    });
+    auto anim = AnimationManager::getInstance().getAnimation(1, 7);
+    ASSERT_TRUE(anim);
+    auto sprite = host::Sprite::create();
+    scene->addChild(sprite);
+    AnimationManager::getInstance().runOn(sprite, anim);
+    director().stepFrames(2);
+    EXPECT_EQ(sprite->getPictureName(), "f0");
+    director().stepFrames(10);
+    EXPECT_EQ(sprite->getPictureName(), "f1");
+    EXPECT_EQ(sounds, std::vector<std::string>{"boom"});
+    // The frame size of a loaded atlas becomes the sprite's content size.
+    EXPECT_EQ(sprite->getContentSize(), host::Size(12, 12));
+}
+
+} // namespace
