@@ -1,5 +1,12 @@
 // Entry point of the client: starts the app and runs the frame loop headless until asked to stop.
+#include "config.h"
+#include "core/HostBindings.h"
 #include "host/Director.h"
+#include "host/Display.h"
+#include "host/FileUtils.h"
+#include "host/Http.h"
+#include "host/KeyValueStore.h"
+#include "host/Layer.h"
 #include "host/Log.h"
 
 #include <csignal>
@@ -7,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -16,14 +24,31 @@ extern "C" void onStopSignal(int) {
     g_stop = 1;
 }
 
-// The app's start-up (its entry module) is called from here, once, before the first frame.
-// Nothing is wired yet: until it is, the host runs an empty frame loop.
-void (*const g_appStartup)() = nullptr;
+// The host services the entry module's start-up drives.
+StartupHooks hostStartupHooks() {
+    StartupHooks h;
+    h.frameSize = [] { return host::Display::getInstance().getFrameSize(); };
+    h.setupDisplay = [](host::Size design, std::string_view mode) {
+        auto &display = host::Display::getInstance();
+        auto policy = host::parseResolutionPolicy(mode).value_or(host::ResolutionPolicy::FixedHeight);
+        display.setDesignResolutionSize(design.width, design.height, policy);
+        host::Director::getInstance().setDesignSize(design);
+        host::Layer::setDefaultSize(display.getVisibleRect().size);
+        return display.getVisibleRect();
+    };
+    h.setPopupNotify = [](bool on) { host::FileUtils::getInstance().setPopupNotify(on); };
+    h.writablePath = [] { return host::FileUtils::getInstance().getWritablePath(); };
+    h.hostSearchPaths = [] { return host::FileUtils::getInstance().getSearchPaths(); };
+    h.setSearchPaths = [](const std::vector<std::string> &paths) { host::FileUtils::getInstance().setSearchPaths(paths); };
+    return h;
+}
 
 void printUsage(const char *argv0) {
-    std::printf("Usage: %s [--frames N] [--help]\n"
-                "  --frames N  run N frames, then exit (default: run until SIGINT or SIGTERM)\n"
-                "  --help      show this text\n",
+    std::printf("Usage: %s [--frames N] [--NAME=VALUE ...] [--config=FILE] [--help]\n"
+                "  --frames N     run N frames, then exit (default: run until SIGINT or SIGTERM)\n"
+                "  --NAME=VALUE   set a build switch (DEBUG, IS_TEST_MOD, CONFIG_SCREEN_WIDTH, ...)\n"
+                "  --config=FILE  read build switches from a file of NAME=VALUE lines\n"
+                "  --help         show this text\n",
                 argv0);
 }
 
@@ -40,7 +65,12 @@ bool parseCount(const char *text, unsigned long long &out) {
 int main(int argc, char **argv) {
     unsigned long long frames = 0;
     bool limited = false;
+    std::vector<const char *> switchArgs{argv[0]};
     for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--", 2) == 0 && std::strchr(argv[i], '=')) {
+            switchArgs.push_back(argv[i]);
+            continue;
+        }
         if (std::strcmp(argv[i], "--help") == 0) {
             printUsage(argv[0]);
             return 0;
@@ -59,10 +89,12 @@ int main(int argc, char **argv) {
     std::signal(SIGTERM, onStopSignal);
 
     host::Director &director = host::Director::getInstance();
-    if (g_appStartup)
-        g_appStartup();
+    startUp(static_cast<int>(switchArgs.size()), switchArgs.data(), hostStartupHooks());
+    core::bindHost();
     uint64_t ran = limited && frames == 0 ? 0 : director.run([] { return g_stop != 0; }, frames);
     director.reset(); // scenes exit and release while everything is still alive
+    host::Http::destroyInstance();
+    host::KeyValueStore::destroyInstance();
     host::log("client stopped after " + std::to_string(ran) + " frames");
     return 0;
 }
