@@ -15,6 +15,8 @@ struct PercentTarget {
 struct FrameTarget {
     virtual ~FrameTarget() = default;
     virtual void setDisplayFrameName(const std::string &frameName) = 0;
+    // The frame shown now, for animations that restore it at their end; empty when not known.
+    virtual std::string getDisplayFrameName() const { return {}; }
 };
 
 } // namespace host
