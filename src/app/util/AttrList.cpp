@@ -182,8 +182,12 @@ const AttrLabel* findAttrLabel(std::string_view key) {
     return nullptr;
 }
 
-std::optional<std::vector<AttrRow>> BUffAttclearup(const nlohmann::json& data) { return clearup(data, false); }
-std::optional<std::vector<AttrRow>> NewBUffAttclearup(const nlohmann::json& data) { return clearup(data, true); }
+std::optional<std::vector<AttrRow>> BUffAttclearup(const nlohmann::json& data) {
+    return clearup(data, false);
+}
+std::optional<std::vector<AttrRow>> NewBUffAttclearup(const nlohmann::json& data) {
+    return clearup(data, true);
+}
 
 std::vector<std::string> attrGainLines(std::map<std::string, double>& diff) {
     std::vector<std::string> lines;

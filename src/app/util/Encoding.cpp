@@ -73,15 +73,25 @@ template <class Json> std::optional<Json> decodeAny(std::string_view text) {
 
 } // namespace
 
-std::string encode(const nlohmann::json& value) { return encodeAny(value); }
-std::string encode(const nlohmann::ordered_json& value) { return encodeAny(value); }
-std::optional<nlohmann::json> decode(std::string_view text) { return decodeAny<nlohmann::json>(text); }
+std::string encode(const nlohmann::json& value) {
+    return encodeAny(value);
+}
+std::string encode(const nlohmann::ordered_json& value) {
+    return encodeAny(value);
+}
+std::optional<nlohmann::json> decode(std::string_view text) {
+    return decodeAny<nlohmann::json>(text);
+}
 std::optional<nlohmann::ordered_json> decodeOrdered(std::string_view text) {
     return decodeAny<nlohmann::ordered_json>(text);
 }
 
-std::string ToBase64(std::string_view bytes) { return core::codec::base64Encode(bytes); }
-std::optional<std::string> FromBase64(std::string_view text) { return core::codec::base64Decode(text); }
+std::string ToBase64(std::string_view bytes) {
+    return core::codec::base64Encode(bytes);
+}
+std::optional<std::string> FromBase64(std::string_view text) {
+    return core::codec::base64Decode(text);
+}
 
 std::string StrToByte(std::string_view bytes) {
     std::string out;

@@ -66,8 +66,12 @@ std::optional<std::vector<std::string>> split(std::string_view text, std::string
 namespace utilapp {
 
 // The pre-login twins behave exactly as util's.
-inline std::string encode(const nlohmann::json& value) { return util::encode(value); }
-inline std::optional<nlohmann::json> decode(std::string_view text) { return util::decode(text); }
+inline std::string encode(const nlohmann::json& value) {
+    return util::encode(value);
+}
+inline std::optional<nlohmann::json> decode(std::string_view text) {
+    return util::decode(text);
+}
 inline std::optional<std::vector<std::string>> split(std::string_view text, std::string_view delimiter) {
     return util::split(text, delimiter);
 }

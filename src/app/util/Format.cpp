@@ -22,7 +22,9 @@ int64_t floorDiv(int64_t a, int64_t b) {
     int64_t q = a / b;
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
-int64_t floorMod(int64_t a, int64_t b) { return a - floorDiv(a, b) * b; }
+int64_t floorMod(int64_t a, int64_t b) {
+    return a - floorDiv(a, b) * b;
+}
 
 struct Segment {
     std::string text;
@@ -73,7 +75,9 @@ std::string replaceAll(std::string s, std::string_view from, std::string_view to
 
 } // namespace
 
-std::string decimal2Hex(int d) { return std::string(1, "0123456789ABCDEF"[d & 15]); }
+std::string decimal2Hex(int d) {
+    return std::string(1, "0123456789ABCDEF"[d & 15]);
+}
 
 std::string getColorHex(int64_t color) {
     host::Color3B c = game::getColor(color);
@@ -220,9 +224,7 @@ std::string numberToChinese(double n) {
     for (int p = 1; p <= top; ++p)
         if (digit[p] == 0 && (p == 1 || digit[p - 1] != 0) && p != 1 && p != 5 && p != 9)
             writesZero[p] = true;
-    auto groupHasDigit = [&](int foot) {
-        return digit[foot] || digit[foot + 1] || digit[foot + 2] || digit[foot + 3];
-    };
+    auto groupHasDigit = [&](int foot) { return digit[foot] || digit[foot + 1] || digit[foot + 2] || digit[foot + 3]; };
     std::string out;
     for (int p = top; p >= 1; --p) {
         int d = digit[p];
@@ -263,7 +265,9 @@ std::string CurrencyTransition(double n) {
     return numberText(n);
 }
 
-std::string CurrencyTransition(std::string_view n) { return CurrencyTransition(toNumber(n).value_or(0)); }
+std::string CurrencyTransition(std::string_view n) {
+    return CurrencyTransition(toNumber(n).value_or(0));
+}
 
 std::string CurrencyTransitionhelp(double n) {
     if (n >= 100000000)
@@ -304,8 +308,7 @@ std::array<int64_t, 5> setTimeFormatList(int64_t ms, std::optional<int64_t> hour
 
 namespace {
 
-std::string formatDuration(int64_t ms, std::optional<int> type, std::optional<int64_t> hourOffset,
-                           bool preLogin) {
+std::string formatDuration(int64_t ms, std::optional<int> type, std::optional<int64_t> hourOffset, bool preLogin) {
     auto [day, hour, minute, second, millis] = setTimeFormatList(ms, hourOffset);
     if (!type) {
         std::string out;
@@ -352,8 +355,8 @@ std::string setTimeFormat(int64_t ms, std::optional<int> type, std::optional<int
 }
 
 std::string secondsToTime(int64_t s) {
-    return formatText("%02d:%02d:%02d", {floorMod(floorDiv(s, 3600), 24), floorMod(floorDiv(s, 60), 60),
-                                         floorMod(s, 60)});
+    return formatText("%02d:%02d:%02d",
+                      {floorMod(floorDiv(s, 3600), 24), floorMod(floorDiv(s, 60), 60), floorMod(s, 60)});
 }
 
 std::function<int64_t()> remedyCount(double count) {
@@ -367,8 +370,8 @@ std::string formatDate(std::optional<int64_t> t) {
     std::tm tm{};
     if (!localtime_r(&when, &tm))
         return {};
-    return numberText(int64_t(tm.tm_year) + 1900) + "年" + numberText(tm.tm_mon + 1) + "月" +
-           numberText(tm.tm_mday) + "日";
+    return numberText(int64_t(tm.tm_year) + 1900) + "年" + numberText(tm.tm_mon + 1) + "月" + numberText(tm.tm_mday) +
+           "日";
 }
 
 int64_t convertToTime(const DateFields& fields) {
@@ -426,9 +429,13 @@ std::optional<std::string> getJobName(std::string_view job) {
     return std::nullopt;
 }
 
-std::optional<std::string> getJobName(int64_t job) { return getJobName(numberText(job)); }
+std::optional<std::string> getJobName(int64_t job) {
+    return getJobName(numberText(job));
+}
 
-double bound(double min, double v, double max) { return std::max(min, std::min(v, max)); }
+double bound(double min, double v, double max) {
+    return std::max(min, std::min(v, max));
+}
 
 std::optional<nlohmann::json> half(const nlohmann::json& v) {
     if (v.is_number())
@@ -469,19 +476,33 @@ bool isSame(const nlohmann::json& a, const nlohmann::json& b) {
     return true;
 }
 
-bool isString(const nlohmann::json& v) { return v.is_string(); }
-bool isNumber(const nlohmann::json& v) { return v.is_number(); }
-bool isTable(const nlohmann::json& v) { return v.is_structured(); }
-bool isBool(const nlohmann::json& v) { return v.is_boolean(); }
+bool isString(const nlohmann::json& v) {
+    return v.is_string();
+}
+bool isNumber(const nlohmann::json& v) {
+    return v.is_number();
+}
+bool isTable(const nlohmann::json& v) {
+    return v.is_structured();
+}
+bool isBool(const nlohmann::json& v) {
+    return v.is_boolean();
+}
 
 } // namespace util
 
 namespace utilapp {
-std::string setTimeFormat(int64_t ms, std::optional<int> type) { return util::formatDuration(ms, type, {}, true); }
+std::string setTimeFormat(int64_t ms, std::optional<int> type) {
+    return util::formatDuration(ms, type, {}, true);
+}
 } // namespace utilapp
 
-int64_t get_day(int64_t t) { return util::floorDiv(t + util::kUtc8Seconds, util::kDaySeconds); }
-int64_t today(int64_t serverTime) { return get_day(serverTime); }
+int64_t get_day(int64_t t) {
+    return util::floorDiv(t + util::kUtc8Seconds, util::kDaySeconds);
+}
+int64_t today(int64_t serverTime) {
+    return get_day(serverTime);
+}
 
 bool isType(const nlohmann::json& v, std::string_view kind) {
     if (kind == "string")

@@ -82,7 +82,9 @@ int64_t server_merge_day(int64_t serverTime, std::string_view server_merge_time)
 std::optional<std::string> getJobName(std::string_view job);
 std::optional<std::string> getJobName(int64_t job);
 // 1 for an unopened mail, else 0.
-template <class Mail> int checkMailPriority(const Mail& mail) { return mail.isOpen == 0 ? 1 : 0; }
+template <class Mail> int checkMailPriority(const Mail& mail) {
+    return mail.isOpen == 0 ? 1 : 0;
+}
 double bound(double min, double v, double max);
 // Half of a number, or a table with every number halved; nothing for anything else.
 std::optional<nlohmann::json> half(const nlohmann::json& v);

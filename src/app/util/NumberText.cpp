@@ -17,7 +17,9 @@ std::string numberText(double value) {
     return buf;
 }
 
-std::string numberText(int64_t value) { return std::to_string(value); }
+std::string numberText(int64_t value) {
+    return std::to_string(value);
+}
 
 std::optional<double> toNumber(std::string_view text) {
     auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };

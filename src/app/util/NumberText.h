@@ -12,7 +12,9 @@ namespace util {
 // Up to 14 significant digits; whole values come out without a decimal point ("5", not "5.0").
 std::string numberText(double value);
 std::string numberText(int64_t value);
-inline std::string numberText(int value) { return numberText(static_cast<int64_t>(value)); }
+inline std::string numberText(int value) {
+    return numberText(static_cast<int64_t>(value));
+}
 
 // A text that reads as a number, as the scripts' number conversion reads it: optional blanks around,
 // a sign, decimal digits with fraction and exponent, or "0x" hexadecimal. Nothing otherwise.
