@@ -1,0 +1,107 @@
+// A message body being read or written in the wire encoding of core/Wire.h.
+// Reads are bounds-checked: a read past the end (or a failed zipped read, or a refused count)
+// marks the array bad for good and gives 0 or an empty text, and every later read does the same,
+// so a handler reads on and drops the whole message when it sees isBad().
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+// One value of a getValues run.
+struct WireValue {
+    char kind = 0; // the format letter: 'i', 's', 'l', 'z'; 0 for none
+    std::int64_t num = 0;
+    std::string str;
+};
+
+// The result of getValues: values in field order, the first at position 1 (position 0 is unused).
+// A position out of range or of another kind gives 0 or an empty text.
+class WireValues {
+public:
+    std::size_t size() const { return m_items.size() - 1; } // number of values
+    const WireValue& at(std::size_t pos) const;
+    char kind(std::size_t pos) const { return at(pos).kind; }
+    std::int32_t i(std::size_t pos) const;
+    std::int16_t s(std::size_t pos) const;
+    std::int64_t l(std::size_t pos) const;
+    const std::string& z(std::size_t pos) const;
+    // Any integer kind widened to int64.
+    std::int64_t number(std::size_t pos) const;
+
+private:
+    friend class ByteArray;
+    std::vector<WireValue> m_items = std::vector<WireValue>(1);
+};
+
+class ByteArray {
+public:
+    ByteArray() = default;
+    explicit ByteArray(std::vector<std::uint8_t> bytes) : m_data(std::move(bytes)) {}
+    ByteArray(const void* data, std::size_t size);
+
+    // --- reads (position advances; bad arrays give 0 / "") ---
+    std::int16_t readShort();
+    std::uint16_t readUShort();
+    std::int32_t readInt();
+    std::uint32_t readUInt();
+    std::int64_t readInt64();
+    std::uint8_t readByte();
+    float readFloat();
+    double readDouble();
+    std::string readString();
+    // n bytes of a zlib stream (n is the int read before it), inflated and capped at wire::kMaxInflated.
+    std::string readStringByZip(std::int32_t n);
+    // A run of fields by letters: i int, s short, l int64, z string. Always returns one value per
+    // letter; an unknown letter marks the array bad (the rest then reads as 0 / "").
+    WireValues getValues(std::string_view format);
+
+    // Reads an int count of records that take at least minRecordBytes each; a negative count, one
+    // above maxCount, or one the remaining bytes cannot hold marks the array bad and gives 0.
+    std::int32_t readCount(std::int32_t maxCount, std::size_t minRecordBytes = 1);
+    // The same check for a count already read (for example with readShort).
+    bool checkCount(std::int64_t count, std::int64_t maxCount, std::size_t minRecordBytes = 1);
+
+    // --- writes (append at the end; the read position is untouched) ---
+    ByteArray& writeShort(std::int16_t v);
+    ByteArray& writeUShort(std::uint16_t v);
+    ByteArray& writeInt(std::int32_t v);
+    ByteArray& writeUInt(std::uint32_t v);
+    ByteArray& writeInt64(std::int64_t v);
+    ByteArray& writeByte(std::uint8_t v);
+    ByteArray& writeFloat(float v);
+    ByteArray& writeDouble(double v);
+    ByteArray& writeString(std::string_view s);
+    // Writes the int count and then the zlib stream of s: what a sender puts before/for readStringByZip.
+    ByteArray& writeStringByZip(std::string_view s);
+    ByteArray& writeBytes(const void* data, std::size_t size);
+
+    // --- state ---
+    std::size_t position() const { return m_pos; }
+    // Moves the read position; a position past the end marks the array bad.
+    void setPosition(std::size_t pos);
+    std::size_t length() const { return m_data.size(); }
+    std::size_t available() const { return m_data.size() - m_pos; }
+    bool isBad() const { return m_bad; }
+    bool ok() const { return !m_bad; }
+    void markBad();
+    // Empties the array, rewinds and clears the bad mark.
+    void clear();
+    const std::uint8_t* data() const { return m_data.data(); }
+    const std::vector<std::uint8_t>& bytes() const { return m_data; }
+
+private:
+    // Returns the start of n readable bytes and advances, or nullptr (marking bad).
+    const std::uint8_t* take(std::size_t n);
+    template <class U> U readBE();
+    template <class U> void writeBE(U v);
+
+    std::vector<std::uint8_t> m_data;
+    std::size_t m_pos = 0;
+    bool m_bad = false;
+};
+
+} // namespace core
