@@ -1,0 +1,256 @@
+#include "core/ByteArray.h"
+#include "core/Codec.h"
+#include "core/Wire.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+using core::ByteArray;
+
+namespace {
+std::vector<std::uint8_t> bytesOf(std::initializer_list<int> l) {
+    std::vector<std::uint8_t> v;
+    for (int b : l) v.push_back(static_cast<std::uint8_t>(b));
+    return v;
+}
+} // namespace
+
+TEST(ByteArray, EveryTypeRoundTripsWithItsExtremes) {
+    ByteArray b;
+    b.writeShort(-1).writeShort(std::numeric_limits<std::int16_t>::min()).writeShort(32767);
+    b.writeUShort(65535);
+    b.writeInt(-1).writeInt(std::numeric_limits<std::int32_t>::min()).writeInt(2147483647);
+    b.writeUInt(0xFFFFFFFFu).writeUInt(0x80000000u);
+    b.writeInt64(std::numeric_limits<std::int64_t>::min()).writeInt64(std::numeric_limits<std::int64_t>::max());
+    b.writeByte(255).writeByte(0);
+    b.writeFloat(1.5f).writeFloat(-0.0f).writeFloat(std::numeric_limits<float>::infinity());
+    b.writeDouble(123456789.125).writeDouble(std::numeric_limits<double>::quiet_NaN());
+    b.writeString("").writeString("战士 Lv.9").writeStringByZip("{\"a\":[1,2,3]}");
+
+    EXPECT_EQ(b.readShort(), -1);
+    EXPECT_EQ(b.readShort(), std::numeric_limits<std::int16_t>::min());
+    EXPECT_EQ(b.readShort(), 32767);
+    EXPECT_EQ(b.readUShort(), 65535);
+    EXPECT_EQ(b.readInt(), -1);
+    EXPECT_EQ(b.readInt(), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(b.readInt(), 2147483647);
+    EXPECT_EQ(b.readUInt(), 0xFFFFFFFFu);
+    EXPECT_EQ(b.readUInt(), 2147483648u); // a ghost id at 2^31 stays positive
+    EXPECT_EQ(b.readInt64(), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(b.readInt64(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(b.readByte(), 255);
+    EXPECT_EQ(b.readByte(), 0);
+    EXPECT_EQ(b.readFloat(), 1.5f);
+    const float negZero = b.readFloat();
+    EXPECT_TRUE(negZero == 0.0f && std::signbit(negZero));
+    EXPECT_TRUE(std::isinf(b.readFloat()));
+    EXPECT_EQ(b.readDouble(), 123456789.125);
+    EXPECT_TRUE(std::isnan(b.readDouble()));
+    EXPECT_EQ(b.readString(), "");
+    EXPECT_EQ(b.readString(), "战士 Lv.9");
+    const std::int32_t n = b.readInt();
+    EXPECT_EQ(b.readStringByZip(n), "{\"a\":[1,2,3]}");
+    EXPECT_EQ(b.available(), 0u);
+    EXPECT_TRUE(b.ok());
+}
+
+TEST(ByteArray, NumbersAreBigEndianAndStringsCarryA32BitByteCount) {
+    ByteArray b;
+    b.writeShort(-2).writeInt(0x01020304).writeString("ab");
+    EXPECT_EQ(b.bytes(), bytesOf({0xFF, 0xFE, 1, 2, 3, 4, 0, 0, 0, 2, 'a', 'b'}));
+
+    ByteArray d;
+    d.writeDouble(1.0);
+    EXPECT_EQ(d.bytes(), bytesOf({0x3F, 0xF0, 0, 0, 0, 0, 0, 0}));
+    ByteArray f;
+    f.writeFloat(1.0f);
+    EXPECT_EQ(f.bytes(), bytesOf({0x3F, 0x80, 0, 0}));
+}
+
+TEST(ByteArray, ATruncatedReadOfAnyTypeMarksBadGivesZeroAndStaysBad) {
+    const std::vector<std::pair<const char*, std::function<bool(ByteArray&)>>> reads = {
+        {"short", [](ByteArray& b) { return b.readShort() == 0; }},
+        {"ushort", [](ByteArray& b) { return b.readUShort() == 0; }},
+        {"int", [](ByteArray& b) { return b.readInt() == 0; }},
+        {"uint", [](ByteArray& b) { return b.readUInt() == 0; }},
+        {"int64", [](ByteArray& b) { return b.readInt64() == 0; }},
+        {"float", [](ByteArray& b) { return b.readFloat() == 0.0f; }},
+        {"double", [](ByteArray& b) { return b.readDouble() == 0.0; }},
+        {"string", [](ByteArray& b) { return b.readString().empty(); }},
+    };
+    for (const auto& [name, read] : reads) {
+        SCOPED_TRACE(name);
+        // One byte short of a whole value (a string's count is 4 bytes).
+        ByteArray b(bytesOf({0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F}));
+        b.setPosition(b.length() - 1);
+        EXPECT_TRUE(read(b));
+        EXPECT_TRUE(b.isBad());
+        // Sticky: even a read that would fit the original bytes now gives 0.
+        b.setPosition(0);
+        EXPECT_EQ(b.readByte(), 0);
+        EXPECT_TRUE(b.isBad());
+    }
+    ByteArray empty;
+    EXPECT_EQ(empty.readByte(), 0);
+    EXPECT_TRUE(empty.isBad());
+    empty.clear();
+    EXPECT_TRUE(empty.ok());
+}
+
+TEST(ByteArray, AStringCountBeyondTheMessageIsRefused) {
+    ByteArray b;
+    b.writeUInt(0xFFFFFFF0u).writeBytes("abc", 3);
+    EXPECT_EQ(b.readString(), "");
+    EXPECT_TRUE(b.isBad());
+
+    ByteArray c;
+    c.writeUInt(4).writeBytes("abc", 3); // one byte short
+    EXPECT_EQ(c.readString(), "");
+    EXPECT_TRUE(c.isBad());
+}
+
+TEST(ByteArray, GetValuesReadsLettersInOrderFromPositionOne) {
+    ByteArray b;
+    b.writeString("map01").writeInt(1).writeInt(-2).writeInt(3).writeInt(4);
+    b.writeString("名字").writeString("").writeInt(5).writeInt(6).writeInt(7).writeInt(8);
+    b.writeShort(-9).writeInt64(1LL << 40);
+    const auto v = b.getValues("ziiiizziiiisl");
+    ASSERT_TRUE(b.ok());
+    ASSERT_EQ(v.size(), 13u);
+    EXPECT_EQ(v.at(0).kind, 0); // position 0 is unused
+    EXPECT_EQ(v.z(1), "map01");
+    EXPECT_EQ(v.i(2), 1);
+    EXPECT_EQ(v.i(3), -2);
+    EXPECT_EQ(v.i(5), 4);
+    EXPECT_EQ(v.z(6), "名字");
+    EXPECT_EQ(v.z(7), "");
+    EXPECT_EQ(v.i(8), 5);
+    EXPECT_EQ(v.i(11), 8);
+    EXPECT_EQ(v.s(12), -9);
+    EXPECT_EQ(v.l(13), 1LL << 40);
+    EXPECT_EQ(v.kind(6), 'z');
+    EXPECT_EQ(v.number(12), -9);
+    // Out of range or of another kind: 0 or empty, never a crash.
+    EXPECT_EQ(v.i(14), 0);
+    EXPECT_EQ(v.z(99), "");
+    EXPECT_EQ(v.i(1), 0);
+    EXPECT_EQ(v.l(2), 0);
+    EXPECT_EQ(b.available(), 0u);
+}
+
+TEST(ByteArray, GetValuesOnATruncatedRecordKeepsOneValuePerLetterAndMarksBad) {
+    ByteArray b;
+    b.writeInt(7).writeString("x").writeShort(1); // "iziil" needs more
+    const auto v = b.getValues("iziil");
+    EXPECT_TRUE(b.isBad());
+    EXPECT_EQ(v.size(), 5u);
+    EXPECT_EQ(v.i(1), 7);
+    EXPECT_EQ(v.z(2), "x");
+    EXPECT_EQ(v.i(3), 0);
+    EXPECT_EQ(v.l(5), 0);
+
+    ByteArray c;
+    c.writeInt(1).writeInt(2);
+    const auto w = c.getValues("iqi"); // not a wire letter
+    EXPECT_TRUE(c.isBad());
+    EXPECT_EQ(w.i(1), 1);
+    EXPECT_EQ(w.kind(2), 0);
+    EXPECT_EQ(w.i(3), 0);
+}
+
+TEST(ByteArray, CountsAreCheckedAgainstTheCapAndTheRemainingBytes) {
+    struct Case {
+        std::int32_t count;
+        std::int32_t max;
+        std::size_t recordBytes;
+        std::size_t payload;
+        bool ok;
+    };
+    const Case cases[] = {
+        {3, 100, 4, 12, true},            // exactly fits
+        {0, 100, 4, 0, true},             // empty list
+        {4, 100, 4, 12, false},           // the bytes cannot hold it
+        {2000000000, 2100000000, 1, 8, false}, // huge count, tiny message
+        {101, 100, 1, 200, false},        // above the cap
+        {-1, 100, 1, 8, false},           // negative
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        ByteArray b;
+        b.writeInt(c.count);
+        for (std::size_t k = 0; k < c.payload; ++k) b.writeByte(1);
+        const std::int32_t n = b.readCount(c.max, c.recordBytes);
+        EXPECT_EQ(b.ok(), c.ok);
+        EXPECT_EQ(n, c.ok ? c.count : 0);
+    }
+    ByteArray s;
+    s.writeShort(-5);
+    EXPECT_FALSE(s.checkCount(s.readShort(), 10));
+    EXPECT_TRUE(s.isBad());
+}
+
+TEST(ByteArray, ZippedStringReadsExactlyItsBytesAndRefusesBadStreams) {
+    ByteArray b;
+    b.writeStringByZip("hello 世界").writeInt(42);
+    const std::int32_t n = b.readInt();
+    EXPECT_EQ(b.readStringByZip(n), "hello 世界");
+    EXPECT_EQ(b.readInt(), 42);
+    EXPECT_TRUE(b.ok());
+
+    const auto z = core::codec::deflateZlib("some text");
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::int32_t n;
+    };
+    std::vector<std::uint8_t> corrupt = z;
+    corrupt[z.size() / 2] ^= 0x55;
+    std::vector<std::uint8_t> trailing = z;
+    trailing.push_back(0);
+    const std::vector<Case> bad = {
+        {"count past the end", z, static_cast<std::int32_t>(z.size() + 1)},
+        {"stream cut short", z, static_cast<std::int32_t>(z.size() - 3)},
+        {"corrupt", corrupt, static_cast<std::int32_t>(corrupt.size())},
+        {"bytes after the stream", trailing, static_cast<std::int32_t>(trailing.size())},
+        {"zero count", z, 0},
+        {"negative count", z, -1},
+        {"not zlib", std::vector<std::uint8_t>(16, 0xAB), 16},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.name);
+        ByteArray m(c.bytes);
+        EXPECT_EQ(m.readStringByZip(c.n), "");
+        EXPECT_TRUE(m.isBad());
+    }
+}
+
+TEST(ByteArray, AZipBombIsCappedAtTheInflatedLimit) {
+    const std::string atCap(core::wire::kMaxInflated, 'a');
+    ByteArray ok;
+    ok.writeStringByZip(atCap);
+    EXPECT_EQ(ok.readStringByZip(ok.readInt()).size(), core::wire::kMaxInflated);
+    EXPECT_TRUE(ok.ok());
+
+    ByteArray bomb;
+    bomb.writeStringByZip(std::string(core::wire::kMaxInflated + 1, 'a'));
+    EXPECT_LT(bomb.length(), 64u * 1024); // small on the wire
+    EXPECT_EQ(bomb.readStringByZip(bomb.readInt()), "");
+    EXPECT_TRUE(bomb.isBad());
+}
+
+TEST(ByteArray, PositionMovesWithinTheMessageOnly) {
+    ByteArray b(bytesOf({0x70, 0x84, 0, 0, 0, 5}));
+    EXPECT_EQ(b.readUShort(), 0x7084);
+    EXPECT_EQ(b.position(), 2u);
+    EXPECT_EQ(b.available(), 4u);
+    b.setPosition(0);
+    EXPECT_EQ(b.readShort(), static_cast<std::int16_t>(0x7084));
+    b.setPosition(6);
+    EXPECT_TRUE(b.ok());
+    b.setPosition(7);
+    EXPECT_TRUE(b.isBad());
+}
