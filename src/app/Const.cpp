@@ -89,4 +89,9 @@ std::string_view gender_name(int gender) {
     }
 }
 
+bool pingbizhi(std::string_view text) {
+    // Only the one fixed entry so far; the server refuses what else it does not want.
+    return text == "admin";
+}
+
 } // namespace Const

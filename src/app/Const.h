@@ -806,6 +806,9 @@ host::Vec2 rightBottom(float x = 0, float y = 0);
 // Palette 1..9; nothing outside.
 std::optional<host::Color3B> color(int index);
 
+// Blocked whole names: a text is blocked when it is one of these as a whole.
+bool pingbizhi(std::string_view text);
+
 // Name tables by code; empty text for an unknown code.
 std::string_view job_name(int job);
 std::string_view gender_name(int gender);

@@ -68,6 +68,11 @@ inline std::string gender;
 inline std::string level;
 inline std::string vip;
 
+// ---- character creation and the story line (used by the network client) ----
+inline std::string charName;             // the full name of the character now playing, as chrName
+inline bool newRole = false;             // a character was created in this run
+inline std::optional<int64_t> storyIndex; // position in the story line; unset by an accepted game entry
+
 // ---- game clock and session-wide state ----
 inline std::int64_t ClockTick = 0;
 inline int mpaAreatype = 1;
