@@ -1,0 +1,145 @@
+#include "app/config/ItemConfig.h"
+
+#include "app/Const.h"
+#include "app/config/WireFields.h"
+
+#include <algorithm>
+
+ItemConfigTable ItemConfig;
+
+namespace {
+
+using F = wirefields::Field<ItemCfg>;
+const std::array<F, ItemCfg::kWireValues> kItemFields = {
+    F{&ItemCfg::Id},
+    F{&ItemCfg::Name},
+    F{&ItemCfg::Type},
+    F{&ItemCfg::SubType},
+    F{&ItemCfg::AttrId},
+    F{&ItemCfg::IconId},
+    F{&ItemCfg::IconDynamic},
+    F{&ItemCfg::Show},
+    F{&ItemCfg::InternalShow},
+    F{&ItemCfg::InternalShowDynamic},
+    F{&ItemCfg::InternalShowScale},
+    F{&ItemCfg::InternalShowX},
+    F{&ItemCfg::InternalShowY},
+    F{&ItemCfg::Job},
+    F{&ItemCfg::Sex},
+    F{&ItemCfg::Color},
+    F{&ItemCfg::Banner},
+    F{&ItemCfg::Frame},
+    F{&ItemCfg::Effect},
+    F{&ItemCfg::Beam},
+    F{&ItemCfg::Need},
+    F{&ItemCfg::NeedLevel},
+    F{&ItemCfg::SellType},
+    F{&ItemCfg::SellLevel},
+    F{&ItemCfg::PriceId},
+    F{&ItemCfg::PriceCount},
+    F{&ItemCfg::DestroyShow},
+    F{&ItemCfg::IsBind},
+    F{&ItemCfg::CanUse},
+    F{&ItemCfg::CanTurn},
+    F{&ItemCfg::CanDestroy},
+    F{&ItemCfg::CanDepot},
+    F{&ItemCfg::CanPush},
+    F{&ItemCfg::BagShow},
+    F{&ItemCfg::StackMax},
+    F{&ItemCfg::Script},
+    F{&ItemCfg::Desp},
+    F{&ItemCfg::Source},
+};
+
+struct CodeName {
+    int code;
+    const char *name;
+};
+
+const CodeName kEquipTypeNames[] = {
+    {1, "武器"},       {2, "衣服"},       {3, "头盔"},      {4, "项链"},      {5, "手镯"},       {6, "戒指"},
+    {7, "腰带"},       {8, "鞋子"},       {9, "勋章"},      {10, "法宝1"},    {11, "麻痹特戒"},  {12, "反弹特戒"},
+    {13, "复活特戒"},  {14, "神力特戒"},  {15, "永生劫刃"}, {16, "轮回号角"}, {17, "净世莲台"},  {18, "天元戮盘"},
+    {19, "混沌宝玉"},  {20, "五行灵珠"},  {21, "上古法器"}, {22, "星座"},     {26, "本命法宝6"}, {27, "本命法宝7"},
+    {28, "本命法宝8"}, {29, "本命法宝9"}, {101, "子鼠"},    {102, "丑牛"},    {103, "寅虎"},     {104, "卯兔"},
+    {105, "辰龙"},     {106, "巳蛇"},     {107, "午马"},    {108, "未羊"},    {109, "申猴"},     {110, "酉鸡"},
+    {111, "戌狗"},     {112, "亥猪"},     {201, "水瓶"},    {202, "双鱼"},    {203, "白羊"},     {204, "金牛"},
+    {205, "狮子"},     {206, "处女"},     {207, "双子"},    {208, "巨蟹"},    {209, "天秤"},     {210, "天蝎"},
+    {211, "射手"},     {212, "摩羯"},     {301, "麻痹"},    {302, "护身"},    {303, "复活"},     {304, "神力"},
+};
+
+std::optional<std::string_view> findName(const CodeName *begin, const CodeName *end, int64_t code) {
+    for (auto it = begin; it != end; ++it)
+        if (it->code == code)
+            return std::string_view(it->name);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ItemCfg> ItemCfg::fromValues(const ConfigValues &values) {
+    return wirefields::fill(kItemFields, values);
+}
+
+void ItemConfigTable::LoadConfig(const ItemCfg &cfg) {
+    auto rec = std::make_shared<const ItemCfg>(cfg);
+    _cfgs[rec->Id] = rec;
+    _cfgsByName[rec->Name] = rec;
+}
+
+const ItemCfg *ItemConfigTable::GetConfig(int64_t id) const {
+    if (id < INT32_MIN || id > INT32_MAX)
+        return nullptr;
+    auto it = _cfgs.find(static_cast<int32_t>(id));
+    return it == _cfgs.end() ? nullptr : it->second.get();
+}
+
+const ItemCfg *ItemConfigTable::GetConfigByName(std::string_view name) const {
+    auto it = _cfgsByName.find(name);
+    return it == _cfgsByName.end() ? nullptr : it->second.get();
+}
+
+void ItemConfigTable::SetAllConfigsType() {
+    _cfgstype.clear();
+    for (const auto &[id, cfg] : _cfgs)
+        if (cfg->SellType > 0 && cfg->SellLevel > 0)
+            _cfgstype[cfg->SellType][cfg->SellLevel].push_back(cfg);
+    for (auto &[type, levels] : _cfgstype)
+        for (auto &[level, list] : levels)
+            std::stable_sort(list.begin(), list.end(), [](const CfgPtr &a, const CfgPtr &b) { return a->Id < b->Id; });
+}
+
+const ItemConfigTable::LevelTable &ItemConfigTable::GetAllConfigsType(int64_t type) const {
+    static const LevelTable empty;
+    if (type < INT32_MIN || type > INT32_MAX)
+        return empty;
+    auto it = _cfgstype.find(static_cast<int32_t>(type));
+    return it == _cfgstype.end() ? empty : it->second;
+}
+
+std::optional<std::string_view> ItemConfigTable::GetTypeName(int64_t kind) {
+    static const CodeName names[] = {
+        {Const::ITEM_TYPE_MONEY, "货币"},
+        {Const::ITEM_TYPE_MATERIAL, "材料"},
+        {Const::ITEM_TYPE_NORMAL, "道具"},
+        {Const::ITEM_TYPE_EQUIP, "装备"},
+        {Const::ITEM_TYPE_GEM, "宝石"},
+        {Const::ITEM_TYPE_FASHION, "时装"},
+        {Const::ITEM_TYPE_SHENGXIAO, "生肖"},
+        {Const::ITEM_TYPE_CONSTELLATION, "星座"},
+        {Const::TEM_TYPE_SPECIALRING, "特戒"},
+        {Const::TEM_TYPE_FABAO, "法宝"},
+        {Const::TEM_TYPE_SPECIALFABAO, "本命法宝"},
+    };
+    return findName(std::begin(names), std::end(names), kind);
+}
+
+std::optional<std::string_view> ItemConfigTable::GetEquipTypeName(int64_t code) {
+    return findName(std::begin(kEquipTypeNames), std::end(kEquipTypeNames), code);
+}
+
+void ItemConfigTable::reset() {
+    _cfgs.clear();
+    _cfgsByName.clear();
+    _cfgstype.clear();
+}

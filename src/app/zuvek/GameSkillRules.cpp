@@ -1,0 +1,20 @@
+#include "app/zuvek/GameSkillRules.h"
+
+#include "app/Const.h"
+
+bool GameSkillRules::isWarriorSkill(int id) {
+    return id > Const::SKILL_TYPE_YiBanGongJi && id < Const::SKILL_TYPE_ZhuRiJianFa;
+}
+
+bool GameSkillRules::isWizardSkill(int id) {
+    return id > Const::SKILL_TYPE_HuoQiuShu && id < Const::SKILL_TYPE_LiuXingHuoYu;
+}
+
+bool GameSkillRules::isTaoistSkill(int id) {
+    return id > Const::SKILL_TYPE_ZhiYuShu && id < Const::SKILL_TYPE_ZhaoHuanYueLing;
+}
+
+bool GameSkillRules::IsLieHuoTypeSkill(int id) {
+    return id == Const::SKILL_TYPE_LieHuoJianFa || id == Const::SKILL_TYPE_PoTianZhan ||
+           id == Const::SKILL_TYPE_ZhuRiJianFa;
+}

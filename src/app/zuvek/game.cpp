@@ -1,0 +1,185 @@
+#include "app/zuvek/game.h"
+
+#include <chrono>
+
+#include "host/Log.h"
+
+namespace game {
+
+namespace {
+
+void bridgeLog(const std::string& line) {
+    if (hooks.bridgeLog)
+        hooks.bridgeLog(line);
+}
+
+bool onWindows() { return hooks.isWindows ? hooks.isWindows() : true; }
+
+// Loads an atlas, then continues; without a loader the continuation runs at once.
+void afterAtlas(const std::string& atlas, std::function<void()> then) {
+    if (hooks.loadAtlasAsync)
+        hooks.loadAtlasAsync(atlas, std::move(then));
+    else
+        then();
+}
+
+void setInGame(bool v) {
+    if (hooks.setInGame)
+        hooks.setInGame(v);
+}
+
+void disconnectReinit() {
+    if (hooks.netDisconnect)
+        hooks.netDisconnect(false);
+}
+
+} // namespace
+
+nlohmann::json emptyTimelimit() {
+    return {{"act_type", nlohmann::json::array()},
+            {"times", nlohmann::json::array()},
+            {"startDate", nlohmann::json::array()},
+            {"endDates", nlohmann::json::array()}};
+}
+
+void initSvrVar() {
+    serverIP.clear();
+    zoneId.clear();
+    zoneName.clear();
+    serverPort = 0;
+    giftUrl.reset();
+    renameUrl.reset();
+}
+
+void initVar() {
+    chrName.clear();
+    seedName.clear();
+    job.clear();
+    gender.clear();
+    level.clear();
+    vip.clear();
+
+    bagFullFlag = false;
+    wanderFight = false;
+    panelTradeOpen = false;
+    isChatOpen = false;
+    needLoadRes.clear();
+    needLoadNum = 0;
+    totalLoadNum = 0;
+    downLoading = false;
+    downloadAll = false;
+    isDownloadAllState = false;
+    isGetLoadAwarded = 0;
+    guiding = false;
+    isNewFunc = false;
+    isNewSkill = false;
+    equipsTipsOn = false;
+    isStoryLine = false;
+    rechargeOn = false;
+    isQiangHua.reset();
+    isAutoMove = false;
+    aimPos.reset();
+    disEnterButton = false;
+    // The item slot's timer must not outlive the handle that could cancel it.
+    itemSchedule.reset();
+    touchingRocker = false;
+}
+
+void cleanGame() {
+    ClockTick = 0;
+    if (hooks.bridgeLog) {
+        bridgeLog("-----Reset ClockTick-----");
+        bridgeLog(std::to_string(ClockTick));
+    }
+    if (hooks.releaseNativeCaches)
+        hooks.releaseNativeCaches();
+    if (hooks.netInit)
+        hooks.netInit();
+    if (hooks.mainRoleInitVar)
+        hooks.mainRoleInitVar();
+}
+
+void ExitToRelogin() {
+    if (hooks.setKuaFuHome)
+        hooks.setKuaFuHome();
+    setInGame(false);
+    tishengdsq = 0;
+    disconnectReinit();
+    cleanGame();
+    initVar();
+    initSvrVar();
+    if (onWindows()) {
+        afterAtlas("uipic/SceneSelectServer", [] {
+            if (hooks.showLoginScene)
+                hooks.showLoginScene();
+        });
+    } else if (hooks.sdkLogout) {
+        hooks.sdkLogout();
+    }
+}
+
+void ExitToRelogin2() {
+    if (hooks.sdkLogout2)
+        hooks.sdkLogout2();
+}
+
+void ExitToReSelect() {
+    setInGame(false);
+    disconnectReinit();
+    cleanGame();
+    initVar();
+    if (hooks.netConnect) {
+        std::optional<std::pair<std::string, int>> kuaFu;
+        if (hooks.kuaFuAddress)
+            kuaFu = hooks.kuaFuAddress();
+        if (kuaFu)
+            hooks.netConnect(kuaFu->first, kuaFu->second, 1);
+        else
+            hooks.netConnect(serverIP, serverPort, 2);
+    }
+    afterAtlas("uipic/SceneNewCreateRole", [] {
+        if (hooks.showRoleScene)
+            hooks.showRoleScene(1, 0);
+    });
+}
+
+void ShowExit() {}
+
+void Conneted() {
+    bridgeLog("----game Conneted");
+    if (ManagerLogin)
+        ManagerLogin->onConnected();
+    else
+        host::log("game.Conneted: no login manager");
+}
+
+void ConnetedMore() {
+    bridgeLog("----game Conneted more");
+    if (ManagerLogin)
+        ManagerLogin->onConnected();
+    else
+        host::log("game.ConnetedMore: no login manager");
+}
+
+bool MainRoleLevelHigherThen(int lv) {
+    if (!hooks.mainRoleLevel)
+        return false;
+    auto have = hooks.mainRoleLevel();
+    return have && *have >= lv;
+}
+
+std::int64_t getTime() {
+    if (hooks.clockMs)
+        return hooks.clockMs();
+    using namespace std::chrono;
+    static const auto start = steady_clock::now();
+    return duration_cast<milliseconds>(steady_clock::now() - start).count();
+}
+
+std::int64_t getSkipTime() {
+    if (!initTime)
+        return 0;
+    return getTime() - *initTime;
+}
+
+} // namespace game

@@ -1,0 +1,182 @@
+#include "config.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+
+#include "host/Log.h"
+
+std::string_view get_autoscale(int frameWidth, int frameHeight) {
+    if (frameWidth <= 0 || frameHeight <= 0)
+        return FIXED_HEIGHT;
+    // width / height <= 1.34 in whole numbers, so 1340 x 1000 lands exactly on the boundary.
+    if (static_cast<long long>(frameWidth) * 100 <= static_cast<long long>(frameHeight) * 134)
+        return FIXED_WIDTH;
+    return FIXED_HEIGHT;
+}
+
+host::Rect visibleRect(host::Size frame, host::Size design, std::string_view mode) {
+    if (frame.width <= 0 || frame.height <= 0 || design.width <= 0 || design.height <= 0)
+        return {0, 0, design.width, design.height};
+    if (mode == FIXED_WIDTH)
+        return {0, 0, design.width, frame.height * design.width / frame.width};
+    return {0, 0, frame.width * design.height / frame.height, design.height};
+}
+
+std::vector<std::string> searchPaths(std::string_view writablePath, std::span<const std::string> hostPaths) {
+    std::string base(writablePath);
+    if (!base.empty() && base.back() != '/')
+        base += '/';
+    std::vector<std::string> out;
+    out.push_back(base + "tl/src/");
+    out.push_back(base + "tl/res/");
+    out.push_back(base + "tl/");
+    for (const auto& p : hostPaths)
+        out.push_back(p);
+    out.push_back("res/");
+    out.push_back("src/");
+    return out;
+}
+
+namespace {
+
+bool parseInt(std::string_view s, int lo, int hi, int& out) {
+    int v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi)
+        return false;
+    out = v;
+    return true;
+}
+
+bool parseBool(std::string_view s, bool& out) {
+    if (s == "1" || s == "true") {
+        out = true;
+        return true;
+    }
+    if (s == "0" || s == "false") {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+bool validHost(std::string_view s) {
+    if (s.empty() || s.size() > 253)
+        return false;
+    return std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+    });
+}
+
+// One NAME=VALUE setting; false when the name is unknown or the value refused.
+bool apply(BuildSwitches& s, std::string_view name, std::string_view value) {
+    constexpr int kMaxSide = 16384;
+    if (name == "DEBUG")
+        return parseInt(value, 0, 2, s.DEBUG);
+    if (name == "DEBUG_FPS")
+        return parseBool(value, s.DEBUG_FPS);
+    if (name == "DEBUG_MEM")
+        return parseBool(value, s.DEBUG_MEM);
+    if (name == "LOAD_DEPRECATED_API")
+        return parseBool(value, s.LOAD_DEPRECATED_API);
+    if (name == "LOAD_SHORTCODES_API")
+        return parseBool(value, s.LOAD_SHORTCODES_API);
+    if (name == "CONFIG_SCREEN_WIDTH")
+        return parseInt(value, 1, kMaxSide, s.CONFIG_SCREEN_WIDTH);
+    if (name == "CONFIG_SCREEN_HEIGHT")
+        return parseInt(value, 1, kMaxSide, s.CONFIG_SCREEN_HEIGHT);
+    if (name == "DESIGN_WIDTH")
+        return parseInt(value, 1, kMaxSide, s.DESIGN_WIDTH);
+    if (name == "DESIGN_HEIGHT")
+        return parseInt(value, 1, kMaxSide, s.DESIGN_HEIGHT);
+    if (name == "IS_TEST_MOD")
+        return parseBool(value, s.IS_TEST_MOD);
+    if (name == "IS_WinHotUpDate")
+        return parseBool(value, s.IS_WinHotUpDate);
+    if (name == "TEST_SERVER_HOST") {
+        if (!validHost(value))
+            return false;
+        s.TEST_SERVER_HOST = std::string(value);
+        return true;
+    }
+    return false;
+}
+
+void applySetting(BuildSwitches& s, std::string_view setting) {
+    auto eq = setting.find('=');
+    if (eq == std::string_view::npos)
+        return;
+    auto name = setting.substr(0, eq);
+    if (!apply(s, name, setting.substr(eq + 1)))
+        host::log("config: ignored setting " + std::string(name.substr(0, 64)));
+}
+
+void applyFile(BuildSwitches& s, const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        host::log("config: cannot read " + path);
+        return;
+    }
+    std::string line;
+    for (int n = 0; n < 256 && std::getline(in, line); ++n) {
+        if (line.size() > 1024 || line.empty() || line[0] == '#')
+            continue;
+        if (line.back() == '\r')
+            line.pop_back();
+        applySetting(s, line);
+    }
+}
+
+} // namespace
+
+BuildSwitches readSwitches(std::span<const std::string_view> args) {
+    BuildSwitches s;
+    for (auto a : args) {
+        if (!a.starts_with("--"))
+            continue;
+        a.remove_prefix(2);
+        if (a.starts_with("config="))
+            applyFile(s, std::string(a.substr(7)));
+        else
+            applySetting(s, a);
+    }
+    return s;
+}
+
+StartupResult startUp(int argc, const char* const* argv, const StartupHooks& hooks) {
+    if (hooks.setPopupNotify)
+        hooks.setPopupNotify(false);
+
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc && argv; ++i)
+        if (argv[i])
+            args.emplace_back(argv[i]);
+    BuildSwitches s = readSwitches(args);
+
+    host::Size design(static_cast<float>(s.CONFIG_SCREEN_WIDTH), static_cast<float>(s.CONFIG_SCREEN_HEIGHT));
+    host::Size frame = hooks.frameSize ? hooks.frameSize() : design;
+    s.CONFIG_SCREEN_AUTOSCALE =
+        std::string(get_autoscale(static_cast<int>(frame.width), static_cast<int>(frame.height)));
+    buildSwitches = s;
+
+    host::Rect visible = hooks.setupDisplay ? hooks.setupDisplay(design, s.CONFIG_SCREEN_AUTOSCALE)
+                                            : visibleRect(frame, design, s.CONFIG_SCREEN_AUTOSCALE);
+    VISIBLE_RECT = visible;
+
+    std::vector<std::string> hostPaths = hooks.hostSearchPaths ? hooks.hostSearchPaths() : std::vector<std::string>{};
+    auto paths = searchPaths(hooks.writablePath ? hooks.writablePath() : std::string(), hostPaths);
+    if (hooks.setSearchPaths)
+        hooks.setSearchPaths(paths);
+
+    if (hooks.bindPlatform)
+        hooks.bindPlatform();
+    // The start scene's probe timer is scheduled through it, so it is bound before the app runs.
+    if (hooks.bindScheduler)
+        hooks.bindScheduler();
+    if (hooks.setPlatformListener)
+        hooks.setPlatformListener();
+    if (hooks.runApp)
+        hooks.runApp();
+    return {s, visible, paths};
+}

@@ -1,0 +1,75 @@
+// Build switches and start-up of the client: the switches the client reads at start, the design
+// resolution with its scale mode, the visible rectangle, and the file search order.
+#pragma once
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/Types.h"
+
+struct BuildSwitches {
+    int DEBUG = 0; // host verbosity 0..2; 1 also lets the skill cool-down check show its notices
+    bool DEBUG_FPS = false;
+    bool DEBUG_MEM = false;
+    bool LOAD_DEPRECATED_API = false;
+    bool LOAD_SHORTCODES_API = true;
+    int CONFIG_SCREEN_WIDTH = 1920;
+    int CONFIG_SCREEN_HEIGHT = 1080;
+    int DESIGN_WIDTH = 1920;
+    int DESIGN_HEIGHT = 1080;
+    std::string CONFIG_SCREEN_AUTOSCALE = "FIXED_HEIGHT";
+    bool IS_TEST_MOD = false;
+    bool IS_WinHotUpDate = true;
+    // Host of the built-in test server entry.
+    std::string TEST_SERVER_HOST = "127.0.0.1";
+};
+
+// The switches in force; set by startUp().
+inline BuildSwitches buildSwitches;
+
+inline constexpr std::string_view FIXED_WIDTH = "FIXED_WIDTH";
+inline constexpr std::string_view FIXED_HEIGHT = "FIXED_HEIGHT";
+
+// Scale mode for a frame of the given pixel size: FIXED_WIDTH when width / height <= 1.34.
+std::string_view get_autoscale(int frameWidth, int frameHeight);
+
+// Visible rectangle in design units for a frame, a design size and a scale mode: the fixed side
+// keeps its design length, the other follows the frame's aspect. Origin (0, 0).
+host::Rect visibleRect(host::Size frame, host::Size design, std::string_view mode);
+
+// Search order: the writable "tl/src/", "tl/res/", "tl/" first, then the host's own paths, then
+// the shipped "res/" and "src/".
+std::vector<std::string> searchPaths(std::string_view writablePath, std::span<const std::string> hostPaths);
+
+// Switches from defaults overridden by "--NAME=VALUE" arguments (and "--config=FILE", a file of
+// NAME=VALUE lines). Bad values are refused with a log line and leave the default.
+BuildSwitches readSwitches(std::span<const std::string_view> args);
+
+// Host services the start-up needs; each is optional until the host provides it.
+struct StartupHooks {
+    std::function<host::Size()> frameSize;                         // view's frame in pixels
+    std::function<host::Rect(host::Size design, std::string_view mode)> setupDisplay;
+    std::function<void(bool)> setPopupNotify;                      // missing-file notice
+    std::function<std::string()> writablePath;
+    std::function<std::vector<std::string>()> hostSearchPaths;
+    std::function<void(const std::vector<std::string>&)> setSearchPaths;
+    std::function<void()> bindPlatform;                            // PlatformTool
+    std::function<void()> bindScheduler;                           // Scheduler
+    std::function<void()> setPlatformListener;                     // PlatformTool.setPlatfromListener
+    std::function<void()> runApp;                                  // myapp.new():run()
+};
+
+struct StartupResult {
+    BuildSwitches switches;
+    host::Rect visible;
+    std::vector<std::string> searchPaths;
+};
+
+// The entry module's start-up, in order: switches, display, search paths, bridge, scheduler,
+// listener, application.
+StartupResult startUp(int argc, const char* const* argv, const StartupHooks& hooks = {});
+
+// The visible rectangle found at start-up (design units).
+inline host::Rect VISIBLE_RECT{0, 0, 1920, 1080};
