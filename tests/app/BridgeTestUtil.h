@@ -29,19 +29,19 @@ public:
         int hides = 0;
         std::vector<std::string> prints;
     };
-    RecordingBridge(Log &log, PlatformKind kind) : m_log(log), m_kind(kind) {}
+    RecordingBridge(Log& log, PlatformKind kind) : m_log(log), m_kind(kind) {}
     PlatformKind kind() const override { return m_kind; }
-    Error setPlatfromListener(std::function<void(const std::string &)>) override { return {}; }
-    Error callPlatformFunc(const nlohmann::ordered_json &call) override {
+    Error setPlatfromListener(std::function<void(const std::string&)>) override { return {}; }
+    Error callPlatformFunc(const nlohmann::ordered_json& call) override {
         m_log.calls.push_back(call);
         return {};
     }
-    void CCPrintJ(const std::string &text) override { m_log.prints.push_back(text); }
-    Error showToast(const std::string &text, int) override {
+    void CCPrintJ(const std::string& text) override { m_log.prints.push_back(text); }
+    Error showToast(const std::string& text, int) override {
         m_log.toasts.push_back(text);
         return {};
     }
-    Error showActivityIndicator(const std::string &text, double) override {
+    Error showActivityIndicator(const std::string& text, double) override {
         m_log.indicators.push_back(text);
         return {};
     }
@@ -49,13 +49,13 @@ public:
         ++m_log.hides;
         return failHide ? Error("indicator busy") : Error();
     }
-    Error openURL(const std::string &) override { return {}; }
+    Error openURL(const std::string&) override { return {}; }
     std::optional<int> getNetState() override { return 5; }
-    std::optional<std::string> getConfigString(const std::string &) override { return "x"; }
+    std::optional<std::string> getConfigString(const std::string&) override { return "x"; }
     bool failHide = false;
 
 private:
-    Log &m_log;
+    Log& m_log;
     PlatformKind m_kind;
 };
 
@@ -92,9 +92,9 @@ protected:
         UserConfig::setStorage(store.get());
     }
     // A phone-like (or desktop) bridge whose calls land in `host`.
-    RecordingBridge &installBridge(PlatformKind kind) {
+    RecordingBridge& installBridge(PlatformKind kind) {
         auto b = std::make_unique<RecordingBridge>(hostLog, kind);
-        RecordingBridge &ref = *b;
+        RecordingBridge& ref = *b;
         PlatformTool::setBridge(std::move(b));
         return ref;
     }

@@ -30,7 +30,7 @@ TEST(AnncFileTest, SectionsAndLines) {
     EXPECT_EQ((*s)[0].title, "");
     EXPECT_EQ((*s)[0].lines, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(encodeAnncFile(*parseAnncText("H|||no sections")), "[]");
-    for (const char *bad : {"|||###A", "no separator", "H||###A", "H|||", "H||||x", ""})
+    for (const char* bad : {"|||###A", "no separator", "H||###A", "H|||", "H||||x", ""})
         EXPECT_FALSE(parseAnncText(bad)) << bad;
 }
 
@@ -48,13 +48,13 @@ protected:
         BridgeTest::TearDown();
     }
     void login() { platform_listener("onLoginZk|" + body + "|" + peer.url("/login")); }
-    std::string file(const std::string &name) {
+    std::string file(const std::string& name) {
         std::ifstream in(dir / name);
         std::stringstream ss;
         ss << in.rdbuf();
         return in ? ss.str() : std::string("<missing>");
     }
-    static std::string answer(const std::string &key) {
+    static std::string answer(const std::string& key) {
         return R"({"code":"0","data":{"anncInfo":{"annc":"H|||###A<br>x<br>y<br>###B"},)"
                R"("serverInfo":{"servers":[{"id":3,"serverId":12,"name":"\u4e00\u533a","socket":"h:1"}]},)"
                R"("player":{"accountId":42,"loginKey":")" +
@@ -86,7 +86,7 @@ TEST_F(AccountCentreTest, SuccessWritesBothFilesThenLogsIn) {
 
 TEST_F(AccountCentreTest, LateAnswerAfterARetryIsDropped) {
     std::atomic<int> n{0};
-    peer.route("POST", "/login", [&](const HttpPeer::Request &) {
+    peer.route("POST", "/login", [&](const HttpPeer::Request&) {
         HttpPeer::Response r{200, answer(n++ == 0 ? "OLD" : "NEW")};
         if (r.body.find("OLD") != std::string::npos)
             r.delay = std::chrono::milliseconds(600);
@@ -145,7 +145,7 @@ TEST_F(AccountCentreTest, SuccessWithoutLoginKeyIsAFailureWithANotice) {
 
 TEST_F(AccountCentreTest, UnusableAnswersWaitForTheRetry) {
     std::atomic<int> n{0};
-    peer.route("POST", "/login", [&](const HttpPeer::Request &) {
+    peer.route("POST", "/login", [&](const HttpPeer::Request&) {
         switch (n++) {
         case 0:
             return HttpPeer::Response{200, "<html>busy</html>"};
@@ -175,7 +175,7 @@ TEST_F(AccountCentreTest, LoginBodyAndKeyAreNeverLogged) {
     bool done = pollHttpUntil([&] { return !logins.empty(); });
     host::setLogSink(old);
     ASSERT_TRUE(done);
-    for (const auto &l : lines) {
+    for (const auto& l : lines) {
         EXPECT_EQ(l.find("SECRET"), std::string::npos) << l;
     }
 }

@@ -60,7 +60,7 @@ TEST_F(PlatformToolTest, OtherMessagesRunTheirSlotsOrNothing) {
     PlatformTool::setSDKSessionInvalid([&] { ran.push_back("invalid"); });
     int started = 0;
     PlatformTool::links.sceneStartHandStart = [&] { ++started; };
-    for (const char *m : {"onLogout", "onChangeAccount", "onSessionInvalid", "onRelogin", "onPay|1|2", "onAnnc",
+    for (const char* m : {"onLogout", "onChangeAccount", "onSessionInvalid", "onRelogin", "onPay|1|2", "onAnnc",
                           "ONLOGOUT", "", "|||", "sdkinit", "onBattery|77", "onNetwork|5", "onBattery"})
         platform_listener(m);
     EXPECT_EQ(ran, (std::vector<std::string>{"logout", "change", "invalid"}));
@@ -75,7 +75,7 @@ TEST_F(PlatformToolTest, ListenerLogsTheKeyOnly) {
     auto old = host::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
     platform_listener("onLogin|secret-key-123");
     host::setLogSink(old);
-    for (const auto &l : lines)
+    for (const auto& l : lines)
         EXPECT_EQ(l.find("secret-key-123"), std::string::npos) << l;
 }
 
@@ -122,7 +122,7 @@ TEST_F(PlatformToolTest, WaitIndicatorOneAtATimeWithItsTimeOut) {
 }
 
 TEST_F(PlatformToolTest, HideWaitingClearsTheFlagEvenWhenTheHostFails) {
-    auto &b = installBridge(PlatformKind::Android);
+    auto& b = installBridge(PlatformKind::Android);
     b.failHide = true;
     int outs = 0;
     PlatformTool::showWaiting(PlatformTool::WaitParams{"m", 5, [&] { ++outs; }});
@@ -146,7 +146,7 @@ TEST_F(PlatformToolTest, ToastNeedsATextAndDefaultsToThreeSeconds) {
 
 TEST_F(PlatformToolTest, VoiceEntriesNeedExactlyTwoExtraFields) {
     std::vector<json> got;
-    PlatformTool::links.voiceCallback = [&](const json &r) { got.push_back(r); };
+    PlatformTool::links.voiceCallback = [&](const json& r) { got.push_back(r); };
     onStopRecord("/a.amr", 1500, "VoiceChannelWorld");
     onStopRecord("/a.amr", 1500, "VoiceChannelWorld|f|x");
     onStopRecord("/a.amr", 1500, "VoiceChannelWorld|f1");
@@ -165,9 +165,9 @@ TEST_F(PlatformToolTest, VoiceEntriesNeedExactlyTwoExtraFields) {
 TEST_F(PlatformToolTest, UrlEncode) {
     struct {
         const char *in, *out;
-    } cases[] = {{"a b", "a+b"}, {"v1.2-x", "v1.2-x"}, {"a_b", "a%5Fb"}, {"&=?/", "%26%3D%3F%2F"},
-                 {"\xE4\xB8\xAD", "%E4%B8%AD"}, {"", ""}};
-    for (auto &c : cases)
+    } cases[] = {{"a b", "a+b"},           {"v1.2-x", "v1.2-x"},          {"a_b", "a%5Fb"},
+                 {"&=?/", "%26%3D%3F%2F"}, {"\xE4\xB8\xAD", "%E4%B8%AD"}, {"", ""}};
+    for (auto& c : cases)
         EXPECT_EQ(PlatformTool::urlEncode(c.in), c.out) << c.in;
 }
 
@@ -190,20 +190,18 @@ protected:
 };
 
 TEST_F(RoleReportTest, ReportFieldsInOrder) {
-    PlatformTool::links.mainAvatar = [] {
-        return std::optional<PlatformTool::MainAvatarInfo>({5, 101, "", 0});
-    };
+    PlatformTool::links.mainAvatar = [] { return std::optional<PlatformTool::MainAvatarInfo>({5, 101, "", 0}); };
     PlatformTool::doSubmitExtendData(PlatformTool::TYPE_LEVEL_UP);
     ASSERT_EQ(hostLog.calls.size(), 1u);
-    const auto &c = hostLog.calls[0];
+    const auto& c = hostLog.calls[0];
     std::vector<std::string> keys;
     for (auto it = c.begin(); it != c.end(); ++it)
         keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"func", "subType", "serverID", "serverName", "gameRoleName",
-                                              "gameRoleID", "gameRoleBalance", "vipLevel", "gameRoleLevel",
-                                              "partyName", "roleCreateTime", "partyId", "gameRoleGender",
-                                              "gameRolePower", "partyRoleId", "partyRoleName", "professionId",
-                                              "profession", "friendlist", "accountId"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"func",           "subType",       "serverID",        "serverName",
+                                              "gameRoleName",   "gameRoleID",    "gameRoleBalance", "vipLevel",
+                                              "gameRoleLevel",  "partyName",     "roleCreateTime",  "partyId",
+                                              "gameRoleGender", "gameRolePower", "partyRoleId",     "partyRoleName",
+                                              "professionId",   "profession",    "friendlist",      "accountId"}));
     EXPECT_EQ(c["func"], "submitExtendData");
     EXPECT_EQ(c["profession"], "法师");
     EXPECT_EQ(c["professionId"], "101");
@@ -243,7 +241,9 @@ TEST_F(RoleReportTest, CreationTimeStaysTheSameAcrossRestarts) {
 
 TEST_F(PlatformToolTest, DesktopPaymentIsATestModeChargeOnly) {
     std::vector<std::pair<std::string, std::string>> pushed;
-    PlatformTool::links.pushScriptTable = [&](const std::string &p, const std::string &b) { pushed.emplace_back(p, b); };
+    PlatformTool::links.pushScriptTable = [&](const std::string& p, const std::string& b) {
+        pushed.emplace_back(p, b);
+    };
     PlatformTool::doSdkPay(3, 6);
     EXPECT_TRUE(pushed.empty());
     buildSwitches.IS_TEST_MOD = true;
@@ -256,8 +256,7 @@ TEST_F(PlatformToolTest, DesktopPaymentIsATestModeChargeOnly) {
 
 TEST_F(PlatformToolTest, PhonePaymentCreatesAnOrderThenPays) {
     testsupport::HttpPeer peer;
-    peer.route("POST", "/centre/quickCreateOrder",
-               {200, R"({"code":0,"data":{"order":{"playerId":9,"id":"ORD-1"}}})"});
+    peer.route("POST", "/centre/quickCreateOrder", {200, R"({"code":0,"data":{"order":{"playerId":9,"id":"ORD-1"}}})"});
     installBridge(PlatformKind::Android);
     platform_listener("onInit|ch|5|s|o|m|d|t|" + peer.url("/centre/"));
     game::zoneId = "12";
@@ -268,8 +267,12 @@ TEST_F(PlatformToolTest, PhonePaymentCreatesAnOrderThenPays) {
     ASSERT_TRUE(pollHttpUntil([&] { return !hostLog.calls.empty(); }));
     auto req = peer.requests().at(0);
     EXPECT_EQ(req.header("content-type"), "application/json");
-    EXPECT_EQ(json::parse(req.body), json({{"playerId", 9}, {"dist", 5}, {"serverid", "12"}, {"total", 30},
-                                           {"roleId", "Bob"}, {"loginKey", "user1"}}));
+    EXPECT_EQ(json::parse(req.body), json({{"playerId", 9},
+                                           {"dist", 5},
+                                           {"serverid", "12"},
+                                           {"total", 30},
+                                           {"roleId", "Bob"},
+                                           {"loginKey", "user1"}}));
     EXPECT_FALSE(PlatformTool::isWaiting);
     EXPECT_EQ(hostLog.calls[0]["func"], "pay");
     EXPECT_EQ(hostLog.calls[0]["goodsID"], 9);

@@ -51,10 +51,10 @@ TEST_F(UserConfigTest, MirrorRuleByValueKind) {
         json value;
         double mirrored;
     } cases[] = {
-        {60, 60}, {1.4, 1.4}, {0, 0}, {true, 1}, {"x", 1}, {"", 1}, {json::array({1}), 1}, {json::object(), 1},
+        {60, 60},   {1.4, 1.4}, {0, 0}, {true, 1}, {"x", 1}, {"", 1}, {json::array({1}), 1}, {json::object(), 1},
         {false, 0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         UserConfig::setConf("SmartLowHPPercent", c.value);
         EXPECT_EQ(G_SmartLowHPPercent, c.mirrored) << c.value.dump();
         EXPECT_EQ(UserConfig::getConf("SmartLowHPPercent"), c.value);
@@ -102,7 +102,7 @@ TEST_F(UserConfigTest, UnsavedChangesAreNotStoredButTheNextSaveTakesThem) {
 }
 
 TEST_F(UserConfigTest, DamagedDataFallsBackToDefaultsAndKeepsTheOtherStores) {
-    for (const char *damaged : {"@@not base64@@", "bm90IGpzb24=" /* "not json" */, "NQ==" /* "5" */}) {
+    for (const char* damaged : {"@@not base64@@", "bm90IGpzb24=" /* "not json" */, "NQ==" /* "5" */}) {
         SCOPED_TRACE(damaged);
         store->set("userconf", damaged);
         store->set("FriendList", R"({"Ann":{"name":"Ann"}})");
@@ -152,10 +152,11 @@ TEST_F(UserConfigTest, StoresWithoutSettingsRules) {
 TEST_F(UserConfigTest, DisplayKeysChangeTheGhostsAtOnce) {
     UserConfig::loadConfig();
     std::vector<std::string> seen;
-    auto &g = UserConfig::ghosts;
+    auto& g = UserConfig::ghosts;
     g.mainAvatar = [] { return std::optional<UserConfig::GhostId>(1); };
     g.nearbyAvatars = [](int kind) {
-        return kind == Const::GHOST_PLAYER ? std::vector<UserConfig::GhostId>{2, 3} : std::vector<UserConfig::GhostId>{9};
+        return kind == Const::GHOST_PLAYER ? std::vector<UserConfig::GhostId>{2, 3}
+                                           : std::vector<UserConfig::GhostId>{9};
     };
     auto rec = [&seen](std::string what) { seen.push_back(std::move(what)); };
     g.setNameLabelVisible = [rec](UserConfig::GhostId id, std::string_view child, bool v) {
@@ -164,11 +165,13 @@ TEST_F(UserConfigTest, DisplayKeysChangeTheGhostsAtOnce) {
     g.setSpriteChildVisible = [rec](UserConfig::GhostId id, std::string_view child, bool v) {
         rec("sprite " + std::to_string(id) + std::string(child) + (v ? "+" : "-"));
     };
-    g.setAvatarVisible = [rec](UserConfig::GhostId id, bool v) { rec("avatar " + std::to_string(id) + (v ? "+" : "-")); };
+    g.setAvatarVisible = [rec](UserConfig::GhostId id, bool v) {
+        rec("avatar " + std::to_string(id) + (v ? "+" : "-"));
+    };
     g.setGlobalHideEffects = [rec](bool h) { rec(std::string("global ") + (h ? "hide" : "show")); };
     g.setEffectsHidden = [rec](UserConfig::GhostId id, bool h) { rec("fx " + std::to_string(id) + (h ? "-" : "+")); };
 
-    auto run = [&](const char *key, json value) {
+    auto run = [&](const char* key, json value) {
         seen.clear();
         UserConfig::setConf(key, value);
         return seen;
@@ -176,8 +179,8 @@ TEST_F(UserConfigTest, DisplayKeysChangeTheGhostsAtOnce) {
     using V = std::vector<std::string>;
     EXPECT_EQ(run("NameShow", false), (V{"label 1-", "label 2-", "label 3-"}));
     EXPECT_EQ(run("MonsterNameShow", true), (V{"label 9+"}));
-    EXPECT_EQ(run("BloodBar", true), (V{"sprite 1mBloodBar+", "sprite 2mBloodBar+", "sprite 3mBloodBar+",
-                                        "sprite 9mBloodBar+"}));
+    EXPECT_EQ(run("BloodBar", true),
+              (V{"sprite 1mBloodBar+", "sprite 2mBloodBar+", "sprite 3mBloodBar+", "sprite 9mBloodBar+"}));
     EXPECT_EQ(run("RoleNameShow", true), (V{"label 1mOfficialTitle-", "label 1mGuildLabel-", "label 2mOfficialTitle-",
                                             "label 2mGuildLabel-", "label 3mOfficialTitle-", "label 3mGuildLabel-"}));
     EXPECT_EQ(run("HidePlayer", true), (V{"avatar 2-", "avatar 3-"}));
@@ -200,7 +203,7 @@ TEST_F(UserConfigTest, DisplayKeysChangeTheGhostsAtOnce) {
 }
 
 TEST_F(UserConfigTest, GuildVisitorHidesOnlyTheOwnGuild) {
-    auto &g = UserConfig::ghosts;
+    auto& g = UserConfig::ghosts;
     std::map<UserConfig::GhostId, bool> visible;
     std::map<UserConfig::GhostId, std::string> guild = {{1, "Red"}, {2, "Red"}, {3, "Blue"}, {4, ""}};
     g.guildName = [&](UserConfig::GhostId id) { return guild[id]; };
