@@ -316,8 +316,10 @@ long TableView::indexAtWorld(Vec2 world) const {
 }
 
 void TableView::tapBegan(const Touch& t) {
-    if (m_tapTouch >= 0)
-        return; // a second finger, or the same touch seen again through a child
+    // The same touch seen again (own and through a child) is one; a new touch starts afresh, so a
+    // touch whose end never came (its claimer went away) cannot block later taps.
+    if (t.id == m_tapTouch && t.location == m_tapStart)
+        return;
     m_tapTouch = t.id;
     m_tapStart = t.location;
     m_tapCell = hitTest(t.location) ? indexAtWorld(t.location) : -1;

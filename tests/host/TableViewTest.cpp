@@ -240,6 +240,20 @@ TEST_F(TableTouch, ATapReportsTheCellUnderTheFingerAndADragReportsNone) {
     EXPECT_EQ(table->getContentOffset().y, -1030);
 }
 
+TEST_F(TableTouch, ATouchWhoseEndNeverCameDoesNotBlockLaterTaps) {
+    auto btn = Button::create();
+    btn->ignoreContentAdaptWithSize(false);
+    btn->setContentSize({40, 20});
+    btn->setPosition(50, 20); // in row 0: world (50, 80)
+    table->cellAtIndex(0)->addChild(btn);
+    disp.touchBegan(1, {50, 80});
+    btn->removeFromParent(); // the claimer goes; the table never hears the end
+    disp.touchEnded(1, {50, 80});
+    EXPECT_TRUE(taps.empty());
+    tap({50, 30}, {50, 30});
+    EXPECT_EQ(taps, (std::vector<long>{1}));
+}
+
 TEST_F(TableTouch, ScrollListenerHearsEveryMoveAndCallbacksDieWithTheTable) {
     std::vector<float> seen;
     table->setScrollViewDidScroll([&](TableView& t) { seen.push_back(t.getContentOffset().y); });
