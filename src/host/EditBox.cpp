@@ -1,29 +1,30 @@
 #include "host/EditBox.h"
 
 #include "host/Guard.h"
+#include "host/TextField.h"
 #include "host/Utf8.h"
 
 namespace host {
 
 namespace {
-std::weak_ptr<EditBox> &current() {
+std::weak_ptr<EditBox>& current() {
     static std::weak_ptr<EditBox> b;
     return b;
 }
 } // namespace
 
 struct KeyboardAccess {
-    static void setTyped(EditBox &b, const std::string &text) {
+    static void setTyped(EditBox& b, const std::string& text) {
         std::string t = b.m_maxLength > 0 ? utf8::truncate(text, static_cast<size_t>(b.m_maxLength)) : text;
         if (t == b.m_text)
             return;
         b.m_text = t;
         b.fire(EditBoxEvent::Changed);
     }
-    static void fire(EditBox &b, EditBoxEvent e) { b.fire(e); }
+    static void fire(EditBox& b, EditBoxEvent e) { b.fire(e); }
 };
 
-const char *editBoxEventName(EditBoxEvent e) {
+const char* editBoxEventName(EditBoxEvent e) {
     switch (e) {
     case EditBoxEvent::Began:
         return "began";
@@ -37,7 +38,7 @@ const char *editBoxEventName(EditBoxEvent e) {
     return "";
 }
 
-EditBoxPtr EditBox::create(Size size, const std::string &background, TextureResType type) {
+EditBoxPtr EditBox::create(Size size, const std::string& background, TextureResType type) {
     auto b = std::make_shared<EditBox>();
     b->setContentSize(size);
     b->setBackground(background, type);
@@ -48,7 +49,7 @@ EditBox::EditBox() {
     setTouchEnabled(true);
 }
 
-void EditBox::setText(const std::string &text) {
+void EditBox::setText(const std::string& text) {
     if (!isReleased())
         m_text = text;
 }
@@ -86,8 +87,8 @@ void EditBox::onRelease() {
     m_handler = nullptr;
 }
 
-void EditBox::copySpecialProperties(const Widget &model) {
-    auto &m = static_cast<const EditBox &>(model);
+void EditBox::copySpecialProperties(const Widget& model) {
+    auto& m = static_cast<const EditBox&>(model);
     m_text = m.m_text;
     m_placeHolder = m.m_placeHolder;
     m_fontName = m.m_fontName;
@@ -110,12 +111,18 @@ EditBoxPtr attached() {
     return b && !b->isReleased() ? b : nullptr;
 }
 
-void type(const std::string &text) {
+void type(const std::string& text) {
     if (auto b = attached())
         KeyboardAccess::setTyped(*b, b->getText() + text);
+    else if (auto f = attachedField())
+        f->insertText(text);
 }
 
 void backspace() {
+    if (auto f = attachedField()) {
+        f->deleteBackward();
+        return;
+    }
     auto b = attached();
     if (!b || b->getText().empty())
         return;
@@ -125,6 +132,10 @@ void backspace() {
 }
 
 void pressReturn() {
+    if (auto f = attachedField()) {
+        f->insertText("\n");
+        return;
+    }
     auto b = attached();
     if (!b)
         return;
@@ -134,6 +145,8 @@ void pressReturn() {
 }
 
 void close() {
+    if (auto f = attachedField())
+        f->detachWithIME();
     auto b = attached();
     current().reset();
     if (b)

@@ -9,30 +9,30 @@ class EditBox;
 using EditBoxPtr = std::shared_ptr<EditBox>;
 
 enum class EditBoxEvent { Began, Changed, Ended, Return };
-const char *editBoxEventName(EditBoxEvent e); // "began", "changed", "ended", "return"
+const char* editBoxEventName(EditBoxEvent e); // "began", "changed", "ended", "return"
 
 class EditBox : public Widget {
 public:
     enum class InputMode { Any, EmailAddress, Numeric, PhoneNumber, Url, Decimal, SingleLine };
     enum class InputFlag { Password, Sensitive, InitialCapsWord, InitialCapsSentence, InitialCapsAllCharacters };
-    static EditBoxPtr create(Size size, const std::string &background = "",
+    static EditBoxPtr create(Size size, const std::string& background = "",
                              TextureResType type = TextureResType::Local);
     EditBox();
-    const char *typeName() const override { return "EditBox"; }
+    const char* typeName() const override { return "EditBox"; }
 
     // Programmatic text raises no event; a maximum length applies to typed text.
-    void setText(const std::string &text);
-    const std::string &getText() const { return m_text; }
+    void setText(const std::string& text);
+    const std::string& getText() const { return m_text; }
     void setMaxLength(int chars) { m_maxLength = chars; } // 0 or below: unlimited
     int getMaxLength() const { return m_maxLength; }
-    void setPlaceHolder(const std::string &text) { m_placeHolder = text; }
-    const std::string &getPlaceHolder() const { return m_placeHolder; }
+    void setPlaceHolder(const std::string& text) { m_placeHolder = text; }
+    const std::string& getPlaceHolder() const { return m_placeHolder; }
     void setPlaceholderFontColor(Color4B c) { m_placeHolderColor = c; }
     Color4B getPlaceholderFontColor() const { return m_placeHolderColor; }
     void setPlaceholderFontSize(float s) { m_placeHolderSize = s; }
     float getPlaceholderFontSize() const { return m_placeHolderSize; }
-    void setFontName(const std::string &f) { m_fontName = f; }
-    const std::string &getFontName() const { return m_fontName; }
+    void setFontName(const std::string& f) { m_fontName = f; }
+    const std::string& getFontName() const { return m_fontName; }
     void setFontSize(float s) { m_fontSize = s; }
     float getFontSize() const { return m_fontSize; }
     void setFontColor(Color4B c) { m_fontColor = c; }
@@ -41,13 +41,13 @@ public:
     InputMode getInputMode() const { return m_inputMode; }
     void setInputFlag(InputFlag f) { m_inputFlag = f; }
     InputFlag getInputFlag() const { return m_inputFlag; }
-    void setBackground(const std::string &name, TextureResType type = TextureResType::Local) {
+    void setBackground(const std::string& name, TextureResType type = TextureResType::Local) {
         m_background = name;
         m_backgroundType = type;
     }
-    const std::string &getBackground() const { return m_background; }
+    const std::string& getBackground() const { return m_background; }
 
-    using EventCallback = std::function<void(EditBoxEvent event, EditBox &sender)>;
+    using EventCallback = std::function<void(EditBoxEvent event, EditBox& sender)>;
     void registerEventHandler(EventCallback cb) { m_handler = std::move(cb); }
     // Gives the box the keyboard ("began"); a tap on the box does the same.
     void openKeyboard();
@@ -55,7 +55,7 @@ public:
 
 protected:
     WidgetPtr createCloneInstance() const override { return std::make_shared<EditBox>(); }
-    void copySpecialProperties(const Widget &model) override;
+    void copySpecialProperties(const Widget& model) override;
     void releaseUpEvent() override;
     void onRelease() override;
 
@@ -72,14 +72,15 @@ private:
     EventCallback m_handler;
 };
 
-// The keyboard stand-in: at most one box is attached at a time.
+// The keyboard stand-in: at most one input (an edit box or a text field, TextField.h) is attached
+// at a time. The calls below go to whichever has it.
 namespace keyboard {
 EditBoxPtr attached();
 // Inserts text at the end ("changed"), cut to the box's maximum length in characters.
-void type(const std::string &text);
+void type(const std::string& text);
 void backspace();   // removes the last character ("changed")
-void pressReturn(); // "ended" then "return", and the keyboard closes
-void close();       // "ended"
+void pressReturn(); // "ended" then "return", and the keyboard closes; a text field detaches
+void close();       // "ended"; a text field detaches
 } // namespace keyboard
 
 } // namespace host

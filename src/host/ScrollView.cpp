@@ -17,7 +17,7 @@ ScrollView::ScrollView() : m_inner(Layout::create()) {
     Node::addChild(m_inner, 1);
 }
 
-void ScrollView::addChild(const NodePtr &child, int localZOrder) {
+void ScrollView::addChild(const NodePtr& child, int localZOrder) {
     if (child == m_inner)
         return;
     m_inner->addChild(child, localZOrder);
@@ -50,6 +50,7 @@ void ScrollView::setInnerContainerPosition(Vec2 p) {
     if (isReleased())
         return;
     m_inner->setPosition(p);
+    onInnerMoved();
     fireEvent(ScrollViewEventType::ContainerMoved);
 }
 
@@ -57,6 +58,7 @@ void ScrollView::setInnerPositionChecked(Vec2 p) {
     if (m_inner->getPosition() == p)
         return;
     m_inner->setPosition(p);
+    onInnerMoved();
     fireEvent(ScrollViewEventType::ContainerMoved);
 }
 
@@ -194,7 +196,7 @@ float ScrollView::getScrolledPercentHorizontal() const {
     return lo == 0 ? 0 : 100 * m_inner->getPositionX() / lo;
 }
 
-void ScrollView::handlePress(const Touch &t) {
+void ScrollView::handlePress(const Touch& t) {
     if (m_trackedTouch >= 0 && m_trackedTouch != t.id)
         return;
     m_trackedTouch = t.id;
@@ -203,7 +205,7 @@ void ScrollView::handlePress(const Touch &t) {
     stopAutoScroll();
 }
 
-void ScrollView::handleMove(const Touch &t) {
+void ScrollView::handleMove(const Touch& t) {
     if (t.id != m_trackedTouch)
         return;
     Vec2 delta = t.location - m_lastPoint; // a move seen twice (own and from a child) moves once
@@ -214,7 +216,7 @@ void ScrollView::handleMove(const Touch &t) {
     moveInner(delta);
 }
 
-void ScrollView::handleRelease(const Touch &t) {
+void ScrollView::handleRelease(const Touch& t) {
     if (t.id != m_trackedTouch)
         return;
     m_trackedTouch = -1;
@@ -234,26 +236,26 @@ void ScrollView::handleRelease(const Touch &t) {
     startAutoScroll(c, 0.3f, true);
 }
 
-bool ScrollView::onTouchBegan(const Touch &t) {
+bool ScrollView::onTouchBegan(const Touch& t) {
     if (!Layout::onTouchBegan(t))
         return false;
     handlePress(t);
     return true;
 }
-void ScrollView::onTouchMoved(const Touch &t) {
+void ScrollView::onTouchMoved(const Touch& t) {
     Layout::onTouchMoved(t);
     handleMove(t);
 }
-void ScrollView::onTouchEnded(const Touch &t) {
+void ScrollView::onTouchEnded(const Touch& t) {
     Layout::onTouchEnded(t);
     handleRelease(t);
 }
-void ScrollView::onTouchCancelled(const Touch &t) {
+void ScrollView::onTouchCancelled(const Touch& t) {
     Layout::onTouchCancelled(t);
     handleRelease(t);
 }
 
-void ScrollView::interceptTouchEvent(TouchEventType type, Widget &sender, const Touch &t) {
+void ScrollView::interceptTouchEvent(TouchEventType type, Widget& sender, const Touch& t) {
     if (!isTouchEnabled()) {
         Layout::interceptTouchEvent(type, sender, t);
         return;
@@ -282,9 +284,9 @@ void ScrollView::onRelease() {
     m_autoDone = nullptr;
 }
 
-void ScrollView::copySpecialProperties(const Widget &model) {
+void ScrollView::copySpecialProperties(const Widget& model) {
     Layout::copySpecialProperties(model);
-    auto &m = static_cast<const ScrollView &>(model);
+    auto& m = static_cast<const ScrollView&>(model);
     m_direction = m.m_direction;
     m_bounce = m.m_bounce;
     m_scrollBar = m.m_scrollBar;

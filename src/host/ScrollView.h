@@ -29,13 +29,13 @@ public:
     static constexpr float kChildFocusCancelOffset = 10;
     static ScrollViewPtr create();
     ScrollView();
-    const char *typeName() const override { return "ScrollView"; }
+    const char* typeName() const override { return "ScrollView"; }
 
     using Node::addChild;
-    void addChild(const NodePtr &child, int localZOrder) override;
+    void addChild(const NodePtr& child, int localZOrder) override;
     void removeAllChildren(bool cleanup = true) override;
 
-    const LayoutPtr &getInnerContainer() const { return m_inner; }
+    const LayoutPtr& getInnerContainer() const { return m_inner; }
     // The inner container is never smaller than the view; its top-left corner stays where it was.
     void setInnerContainerSize(Size s);
     Size getInnerContainerSize() const { return m_inner->getContentSize(); }
@@ -71,19 +71,19 @@ public:
     bool isAutoScrolling() const { return m_autoScrolling; }
     void stopAutoScroll();
 
-    using EventCallback = std::function<void(ScrollView &sender, ScrollViewEventType type)>;
+    using EventCallback = std::function<void(ScrollView& sender, ScrollViewEventType type)>;
     void addEventListener(EventCallback cb) { m_event = std::move(cb); }
 
-    bool onTouchBegan(const Touch &t) override;
-    void onTouchMoved(const Touch &t) override;
-    void onTouchEnded(const Touch &t) override;
-    void onTouchCancelled(const Touch &t) override;
-    void interceptTouchEvent(TouchEventType type, Widget &sender, const Touch &t) override;
+    bool onTouchBegan(const Touch& t) override;
+    void onTouchMoved(const Touch& t) override;
+    void onTouchEnded(const Touch& t) override;
+    void onTouchCancelled(const Touch& t) override;
+    void interceptTouchEvent(TouchEventType type, Widget& sender, const Touch& t) override;
 
 protected:
     WidgetPtr createCloneInstance() const override { return create(); }
-    void copySpecialProperties(const Widget &model) override;
-    bool isOwnPart(const Node &child) const override { return &child == m_inner.get(); }
+    void copySpecialProperties(const Widget& model) override;
+    bool isOwnPart(const Node& child) const override { return &child == m_inner.get(); }
     bool stepAnimation(float dt) override;
     void onRelease() override;
 
@@ -95,12 +95,14 @@ protected:
     virtual void moveInner(Vec2 delta);
     void setInnerPositionChecked(Vec2 p);
     void startAutoScroll(Vec2 target, float time, bool attenuated, std::function<void()> done = {});
-    virtual void handlePress(const Touch &t);
-    virtual void handleMove(const Touch &t);
-    virtual void handleRelease(const Touch &t);
+    virtual void handlePress(const Touch& t);
+    virtual void handleMove(const Touch& t);
+    virtual void handleRelease(const Touch& t);
     void fireEvent(ScrollViewEventType type);
     // The overshoot past the ends allowed while dragging (bounce on, or a page view).
     virtual bool allowsOvershoot() const { return m_bounce; }
+    // Called after every move of the inner container, before the listener hears of it.
+    virtual void onInnerMoved() {}
 
     LayoutPtr m_inner;
     Direction m_direction = Direction::Vertical;

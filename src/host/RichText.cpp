@@ -1,0 +1,258 @@
+#include "host/RichText.h"
+
+#include "host/Utf8.h"
+
+#include <algorithm>
+
+namespace host {
+
+RichElement RichElement::makeText(int tag, Color3B color, uint8_t opacity, const std::string& text,
+                                  const std::string& fontName, float fontSize) {
+    RichElement e;
+    e.type = Type::Text;
+    e.tag = tag;
+    e.color = color;
+    e.opacity = opacity;
+    e.text = text;
+    e.fontName = fontName;
+    e.fontSize = fontSize > 0 ? fontSize : 0;
+    return e;
+}
+
+RichElement RichElement::makeCustom(int tag, Color3B color, uint8_t opacity, NodePtr node) {
+    RichElement e;
+    e.type = Type::Custom;
+    e.tag = tag;
+    e.color = color;
+    e.opacity = opacity;
+    e.node = std::move(node);
+    return e;
+}
+
+RichElement RichElement::makeNewLine(int tag) {
+    RichElement e;
+    e.type = Type::NewLine;
+    e.tag = tag;
+    return e;
+}
+
+RichTextPtr RichText::create() {
+    return std::make_shared<RichText>();
+}
+
+RichText::RichText() {
+    setAnchorPoint({0.5f, 0.5f});
+}
+
+void RichText::pushBackElement(RichElement e) {
+    insertElement(std::move(e), m_elements.size());
+}
+
+void RichText::insertElement(RichElement e, size_t index) {
+    if (isReleased() || (e.type == RichElement::Type::Custom && Node::isNull(e.node)))
+        return;
+    index = std::min(index, m_elements.size());
+    m_elements.insert(m_elements.begin() + static_cast<std::ptrdiff_t>(index), std::move(e));
+    m_dirty = true;
+}
+
+void RichText::dropElementNode(const RichElement& e) {
+    if (e.node && e.node->getParent() == this)
+        e.node->removeFromParent(true);
+}
+
+void RichText::removeElement(size_t index) {
+    if (isReleased() || index >= m_elements.size())
+        return;
+    dropElementNode(m_elements[index]);
+    m_elements.erase(m_elements.begin() + static_cast<std::ptrdiff_t>(index));
+    m_dirty = true;
+}
+
+void RichText::removeAllElements() {
+    if (isReleased())
+        return;
+    for (auto& e : m_elements)
+        dropElementNode(e);
+    m_elements.clear();
+    clearRenderers();
+    m_dirty = true;
+}
+
+void RichText::setVerticalSpace(float space) {
+    if (isReleased())
+        return;
+    m_verticalSpace = space;
+    m_dirty = true;
+}
+
+void RichText::clearRenderers() {
+    for (auto& r : m_renderers)
+        r->removeFromParent(true);
+    m_renderers.clear();
+    m_lines.clear();
+}
+
+bool RichText::isOwnPart(const Node& child) const {
+    for (auto& r : m_renderers)
+        if (r.get() == &child)
+            return true;
+    for (auto& e : m_elements)
+        if (e.node.get() == &child)
+            return true;
+    return false;
+}
+
+void RichText::formatText() {
+    if (isReleased())
+        return;
+    clearRenderers();
+    float width = getCustomSize().width;
+    bool wrap = !isIgnoreContentAdaptWithSize() && width > 0;
+
+    struct Piece {
+        NodePtr node;
+        Size size;
+    };
+    std::vector<std::vector<Piece>> lines(1);
+    float x = 0;
+    auto newLine = [&] {
+        lines.emplace_back();
+        x = 0;
+    };
+    auto add = [&](NodePtr n, Size s) {
+        lines.back().push_back({std::move(n), s});
+        x += s.width;
+    };
+
+    for (auto& e : m_elements) {
+        if (e.type == RichElement::Type::NewLine) {
+            newLine();
+            continue;
+        }
+        if (e.type == RichElement::Type::Custom) {
+            if (Node::isNull(e.node))
+                continue;
+            Size s = e.node->getContentSize();
+            if (wrap && x > 0 && x + s.width > width)
+                newLine();
+            e.node->setColor(e.color);
+            e.node->setOpacity(e.opacity);
+            add(e.node, s);
+            continue;
+        }
+        TextStyle style{e.fontName, e.fontSize, 0};
+        auto measure = [&](const std::u32string& s) { return textMetrics().layout(utf8::encode(s), style, 0).size; };
+        auto piece = [&](const std::u32string& s) {
+            auto t = Text::create(utf8::encode(s), e.fontName, e.fontSize);
+            t->setAnchorPoint({0, 0});
+            t->setTextColor({e.color.r, e.color.g, e.color.b, 255});
+            t->setOpacity(e.opacity);
+            if (e.outline.enabled)
+                t->enableOutline(e.outline.color, e.outline.size);
+            if (e.shadow.enabled)
+                t->enableShadow(e.shadow.color, e.shadow.offset, e.shadow.blur);
+            m_renderers.push_back(t);
+            add(t, t->getContentSize());
+        };
+        std::u32string all = utf8::decode(e.text);
+        size_t start = 0;
+        for (bool firstSegment = true;; firstSegment = false) {
+            size_t nl = all.find(U'\n', start);
+            std::u32string rest = all.substr(start, nl == std::u32string::npos ? std::u32string::npos : nl - start);
+            if (!firstSegment)
+                newLine();
+            if (rest.empty())
+                piece(rest); // an empty text still makes its piece (a line's height after "\n")
+            while (!rest.empty()) {
+                if (!wrap || x + measure(rest).width <= width) {
+                    piece(rest);
+                    break;
+                }
+                // The longest start that fits, ended after its last blank when it has one.
+                size_t lo = 0, hi = rest.size();
+                while (lo < hi) {
+                    size_t mid = (lo + hi + 1) / 2;
+                    if (x + measure(rest.substr(0, mid)).width <= width)
+                        lo = mid;
+                    else
+                        hi = mid - 1;
+                }
+                size_t k = lo;
+                size_t blank = k > 0 ? rest.rfind(U' ', k - 1) : std::u32string::npos;
+                if (blank != std::u32string::npos && blank > 0)
+                    k = blank + 1;
+                if (k == 0) {
+                    if (x > 0) {
+                        newLine();
+                        continue;
+                    }
+                    k = 1; // one character wider than the line still goes somewhere
+                }
+                piece(rest.substr(0, k));
+                rest = rest.substr(k);
+                newLine();
+            }
+            if (nl == std::u32string::npos)
+                break;
+            start = nl + 1;
+        }
+    }
+
+    float total = 0, widest = 0;
+    std::vector<float> heights;
+    for (auto& line : lines) {
+        float h = 0, w = 0;
+        for (auto& p : line) {
+            h = std::max(h, p.size.height);
+            w += p.size.width;
+        }
+        heights.push_back(h);
+        widest = std::max(widest, w);
+        total += h;
+    }
+    total += m_verticalSpace * static_cast<float>(lines.size() - 1);
+    m_laidOut = {wrap ? width : widest, std::max(0.0f, total)};
+
+    float y = total;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        y -= heights[i];
+        float px = 0;
+        std::vector<NodePtr> nodes;
+        for (auto& p : lines[i]) {
+            if (p.node->getParent() != this) {
+                p.node->removeFromParent(false);
+                addChild(p.node);
+            }
+            p.node->setPosition(Vec2{px, y} + p.node->getAnchorPointInPoints());
+            px += p.size.width;
+            nodes.push_back(p.node);
+        }
+        m_lines.push_back(std::move(nodes));
+        y -= m_verticalSpace;
+    }
+    m_dirty = false;
+    if (isIgnoreContentAdaptWithSize())
+        updateContentSize();
+    else
+        Widget::setContentSize({getCustomSize().width, m_laidOut.height});
+}
+
+void RichText::onRelease() {
+    Widget::onRelease();
+    m_elements.clear();
+    m_renderers.clear();
+    m_lines.clear();
+}
+
+void RichText::copySpecialProperties(const Widget& model) {
+    auto& m = static_cast<const RichText&>(model);
+    m_verticalSpace = m.m_verticalSpace;
+    m_elements = m.m_elements;
+    for (auto& e : m_elements)
+        if (e.node)
+            e.node = cloneTree(*e.node);
+    formatText();
+}
+
+} // namespace host
