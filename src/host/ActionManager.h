@@ -1,0 +1,64 @@
+// Runs the actions and per-frame updates of nodes; owned and driven by the Director.
+// Keeps its own table per node (the node holds nothing): entries of released or destroyed nodes
+// are dropped at the next frame, or at once by the calls below.
+#pragma once
+#include "host/Node.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace host {
+
+class ActionManager {
+public:
+    ActionManager() = default;
+    ActionManager(const ActionManager &) = delete;
+    ActionManager &operator=(const ActionManager &) = delete;
+
+    ActionPtr addAction(const ActionPtr &action, Node *target);
+    void removeAllActionsFromTarget(Node *target);
+    void removeAction(const ActionPtr &action, Node *target);
+    void removeActionByTag(int tag, Node *target);
+    void removeAllActionsByTag(int tag, Node *target);
+    ActionPtr getActionByTag(int tag, const Node *target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node *target) const;
+
+    void scheduleUpdate(Node *target, std::function<void(float)> update);
+    void unscheduleUpdate(Node *target);
+    bool isUpdateScheduled(const Node *target) const;
+
+    // Frame number that actions run from now on are stamped with (they are not stepped in it).
+    void setFrame(uint64_t frame) { m_frame = frame; }
+    // One frame: every running node's actions, then every running node's update callback.
+    void update(double dt);
+    // Drops everything (Director reset).
+    void clear();
+    // Nodes with actions or an update, released ones not yet dropped included.
+    size_t targetCount() const { return m_entries.size(); }
+
+private:
+    struct Entry {
+        Node *node = nullptr;
+        NodeWeak weak;
+        std::vector<ActionPtr> actions; // empty slots while a frame runs
+        std::shared_ptr<std::function<void(float)>> update;
+        uint64_t updateFrame = 0;
+        bool dead = false;
+    };
+
+    Entry *find(const Node *target) const;
+    Entry *obtain(Node *target);
+    void drop(Entry &e);
+    void removeSlot(Entry &e, size_t index);
+    void compact();
+
+    std::vector<std::unique_ptr<Entry>> m_entries; // in order of first use
+    std::unordered_map<const Node *, Entry *> m_byNode;
+    uint64_t m_frame = 0;
+    bool m_running = false; // inside update(): slots are emptied, not erased
+};
+
+} // namespace host
