@@ -22,6 +22,10 @@ bool loaded() {
     return g_loaded;
 }
 
+void reset() {
+    g_loaded = false;
+}
+
 nlohmann::json testServers(std::string_view hostName) {
     const std::string h(hostName);
     const std::string web = "http://" + h + ":8001";

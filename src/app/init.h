@@ -62,6 +62,8 @@ inline Hooks hooks;
 
 // Whether load() has run in this process.
 bool loaded();
+// Forgets that load() ran (a fresh process, for tests).
+void reset();
 
 // Sets the constants in order; the test server entry takes the given host. Later calls do
 // nothing (the module loads once per process).

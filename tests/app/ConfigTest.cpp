@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Const.h"
+#include "app/SharedDefs.h"
 #include "app/init.h"
 #include "config.h"
 
@@ -150,6 +152,7 @@ TEST(AppInit, TestServerEntryAndFrameRate) {
     EXPECT_EQ(CONFIG_FPS, 30);
     EXPECT_DOUBLE_EQ(interval, 1.0 / 30);
 
+    appinit::reset();
     ASSERT_FALSE(appinit::loaded());
     appinit::load("127.0.0.1", {1728, 1080}, {1920, 1080});
     EXPECT_TRUE(appinit::loaded());
@@ -162,6 +165,24 @@ TEST(AppInit, TestServerEntryAndFrameRate) {
     EXPECT_FLOAT_EQ(MAX_SCALE, 1);
     EXPECT_EQ(GAME_TEST_SERVERS[0]["socket"], "127.0.0.1:11001");
     appinit::hooks = {};
+    appinit::reset();
     EXPECT_EQ(centerPosX, 33);
     EXPECT_EQ(centerPosY, 88);
+}
+
+TEST(SharedDefs, LoadOnceTakesTheVisibleAreaFoundAtStartUp) {
+    VISIBLE_RECT = host::Rect(0, 0, 2500, 1408);
+    appinit::reset();
+    ASSERT_FALSE(shareddefs::loaded());
+    shareddefs::load();
+    EXPECT_TRUE(shareddefs::loaded());
+    EXPECT_TRUE(appinit::loaded());
+    EXPECT_FLOAT_EQ(Const::VISIBLE_WIDTH, 2500);
+    EXPECT_FLOAT_EQ(Const::gameScale(), 2);
+    EXPECT_EQ(CONFIG_FPS, 60);
+    VISIBLE_RECT = host::Rect(0, 0, 1250, 704);
+    shareddefs::load(); // once per process
+    EXPECT_FLOAT_EQ(Const::VISIBLE_WIDTH, 2500);
+    Const::load({0, 0, Const::WIN_WIDTH, Const::WIN_HEIGHT});
+    appinit::reset();
 }

@@ -216,3 +216,14 @@ TEST_F(GameSession, ShowExitChangesNothing) {
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(game::serverIP, "10.1.1.1");
 }
+
+TEST_F(GameSession, GetMainRoleIsNullWithoutAnAvatar) {
+    EXPECT_EQ(game::GetMainRole(), nullptr);
+    int asked = 0;
+    game::hooks.getMainRole = [&] {
+        ++asked;
+        return std::shared_ptr<core::PixesGhost>();
+    };
+    EXPECT_EQ(game::GetMainRole(), nullptr);
+    EXPECT_EQ(asked, 1);
+}

@@ -170,6 +170,10 @@ bool MainRoleLevelHigherThen(int lv) {
     return have && *have >= lv;
 }
 
+std::shared_ptr<core::PixesGhost> GetMainRole() {
+    return hooks.getMainRole ? hooks.getMainRole() : nullptr;
+}
+
 std::int64_t getTime() {
     if (hooks.clockMs)
         return hooks.clockMs();

@@ -16,6 +16,10 @@
 
 #include "host/Node.h"
 
+namespace core {
+class PixesGhost;
+}
+
 namespace game {
 
 // Handle of a scheduler entry: cancelling it stops the entry; an empty handle holds nothing.
@@ -127,7 +131,9 @@ struct Hooks {
     std::function<void(bool)> setInGame;                                      // MAIN_IS_IN_GAME
     std::function<void()> mainRoleInitVar;                                    // MainRole.initVar()
     std::function<std::optional<int>()> mainRoleLevel;                        // net_level of the main avatar
-    std::function<bool()> isWindows;                                          // absent: the desktop build, true
+    // MainRole._mainAvatar, fetched through MainRole.updateAttr() when empty; null without one.
+    std::function<std::shared_ptr<core::PixesGhost>()> getMainRole;
+    std::function<bool()> isWindows; // absent: the desktop build, true
     std::function<void(const std::string &atlas, std::function<void()> loaded)> loadAtlasAsync;
     std::function<void()> showLoginScene; // replace the running scene by a login scene
     std::function<void(int type, int relogin)> showRoleScene;
@@ -153,6 +159,8 @@ void ShowExit();
 void Conneted();
 void ConnetedMore();
 bool MainRoleLevelHigherThen(int level);
+// The own character's avatar, or null before the native core has one.
+std::shared_ptr<core::PixesGhost> GetMainRole();
 
 // Host clock in milliseconds.
 std::int64_t getTime();
