@@ -37,7 +37,7 @@ std::span<const Entry> table() {
 }
 
 std::optional<int> idOf(std::string_view name) {
-    for (const auto &e : kTable)
+    for (const auto& e : kTable)
         if (e.name == name)
             return e.id;
     return std::nullopt;
@@ -47,15 +47,15 @@ std::optional<int> idOf(std::string_view name) {
 
 namespace {
 
-using core::Args;
 using core::argAt;
+using core::Args;
 using core::Value;
 
 bool effectsOn() {
     return G_SwitchEffect == 1;
 }
 
-void playEffect(const std::string &path) {
+void playEffect(const std::string& path) {
     if (GameEvent::links.playEffect)
         GameEvent::links.playEffect(path);
 }
@@ -98,11 +98,11 @@ constexpr std::array<SkillSound, 17> kSkillSounds{{
 }};
 
 // The packet of an engine message event: the core hands it as a shared byte array or a pointer.
-core::ByteArray *packetOf(const Value &v) {
+core::ByteArray* packetOf(const Value& v) {
     if (auto p = core::toObject<core::ByteArray>(v))
         return p.get();
     if (auto a = std::get_if<std::any>(&v))
-        if (auto pp = std::any_cast<core::ByteArray *>(a))
+        if (auto pp = std::any_cast<core::ByteArray*>(a))
             return *pp;
     return nullptr;
 }
@@ -114,8 +114,8 @@ std::string twoDigits(int64_t v) {
 }
 
 // Registers a function by its own name; handlers of this layer return nothing.
-void reg(const char *name, std::function<void(const Args &)> f) {
-    core::ScriptEvents::getInstance().registerFunction(name, [f = std::move(f)](const Args &a) -> Value {
+void reg(const char* name, std::function<void(const Args&)> f) {
+    core::ScriptEvents::getInstance().registerFunction(name, [f = std::move(f)](const Args& a) -> Value {
         f(a);
         return {};
     });
@@ -128,7 +128,7 @@ bool g_loaded = false;
 namespace GameEvent {
 
 std::optional<std::string_view> skillSound(std::string_view effectId) {
-    for (const auto &s : kSkillSounds)
+    for (const auto& s : kSkillSounds)
         if (s.effect == effectId)
             return s.file;
     return std::nullopt;
@@ -139,20 +139,38 @@ bool loaded() {
 }
 
 void reset() {
-    auto &se = core::ScriptEvents::getInstance();
-    for (const char *name :
-         {"on_message", "on_socket_error", "on_bing_dong", "on_jie_dong", "cast_skill_effect", "frames_callback",
-          "attacked_callback", "walk_update", "play_hurt", "mainrole_status", "downFileSuccess", "showBloodEff",
-          core::fn::play_effect_sound, core::fn::set_relive_time, core::fn::set_item_sprite, core::fn::set_blood_pos,
-          core::fn::show_monster_name, core::fn::show_ghost_name, core::fn::show_dart_name, core::fn::show_npc_flags,
-          core::fn::show_player_title, core::fn::show_monster_title, core::fn::updateNameColor,
-          core::fn::show_player_vip, core::fn::handleMonsterVisible})
+    auto& se = core::ScriptEvents::getInstance();
+    for (const char* name : {"on_message",
+                             "on_socket_error",
+                             "on_bing_dong",
+                             "on_jie_dong",
+                             "cast_skill_effect",
+                             "frames_callback",
+                             "attacked_callback",
+                             "walk_update",
+                             "play_hurt",
+                             "mainrole_status",
+                             "downFileSuccess",
+                             "showBloodEff",
+                             core::fn::play_effect_sound,
+                             core::fn::set_relive_time,
+                             core::fn::set_item_sprite,
+                             core::fn::set_blood_pos,
+                             core::fn::show_monster_name,
+                             core::fn::show_ghost_name,
+                             core::fn::show_dart_name,
+                             core::fn::show_npc_flags,
+                             core::fn::show_player_title,
+                             core::fn::show_monster_title,
+                             core::fn::updateNameColor,
+                             core::fn::show_player_vip,
+                             core::fn::handleMonsterVisible})
         se.unregisterFunction(name);
-    for (int id : {EVENT::SCRIPTEVENT_ON_MESSAGE, EVENT::SCRIPTEVENT_SOCKET_ERROR, EVENT::SCRIPTEVENT_BING_DONG,
-                   EVENT::SCRIPTEVENT_JIE_DONG, EVENT::SCRIPTEVENT_CAST_SKILL, EVENT::SCRIPTEVENT_ASYNCLOAD_FRAMES,
-                   EVENT::SCRIPTEVENT_ON_ATTACKED, EVENT::SCRIPTEVENT_WALK_UPDATE, EVENT::SCRIPTEVENT_PLAY_HURT,
-                   EVENT::SCRIPTEVENT_MAINROLE_STATUS, EVENT::SCRIPTEVENT_DOWNLOAD_SUCCESS,
-                   EVENT::SCRIPTEVENT_SHOW_AUTOBLOOD})
+    for (int id :
+         {EVENT::SCRIPTEVENT_ON_MESSAGE, EVENT::SCRIPTEVENT_SOCKET_ERROR, EVENT::SCRIPTEVENT_BING_DONG,
+          EVENT::SCRIPTEVENT_JIE_DONG, EVENT::SCRIPTEVENT_CAST_SKILL, EVENT::SCRIPTEVENT_ASYNCLOAD_FRAMES,
+          EVENT::SCRIPTEVENT_ON_ATTACKED, EVENT::SCRIPTEVENT_WALK_UPDATE, EVENT::SCRIPTEVENT_PLAY_HURT,
+          EVENT::SCRIPTEVENT_MAINROLE_STATUS, EVENT::SCRIPTEVENT_DOWNLOAD_SUCCESS, EVENT::SCRIPTEVENT_SHOW_AUTOBLOOD})
         se.unregisterEvent(id);
     clearFramesCallback();
     links = Links{};
@@ -163,10 +181,10 @@ void load() {
     if (g_loaded)
         return;
     g_loaded = true;
-    auto &se = core::ScriptEvents::getInstance();
+    auto& se = core::ScriptEvents::getInstance();
 
     // Name plates carry text labels.
-    core::GhostManager::getInstance().setLabelFactory([](const std::string &name) -> host::NodePtr {
+    core::GhostManager::getInstance().setLabelFactory([](const std::string& name) -> host::NodePtr {
         auto t = host::Text::create();
         t->setName(name);
         t->setFontName(std::string(FONT_NAME));
@@ -174,33 +192,33 @@ void load() {
     });
 
     // Handlers bound to engine ids, in binding order.
-    reg("on_message", [](const Args &a) {
-        if (auto *packet = packetOf(argAt(a, 1)))
+    reg("on_message", [](const Args& a) {
+        if (auto* packet = packetOf(argAt(a, 1)))
             on_message(static_cast<int>(core::toInt(argAt(a, 0))), *packet);
     });
-    reg("on_socket_error", [](const Args &a) { on_socket_error(static_cast<int>(core::toInt(argAt(a, 0)))); });
-    reg("on_bing_dong", [](const Args &a) { on_bing_dong(core::toInt(argAt(a, 0))); });
-    reg("on_jie_dong", [](const Args &a) { on_jie_dong(core::toInt(argAt(a, 0))); });
-    reg("cast_skill_effect", [](const Args &a) {
+    reg("on_socket_error", [](const Args& a) { on_socket_error(static_cast<int>(core::toInt(argAt(a, 0)))); });
+    reg("on_bing_dong", [](const Args& a) { on_bing_dong(core::toInt(argAt(a, 0))); });
+    reg("on_jie_dong", [](const Args& a) { on_jie_dong(core::toInt(argAt(a, 0))); });
+    reg("cast_skill_effect", [](const Args& a) {
         cast_skill_effect(core::toInt(argAt(a, 0)), core::toInt(argAt(a, 1)), core::toInt(argAt(a, 2)));
     });
-    reg("frames_callback", [](const Args &a) {
+    reg("frames_callback", [](const Args& a) {
         if (auto s = std::get_if<std::string>(&argAt(a, 0)))
             frames_callback(*s);
     });
-    reg("attacked_callback", [](const Args &a) { attacked_callback(core::toInt(argAt(a, 0))); });
-    reg("walk_update", [](const Args &a) { walk_update(core::toInt(argAt(a, 0))); });
-    reg("play_hurt", [](const Args &a) { play_hurt(core::toInt(argAt(a, 0))); });
-    reg("mainrole_status", [](const Args &a) {
+    reg("attacked_callback", [](const Args& a) { attacked_callback(core::toInt(argAt(a, 0))); });
+    reg("walk_update", [](const Args& a) { walk_update(core::toInt(argAt(a, 0))); });
+    reg("play_hurt", [](const Args& a) { play_hurt(core::toInt(argAt(a, 0))); });
+    reg("mainrole_status", [](const Args& a) {
         mainrole_status(core::toInt(argAt(a, 0)), core::toInt(argAt(a, 1)), core::toInt(argAt(a, 2)));
     });
-    reg("downFileSuccess", [](const Args &a) {
+    reg("downFileSuccess", [](const Args& a) {
         if (auto s = std::get_if<std::string>(&argAt(a, 0)))
             downFileSuccess(*s);
     });
-    reg("showBloodEff", [](const Args &a) { showBloodEff(core::toInt(argAt(a, 0))); });
+    reg("showBloodEff", [](const Args& a) { showBloodEff(core::toInt(argAt(a, 0))); });
 
-    const std::pair<int, const char *> bindings[] = {
+    const std::pair<int, const char*> bindings[] = {
         {EVENT::SCRIPTEVENT_ON_MESSAGE, "on_message"},
         {EVENT::SCRIPTEVENT_SOCKET_ERROR, "on_socket_error"},
         {EVENT::SCRIPTEVENT_BING_DONG, "on_bing_dong"},
@@ -214,41 +232,41 @@ void load() {
         {EVENT::SCRIPTEVENT_DOWNLOAD_SUCCESS, "downFileSuccess"},
         {EVENT::SCRIPTEVENT_SHOW_AUTOBLOOD, "showBloodEff"},
     };
-    for (const auto &[id, name] : bindings)
+    for (const auto& [id, name] : bindings)
         se.registerEvent(id, name);
 
     // Functions the core calls by name.
-    reg(core::fn::play_effect_sound, [](const Args &a) {
+    reg(core::fn::play_effect_sound, [](const Args& a) {
         play_effect_sound(core::toText(argAt(a, 0)), core::toInt(argAt(a, 1)), core::toInt(argAt(a, 2)));
     });
     reg(core::fn::set_relive_time,
-        [](const Args &a) { set_relive_time(core::toInt(argAt(a, 0)), core::toNode(argAt(a, 1))); });
+        [](const Args& a) { set_relive_time(core::toInt(argAt(a, 0)), core::toNode(argAt(a, 1))); });
     reg(core::fn::set_item_sprite,
-        [](const Args &a) { set_item_sprite(core::toInt(argAt(a, 0)), core::toNode(argAt(a, 1))); });
-    reg(core::fn::set_blood_pos, [](const Args &a) {
+        [](const Args& a) { set_item_sprite(core::toInt(argAt(a, 0)), core::toNode(argAt(a, 1))); });
+    reg(core::fn::set_blood_pos, [](const Args& a) {
         set_blood_pos(core::toNumber(argAt(a, 0)), core::toNode(argAt(a, 1)), core::toInt(argAt(a, 2)));
     });
-    reg(core::fn::show_monster_name, [](const Args &a) {
+    reg(core::fn::show_monster_name, [](const Args& a) {
         show_monster_name(core::toInt(argAt(a, 0)), core::toNode(argAt(a, 1)), core::toText(argAt(a, 2)));
     });
-    reg(core::fn::show_ghost_name, [](const Args &a) {
+    reg(core::fn::show_ghost_name, [](const Args& a) {
         show_ghost_name(core::toInt(argAt(a, 0)), core::toNode(argAt(a, 1)), core::toText(argAt(a, 2)));
     });
-    reg(core::fn::show_dart_name, [](const Args &a) {
-        const Value &n = argAt(a, 1);
+    reg(core::fn::show_dart_name, [](const Args& a) {
+        const Value& n = argAt(a, 1);
         show_dart_name(core::toNode(argAt(a, 0)),
                        core::isNothing(n) ? std::nullopt : std::optional<std::string>(core::toText(n)));
     });
-    reg(core::fn::show_npc_flags, [](const Args &a) {
+    reg(core::fn::show_npc_flags, [](const Args& a) {
         show_npc_flags(core::toInt(argAt(a, 0)), core::toNode(argAt(a, 1)), core::toText(argAt(a, 2)));
     });
     reg(core::fn::show_player_title,
-        [](const Args &a) { show_player_title(core::toInt(argAt(a, 0)), core::toNode(argAt(a, 1))); });
+        [](const Args& a) { show_player_title(core::toInt(argAt(a, 0)), core::toNode(argAt(a, 1))); });
     reg(core::fn::show_monster_title,
-        [](const Args &a) { show_monster_title(core::toInt(argAt(a, 0)), core::toNode(argAt(a, 1))); });
-    reg(core::fn::updateNameColor, [](const Args &a) { updateNameColor(core::toInt(argAt(a, 0))); });
-    reg(core::fn::show_player_vip, [](const Args &a) { show_player_vip(core::toInt(argAt(a, 0))); });
-    reg(core::fn::handleMonsterVisible, [](const Args &a) {
+        [](const Args& a) { show_monster_title(core::toInt(argAt(a, 0)), core::toNode(argAt(a, 1))); });
+    reg(core::fn::updateNameColor, [](const Args& a) { updateNameColor(core::toInt(argAt(a, 0))); });
+    reg(core::fn::show_player_vip, [](const Args& a) { show_player_vip(core::toInt(argAt(a, 0))); });
+    reg(core::fn::handleMonsterVisible, [](const Args& a) {
         handleMonsterVisible(core::toInt(argAt(a, 0)), core::toObject<core::PixesGhost>(argAt(a, 1)));
     });
 }
@@ -275,13 +293,13 @@ void cast_skill_effect(int64_t casterId, int64_t castKind, int64_t effectId) {
     const bool hideEffect = GameEvent::links.isConfSet && GameEvent::links.isConfSet("HideEffect");
     if (hideEffect || castKind != 30)
         return;
-    auto &gm = core::GhostManager::getInstance();
+    auto& gm = core::GhostManager::getInstance();
     for (int64_t id : core::NativeNetClient::getInstance().getNearGhost(Const::GHOST_MONSTER)) {
         auto ghost = gm.getPixesGhostByID(id);
         if (!ghost || host::Node::isNull(ghost->getSprite()))
             continue;
-        auto anim = core::AnimationManager::getInstance().getAnimation(AVATAR_RES::SKILL, static_cast<int>(effectId),
-                                                                       4, 3);
+        auto anim =
+            core::AnimationManager::getInstance().getAnimation(AVATAR_RES::SKILL, static_cast<int>(effectId), 4, 3);
         if (!anim)
             continue;
         auto sprite = host::Sprite::create();
@@ -332,7 +350,7 @@ void mainrole_status(int64_t status, int64_t duration, int64_t param) {
         GameEvent::links.mainRoleSetStatus(status, duration, param);
 }
 
-void downFileSuccess(const std::string &fileName) {
+void downFileSuccess(const std::string& fileName) {
     if (fileName.empty())
         return;
     if (!((game::totalLoadNum > 0 || game::isDownloadAllState) && !game::downloadAll))
@@ -353,7 +371,7 @@ void showBloodEff(int64_t opcode) {
         GameEvent::links.showAutoBlood(opcode != 0);
 }
 
-void play_effect_sound(const std::string &soundId, int64_t /*frame*/, int64_t /*ownerId*/) {
+void play_effect_sound(const std::string& soundId, int64_t /*frame*/, int64_t /*ownerId*/) {
     if (!effectsOn())
         return;
     std::string id = soundId;
@@ -369,7 +387,7 @@ void play_effect_sound(const std::string &soundId, int64_t /*frame*/, int64_t /*
     playEffect("sound/" + id + ".mp3");
 }
 
-void set_relive_time(int64_t seconds, const std::shared_ptr<host::Node> &label) {
+void set_relive_time(int64_t seconds, const std::shared_ptr<host::Node>& label) {
     auto text = std::dynamic_pointer_cast<host::Text>(label);
     if (host::Node::isNull(text))
         return;
@@ -388,4 +406,4 @@ void set_relive_time(int64_t seconds, const std::shared_ptr<host::Node> &label) 
     text->setString(s);
 }
 
-void set_blood_pos(double /*y*/, const std::shared_ptr<host::Node> & /*sprite*/, int64_t /*ghostId*/) {}
+void set_blood_pos(double /*y*/, const std::shared_ptr<host::Node>& /*sprite*/, int64_t /*ghostId*/) {}

@@ -100,9 +100,9 @@ namespace GameEvent {
 // Neighbours this layer calls that are not part of it. Each does nothing (or answers "no") while empty.
 struct Links {
     // PlayAudio.play: a one-shot effect (it plays nothing itself while G_SwitchEffect is 0).
-    std::function<void(const std::string &path)> playEffect;
+    std::function<void(const std::string& path)> playEffect;
     // Whether the local setting is set (UserConfig.getConf), e.g. "HideEffect".
-    std::function<bool(const std::string &key)> isConfSet;
+    std::function<bool(const std::string& key)> isConfSet;
     // NetClient:getPlayerModel (0 when unset); model 5 is the VIP level.
     std::function<int64_t(int64_t ghostId, int model)> getPlayerModel;
     // NetClient.KHcandidate: the guild of the castle-siege candidate.
@@ -116,18 +116,18 @@ struct Links {
     // The centre-bottom part's automatic-HP indicator.
     std::function<void(bool visible)> showAutoBlood;
     // UISceneGame.showDartHalo.
-    std::function<void(int kind, const std::shared_ptr<core::PixesGhost> &ghost)> showDartHalo;
+    std::function<void(int kind, const std::shared_ptr<core::PixesGhost>& ghost)> showDartHalo;
     // UIRedDot.addRedPointToTarget.
-    std::function<void(const std::shared_ptr<host::Widget> &widget)> addRedPointToTarget;
+    std::function<void(const std::shared_ptr<host::Widget>& widget)> addRedPointToTarget;
     // The crash reporter.
-    std::function<void(const std::string &message, const std::string &detail)> reportError;
+    std::function<void(const std::string& message, const std::string& detail)> reportError;
     // util.createItemIconSprite (named, without animation); nothing when it cannot build one.
-    std::function<std::shared_ptr<host::Node>(const ItemCfg &cfg, const std::string &name)> createItemIconSprite;
+    std::function<std::shared_ptr<host::Node>(const ItemCfg& cfg, const std::string& name)> createItemIconSprite;
     // util.addEffect / util.removeEffect.
-    std::function<void(const std::shared_ptr<host::Node> &parent, const std::string &name, int group, int id,
+    std::function<void(const std::shared_ptr<host::Node>& parent, const std::string& name, int group, int id,
                        host::Vec2 pos)>
         addEffect;
-    std::function<void(const std::shared_ptr<host::Node> &parent, const std::string &name)> removeEffect;
+    std::function<void(const std::shared_ptr<host::Node>& parent, const std::string& name)> removeEffect;
     // utilapp.setTimeFormat(seconds, 2): "hh:mm:ss".
     std::function<std::string(int64_t seconds)> setTimeFormat2;
 };
@@ -144,34 +144,34 @@ std::optional<std::string_view> skillSound(std::string_view effectId);
 
 // ---- widget overrides: the host's own methods stay; these add the client's rules.
 // Name of a node; empty for an absent or released one.
-std::string getName(const std::shared_ptr<host::Node> &node);
+std::string getName(const std::shared_ptr<host::Node>& node);
 // Registers a click listener; clicks on buttons play the click sound first.
-using ClickCallback = std::function<void(host::Widget &sender)>;
-std::shared_ptr<host::Widget> addClickEventListener(const std::shared_ptr<host::Widget> &widget, ClickCallback cb);
+using ClickCallback = std::function<void(host::Widget& sender)>;
+std::shared_ptr<host::Widget> addClickEventListener(const std::shared_ptr<host::Widget>& widget, ClickCallback cb);
 // Child lookup by name; nothing (and a crash report) on an absent or released widget.
-std::shared_ptr<host::Node> getWidgetByName(const std::shared_ptr<host::Widget> &widget, const std::string &name);
-void setRedPointVisible(const std::shared_ptr<host::Widget> &widget, bool visible);
+std::shared_ptr<host::Node> getWidgetByName(const std::shared_ptr<host::Widget>& widget, const std::string& name);
+void setRedPointVisible(const std::shared_ptr<host::Widget>& widget, bool visible);
 // Anchor from one point or two numbers; with neither, a log line and no change.
-std::shared_ptr<host::Node> setAnchorPoint(const std::shared_ptr<host::Node> &node, std::optional<host::Vec2> point);
-std::shared_ptr<host::Node> setAnchorPoint(const std::shared_ptr<host::Node> &node, std::optional<double> x,
+std::shared_ptr<host::Node> setAnchorPoint(const std::shared_ptr<host::Node>& node, std::optional<host::Vec2> point);
+std::shared_ptr<host::Node> setAnchorPoint(const std::shared_ptr<host::Node>& node, std::optional<double> x,
                                            std::optional<double> y);
 // Label text from a number or a text; any other value is ignored.
-std::shared_ptr<host::Text> setString(const std::shared_ptr<host::Text> &label, const core::Value &value);
+std::shared_ptr<host::Text> setString(const std::shared_ptr<host::Text>& label, const core::Value& value);
 // Texture loads: frames only when their atlas is loaded, missing files fetched on demand.
-std::shared_ptr<host::ImageView> loadTexture(const std::shared_ptr<host::ImageView> &image, const std::string &name,
+std::shared_ptr<host::ImageView> loadTexture(const std::shared_ptr<host::ImageView>& image, const std::string& name,
                                              std::optional<host::TextureResType> type = std::nullopt);
-std::shared_ptr<host::Button> loadTextureNormal(const std::shared_ptr<host::Button> &button, const std::string &name,
+std::shared_ptr<host::Button> loadTextureNormal(const std::shared_ptr<host::Button>& button, const std::string& name,
                                                 std::optional<host::TextureResType> type = std::nullopt);
-std::shared_ptr<host::Button> loadTexturePressed(const std::shared_ptr<host::Button> &button, const std::string &name,
+std::shared_ptr<host::Button> loadTexturePressed(const std::shared_ptr<host::Button>& button, const std::string& name,
                                                  std::optional<host::TextureResType> type = std::nullopt);
-std::shared_ptr<host::Button> loadTextureDisabled(const std::shared_ptr<host::Button> &button, const std::string &name,
+std::shared_ptr<host::Button> loadTextureDisabled(const std::shared_ptr<host::Button>& button, const std::string& name,
                                                   std::optional<host::TextureResType> type = std::nullopt);
-std::shared_ptr<host::Button> loadTextures(const std::shared_ptr<host::Button> &button, const std::string &normal,
-                                           const std::string &pressed, const std::string &disabled,
+std::shared_ptr<host::Button> loadTextures(const std::shared_ptr<host::Button>& button, const std::string& normal,
+                                           const std::string& pressed, const std::string& disabled,
                                            std::optional<host::TextureResType> type = std::nullopt);
 
 // Runs fn once when the node leaves the running tree (also when it is released while running).
-void onNodeExit(const std::shared_ptr<host::Node> &node, std::function<void()> fn);
+void onNodeExit(const std::shared_ptr<host::Node>& node, std::function<void()> fn);
 
 // Number of atlases with queued callbacks (tests).
 size_t pendingFrameAtlases();
@@ -186,39 +186,38 @@ void attacked_callback(int64_t kind);
 void walk_update(int64_t kind);
 void play_hurt(int64_t kind);
 void mainrole_status(int64_t status, int64_t duration, int64_t param);
-void downFileSuccess(const std::string &fileName);
+void downFileSuccess(const std::string& fileName);
 void showBloodEff(int64_t opcode);
 
 // ---- called by name by the native core
-void play_effect_sound(const std::string &soundId, int64_t frame, int64_t ownerId);
-void set_relive_time(int64_t seconds, const std::shared_ptr<host::Node> &label);
-void set_item_sprite(int64_t typeId, const std::shared_ptr<host::Node> &drop);
-void set_blood_pos(double y, const std::shared_ptr<host::Node> &sprite, int64_t ghostId);
-void show_monster_name(int64_t flags, const std::shared_ptr<host::Node> &plate, const std::string &name);
-void show_ghost_name(int64_t ghostId, const std::shared_ptr<host::Node> &plate, const std::string &name);
-void show_dart_name(const std::shared_ptr<host::Node> &plate, std::optional<std::string> name);
-void show_npc_flags(int64_t flag, const std::shared_ptr<host::Node> &plate, const std::string &name);
-void show_player_title(int64_t ghostId, const std::shared_ptr<host::Node> &plate);
-void show_monster_title(int64_t ghostId, const std::shared_ptr<host::Node> &plate);
+void play_effect_sound(const std::string& soundId, int64_t frame, int64_t ownerId);
+void set_relive_time(int64_t seconds, const std::shared_ptr<host::Node>& label);
+void set_item_sprite(int64_t typeId, const std::shared_ptr<host::Node>& drop);
+void set_blood_pos(double y, const std::shared_ptr<host::Node>& sprite, int64_t ghostId);
+void show_monster_name(int64_t flags, const std::shared_ptr<host::Node>& plate, const std::string& name);
+void show_ghost_name(int64_t ghostId, const std::shared_ptr<host::Node>& plate, const std::string& name);
+void show_dart_name(const std::shared_ptr<host::Node>& plate, std::optional<std::string> name);
+void show_npc_flags(int64_t flag, const std::shared_ptr<host::Node>& plate, const std::string& name);
+void show_player_title(int64_t ghostId, const std::shared_ptr<host::Node>& plate);
+void show_monster_title(int64_t ghostId, const std::shared_ptr<host::Node>& plate);
 void updateNameColor(int64_t ghostId);
 void show_player_vip(int64_t ghostId);
-void handleMonsterVisible(int64_t kind, const std::shared_ptr<core::PixesGhost> &ghost);
+void handleMonsterVisible(int64_t kind, const std::shared_ptr<core::PixesGhost>& ghost);
 
 // ---- asynchronous loaders
-using TextureCallback = std::function<void(const std::string &path, const std::shared_ptr<core::Texture> &texture)>;
+using TextureCallback = std::function<void(const std::string& path, const std::shared_ptr<core::Texture>& texture)>;
 // Loads one texture; false when the file was missing and a fetch was started (the load runs again
 // when it arrives), true otherwise. The callback never runs once the node has exited or gone.
-bool asyncload_callback(const std::string &path, const std::shared_ptr<host::Node> &node, TextureCallback callback,
+bool asyncload_callback(const std::string& path, const std::shared_ptr<host::Node>& node, TextureCallback callback,
                         bool retain = false);
-using TextureListCallback =
-    std::function<void(const std::vector<std::string> &paths,
-                       const std::map<std::string, std::shared_ptr<core::Texture>> &textures)>;
+using TextureListCallback = std::function<void(const std::vector<std::string>& paths,
+                                               const std::map<std::string, std::shared_ptr<core::Texture>>& textures)>;
 // Loads every texture of the list and calls back once with all of them.
-void asyncload_list(const std::vector<std::string> &paths, const std::shared_ptr<host::Node> &node,
+void asyncload_list(const std::vector<std::string>& paths, const std::shared_ptr<host::Node>& node,
                     TextureListCallback callback);
-using FramesCallback = std::function<void(const std::string &atlas)>;
-void asyncload_frames(const std::string &atlas, const std::string &type, FramesCallback callback,
-                      const std::shared_ptr<host::Node> &node = nullptr);
-void frames_callback(const std::string &atlas);
-void remove_frames(const std::string &atlas, const std::optional<std::string> &type = std::nullopt);
+using FramesCallback = std::function<void(const std::string& atlas)>;
+void asyncload_frames(const std::string& atlas, const std::string& type, FramesCallback callback,
+                      const std::shared_ptr<host::Node>& node = nullptr);
+void frames_callback(const std::string& atlas);
+void remove_frames(const std::string& atlas, const std::optional<std::string>& type = std::nullopt);
 void clearFramesCallback();

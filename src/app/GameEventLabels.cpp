@@ -24,14 +24,14 @@ constexpr host::Color4B kBlack{0, 0, 0, 255};
 constexpr host::Color4B kWhite{255, 255, 255, 255};
 constexpr int kCountdownTag = 0x5EC0;
 
-std::shared_ptr<host::Text> textChild(const host::NodePtr &plate, const std::string &name) {
+std::shared_ptr<host::Text> textChild(const host::NodePtr& plate, const std::string& name) {
     if (host::Node::isNull(plate))
         return nullptr;
     auto t = std::dynamic_pointer_cast<host::Text>(plate->getChildByName(name));
     return host::Node::isNull(t) ? nullptr : t;
 }
 
-std::shared_ptr<host::Text> makeLabel(const std::string &name, float size, host::Color4B colour) {
+std::shared_ptr<host::Text> makeLabel(const std::string& name, float size, host::Color4B colour) {
     auto t = host::Text::create();
     t->setName(name);
     t->setFontName(std::string(FONT_NAME));
@@ -42,7 +42,7 @@ std::shared_ptr<host::Text> makeLabel(const std::string &name, float size, host:
 }
 
 // The kill count in a name-prefix text: the first "|" part that begins with "guanwei_".
-int64_t killCount(const std::string &prefix) {
+int64_t killCount(const std::string& prefix) {
     size_t start = 0;
     while (start <= prefix.size()) {
         size_t end = prefix.find('|', start);
@@ -88,7 +88,7 @@ std::optional<int> npcMarkAnimation(int64_t flag) {
     }
 }
 
-void startNpcMark(const host::NodePtr &mark, int animation) {
+void startNpcMark(const host::NodePtr& mark, int animation) {
     mark->stopAllActions();
     core::AnimationManager::getInstance().loadAnimationAsync(mark, AVATAR_RES::EFFECT, animation, 4, 0);
 }
@@ -105,12 +105,12 @@ std::string countdownText(int64_t left) {
 
 } // namespace
 
-void show_monster_name(int64_t /*flags*/, const std::shared_ptr<host::Node> &plate, const std::string &name) {
+void show_monster_name(int64_t /*flags*/, const std::shared_ptr<host::Node>& plate, const std::string& name) {
     if (auto label = textChild(plate, "mNameLabel"))
         label->setString(name);
 }
 
-void show_ghost_name(int64_t ghostId, const std::shared_ptr<host::Node> &plate, const std::string & /*name*/) {
+void show_ghost_name(int64_t ghostId, const std::shared_ptr<host::Node>& plate, const std::string& /*name*/) {
     auto ghost = core::GhostManager::getInstance().getPixesGhostByID(ghostId);
     if (!ghost || ghost->getType() != Const::GHOST_NEUTRAL)
         return;
@@ -148,7 +148,7 @@ void show_ghost_name(int64_t ghostId, const std::shared_ptr<host::Node> &plate, 
     label->runAction(repeat);
 }
 
-void show_dart_name(const std::shared_ptr<host::Node> &plate, std::optional<std::string> name) {
+void show_dart_name(const std::shared_ptr<host::Node>& plate, std::optional<std::string> name) {
     if (host::Node::isNull(plate) || !name)
         return;
     auto label = textChild(plate, "mNameLabel");
@@ -160,7 +160,7 @@ void show_dart_name(const std::shared_ptr<host::Node> &plate, std::optional<std:
     label->setString(*name);
 }
 
-void show_npc_flags(int64_t flag, const std::shared_ptr<host::Node> &plate, const std::string &name) {
+void show_npc_flags(int64_t flag, const std::shared_ptr<host::Node>& plate, const std::string& name) {
     if (host::Node::isNull(plate))
         return;
     auto mark = plate->getChildByName("npc_task");
@@ -188,7 +188,7 @@ void show_npc_flags(int64_t flag, const std::shared_ptr<host::Node> &plate, cons
         mark->removeFromParent();
 }
 
-void show_player_title(int64_t ghostId, const std::shared_ptr<host::Node> &plate) {
+void show_player_title(int64_t ghostId, const std::shared_ptr<host::Node>& plate) {
     if (host::Node::isNull(plate))
         return;
     auto ghost = core::NativeNetClient::getInstance().getGhostByID(ghostId);
@@ -218,7 +218,7 @@ void show_player_title(int64_t ghostId, const std::shared_ptr<host::Node> &plate
     updateNameColor(ghostId);
 }
 
-void show_monster_title(int64_t ghostId, const std::shared_ptr<host::Node> &plate) {
+void show_monster_title(int64_t ghostId, const std::shared_ptr<host::Node>& plate) {
     auto ghost = core::GhostManager::getInstance().getPixesGhostByID(ghostId);
     if (!ghost)
         return;
@@ -256,14 +256,14 @@ void updateNameColor(int64_t ghostId) {
         else if (pkValue >= 200)
             colour = game::getColor4(0xE4ED50);
     }
-    for (const char *name : {"mNameLabel", "mGuildLabel", "mOfficialTitle"})
+    for (const char* name : {"mNameLabel", "mGuildLabel", "mOfficialTitle"})
         if (auto label = textChild(plate, name))
             label->setTextColor(colour);
 }
 
 void show_player_vip(int64_t /*ghostId*/) {}
 
-void handleMonsterVisible(int64_t /*kind*/, const std::shared_ptr<core::PixesGhost> &ghost) {
+void handleMonsterVisible(int64_t /*kind*/, const std::shared_ptr<core::PixesGhost>& ghost) {
     if (!ghost || ghost->getType() != Const::GHOST_MONSTER || host::Node::isNull(ghost->getSprite()))
         return;
     const bool boss = core::toInt(ghost->NetAttr(Const::net_monType)) == Const::MONSTER_TYPE_BOSS;

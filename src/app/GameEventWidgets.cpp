@@ -23,7 +23,7 @@ namespace {
 struct Guard {
     bool had = false;
     host::NodeWeak node;
-    explicit Guard(const host::NodePtr &n) : had(n != nullptr), node(n) {}
+    explicit Guard(const host::NodePtr& n) : had(n != nullptr), node(n) {}
     // True when the answer may still be delivered.
     bool alive() const {
         if (!had)
@@ -40,11 +40,11 @@ struct FramesEntry {
 std::map<std::string, std::vector<FramesEntry>> g_framesPending;
 
 // The exit watch: a bare child whose exit comes with its parent's.
-constexpr const char *kExitWatchName = "__exit_watch";
+constexpr const char* kExitWatchName = "__exit_watch";
 using ExitList = std::vector<std::function<void()>>;
 
 template <class W, class Load>
-std::shared_ptr<W> applyTexture(const std::shared_ptr<W> &widget, const std::string &name,
+std::shared_ptr<W> applyTexture(const std::shared_ptr<W>& widget, const std::string& name,
                                 std::optional<host::TextureResType> type, Load load) {
     if (host::Node::isNull(widget))
         return widget;
@@ -72,14 +72,14 @@ std::shared_ptr<W> applyTexture(const std::shared_ptr<W> &widget, const std::str
 
 namespace GameEvent {
 
-std::string getName(const std::shared_ptr<host::Node> &node) {
+std::string getName(const std::shared_ptr<host::Node>& node) {
     return host::Node::isNull(node) ? std::string() : node->getName();
 }
 
-std::shared_ptr<host::Widget> addClickEventListener(const std::shared_ptr<host::Widget> &widget, ClickCallback cb) {
+std::shared_ptr<host::Widget> addClickEventListener(const std::shared_ptr<host::Widget>& widget, ClickCallback cb) {
     if (host::Node::isNull(widget))
         return widget;
-    widget->addClickEventListener([cb = std::move(cb)](host::Widget &sender) {
+    widget->addClickEventListener([cb = std::move(cb)](host::Widget& sender) {
         if (std::string_view(sender.typeName()) == "Button" && links.playEffect)
             links.playEffect(sender.getName() == "panel_close" ? "sound/btnclose.mp3" : "sound/click.mp3");
         if (cb)
@@ -88,19 +88,19 @@ std::shared_ptr<host::Widget> addClickEventListener(const std::shared_ptr<host::
     return widget;
 }
 
-std::shared_ptr<host::Node> getWidgetByName(const std::shared_ptr<host::Widget> &widget, const std::string &name) {
+std::shared_ptr<host::Node> getWidgetByName(const std::shared_ptr<host::Widget>& widget, const std::string& name) {
     if (host::Node::isNull(widget)) {
         if (links.reportError)
             links.reportError("parent widget is null", "getWidgetByName:" + name);
         return nullptr;
     }
-    for (const auto &child : widget->getChildren())
+    for (const auto& child : widget->getChildren())
         if (auto found = child->findByName(name))
             return found;
     return nullptr;
 }
 
-void setRedPointVisible(const std::shared_ptr<host::Widget> &widget, bool visible) {
+void setRedPointVisible(const std::shared_ptr<host::Widget>& widget, bool visible) {
     if (host::Node::isNull(widget))
         return;
     if (visible && links.addRedPointToTarget)
@@ -109,7 +109,7 @@ void setRedPointVisible(const std::shared_ptr<host::Widget> &widget, bool visibl
         dot->setVisible(visible);
 }
 
-std::shared_ptr<host::Node> setAnchorPoint(const std::shared_ptr<host::Node> &node, std::optional<host::Vec2> point) {
+std::shared_ptr<host::Node> setAnchorPoint(const std::shared_ptr<host::Node>& node, std::optional<host::Vec2> point) {
     if (host::Node::isNull(node))
         return node;
     if (!point) {
@@ -120,14 +120,14 @@ std::shared_ptr<host::Node> setAnchorPoint(const std::shared_ptr<host::Node> &no
     return node;
 }
 
-std::shared_ptr<host::Node> setAnchorPoint(const std::shared_ptr<host::Node> &node, std::optional<double> x,
+std::shared_ptr<host::Node> setAnchorPoint(const std::shared_ptr<host::Node>& node, std::optional<double> x,
                                            std::optional<double> y) {
     if (x && y)
         return setAnchorPoint(node, host::Vec2{static_cast<float>(*x), static_cast<float>(*y)});
     return setAnchorPoint(node, std::optional<host::Vec2>());
 }
 
-std::shared_ptr<host::Text> setString(const std::shared_ptr<host::Text> &label, const core::Value &value) {
+std::shared_ptr<host::Text> setString(const std::shared_ptr<host::Text>& label, const core::Value& value) {
     if (host::Node::isNull(label))
         return label;
     if (std::holds_alternative<std::string>(value) || std::holds_alternative<int64_t>(value) ||
@@ -136,36 +136,35 @@ std::shared_ptr<host::Text> setString(const std::shared_ptr<host::Text> &label, 
     return label;
 }
 
-std::shared_ptr<host::ImageView> loadTexture(const std::shared_ptr<host::ImageView> &image, const std::string &name,
+std::shared_ptr<host::ImageView> loadTexture(const std::shared_ptr<host::ImageView>& image, const std::string& name,
                                              std::optional<host::TextureResType> type) {
-    return applyTexture(image, name, type, [](host::ImageView &w, const std::string &n, host::TextureResType t) {
-        w.loadTexture(n, t);
-    });
+    return applyTexture(image, name, type,
+                        [](host::ImageView& w, const std::string& n, host::TextureResType t) { w.loadTexture(n, t); });
 }
 
-std::shared_ptr<host::Button> loadTextureNormal(const std::shared_ptr<host::Button> &button, const std::string &name,
+std::shared_ptr<host::Button> loadTextureNormal(const std::shared_ptr<host::Button>& button, const std::string& name,
                                                 std::optional<host::TextureResType> type) {
-    return applyTexture(button, name, type, [](host::Button &w, const std::string &n, host::TextureResType t) {
+    return applyTexture(button, name, type, [](host::Button& w, const std::string& n, host::TextureResType t) {
         w.loadTextureNormal(n, t);
     });
 }
 
-std::shared_ptr<host::Button> loadTexturePressed(const std::shared_ptr<host::Button> &button, const std::string &name,
+std::shared_ptr<host::Button> loadTexturePressed(const std::shared_ptr<host::Button>& button, const std::string& name,
                                                  std::optional<host::TextureResType> type) {
-    return applyTexture(button, name, type, [](host::Button &w, const std::string &n, host::TextureResType t) {
+    return applyTexture(button, name, type, [](host::Button& w, const std::string& n, host::TextureResType t) {
         w.loadTexturePressed(n, t);
     });
 }
 
-std::shared_ptr<host::Button> loadTextureDisabled(const std::shared_ptr<host::Button> &button, const std::string &name,
+std::shared_ptr<host::Button> loadTextureDisabled(const std::shared_ptr<host::Button>& button, const std::string& name,
                                                   std::optional<host::TextureResType> type) {
-    return applyTexture(button, name, type, [](host::Button &w, const std::string &n, host::TextureResType t) {
+    return applyTexture(button, name, type, [](host::Button& w, const std::string& n, host::TextureResType t) {
         w.loadTextureDisabled(n, t);
     });
 }
 
-std::shared_ptr<host::Button> loadTextures(const std::shared_ptr<host::Button> &button, const std::string &normal,
-                                           const std::string &pressed, const std::string &disabled,
+std::shared_ptr<host::Button> loadTextures(const std::shared_ptr<host::Button>& button, const std::string& normal,
+                                           const std::string& pressed, const std::string& disabled,
                                            std::optional<host::TextureResType> type) {
     const auto kind = type.value_or(host::TextureResType::Local);
     if (!normal.empty())
@@ -177,11 +176,11 @@ std::shared_ptr<host::Button> loadTextures(const std::shared_ptr<host::Button> &
     return button;
 }
 
-void onNodeExit(const std::shared_ptr<host::Node> &node, std::function<void()> fn) {
+void onNodeExit(const std::shared_ptr<host::Node>& node, std::function<void()> fn) {
     if (host::Node::isNull(node) || !fn)
         return;
     auto watch = node->getChildByName(kExitWatchName);
-    const std::shared_ptr<ExitList> *listRef = watch ? watch->getUser<std::shared_ptr<ExitList>>("list") : nullptr;
+    const std::shared_ptr<ExitList>* listRef = watch ? watch->getUser<std::shared_ptr<ExitList>>("list") : nullptr;
     if (!listRef) {
         auto list = std::make_shared<ExitList>();
         watch = host::Node::create();
@@ -196,7 +195,7 @@ void onNodeExit(const std::shared_ptr<host::Node> &node, std::function<void()> f
                 return;
             ExitList run;
             run.swap(*l);
-            for (auto &f : run)
+            for (auto& f : run)
                 f();
         });
         node->addChild(watch, 0, kExitWatchName);
@@ -213,7 +212,7 @@ size_t pendingFrameAtlases() {
 
 // ---------------------------------------------------------------- asynchronous loaders
 
-bool asyncload_callback(const std::string &path, const std::shared_ptr<host::Node> &node, TextureCallback callback,
+bool asyncload_callback(const std::string& path, const std::shared_ptr<host::Node>& node, TextureCallback callback,
                         bool retain) {
     Guard guard(node);
     if (!host::FileUtils::getInstance().isFileExist(path)) {
@@ -229,7 +228,7 @@ bool asyncload_callback(const std::string &path, const std::shared_ptr<host::Nod
     auto exited = std::make_shared<bool>(false);
     const bool started = core::CacheManager::getInstance().addImageAsync(
         path,
-        [guard, exited, callback](const std::string &p, const core::TexturePtr &texture) {
+        [guard, exited, callback](const std::string& p, const core::TexturePtr& texture) {
             if (!callback || *exited || !guard.alive())
                 return;
             callback(p, texture);
@@ -240,7 +239,7 @@ bool asyncload_callback(const std::string &path, const std::shared_ptr<host::Nod
     return true;
 }
 
-void asyncload_list(const std::vector<std::string> &paths, const std::shared_ptr<host::Node> &node,
+void asyncload_list(const std::vector<std::string>& paths, const std::shared_ptr<host::Node>& node,
                     TextureListCallback callback) {
     struct State {
         size_t total = 0, arrived = 0;
@@ -250,20 +249,20 @@ void asyncload_list(const std::vector<std::string> &paths, const std::shared_ptr
     auto st = std::make_shared<State>();
     st->total = paths.size();
     Guard guard(node);
-    for (const auto &path : paths) {
-        const bool ok = asyncload_callback(path, node,
-                                           [st, guard, paths, callback](const std::string &p, const core::TexturePtr &t) {
-                                               if (st->stopped)
-                                                   return;
-                                               ++st->arrived;
-                                               st->textures[p] = t;
-                                               if (st->arrived < st->total)
-                                                   return;
-                                               st->stopped = true;
-                                               if (callback && guard.alive())
-                                                   callback(paths, st->textures);
-                                               st->textures.clear();
-                                           });
+    for (const auto& path : paths) {
+        const bool ok = asyncload_callback(
+            path, node, [st, guard, paths, callback](const std::string& p, const core::TexturePtr& t) {
+                if (st->stopped)
+                    return;
+                ++st->arrived;
+                st->textures[p] = t;
+                if (st->arrived < st->total)
+                    return;
+                st->stopped = true;
+                if (callback && guard.alive())
+                    callback(paths, st->textures);
+                st->textures.clear();
+            });
         if (!ok) {
             st->textures.clear();
             st->stopped = true;
@@ -284,25 +283,25 @@ void asyncload_list(const std::vector<std::string> &paths, const std::shared_ptr
     }
 }
 
-void asyncload_frames(const std::string &atlas, const std::string &type, FramesCallback callback,
-                      const std::shared_ptr<host::Node> &node) {
+void asyncload_frames(const std::string& atlas, const std::string& type, FramesCallback callback,
+                      const std::shared_ptr<host::Node>& node) {
     g_framesPending[atlas].push_back({std::move(callback), Guard(node)});
     core::SpriteFrameManager::getInstance().addSpriteFramesAsync(atlas, type);
 }
 
-void frames_callback(const std::string &atlas) {
+void frames_callback(const std::string& atlas) {
     auto it = g_framesPending.find(atlas);
     if (it == g_framesPending.end())
         return;
     // Taken out first: a callback that asks for the same atlas again waits for the next report.
     auto entries = std::move(it->second);
     g_framesPending.erase(it);
-    for (auto &e : entries)
+    for (auto& e : entries)
         if (e.callback && e.guard.alive())
             e.callback(atlas);
 }
 
-void remove_frames(const std::string &atlas, const std::optional<std::string> &type) {
+void remove_frames(const std::string& atlas, const std::optional<std::string>& type) {
     core::SpriteFrameManager::getInstance().removeSpriteFramesFromFile(atlas);
     if (type)
         core::CacheManager::getInstance().removeTextureForKey(atlas + *type);
@@ -314,8 +313,8 @@ void clearFramesCallback() {
 
 // ---------------------------------------------------------------- items on the ground
 
-void set_item_sprite(int64_t typeId, const std::shared_ptr<host::Node> &drop) {
-    const ItemCfg *cfg = ItemConfig.GetConfig(typeId);
+void set_item_sprite(int64_t typeId, const std::shared_ptr<host::Node>& drop) {
+    const ItemCfg* cfg = ItemConfig.GetConfig(typeId);
     if (!cfg || host::Node::isNull(drop))
         return;
     if (GameEvent::links.createItemIconSprite)
