@@ -1,0 +1,176 @@
+#include "BridgeTestUtil.h"
+
+#include "app/FileList.h"
+#include "app/PlayAudio.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+class PlayAudioTest : public BridgeTest {
+protected:
+    void SetUp() override {
+        BridgeTest::SetUp();
+        host::AudioEngine::getInstance().reset();
+        PlayAudio::reset();
+        G_SwitchMusic = 1;
+        G_SwitchEffect = 1;
+    }
+    host::AudioEngine& engine() { return host::AudioEngine::getInstance(); }
+    std::vector<host::HeadlessAudioBackend::Call> plays() {
+        std::vector<host::HeadlessAudioBackend::Call> out;
+        for (const auto& c : engine().headless()->calls)
+            if (c.op == "play")
+                out.push_back(c);
+        return out;
+    }
+};
+
+TEST_F(PlayAudioTest, MapMusicForTheTownRestartsAndOtherMapsStopIt) {
+    PlayAudio::mapMusic("10001");
+    auto p = plays();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].file, "sound/tucheng.mp3");
+    EXPECT_TRUE(p[0].loop);
+    EXPECT_FLOAT_EQ(p[0].volume, 0.5f) << "absent volume counts as 50";
+    EXPECT_EQ(PlayAudio::musicName, "sound/tucheng.mp3");
+    const host::AudioId first = PlayAudio::cache.at("music");
+
+    PlayAudio::mapMusic("10001"); // entered again: from the beginning
+    EXPECT_EQ(plays().size(), 2u);
+    EXPECT_EQ(engine().getState(first), host::AudioState::None);
+    EXPECT_EQ(engine().instanceCount(), 1);
+
+    PlayAudio::mapMusic("10002");
+    EXPECT_EQ(engine().instanceCount(), 0);
+    EXPECT_EQ(PlayAudio::musicName, "");
+    EXPECT_FALSE(PlayAudio::cache.count("music"));
+}
+
+TEST_F(PlayAudioTest, SwitchesAndVolumes) {
+    UserConfig::loadConfig();
+    EXPECT_EQ(G_SwitchMusic, 0) << "mirrored from SwitchMusic; the login scene sets it from the volume";
+    G_SwitchMusic = 1;
+    G_SwitchEffect = 1;
+    PlayAudio::music("sound/login.mp3");
+    G_SwitchMusic = 0;
+    PlayAudio::music("sound/role.mp3");
+    EXPECT_EQ(PlayAudio::musicName, "sound/login.mp3") << "forbidden music changes nothing";
+    EXPECT_EQ(engine().instanceCount(), 1);
+
+    UserConfig::setConf("establishGameZoom", 80);
+    PlayAudio::play("sound/click.mp3");
+    G_SwitchEffect = 0;
+    PlayAudio::play("sound/click.mp3");
+    UserConfig::setConf("establishBackgroundZoom", 400); // out of range from a damaged store
+    G_SwitchMusic = 1;
+    PlayAudio::music("sound/role.mp3");
+    auto p = plays();
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_FLOAT_EQ(p[1].volume, 0.8f);
+    EXPECT_FALSE(p[1].loop);
+    EXPECT_FLOAT_EQ(p[2].volume, 1.0f);
+}
+
+TEST_F(PlayAudioTest, OverlappingEffectsAndStopAll) {
+    PlayAudio::music("sound/login.mp3");
+    PlayAudio::play("sound/hurt.mp3");
+    const host::AudioId a = PlayAudio::cache.at("sound/hurt.mp3");
+    PlayAudio::play("sound/hurt.mp3");
+    const host::AudioId b = PlayAudio::cache.at("sound/hurt.mp3");
+    ASSERT_NE(a, b);
+    engine().notifyFinished(a); // the first ends and takes the entry with it
+    EXPECT_FALSE(PlayAudio::cache.count("sound/hurt.mp3"));
+    PlayAudio::stop(std::string("sound/hurt.mp3"));
+    EXPECT_EQ(engine().getState(b), host::AudioState::Playing) << "the second plays to its end";
+
+    PlayAudio::pause(std::string("music"));
+    EXPECT_EQ(engine().getState(PlayAudio::cache.at("music")), host::AudioState::Paused);
+    PlayAudio::resume();
+    PlayAudio::stop();
+    EXPECT_EQ(engine().instanceCount(), 0);
+    EXPECT_TRUE(PlayAudio::cache.count("music")) << "a bare stop keeps the entries";
+    PlayAudio::clear();
+    EXPECT_TRUE(PlayAudio::cache.empty());
+}
+
+TEST_F(PlayAudioTest, PreloadSetsTheLimitAndLoadsTheListInOrder) {
+    engine().setMaxAudioInstance(4);
+    PlayAudio::preload();
+    EXPECT_EQ(engine().getMaxAudioInstance(), 32);
+    auto list = PlayAudio::preloadList();
+    EXPECT_EQ(list.size(), 58u);
+    EXPECT_TRUE(std::is_sorted(list.begin(), list.end()));
+    std::vector<std::string> preloaded;
+    for (const auto& c : engine().headless()->calls)
+        if (c.op == "preload")
+            preloaded.push_back(c.file);
+    EXPECT_EQ(preloaded, std::vector<std::string>(list.begin(), list.end()));
+}
+
+TEST_F(PlayAudioTest, InitSilencesEverythingAfterTwentyMinutes) {
+    UserConfig::loadConfig();
+    G_SwitchMusic = 1;
+    PlayAudio::music("sound/login.mp3");
+    PlayAudio::init();
+    stepSeconds(1199);
+    EXPECT_EQ(engine().instanceCount(), 1);
+    stepSeconds(2);
+    EXPECT_EQ(engine().instanceCount(), 0);
+    EXPECT_EQ(UserConfig::getConf("establishBackgroundZoom"), 0);
+}
+
+class FileListTest : public BridgeTest {};
+
+TEST_F(FileListTest, ListsAreInDescendingOrder) {
+    EXPECT_EQ(FileList::WEAPON().names.size(), 366u);
+    EXPECT_EQ(FileList::WING().names.size(), 45u);
+    EXPECT_EQ(FileList::CLOTH().names.front(), "4202400.png");
+    EXPECT_EQ(FileList::CLOTH().names.back(), "3156871.png");
+    EXPECT_EQ(FileList::MAP().names.front(), "v422/v422_r9_c9.jpg");
+    for (const auto& l : FileList::lists())
+        EXPECT_TRUE(std::is_sorted(l.names.rbegin(), l.names.rend())) << l.folder;
+    const auto& m = FileList::MAP().names;
+    auto at = [&](const char* n) { return std::find(m.begin(), m.end(), n) - m.begin(); };
+    EXPECT_LT(at("v422/v422_r3_c9.jpg"), at("v422/v422_r3_c12.jpg"));
+    EXPECT_LT(at("v422/v422_r3_c10.jpg"), at("v422/v422_r3_c1.jpg"));
+}
+
+TEST_F(FileListTest, MissingFilesComeListByListInAscendingOrder) {
+    auto& files = host::FileUtils::getInstance();
+    files.setResourceRoot(dir / "res");
+    auto [missing, total] = FileList::getList();
+    size_t all = 0;
+    for (const auto& l : FileList::lists())
+        all += l.names.size();
+    EXPECT_EQ(total, int(all));
+    ASSERT_EQ(missing.size(), all);
+    EXPECT_EQ(missing.front(), "cloth/" + FileList::CLOTH().names.back());
+    EXPECT_EQ(missing.back(), "map/" + FileList::MAP().names.front());
+    auto w = std::find(missing.begin(), missing.end(), "weapon/5000400.png");
+    ASSERT_NE(w, missing.end());
+    EXPECT_EQ(*(w + 1), "weapon/5000402.png");
+    EXPECT_EQ(*(w + 2), "weapon/5000403.png");
+
+    // A file present only in the writable download folder counts as present.
+    ASSERT_TRUE(files.writeToWritable("tl/res/wing/7000000.png", "x"));
+    files.addSearchPath(dir / "tl/res/", true);
+    auto [missing2, total2] = FileList::getList();
+    EXPECT_EQ(total2, total);
+    EXPECT_EQ(missing2.size(), all - 1);
+    EXPECT_EQ(std::count(missing2.begin(), missing2.end(), "wing/7000000.png"), 0);
+}
+
+TEST_F(FileListTest, NothingMissingWhenEveryFileIsThere) {
+    auto& files = host::FileUtils::getInstance();
+    files.setResourceRoot(dir / "res");
+    for (const auto& l : FileList::lists())
+        for (const auto& n : l.names)
+            ASSERT_TRUE(files.writeToWritable("res/" + l.folder + n, ""));
+    auto [missing, total] = FileList::getList();
+    EXPECT_TRUE(missing.empty());
+    EXPECT_GT(total, 0);
+}
+
+} // namespace
