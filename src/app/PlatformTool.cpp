@@ -434,7 +434,7 @@ void doSubmitExtendData(int type) {
         {"gameRoleGender", orText(game::gender, "1")},
         {"gameRolePower", power ? ojson(*power) : ojson("0")},
         {"partyRoleId", game::seedName},
-        {"partyRoleName", GameOtherRules::getpartyRoleName(guild, avatar ? avatar->guildTitle : 0)},
+        {"partyRoleName", game::getpartyRoleName(guild, avatar ? avatar->guildTitle : 0)},
         {"professionId", orText(game::job, "0")},
         {"profession", professionOf(avatar ? avatar->job : 0)},
         {"friendlist", friends.empty() ? std::string("0") : friends},
