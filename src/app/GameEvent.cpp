@@ -4,6 +4,8 @@
 #include "app/GlobalDef.h"
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
+#include "app/PlayAudio.h"
+#include "app/UserConfig.h"
 #include "app/init.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
