@@ -40,8 +40,9 @@ TEST_F(GameEventTest, IdTableHasTheFortyThreeIdsAndTheHandledOnesAreBoundByName)
         auto it = bound.find(e.id);
         // The game scene and the main role bind their own ids; nothing else is bound here.
         EXPECT_EQ(se().getEventFunction(e.id), it == bound.end() ? std::string() : it->second) << e.name;
-        if (it != bound.end())
+        if (it != bound.end()) {
             EXPECT_TRUE(se().hasFunction(it->second));
+        }
     }
     for (const char* byName : {core::fn::play_effect_sound, core::fn::set_relive_time, core::fn::set_item_sprite,
                                core::fn::show_player_title, core::fn::updateNameColor, core::fn::handleMonsterVisible})
