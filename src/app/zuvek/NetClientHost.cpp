@@ -5,21 +5,13 @@
 #include "app/zuvek/api.h"
 #include "app/zuvek/game.h"
 
+#include "host/Clock.h"
+#include "host/Director.h"
+
 #include <charconv>
-#include <chrono>
-#include <map>
 
 namespace netHost {
 namespace {
-
-struct Pending {
-    std::map<uint64_t, std::function<void()>> timers;
-    uint64_t last = 0;
-};
-Pending& pending() {
-    static Pending p;
-    return p;
-}
 
 std::optional<int64_t> asNumber(const nlohmann::json& v) {
     if (v.is_number_integer())
@@ -38,18 +30,13 @@ std::optional<int64_t> asNumber(const nlohmann::json& v) {
 
 } // namespace
 
-int64_t wallSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+int64_t wallSeconds() { return host::Clock::wallSeconds(); }
+
+uint64_t startTimer(double seconds, std::function<void()> fn) {
+    return host::Director::getInstance().getScheduler().scheduleOnce(std::move(fn), seconds, "net timer");
 }
 
-uint64_t startTimer(double, std::function<void()> fn) {
-    auto& p = pending();
-    p.timers.emplace(++p.last, std::move(fn));
-    return p.last;
-}
-
-void stopTimer(uint64_t id) { pending().timers.erase(id); }
+void stopTimer(uint64_t id) { host::Director::getInstance().getScheduler().cancel(id); }
 
 void setDisEnterButton(bool on) { game::disEnterButton = on; }
 void markConnected() { game::initTime = game::getTime(); }
