@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "host/Types.h"
@@ -776,6 +777,42 @@ inline constexpr std::array<std::string_view, 79> Attr = {"DC",
                                                           "LieHuoReduce"};
 // Position of an attribute key in Attr, or nothing.
 std::optional<int> attrIndex(std::string_view key);
+
+// ---- chat tables ----
+struct ChannelInfo {
+    int tag;                     // CHANNEL_TAG
+    std::string_view strChannel; // the channel's type text (a str_chat_ text)
+};
+// Channel records by tab number (0..9, in CHANNEL_TAG order).
+extern const std::array<ChannelInfo, 10> channelInfo;
+// Label of a channel by CHANNEL_TAG index; empty text outside.
+std::string_view Channel_Str(int index);
+// Display record of a chat type text.
+struct MsgImg {
+    std::string_view img;       // channel icon frame
+    std::string_view colorStr;  // name and text colour
+    std::string_view typeColor; // label colour
+    std::string_view bgcolor;   // line background colour
+};
+std::optional<MsgImg> msg_img_key(std::string_view chatType);
+// Emoticons: the code typed in a message and its picture name (frame "img_" + name).
+struct Expression {
+    std::string_view code;
+    std::string_view img;
+};
+extern const std::array<Expression, 24> expressions_item;
+
+// ---- name tables ----
+std::string_view nums(int n);       // number words 1..21
+std::string_view online(int state); // online-state text
+std::string_view onlineColor(int state);
+std::string_view friendRelation(int code); // relation badge frame for 0, 100, 101, 102
+extern const std::array<std::string_view, 12> XzDesc;
+extern const std::array<std::string_view, 6> LoadingTips;
+// Name groups for random names: group 0 holds family names that get a given name appended; the
+// other groups hold whole names. Given names by gender index 0 (male) and 1 (female).
+extern const std::array<std::span<const std::string_view>, 2> familyName;
+extern const std::array<std::span<const std::string_view>, 2> firstName;
 
 // ---- the visible area, read once when the table loads ----
 inline float VISIBLE_X = 0;

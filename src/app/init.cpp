@@ -18,7 +18,13 @@ void set_fps(int fps) {
 
 namespace appinit {
 
-bool loaded() { return g_loaded; }
+bool loaded() {
+    return g_loaded;
+}
+
+void reset() {
+    g_loaded = false;
+}
 
 nlohmann::json testServers(std::string_view hostName) {
     const std::string h(hostName);

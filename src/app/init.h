@@ -54,7 +54,7 @@ namespace appinit {
 
 // Host and native services used here; each does nothing until installed.
 struct Hooks {
-    std::function<void(int)> setRenderRate;          // native core render rate
+    std::function<void(int)> setRenderRate;           // native core render rate
     std::function<void(double)> setAnimationInterval; // engine frame interval, seconds
     std::function<void(std::string_view)> setDefaultFont;
 };
@@ -62,6 +62,8 @@ inline Hooks hooks;
 
 // Whether load() has run in this process.
 bool loaded();
+// Forgets that load() ran (a fresh process, for tests).
+void reset();
 
 // Sets the constants in order; the test server entry takes the given host. Later calls do
 // nothing (the module loads once per process).

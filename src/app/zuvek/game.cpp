@@ -8,15 +8,17 @@ namespace game {
 
 namespace {
 
-void bridgeLog(const std::string& line) {
+void bridgeLog(const std::string &line) {
     if (hooks.bridgeLog)
         hooks.bridgeLog(line);
 }
 
-bool onWindows() { return hooks.isWindows ? hooks.isWindows() : true; }
+bool onWindows() {
+    return hooks.isWindows ? hooks.isWindows() : true;
+}
 
 // Loads an atlas, then continues; without a loader the continuation runs at once.
-void afterAtlas(const std::string& atlas, std::function<void()> then) {
+void afterAtlas(const std::string &atlas, std::function<void()> then) {
     if (hooks.loadAtlasAsync)
         hooks.loadAtlasAsync(atlas, std::move(then));
     else
@@ -166,6 +168,10 @@ bool MainRoleLevelHigherThen(int lv) {
         return false;
     auto have = hooks.mainRoleLevel();
     return have && *have >= lv;
+}
+
+std::shared_ptr<core::PixesGhost> GetMainRole() {
+    return hooks.getMainRole ? hooks.getMainRole() : nullptr;
 }
 
 std::int64_t getTime() {

@@ -16,6 +16,10 @@
 
 #include "host/Node.h"
 
+namespace core {
+class PixesGhost;
+}
+
 namespace game {
 
 // Handle of a scheduler entry: cancelling it stops the entry; an empty handle holds nothing.
@@ -39,7 +43,7 @@ struct ConnectListener {
 
 struct Cell {
     int x = 0, y = 0;
-    bool operator==(const Cell&) const = default;
+    bool operator==(const Cell &) const = default;
 };
 
 // ---- account, login and server choice ----
@@ -69,8 +73,8 @@ inline std::string level;
 inline std::string vip;
 
 // ---- character creation and the story line (used by the network client) ----
-inline std::string charName;             // the full name of the character now playing, as chrName
-inline bool newRole = false;             // a character was created in this run
+inline std::string charName;              // the full name of the character now playing, as chrName
+inline bool newRole = false;              // a character was created in this run
 inline std::optional<int64_t> storyIndex; // position in the story line; unset by an accepted game entry
 
 // ---- game clock and session-wide state ----
@@ -112,24 +116,26 @@ inline std::optional<bool> isQiangHua;
 inline bool isAutoMove = false;
 inline std::optional<Cell> aimPos;
 inline bool disEnterButton = false;
-inline TimerHandle itemSchedule; // the item slot widget's global timer
+inline TimerHandle itemSchedule;    // the item slot widget's global timer
 inline bool touchingRocker = false; // the joystick is being touched
 
 // Services of other modules, installed by them.
 struct Hooks {
-    std::function<void(const std::string&)> bridgeLog;    // phone bridge log; absent: bridge not loaded
-    std::function<void()> releaseNativeCaches;            // animations, sprite frames, unused cache
-    std::function<void()> netInit;                        // NetClient:init (drops every listener)
-    std::function<void(bool reinit)> netDisconnect;       // NetClient:disconnect
-    std::function<void(const std::string& host, int port, int connectType)> netConnect;
+    std::function<void(const std::string &)> bridgeLog; // phone bridge log; absent: bridge not loaded
+    std::function<void()> releaseNativeCaches;          // animations, sprite frames, unused cache
+    std::function<void()> netInit;                      // NetClient:init (drops every listener)
+    std::function<void(bool reinit)> netDisconnect;     // NetClient:disconnect
+    std::function<void(const std::string &host, int port, int connectType)> netConnect;
     std::function<std::optional<std::pair<std::string, int>>()> kuaFuAddress; // set while kuaFuState
-    std::function<void()> setKuaFuHome;                   // zuvekKuaFu.state = 0
-    std::function<void(bool)> setInGame;                  // MAIN_IS_IN_GAME
-    std::function<void()> mainRoleInitVar;                // MainRole.initVar()
-    std::function<std::optional<int>()> mainRoleLevel;    // net_level of the main avatar
-    std::function<bool()> isWindows;                      // absent: the desktop build, true
-    std::function<void(const std::string& atlas, std::function<void()> loaded)> loadAtlasAsync;
-    std::function<void()> showLoginScene;                 // replace the running scene by a login scene
+    std::function<void()> setKuaFuHome;                                       // zuvekKuaFu.state = 0
+    std::function<void(bool)> setInGame;                                      // MAIN_IS_IN_GAME
+    std::function<void()> mainRoleInitVar;                                    // MainRole.initVar()
+    std::function<std::optional<int>()> mainRoleLevel;                        // net_level of the main avatar
+    // MainRole._mainAvatar, fetched through MainRole.updateAttr() when empty; null without one.
+    std::function<std::shared_ptr<core::PixesGhost>()> getMainRole;
+    std::function<bool()> isWindows; // absent: the desktop build, true
+    std::function<void(const std::string &atlas, std::function<void()> loaded)> loadAtlasAsync;
+    std::function<void()> showLoginScene; // replace the running scene by a login scene
     std::function<void(int type, int relogin)> showRoleScene;
     std::function<void()> sdkLogout;
     std::function<void()> sdkLogout2;
@@ -153,6 +159,8 @@ void ShowExit();
 void Conneted();
 void ConnetedMore();
 bool MainRoleLevelHigherThen(int level);
+// The own character's avatar, or null before the native core has one.
+std::shared_ptr<core::PixesGhost> GetMainRole();
 
 // Host clock in milliseconds.
 std::int64_t getTime();
