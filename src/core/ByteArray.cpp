@@ -11,88 +11,116 @@
 namespace core {
 
 namespace {
-const WireValue& noValue() {
+const WireValue &noValue() {
     static const WireValue v;
     return v;
 }
 } // namespace
 
-const WireValue& WireValues::at(std::size_t pos) const {
-    if (pos == 0 || pos >= m_items.size()) return noValue();
+const WireValue &WireValues::at(std::size_t pos) const {
+    if (pos == 0 || pos >= m_items.size())
+        return noValue();
     return m_items[pos];
 }
 
 std::int32_t WireValues::i(std::size_t pos) const {
-    const WireValue& v = at(pos);
+    const WireValue &v = at(pos);
     return v.kind == 'i' ? static_cast<std::int32_t>(v.num) : 0;
 }
 
 std::int16_t WireValues::s(std::size_t pos) const {
-    const WireValue& v = at(pos);
+    const WireValue &v = at(pos);
     return v.kind == 's' ? static_cast<std::int16_t>(v.num) : 0;
 }
 
 std::int64_t WireValues::l(std::size_t pos) const {
-    const WireValue& v = at(pos);
+    const WireValue &v = at(pos);
     return v.kind == 'l' ? v.num : 0;
 }
 
-const std::string& WireValues::z(std::size_t pos) const { return at(pos).str; }
+const std::string &WireValues::z(std::size_t pos) const {
+    return at(pos).str;
+}
 
-std::int64_t WireValues::number(std::size_t pos) const { return at(pos).num; }
+std::int64_t WireValues::number(std::size_t pos) const {
+    return at(pos).num;
+}
 
-ByteArray::ByteArray(const void* data, std::size_t size)
-    : m_data(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size) {}
+ByteArray::ByteArray(const void *data, std::size_t size)
+    : m_data(static_cast<const std::uint8_t *>(data), static_cast<const std::uint8_t *>(data) + size) {}
 
-const std::uint8_t* ByteArray::take(std::size_t n) {
+const std::uint8_t *ByteArray::take(std::size_t n) {
     if (m_bad || n > available()) {
         markBad();
         return nullptr;
     }
-    const std::uint8_t* p = m_data.data() + m_pos;
+    const std::uint8_t *p = m_data.data() + m_pos;
     m_pos += n;
     return p;
 }
 
 template <class U> U ByteArray::readBE() {
-    const std::uint8_t* p = take(sizeof(U));
-    if (!p) return 0;
+    const std::uint8_t *p = take(sizeof(U));
+    if (!p)
+        return 0;
     U v = 0;
-    for (std::size_t k = 0; k < sizeof(U); ++k) v = static_cast<U>((v << 8) | p[k]);
+    for (std::size_t k = 0; k < sizeof(U); ++k)
+        v = static_cast<U>((v << 8) | p[k]);
     return v;
 }
 
 template <class U> void ByteArray::writeBE(U v) {
     std::uint8_t b[sizeof(U)];
-    for (std::size_t k = 0; k < sizeof(U); ++k) b[k] = static_cast<std::uint8_t>(v >> (8 * (sizeof(U) - 1 - k)));
+    for (std::size_t k = 0; k < sizeof(U); ++k)
+        b[k] = static_cast<std::uint8_t>(v >> (8 * (sizeof(U) - 1 - k)));
     m_data.insert(m_data.end(), b, b + sizeof(U));
 }
 
-std::int16_t ByteArray::readShort() { return static_cast<std::int16_t>(readBE<std::uint16_t>()); }
-std::uint16_t ByteArray::readUShort() { return readBE<std::uint16_t>(); }
-std::int32_t ByteArray::readInt() { return static_cast<std::int32_t>(readBE<std::uint32_t>()); }
-std::uint32_t ByteArray::readUInt() { return readBE<std::uint32_t>(); }
-std::int64_t ByteArray::readInt64() { return static_cast<std::int64_t>(readBE<std::uint64_t>()); }
-std::uint8_t ByteArray::readByte() { return readBE<std::uint8_t>(); }
-float ByteArray::readFloat() { return std::bit_cast<float>(readBE<std::uint32_t>()); }
-double ByteArray::readDouble() { return std::bit_cast<double>(readBE<std::uint64_t>()); }
+std::int16_t ByteArray::readShort() {
+    return static_cast<std::int16_t>(readBE<std::uint16_t>());
+}
+std::uint16_t ByteArray::readUShort() {
+    return readBE<std::uint16_t>();
+}
+std::int32_t ByteArray::readInt() {
+    return static_cast<std::int32_t>(readBE<std::uint32_t>());
+}
+std::uint32_t ByteArray::readUInt() {
+    return readBE<std::uint32_t>();
+}
+std::int64_t ByteArray::readInt64() {
+    return static_cast<std::int64_t>(readBE<std::uint64_t>());
+}
+std::uint8_t ByteArray::readByte() {
+    return readBE<std::uint8_t>();
+}
+float ByteArray::readFloat() {
+    return std::bit_cast<float>(readBE<std::uint32_t>());
+}
+double ByteArray::readDouble() {
+    return std::bit_cast<double>(readBE<std::uint64_t>());
+}
 
 std::string ByteArray::readString() {
     const std::uint32_t n = readBE<std::uint32_t>();
-    if (m_bad) return {};
-    const std::uint8_t* p = take(n);
-    if (!p) return {};
-    return std::string(reinterpret_cast<const char*>(p), n);
+    if (m_bad)
+        return {};
+    const std::uint8_t *p = take(n);
+    if (!p)
+        return {};
+    return std::string(reinterpret_cast<const char *>(p), n);
 }
 
 std::string ByteArray::readStringByZip(std::int32_t n) {
-    if (m_bad) return {};
+    if (m_bad)
+        return {};
     if (n <= 0) {
         markBad();
         return {};
     }
-    const std::uint8_t* p = take(static_cast<std::size_t>(n));
-    if (!p) return {};
+    const std::uint8_t *p = take(static_cast<std::size_t>(n));
+    if (!p)
+        return {};
     auto text = codec::inflateZlib(p, static_cast<std::size_t>(n), wire::kMaxInflated);
     if (!text) {
         markBad();
@@ -105,7 +133,7 @@ WireValues ByteArray::getValues(std::string_view format) {
     WireValues out;
     out.m_items.resize(format.size() + 1);
     for (std::size_t k = 0; k < format.size(); ++k) {
-        WireValue& v = out.m_items[k + 1];
+        WireValue &v = out.m_items[k + 1];
         v.kind = format[k];
         switch (format[k]) {
         case 'i':
@@ -131,13 +159,16 @@ WireValues ByteArray::getValues(std::string_view format) {
 
 std::int32_t ByteArray::readCount(std::int32_t maxCount, std::size_t minRecordBytes) {
     const std::int32_t n = readInt();
-    if (m_bad || !checkCount(n, maxCount, minRecordBytes)) return 0;
+    if (m_bad || !checkCount(n, maxCount, minRecordBytes))
+        return 0;
     return n;
 }
 
 bool ByteArray::checkCount(std::int64_t count, std::int64_t maxCount, std::size_t minRecordBytes) {
-    if (m_bad) return false;
-    if (minRecordBytes == 0) minRecordBytes = 1;
+    if (m_bad)
+        return false;
+    if (minRecordBytes == 0)
+        minRecordBytes = 1;
     if (count < 0 || count > maxCount || static_cast<std::uint64_t>(count) > available() / minRecordBytes) {
         markBad();
         return false;
@@ -145,51 +176,51 @@ bool ByteArray::checkCount(std::int64_t count, std::int64_t maxCount, std::size_
     return true;
 }
 
-ByteArray& ByteArray::writeShort(std::int16_t v) {
+ByteArray &ByteArray::writeShort(std::int16_t v) {
     writeBE(static_cast<std::uint16_t>(v));
     return *this;
 }
-ByteArray& ByteArray::writeUShort(std::uint16_t v) {
+ByteArray &ByteArray::writeUShort(std::uint16_t v) {
     writeBE(v);
     return *this;
 }
-ByteArray& ByteArray::writeInt(std::int32_t v) {
+ByteArray &ByteArray::writeInt(std::int32_t v) {
     writeBE(static_cast<std::uint32_t>(v));
     return *this;
 }
-ByteArray& ByteArray::writeUInt(std::uint32_t v) {
+ByteArray &ByteArray::writeUInt(std::uint32_t v) {
     writeBE(v);
     return *this;
 }
-ByteArray& ByteArray::writeInt64(std::int64_t v) {
+ByteArray &ByteArray::writeInt64(std::int64_t v) {
     writeBE(static_cast<std::uint64_t>(v));
     return *this;
 }
-ByteArray& ByteArray::writeByte(std::uint8_t v) {
+ByteArray &ByteArray::writeByte(std::uint8_t v) {
     m_data.push_back(v);
     return *this;
 }
-ByteArray& ByteArray::writeFloat(float v) {
+ByteArray &ByteArray::writeFloat(float v) {
     writeBE(std::bit_cast<std::uint32_t>(v));
     return *this;
 }
-ByteArray& ByteArray::writeDouble(double v) {
+ByteArray &ByteArray::writeDouble(double v) {
     writeBE(std::bit_cast<std::uint64_t>(v));
     return *this;
 }
-ByteArray& ByteArray::writeString(std::string_view s) {
+ByteArray &ByteArray::writeString(std::string_view s) {
     // Longer texts cannot travel in one frame anyway; cut rather than wrap the count.
     const std::size_t n = std::min<std::size_t>(s.size(), std::numeric_limits<std::uint32_t>::max());
     writeBE(static_cast<std::uint32_t>(n));
     return writeBytes(s.data(), n);
 }
-ByteArray& ByteArray::writeStringByZip(std::string_view s) {
+ByteArray &ByteArray::writeStringByZip(std::string_view s) {
     const std::vector<std::uint8_t> z = codec::deflateZlib(s);
     writeInt(static_cast<std::int32_t>(z.size()));
     return writeBytes(z.data(), z.size());
 }
-ByteArray& ByteArray::writeBytes(const void* data, std::size_t size) {
-    const auto* p = static_cast<const std::uint8_t*>(data);
+ByteArray &ByteArray::writeBytes(const void *data, std::size_t size) {
+    const auto *p = static_cast<const std::uint8_t *>(data);
     m_data.insert(m_data.end(), p, p + size);
     return *this;
 }

@@ -15,7 +15,8 @@ bool isB64(unsigned char c) {
 } // namespace
 
 std::string base64Encode(std::string_view bytes) {
-    if (bytes.empty()) return {};
+    if (bytes.empty())
+        return {};
     std::string out;
     out.resize(4 * ((bytes.size() + 2) / 3));
     // EVP_EncodeBlock takes an int length; encode in slices that are multiples of 3.
@@ -23,8 +24,8 @@ std::string base64Encode(std::string_view bytes) {
     std::size_t in = 0, o = 0;
     while (in < bytes.size()) {
         const std::size_t n = std::min(kSlice, bytes.size() - in);
-        const int w = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data() + o),
-                                      reinterpret_cast<const unsigned char*>(bytes.data() + in), static_cast<int>(n));
+        const int w = EVP_EncodeBlock(reinterpret_cast<unsigned char *>(out.data() + o),
+                                      reinterpret_cast<const unsigned char *>(bytes.data() + in), static_cast<int>(n));
         o += static_cast<std::size_t>(w);
         in += n;
     }
@@ -33,17 +34,22 @@ std::string base64Encode(std::string_view bytes) {
 }
 
 std::optional<std::string> base64Decode(std::string_view text) {
-    if (text.empty()) return std::string();
-    if (text.size() % 4 != 0 || text.size() > std::size_t(INT_MAX)) return std::nullopt;
+    if (text.empty())
+        return std::string();
+    if (text.size() % 4 != 0 || text.size() > std::size_t(INT_MAX))
+        return std::nullopt;
     std::size_t pad = 0;
-    if (text.back() == '=') pad = (text[text.size() - 2] == '=') ? 2 : 1;
+    if (text.back() == '=')
+        pad = (text[text.size() - 2] == '=') ? 2 : 1;
     for (std::size_t i = 0; i < text.size() - pad; ++i)
-        if (!isB64(static_cast<unsigned char>(text[i]))) return std::nullopt;
+        if (!isB64(static_cast<unsigned char>(text[i])))
+            return std::nullopt;
     std::string out;
     out.resize(text.size() / 4 * 3);
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    if (n < 0) return std::nullopt;
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char *>(out.data()),
+                                  reinterpret_cast<const unsigned char *>(text.data()), static_cast<int>(text.size()));
+    if (n < 0)
+        return std::nullopt;
     // EVP_DecodeBlock counts the padding as zero bytes.
     out.resize(static_cast<std::size_t>(n) - pad);
     return out;
@@ -52,8 +58,9 @@ std::optional<std::string> base64Decode(std::string_view text) {
 std::string md5Hex(std::string_view bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &len, EVP_md5(), nullptr) != 1) return {};
-    static const char* hex = "0123456789abcdef";
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &len, EVP_md5(), nullptr) != 1)
+        return {};
+    static const char *hex = "0123456789abcdef";
     std::string out;
     out.reserve(len * 2);
     for (unsigned int i = 0; i < len; ++i) {
@@ -63,11 +70,13 @@ std::string md5Hex(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> inflateZlib(const std::uint8_t* data, std::size_t size, std::size_t maxOut) {
-    if (size == 0 || size > std::size_t(UINT_MAX)) return std::nullopt;
+std::optional<std::string> inflateZlib(const std::uint8_t *data, std::size_t size, std::size_t maxOut) {
+    if (size == 0 || size > std::size_t(UINT_MAX))
+        return std::nullopt;
     z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) return std::nullopt;
-    zs.next_in = const_cast<Bytef*>(data);
+    if (inflateInit(&zs) != Z_OK)
+        return std::nullopt;
+    zs.next_in = const_cast<Bytef *>(data);
     zs.avail_in = static_cast<uInt>(size);
     std::string out;
     constexpr std::size_t kChunk = 64 * 1024;
@@ -78,27 +87,31 @@ std::optional<std::string> inflateZlib(const std::uint8_t* data, std::size_t siz
         const std::size_t room = std::min(kChunk, maxOut + 1 - out.size());
         const std::size_t old = out.size();
         out.resize(old + room);
-        zs.next_out = reinterpret_cast<Bytef*>(out.data() + old);
+        zs.next_out = reinterpret_cast<Bytef *>(out.data() + old);
         zs.avail_out = static_cast<uInt>(room);
         rc = inflate(&zs, Z_NO_FLUSH);
         out.resize(old + (room - zs.avail_out));
-        if (out.size() > maxOut) break;
+        if (out.size() > maxOut)
+            break;
         if (rc == Z_STREAM_END) {
             ok = zs.avail_in == 0;
             break;
         }
-        if (rc != Z_OK) break;                    // corrupt, or Z_BUF_ERROR: input ended mid-stream
-        if (zs.avail_in == 0 && zs.avail_out != 0) break; // consumed everything without an end
+        if (rc != Z_OK)
+            break; // corrupt, or Z_BUF_ERROR: input ended mid-stream
+        if (zs.avail_in == 0 && zs.avail_out != 0)
+            break; // consumed everything without an end
     }
     inflateEnd(&zs);
-    if (!ok) return std::nullopt;
+    if (!ok)
+        return std::nullopt;
     return out;
 }
 
 std::vector<std::uint8_t> deflateZlib(std::string_view bytes, int level) {
     uLongf cap = compressBound(static_cast<uLong>(bytes.size()));
     std::vector<std::uint8_t> out(cap);
-    if (compress2(out.data(), &cap, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()),
+    if (compress2(out.data(), &cap, reinterpret_cast<const Bytef *>(bytes.data()), static_cast<uLong>(bytes.size()),
                   level) != Z_OK)
         return {};
     out.resize(cap);

@@ -21,7 +21,7 @@ constexpr std::size_t kMaxQueuedBytes = 16u * 1024 * 1024;
 // One connection attempt and, when it succeeds, its session. Handlers hold it alive; `open`
 // false means it was stopped or failed, and late completions do nothing.
 struct Conn {
-    explicit Conn(asio::io_context& io) : sock(io), resolver(io) {}
+    explicit Conn(asio::io_context &io) : sock(io), resolver(io) {}
     tcp::socket sock;
     tcp::resolver resolver;
     bool open = true;
@@ -50,8 +50,9 @@ struct SocketManager::Impl {
         io.poll();
     }
 
-    void close(const ConnPtr& c) {
-        if (!c) return;
+    void close(const ConnPtr &c) {
+        if (!c)
+            return;
         c->open = false;
         c->connected = false;
         asio::error_code ec;
@@ -59,10 +60,11 @@ struct SocketManager::Impl {
         c->sock.close(ec);
         c->writes.clear();
         c->queuedBytes = 0;
-        if (conn == c) conn.reset();
+        if (conn == c)
+            conn.reset();
     }
 
-    void finishConnect(const ConnPtr& c, bool ok) {
+    void finishConnect(const ConnPtr &c, bool ok) {
         ConnectCallback cb = std::move(c->onConnect);
         if (ok) {
             c->connected = true;
@@ -72,19 +74,22 @@ struct SocketManager::Impl {
         } else {
             close(c);
         }
-        if (cb) host::guarded("socket connect", [&] { cb(ok); });
+        if (cb)
+            host::guarded("socket connect", [&] { cb(ok); });
     }
 
-    void fail(const ConnPtr& c, SocketError code, const char* why) {
+    void fail(const ConnPtr &c, SocketError code, const char *why) {
         close(c);
         host::log(std::string("socket: ") + why);
         auto cb = onError;
-        if (cb && *cb) host::guarded("socket error", [&] { (*cb)(static_cast<int>(code)); });
+        if (cb && *cb)
+            host::guarded("socket error", [&] { (*cb)(static_cast<int>(code)); });
     }
 
-    void startRead(const ConnPtr& c) {
-        c->sock.async_read_some(asio::buffer(c->rx), [this, c](const asio::error_code& ec, std::size_t n) {
-            if (!c->open) return;
+    void startRead(const ConnPtr &c) {
+        c->sock.async_read_some(asio::buffer(c->rx), [this, c](const asio::error_code &ec, std::size_t n) {
+            if (!c->open)
+                return;
             if (ec) {
                 if (ec == asio::error::eof)
                     fail(c, SocketError::Closed, "connection closed by the server");
@@ -98,8 +103,10 @@ struct SocketManager::Impl {
                 ByteArray msg(std::move(body));
                 body = {};
                 auto cb = onMessage;
-                if (cb && *cb) host::guarded("socket message", [&] { (*cb)(msg); });
-                if (!c->open) return; // a handler stopped or replaced the connection
+                if (cb && *cb)
+                    host::guarded("socket message", [&] { (*cb)(msg); });
+                if (!c->open)
+                    return; // a handler stopped or replaced the connection
             }
             if (c->decoder.bad()) {
                 fail(c, SocketError::BadFrame,
@@ -110,69 +117,74 @@ struct SocketManager::Impl {
         });
     }
 
-    void startWrite(const ConnPtr& c) {
+    void startWrite(const ConnPtr &c) {
         c->writing = true;
-        asio::async_write(c->sock, asio::buffer(c->writes.front()),
-                          [this, c](const asio::error_code& ec, std::size_t) {
-                              if (!c->open) return;
-                              if (ec) {
-                                  fail(c, SocketError::WriteFailed, "write failed");
-                                  return;
-                              }
-                              c->queuedBytes -= c->writes.front().size();
-                              c->writes.pop_front();
-                              if (c->writes.empty())
-                                  c->writing = false;
-                              else
-                                  startWrite(c);
-                          });
+        asio::async_write(c->sock, asio::buffer(c->writes.front()), [this, c](const asio::error_code &ec, std::size_t) {
+            if (!c->open)
+                return;
+            if (ec) {
+                fail(c, SocketError::WriteFailed, "write failed");
+                return;
+            }
+            c->queuedBytes -= c->writes.front().size();
+            c->writes.pop_front();
+            if (c->writes.empty())
+                c->writing = false;
+            else
+                startWrite(c);
+        });
     }
 };
 
 SocketManager::SocketManager() : m_impl(std::make_unique<Impl>()) {}
 SocketManager::~SocketManager() = default;
 
-SocketManager& SocketManager::getInstance() {
+SocketManager &SocketManager::getInstance() {
     static SocketManager instance;
     return instance;
 }
 
-void SocketManager::startSocketAsync(const std::string& host, int port, ConnectCallback callback) {
-    Impl& im = *m_impl;
+void SocketManager::startSocketAsync(const std::string &host, int port, ConnectCallback callback) {
+    Impl &im = *m_impl;
     im.close(im.conn);
     auto c = std::make_shared<Conn>(im.io);
     c->onConnect = std::move(callback);
     im.conn = c;
     if (host.empty() || port <= 0 || port > 65535) {
         asio::post(im.io, [&im, c] {
-            if (c->open) im.finishConnect(c, false);
+            if (c->open)
+                im.finishConnect(c, false);
         });
         return;
     }
     c->resolver.async_resolve(
-        host, std::to_string(port), [&im, c](const asio::error_code& ec, tcp::resolver::results_type results) {
-            if (!c->open) return;
+        host, std::to_string(port), [&im, c](const asio::error_code &ec, tcp::resolver::results_type results) {
+            if (!c->open)
+                return;
             if (ec) {
                 host::log("socket: cannot resolve the server address");
                 im.finishConnect(c, false);
                 return;
             }
-            asio::async_connect(c->sock, results, [&im, c](const asio::error_code& ec2, const tcp::endpoint&) {
-                if (!c->open) return;
+            asio::async_connect(c->sock, results, [&im, c](const asio::error_code &ec2, const tcp::endpoint &) {
+                if (!c->open)
+                    return;
                 im.finishConnect(c, !ec2);
             });
         });
 }
 
-void SocketManager::stopSocket() { m_impl->close(m_impl->conn); }
+void SocketManager::stopSocket() {
+    m_impl->close(m_impl->conn);
+}
 
-ByteArray& SocketManager::getSendByteArray() {
+ByteArray &SocketManager::getSendByteArray() {
     m_send.clear();
     return m_send;
 }
 
 void SocketManager::sendPacket() {
-    Impl& im = *m_impl;
+    Impl &im = *m_impl;
     ConnPtr c = im.conn;
     if (!c || !c->connected) {
         ++m_dropped;
@@ -191,11 +203,13 @@ void SocketManager::sendPacket() {
     }
     c->queuedBytes += frame.size();
     c->writes.push_back(std::move(frame));
-    if (!c->writing) im.startWrite(c);
+    if (!c->writing)
+        im.startWrite(c);
 }
 
 std::size_t SocketManager::poll() {
-    if (m_impl->io.stopped()) m_impl->io.restart();
+    if (m_impl->io.stopped())
+        m_impl->io.restart();
     return m_impl->io.poll();
 }
 
@@ -206,7 +220,11 @@ void SocketManager::setErrorCallback(ErrorCallback cb) {
     m_impl->onError = std::make_shared<const ErrorCallback>(std::move(cb));
 }
 
-bool SocketManager::isConnected() const { return m_impl->conn && m_impl->conn->connected; }
-bool SocketManager::isConnecting() const { return m_impl->conn && !m_impl->conn->connected; }
+bool SocketManager::isConnected() const {
+    return m_impl->conn && m_impl->conn->connected;
+}
+bool SocketManager::isConnecting() const {
+    return m_impl->conn && !m_impl->conn->connected;
+}
 
 } // namespace core

@@ -3,13 +3,14 @@
 namespace core::wire {
 
 namespace {
-std::uint32_t peekLength(const std::uint8_t* p) {
+std::uint32_t peekLength(const std::uint8_t *p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
 }
 } // namespace
 
-bool appendFrame(std::vector<std::uint8_t>& out, const std::uint8_t* body, std::size_t size) {
-    if (size < kMinFrameBody || size > kMaxFrameBody) return false;
+bool appendFrame(std::vector<std::uint8_t> &out, const std::uint8_t *body, std::size_t size) {
+    if (size < kMinFrameBody || size > kMaxFrameBody)
+        return false;
     const auto n = static_cast<std::uint32_t>(size);
     const std::uint8_t header[kHeaderSize] = {std::uint8_t(n >> 24), std::uint8_t(n >> 16), std::uint8_t(n >> 8),
                                               std::uint8_t(n)};
@@ -18,8 +19,9 @@ bool appendFrame(std::vector<std::uint8_t>& out, const std::uint8_t* body, std::
     return true;
 }
 
-void FrameDecoder::feed(const std::uint8_t* data, std::size_t size) {
-    if (m_bad || size == 0) return;
+void FrameDecoder::feed(const std::uint8_t *data, std::size_t size) {
+    if (m_bad || size == 0)
+        return;
     // Compact before growing so the buffer stays near one frame plus one read.
     if (m_pos > 0 && (m_pos == m_buf.size() || m_pos >= m_buf.size() / 2)) {
         m_buf.erase(m_buf.begin(), m_buf.begin() + static_cast<std::ptrdiff_t>(m_pos));
@@ -30,7 +32,8 @@ void FrameDecoder::feed(const std::uint8_t* data, std::size_t size) {
 }
 
 void FrameDecoder::checkHeader() {
-    if (m_bad || buffered() < kHeaderSize) return;
+    if (m_bad || buffered() < kHeaderSize)
+        return;
     const std::uint32_t len = peekLength(m_buf.data() + m_pos);
     if (len < kMinFrameBody || len > kMaxFrameBody) {
         m_bad = true;
@@ -41,10 +44,12 @@ void FrameDecoder::checkHeader() {
     }
 }
 
-bool FrameDecoder::next(std::vector<std::uint8_t>& out) {
-    if (m_bad || buffered() < kHeaderSize) return false;
+bool FrameDecoder::next(std::vector<std::uint8_t> &out) {
+    if (m_bad || buffered() < kHeaderSize)
+        return false;
     const std::uint32_t len = peekLength(m_buf.data() + m_pos);
-    if (buffered() - kHeaderSize < len) return false;
+    if (buffered() - kHeaderSize < len)
+        return false;
     const auto begin = m_buf.begin() + static_cast<std::ptrdiff_t>(m_pos + kHeaderSize);
     out.assign(begin, begin + len);
     m_pos += kHeaderSize + len;

@@ -14,7 +14,8 @@ using core::ByteArray;
 namespace {
 std::vector<std::uint8_t> bytesOf(std::initializer_list<int> l) {
     std::vector<std::uint8_t> v;
-    for (int b : l) v.push_back(static_cast<std::uint8_t>(b));
+    for (int b : l)
+        v.push_back(static_cast<std::uint8_t>(b));
     return v;
 }
 } // namespace
@@ -72,17 +73,17 @@ TEST(ByteArray, NumbersAreBigEndianAndStringsCarryA32BitByteCount) {
 }
 
 TEST(ByteArray, ATruncatedReadOfAnyTypeMarksBadGivesZeroAndStaysBad) {
-    const std::vector<std::pair<const char*, std::function<bool(ByteArray&)>>> reads = {
-        {"short", [](ByteArray& b) { return b.readShort() == 0; }},
-        {"ushort", [](ByteArray& b) { return b.readUShort() == 0; }},
-        {"int", [](ByteArray& b) { return b.readInt() == 0; }},
-        {"uint", [](ByteArray& b) { return b.readUInt() == 0; }},
-        {"int64", [](ByteArray& b) { return b.readInt64() == 0; }},
-        {"float", [](ByteArray& b) { return b.readFloat() == 0.0f; }},
-        {"double", [](ByteArray& b) { return b.readDouble() == 0.0; }},
-        {"string", [](ByteArray& b) { return b.readString().empty(); }},
+    const std::vector<std::pair<const char *, std::function<bool(ByteArray &)>>> reads = {
+        {"short", [](ByteArray &b) { return b.readShort() == 0; }},
+        {"ushort", [](ByteArray &b) { return b.readUShort() == 0; }},
+        {"int", [](ByteArray &b) { return b.readInt() == 0; }},
+        {"uint", [](ByteArray &b) { return b.readUInt() == 0; }},
+        {"int64", [](ByteArray &b) { return b.readInt64() == 0; }},
+        {"float", [](ByteArray &b) { return b.readFloat() == 0.0f; }},
+        {"double", [](ByteArray &b) { return b.readDouble() == 0.0; }},
+        {"string", [](ByteArray &b) { return b.readString().empty(); }},
     };
-    for (const auto& [name, read] : reads) {
+    for (const auto &[name, read] : reads) {
         SCOPED_TRACE(name);
         // One byte short of a whole value (a string's count is 4 bytes).
         ByteArray b(bytesOf({0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F}));
@@ -171,18 +172,19 @@ TEST(ByteArray, CountsAreCheckedAgainstTheCapAndTheRemainingBytes) {
         bool ok;
     };
     const Case cases[] = {
-        {3, 100, 4, 12, true},            // exactly fits
-        {0, 100, 4, 0, true},             // empty list
-        {4, 100, 4, 12, false},           // the bytes cannot hold it
+        {3, 100, 4, 12, true},                 // exactly fits
+        {0, 100, 4, 0, true},                  // empty list
+        {4, 100, 4, 12, false},                // the bytes cannot hold it
         {2000000000, 2100000000, 1, 8, false}, // huge count, tiny message
-        {101, 100, 1, 200, false},        // above the cap
-        {-1, 100, 1, 8, false},           // negative
+        {101, 100, 1, 200, false},             // above the cap
+        {-1, 100, 1, 8, false},                // negative
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.count);
         ByteArray b;
         b.writeInt(c.count);
-        for (std::size_t k = 0; k < c.payload; ++k) b.writeByte(1);
+        for (std::size_t k = 0; k < c.payload; ++k)
+            b.writeByte(1);
         const std::int32_t n = b.readCount(c.max, c.recordBytes);
         EXPECT_EQ(b.ok(), c.ok);
         EXPECT_EQ(n, c.ok ? c.count : 0);
@@ -203,7 +205,7 @@ TEST(ByteArray, ZippedStringReadsExactlyItsBytesAndRefusesBadStreams) {
 
     const auto z = core::codec::deflateZlib("some text");
     struct Case {
-        const char* name;
+        const char *name;
         std::vector<std::uint8_t> bytes;
         std::int32_t n;
     };
@@ -220,7 +222,7 @@ TEST(ByteArray, ZippedStringReadsExactlyItsBytesAndRefusesBadStreams) {
         {"negative count", z, -1},
         {"not zlib", std::vector<std::uint8_t>(16, 0xAB), 16},
     };
-    for (const auto& c : bad) {
+    for (const auto &c : bad) {
         SCOPED_TRACE(c.name);
         ByteArray m(c.bytes);
         EXPECT_EQ(m.readStringByZip(c.n), "");

@@ -5,21 +5,27 @@
 using namespace core::codec;
 
 TEST(Codec, Base64MatchesTheStandardVectors) {
-    const std::pair<const char*, const char*> vectors[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+    const std::pair<const char *, const char *> vectors[] = {
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
-    for (const auto& [plain, coded] : vectors) {
+    for (const auto &[plain, coded] : vectors) {
         EXPECT_EQ(base64Encode(plain), coded);
         EXPECT_EQ(base64Decode(coded), std::optional<std::string>(plain));
     }
     std::string all;
-    for (int c = 0; c < 256; ++c) all.push_back(static_cast<char>(c));
+    for (int c = 0; c < 256; ++c)
+        all.push_back(static_cast<char>(c));
     EXPECT_EQ(base64Decode(base64Encode(all)), std::optional<std::string>(all));
 }
 
 TEST(Codec, Base64RefusesTextOutsideTheStrictForm) {
-    for (const char* bad : {"Zm9v\n", "Zm9vY", "Zm=v", "Z===", "====", "Zm9$", "Zm 9v", "Zg=a", "-_8="}) {
+    for (const char *bad : {"Zm9v\n", "Zm9vY", "Zm=v", "Z===", "====", "Zm9$", "Zm 9v", "Zg=a", "-_8="}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(base64Decode(bad).has_value());
     }
@@ -33,7 +39,8 @@ TEST(Codec, Md5HexOfKnownTexts) {
 
 TEST(Codec, InflateRoundTripsAndHonoursItsCap) {
     std::string text;
-    for (int k = 0; k < 20000; ++k) text += std::to_string(k) + ",";
+    for (int k = 0; k < 20000; ++k)
+        text += std::to_string(k) + ",";
     const auto z = deflateZlib(text);
     EXPECT_EQ(inflateZlib(z.data(), z.size(), text.size()), std::optional<std::string>(text));
     EXPECT_FALSE(inflateZlib(z.data(), z.size(), text.size() - 1).has_value());

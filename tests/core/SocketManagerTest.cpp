@@ -17,7 +17,7 @@ using testsupport::pollUntil;
 
 namespace {
 
-ByteArray message(std::uint16_t id, std::int32_t value, const std::string& text = "") {
+ByteArray message(std::uint16_t id, std::int32_t value, const std::string &text = "") {
     ByteArray b;
     b.writeUShort(id).writeInt(value).writeString(text);
     return b;
@@ -27,7 +27,7 @@ struct Received {
     std::uint16_t id;
     std::int32_t value;
     std::string text;
-    bool operator==(const Received&) const = default;
+    bool operator==(const Received &) const = default;
 };
 
 // A socket manager wired to a loopback peer, recording what its callbacks see.
@@ -35,11 +35,12 @@ class SocketFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         oldSink = host::setLogSink([](std::string_view) {});
-        sockets.setMessageCallback([this](ByteArray& m) {
+        sockets.setMessageCallback([this](ByteArray &m) {
             const std::uint16_t id = m.readUShort();
             const std::int32_t v = m.readInt();
             std::string t = m.readString();
-            if (m.ok()) got.push_back({id, v, t});
+            if (m.ok())
+                got.push_back({id, v, t});
         });
         sockets.setErrorCallback([this](int code) { errors.push_back(code); });
     }
@@ -50,8 +51,8 @@ protected:
         sockets.startSocketAsync("127.0.0.1", peer.port(), [&](bool ok) { result = ok; });
         return pollUntil(sockets, [&] { return result.has_value(); }) && *result && peer.waitForConnections(1);
     }
-    void send(std::uint16_t id, std::int32_t value, const std::string& text = "") {
-        ByteArray& b = sockets.getSendByteArray();
+    void send(std::uint16_t id, std::int32_t value, const std::string &text = "") {
+        ByteArray &b = sockets.getSendByteArray();
         b.writeUShort(id).writeInt(value).writeString(text);
         sockets.sendPacket();
     }
@@ -87,7 +88,7 @@ TEST_F(SocketFixture, ConnectsSendsAndReceivesWholeMessages) {
 
 TEST_F(SocketFixture, TheSendBufferComesBackEmptyAndIsSentOnlyWhenAsked) {
     ASSERT_TRUE(connect());
-    ByteArray& b = sockets.getSendByteArray();
+    ByteArray &b = sockets.getSendByteArray();
     b.writeUShort(0x7010).writeInt(5);
     EXPECT_EQ(&sockets.getSendByteArray(), &b);
     EXPECT_EQ(b.length(), 0u);
@@ -102,7 +103,7 @@ TEST_F(SocketFixture, TheSendBufferComesBackEmptyAndIsSentOnlyWhenAsked) {
 TEST_F(SocketFixture, AMessageSplitAcrossReadsIsDeliveredOnceWhole) {
     ASSERT_TRUE(connect());
     const auto f = GamePeer::frame(message(0x7042, 7, std::string(300, 'x')));
-    peer.sendRaw({f.begin(), f.begin() + 3});   // part of the header
+    peer.sendRaw({f.begin(), f.begin() + 3});      // part of the header
     peer.sendRaw({f.begin() + 3, f.begin() + 50}); // header done, part of the body
     pollFor(sockets, std::chrono::milliseconds(30));
     EXPECT_TRUE(got.empty());
@@ -120,7 +121,8 @@ TEST_F(SocketFixture, SeveralMessagesInOneWriteComeOutInOrder) {
     }
     peer.sendRaw(raw);
     ASSERT_TRUE(pollUntil(sockets, [&] { return got.size() == 5; }));
-    for (int k = 0; k < 5; ++k) EXPECT_EQ(got[k], (Received{std::uint16_t(0x7100 + k), k, "m"}));
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(got[k], (Received{std::uint16_t(0x7100 + k), k, "m"}));
 }
 
 TEST_F(SocketFixture, ThePeerClosingReportsClosedAfterEveryEarlierMessage) {
@@ -149,8 +151,8 @@ TEST_F(SocketFixture, AnOversizeFrameLengthClosesTheConnectionWithAnError) {
     ASSERT_TRUE(connect());
     std::vector<std::uint8_t> raw = GamePeer::frame(message(0x7001, 1));
     const std::uint32_t huge = static_cast<std::uint32_t>(core::wire::kMaxFrameBody + 1);
-    raw.insert(raw.end(), {std::uint8_t(huge >> 24), std::uint8_t(huge >> 16), std::uint8_t(huge >> 8),
-                           std::uint8_t(huge)});
+    raw.insert(raw.end(),
+               {std::uint8_t(huge >> 24), std::uint8_t(huge >> 16), std::uint8_t(huge >> 8), std::uint8_t(huge)});
     raw.insert(raw.end(), 64, 0);
     peer.sendRaw(raw);
     ASSERT_TRUE(pollUntil(sockets, [&] { return !errors.empty(); }));
@@ -210,11 +212,13 @@ TEST_F(SocketFixture, StartingAgainReplacesTheLiveConnection) {
 TEST_F(SocketFixture, AThrowingHandlerIsContainedAndAStopInsideAHandlerEndsDelivery) {
     ASSERT_TRUE(connect());
     int seen = 0;
-    sockets.setMessageCallback([&](ByteArray& m) {
+    sockets.setMessageCallback([&](ByteArray &m) {
         ++seen;
         const std::uint16_t id = m.readUShort();
-        if (id == 1) throw std::runtime_error("handler fault");
-        if (id == 3) sockets.stopSocket();
+        if (id == 1)
+            throw std::runtime_error("handler fault");
+        if (id == 3)
+            sockets.stopSocket();
     });
     std::vector<std::uint8_t> raw;
     for (std::uint16_t id : {1, 2, 3, 4}) {
@@ -243,4 +247,31 @@ TEST_F(SocketFixture, AnEmptySendBufferIsNotFramed) {
     send(0x7000, 1);
     ASSERT_TRUE(pollUntil(sockets, [&] { return peer.messageCount() >= 1; }));
     EXPECT_FALSE(peer.sawBadFrame());
+}
+
+TEST_F(SocketFixture, AHandlerMayReplaceItselfAndReconnectFromACallback) {
+    ASSERT_TRUE(connect());
+    int first = 0, second = 0;
+    sockets.setMessageCallback([&](ByteArray &) {
+        ++first;
+        sockets.setMessageCallback([&](ByteArray &) { ++second; });
+    });
+    std::vector<std::uint8_t> raw;
+    for (int k = 0; k < 3; ++k) {
+        const auto f = GamePeer::frame(message(0x7001, k));
+        raw.insert(raw.end(), f.begin(), f.end());
+    }
+    peer.sendRaw(raw);
+    ASSERT_TRUE(pollUntil(sockets, [&] { return first + second == 3; }));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+
+    // The error hook starts a new connection, as the reconnect path does.
+    std::optional<bool> again;
+    sockets.setErrorCallback(
+        [&](int) { sockets.startSocketAsync("127.0.0.1", peer.port(), [&](bool ok) { again = ok; }); });
+    peer.closeClient();
+    ASSERT_TRUE(pollUntil(sockets, [&] { return again.has_value(); }));
+    EXPECT_TRUE(*again);
+    EXPECT_TRUE(peer.waitForConnections(2));
 }

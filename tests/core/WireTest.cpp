@@ -1,14 +1,15 @@
-#include "core/ByteArray.h"
 #include "core/Wire.h"
+#include "core/ByteArray.h"
 
 #include <gtest/gtest.h>
 
 using namespace core::wire;
 
 namespace {
-std::vector<std::uint8_t> framed(const std::vector<std::vector<std::uint8_t>>& bodies) {
+std::vector<std::uint8_t> framed(const std::vector<std::vector<std::uint8_t>> &bodies) {
     std::vector<std::uint8_t> out;
-    for (const auto& b : bodies) EXPECT_TRUE(appendFrame(out, b.data(), b.size()));
+    for (const auto &b : bodies)
+        EXPECT_TRUE(appendFrame(out, b.data(), b.size()));
     return out;
 }
 std::vector<std::uint8_t> header(std::uint32_t n) {
@@ -36,7 +37,8 @@ TEST(Wire, DecoderYieldsWholeBodiesWhateverTheChunking) {
         std::vector<std::uint8_t> body;
         for (std::size_t at = 0; at < stream.size(); at += chunk) {
             d.feed(stream.data() + at, std::min(chunk, stream.size() - at));
-            while (d.next(body)) got.push_back(body);
+            while (d.next(body))
+                got.push_back(body);
         }
         EXPECT_EQ(got, bodies);
         EXPECT_FALSE(d.bad());

@@ -16,7 +16,7 @@ using asio::ip::tcp;
 
 namespace {
 struct Session {
-    explicit Session(asio::io_context& io) : sock(io) {}
+    explicit Session(asio::io_context &io) : sock(io) {}
     tcp::socket sock;
     std::array<std::uint8_t, 16 * 1024> rx{};
     core::wire::FrameDecoder decoder;
@@ -28,9 +28,9 @@ using SessionPtr = std::shared_ptr<Session>;
 } // namespace
 
 struct GamePeer::Impl {
-    explicit Impl(GamePeer& o) : owner(o), acceptor(io), guard(asio::make_work_guard(io)) {}
+    explicit Impl(GamePeer &o) : owner(o), acceptor(io), guard(asio::make_work_guard(io)) {}
 
-    GamePeer& owner;
+    GamePeer &owner;
     asio::io_context io;
     tcp::acceptor acceptor;
     asio::executor_work_guard<asio::io_context::executor_type> guard;
@@ -52,9 +52,11 @@ struct GamePeer::Impl {
     }
 
     void accept() {
-        acceptor.async_accept([this](const asio::error_code& ec, tcp::socket sock) {
-            if (ec) return; // acceptor closed
-            if (current) close(current, false);
+        acceptor.async_accept([this](const asio::error_code &ec, tcp::socket sock) {
+            if (ec)
+                return; // acceptor closed
+            if (current)
+                close(current, false);
             auto s = std::make_shared<Session>(io);
             s->sock = std::move(sock);
             current = s;
@@ -69,8 +71,9 @@ struct GamePeer::Impl {
         });
     }
 
-    void close(const SessionPtr& s, bool reset) {
-        if (!s->open) return;
+    void close(const SessionPtr &s, bool reset) {
+        if (!s->open)
+            return;
         s->open = false;
         asio::error_code ec;
         if (reset)
@@ -89,9 +92,10 @@ struct GamePeer::Impl {
         }
     }
 
-    void read(const SessionPtr& s) {
-        s->sock.async_read_some(asio::buffer(s->rx), [this, s](const asio::error_code& ec, std::size_t n) {
-            if (!s->open) return;
+    void read(const SessionPtr &s) {
+        s->sock.async_read_some(asio::buffer(s->rx), [this, s](const asio::error_code &ec, std::size_t n) {
+            if (!s->open)
+                return;
             if (ec) {
                 close(s, false);
                 return;
@@ -124,9 +128,10 @@ struct GamePeer::Impl {
         });
     }
 
-    void write(const SessionPtr& s) {
-        asio::async_write(s->sock, asio::buffer(s->writes.front()), [this, s](const asio::error_code& ec, std::size_t) {
-            if (!s->open) return;
+    void write(const SessionPtr &s) {
+        asio::async_write(s->sock, asio::buffer(s->writes.front()), [this, s](const asio::error_code &ec, std::size_t) {
+            if (!s->open)
+                return;
             if (ec) {
                 close(s, false);
                 return;
@@ -141,15 +146,17 @@ struct GamePeer::Impl {
 
     void queue(std::vector<std::uint8_t> bytes) {
         asio::post(io, [this, b = std::move(bytes)]() mutable {
-            if (!current || b.empty()) return;
+            if (!current || b.empty())
+                return;
             current->writes.push_back(std::move(b));
-            if (current->writes.size() == 1) write(current);
+            if (current->writes.size() == 1)
+                write(current);
         });
     }
 };
 
 GamePeer::GamePeer() : m_impl(std::make_unique<Impl>(*this)) {
-    Impl& im = *m_impl;
+    Impl &im = *m_impl;
     const tcp::endpoint ep(asio::ip::make_address("127.0.0.1"), 0);
     im.acceptor.open(ep.protocol());
     im.acceptor.set_option(tcp::acceptor::reuse_address(true));
@@ -161,23 +168,27 @@ GamePeer::GamePeer() : m_impl(std::make_unique<Impl>(*this)) {
 }
 
 GamePeer::~GamePeer() {
-    Impl& im = *m_impl;
+    Impl &im = *m_impl;
     asio::post(im.io, [&im] {
         asio::error_code ec;
         im.acceptor.close(ec);
-        if (im.current) im.close(im.current, false);
+        if (im.current)
+            im.close(im.current, false);
     });
     im.guard.reset();
     im.thread.join();
 }
 
-std::uint16_t GamePeer::port() const { return m_impl->port; }
+std::uint16_t GamePeer::port() const {
+    return m_impl->port;
+}
 
 std::vector<core::ByteArray> GamePeer::messages() const {
     std::lock_guard lock(m_impl->mu);
     std::vector<core::ByteArray> out;
     out.reserve(m_impl->received.size());
-    for (const auto& b : m_impl->received) out.emplace_back(b);
+    for (const auto &b : m_impl->received)
+        out.emplace_back(b);
     return out;
 }
 
@@ -218,14 +229,19 @@ void GamePeer::setHandler(Handler handler) {
     m_impl->handler = std::make_shared<Handler>(std::move(handler));
 }
 
-void GamePeer::send(const core::ByteArray& message) { m_impl->queue(frame(message)); }
+void GamePeer::send(const core::ByteArray &message) {
+    m_impl->queue(frame(message));
+}
 
-void GamePeer::sendRaw(std::vector<std::uint8_t> bytes) { m_impl->queue(std::move(bytes)); }
+void GamePeer::sendRaw(std::vector<std::uint8_t> bytes) {
+    m_impl->queue(std::move(bytes));
+}
 
 void GamePeer::closeClient() {
-    Impl& im = *m_impl;
+    Impl &im = *m_impl;
     asio::post(im.io, [&im] {
-        if (!im.current) return;
+        if (!im.current)
+            return;
         if (im.current->writes.empty())
             im.close(im.current, false);
         else
@@ -234,13 +250,14 @@ void GamePeer::closeClient() {
 }
 
 void GamePeer::resetClient() {
-    Impl& im = *m_impl;
+    Impl &im = *m_impl;
     asio::post(im.io, [&im] {
-        if (im.current) im.close(im.current, true);
+        if (im.current)
+            im.close(im.current, true);
     });
 }
 
-std::vector<std::uint8_t> GamePeer::frame(const core::ByteArray& message) {
+std::vector<std::uint8_t> GamePeer::frame(const core::ByteArray &message) {
     std::vector<std::uint8_t> out;
     core::wire::appendFrame(out, message.data(), message.length());
     return out;
