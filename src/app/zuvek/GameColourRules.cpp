@@ -51,22 +51,22 @@ int sectorOf(double angle) {
 
 } // namespace
 
-host::Color3B GameColourRules::getColor(int64_t color) {
+host::Color3B game::getColor(int64_t color) {
     return {static_cast<uint8_t>((color >> 16) & 0xff), static_cast<uint8_t>((color >> 8) & 0xff),
             static_cast<uint8_t>(color & 0xff)};
 }
 
-host::Color4B GameColourRules::getColor4(int64_t color) {
+host::Color4B game::getColor4(int64_t color) {
     auto c = getColor(color);
     return {c.r, c.g, c.b, 255};
 }
 
-Color4F GameColourRules::getColor4f(int64_t color) {
+Color4F game::getColor4f(int64_t color) {
     auto c = getColor(color);
     return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f};
 }
 
-std::optional<host::Color4B> GameColourRules::HexToColor(std::optional<std::string_view> hex) {
+std::optional<host::Color4B> game::HexToColor(std::optional<std::string_view> hex) {
     if (!hex)
         return std::nullopt;
     std::string noHash;
@@ -84,30 +84,26 @@ std::optional<host::Color4B> GameColourRules::HexToColor(std::optional<std::stri
     return host::Color4B{hexComponent(s, 0), hexComponent(s, 2), hexComponent(s, 4), hexComponent(s, 6)};
 }
 
-host::Color3B GameColourRules::getItemColor(int64_t quality) {
+host::Color3B game::getItemColor(int64_t quality) {
     if (quality < 0 || quality >= static_cast<int64_t>(std::size(kItemColors)))
         quality = 0;
     return getColor(kItemColors[quality]);
 }
 
-Color4F GameColourRules::getItemColor4f(int64_t quality) {
+Color4F game::getItemColor4f(int64_t quality) {
     if (quality < 0 || quality >= static_cast<int64_t>(std::size(kItemColors)))
         quality = 1;
     return getColor4f(kItemColors[quality]);
 }
 
-host::Color4B GameColourRules::c3b_to_c4b(host::Color3B c3b, std::optional<double> a) {
+host::Color4B game::c3b_to_c4b(host::Color3B c3b, std::optional<double> a) {
     uint8_t alpha = 255;
     if (a && !std::isnan(*a))
         alpha = static_cast<uint8_t>(std::clamp(*a, 0.0, 255.0));
     return {c3b.r, c3b.g, c3b.b, alpha};
 }
 
-int64_t GameColourRules::getSkipTime(int64_t nowMs, std::optional<int64_t> initTime) {
-    return initTime ? nowMs - *initTime : 0;
-}
-
-double GameColourRules::getAngle(host::Vec2 from, host::Vec2 to) {
+double game::getAngle(host::Vec2 from, host::Vec2 to) {
     double dx = static_cast<double>(to.x) - from.x;
     double dy = static_cast<double>(to.y) - from.y;
     double angle;
@@ -125,34 +121,34 @@ double GameColourRules::getAngle(host::Vec2 from, host::Vec2 to) {
     return angle - 360.0 * std::floor(angle / 360.0);
 }
 
-int GameColourRules::getPixesDirection(host::Vec2 from, host::Vec2 to) {
+int game::getPixesDirection(host::Vec2 from, host::Vec2 to) {
     static const int bySector[8] = {Const::DIR_RIGHT, Const::DIR_UP_RIGHT,  Const::DIR_UP,   Const::DIR_UP_LEFT,
                                     Const::DIR_LEFT,  Const::DIR_DOWN_LEFT, Const::DIR_DOWN, Const::DIR_DOWN_RIGHT};
     int s = sectorOf(getAngle(from, to));
     return s < 0 ? Const::DIR_DOWN : bySector[s];
 }
 
-int GameColourRules::getLogicDirection(host::Vec2 from, host::Vec2 to) {
+int game::getLogicDirection(host::Vec2 from, host::Vec2 to) {
     static const int bySector[8] = {Const::DIR_RIGHT, Const::DIR_DOWN_RIGHT, Const::DIR_DOWN, Const::DIR_DOWN_LEFT,
                                     Const::DIR_LEFT,  Const::DIR_UP_LEFT,    Const::DIR_UP,   Const::DIR_UP_RIGHT};
     int s = sectorOf(getAngle(from, to));
     return s < 0 ? Const::DIR_UP : bySector[s];
 }
 
-std::optional<std::pair<int, int>> GameColourRules::getDirectionStep(int dir) {
+std::optional<std::pair<int, int>> game::getDirectionStep(int dir) {
     if (dir < 0 || dir > 7)
         return std::nullopt;
     return std::pair{kStepX[dir], kStepY[dir]};
 }
 
-std::pair<int, int> GameColourRules::getDirectionPoint(int dir, int num, int dx, int dy) {
+std::pair<int, int> game::getDirectionPoint(int dir, int num, int dx, int dy) {
     auto step = getDirectionStep(dir);
     if (!step)
         return {dx, dy};
     return {dx + step->first * num, dy + step->second * num};
 }
 
-std::pair<std::string, int> GameColourRules::clearHtmlText(std::string_view str) {
+std::pair<std::string, int> game::clearHtmlText(std::string_view str) {
     std::string noTags;
     int removed = 0;
     size_t i = 0;

@@ -14,32 +14,30 @@ struct Color4F {
     bool operator==(const Color4F &) const = default;
 };
 
-struct GameColourRules {
-    // 0xRRGGBB; bits above 23 are ignored.
-    static host::Color3B getColor(int64_t color);
-    static host::Color4B getColor4(int64_t color);
-    static Color4F getColor4f(int64_t color);
-    // "#rrggbbaa" (or behind "0x"); a missing or non-hex component reads 255; nothing without a text.
-    static std::optional<host::Color4B> HexToColor(std::optional<std::string_view> hex);
-    static host::Color3B getItemColor(int64_t quality);
-    static Color4F getItemColor4f(int64_t quality);
-    // Alpha 255 when `a` is missing; out-of-range alphas are clamped to 0..255.
-    static host::Color4B c3b_to_c4b(host::Color3B c3b, std::optional<double> a = std::nullopt);
+namespace game {
 
-    // Milliseconds since the last successful connection; 0 before the first one.
-    static int64_t getSkipTime(int64_t nowMs, std::optional<int64_t> initTime);
+// 0xRRGGBB; bits above 23 are ignored.
+host::Color3B getColor(int64_t color);
+host::Color4B getColor4(int64_t color);
+Color4F getColor4f(int64_t color);
+// "#rrggbbaa" (or behind "0x"); a missing or non-hex component reads 255; nothing without a text.
+std::optional<host::Color4B> HexToColor(std::optional<std::string_view> hex);
+host::Color3B getItemColor(int64_t quality);
+Color4F getItemColor4f(int64_t quality);
+// Alpha 255 when `a` is missing; out-of-range alphas are clamped to 0..255.
+host::Color4B c3b_to_c4b(host::Color3B c3b, std::optional<double> a = std::nullopt);
 
-    // Degrees in [0, 360), counter-clockwise from +x with y growing upward; NaN for equal points.
-    static double getAngle(host::Vec2 from, host::Vec2 to);
-    // Screen points (y up).
-    static int getPixesDirection(host::Vec2 from, host::Vec2 to);
-    // Map cells (y down).
-    static int getLogicDirection(host::Vec2 from, host::Vec2 to);
-    // The grid step of each direction; nothing for a direction outside 0..7.
-    static std::optional<std::pair<int, int>> getDirectionStep(int dir);
-    // (dx, dy) moved `num` steps in `dir`; a direction outside 0..7 leaves the point where it is.
-    static std::pair<int, int> getDirectionPoint(int dir, int num, int dx, int dy);
+// Degrees in [0, 360), counter-clockwise from +x with y growing upward; NaN for equal points.
+double getAngle(host::Vec2 from, host::Vec2 to);
+// Screen points (y up).
+int getPixesDirection(host::Vec2 from, host::Vec2 to);
+// Map cells (y down).
+int getLogicDirection(host::Vec2 from, host::Vec2 to);
+// The grid step of each direction; nothing for a direction outside 0..7.
+std::optional<std::pair<int, int>> getDirectionStep(int dir);
+// (dx, dy) moved `num` steps in `dir`; a direction outside 0..7 leaves the point where it is.
+std::pair<int, int> getDirectionPoint(int dir, int num, int dx, int dy);
 
-    // The text without tags, and how many tags were removed.
-    static std::pair<std::string, int> clearHtmlText(std::string_view str);
-};
+// The text without tags, and how many tags were removed.
+std::pair<std::string, int> clearHtmlText(std::string_view str);
+} // namespace game

@@ -51,8 +51,8 @@ struct KindSlot {
     int tag;
 };
 
-using T = GameFightRules::EQUIP_TAG;
-using R = GameItemRules;
+using T = game::EQUIP_TAG;
+namespace R = game;
 
 // In the order isBetterInAvatar tries them.
 const std::array<KindSlot, 25> kKinds = {{
@@ -97,8 +97,8 @@ CompareResult compareCandidate(const ItemMirrorView &mirror, const Candidate &ca
     // A definition still on its way from the server: we cannot say the candidate is better.
     if (!candDef || !wornDef)
         return {Const::ITEM_NONE_SELF, {}};
-    int64_t candPoints = GameFightRules::getFightPoint(*candDef, job, cand.level, mirror);
-    int64_t wornPoints = GameFightRules::getFightPoint(*wornDef, job, worn->mLevel, mirror);
+    int64_t candPoints = game::getFightPoint(*candDef, job, cand.level, mirror);
+    int64_t wornPoints = game::getFightPoint(*wornDef, job, worn->mLevel, mirror);
     if (candPoints > wornPoints)
         return {Const::ITEM_BETTER_SELF, {posAvatar}};
     return {candDef->mNeedParam == wornDef->mNeedParam ? Const::ITEM_NONE_SELF : Const::ITEM_WORSE_SELF, {}};
@@ -111,7 +111,7 @@ Candidate fromItem(const RuleItem &item) {
 CompareResult betterInAvatar(const ItemMirrorView &mirror, const Candidate &cand, bool worn) {
     if (!ItemConfig.GetConfig(cand.typeId))
         return {Const::ITEM_WORSE_SELF, {}};
-    if (!GameItemRules::IsEquipment(cand.typeId) || worn)
+    if (!game::IsEquipment(cand.typeId) || worn)
         return {Const::ITEM_NONE_SELF, {}};
     for (const KindSlot &kind : kKinds) {
         if (!kind.predicate(cand.typeId))
@@ -135,8 +135,8 @@ CompareResult betterInAvatar(const ItemMirrorView &mirror, const Candidate &cand
 
 } // namespace
 
-int64_t GameFightRules::getFightPoint(const FightRecord &rec, int job, std::optional<int> mUpdLevel,
-                                      const ItemMirrorView &mirror) {
+int64_t game::getFightPoint(const FightRecord &rec, int job, std::optional<int> mUpdLevel,
+                            const ItemMirrorView &mirror) {
     const Weights *w = weightsOf(job);
     if (!w)
         return 0;
@@ -168,8 +168,8 @@ int64_t GameFightRules::getFightPoint(const FightRecord &rec, int job, std::opti
     return sum;
 }
 
-CompareResult GameFightRules::CompareItem(const ItemMirrorView &mirror, std::optional<int> posBag, int posAvatar,
-                                          const ItemCfg *itemCfg) {
+CompareResult game::CompareItem(const ItemMirrorView &mirror, std::optional<int> posBag, int posAvatar,
+                                const ItemCfg *itemCfg) {
     if (posBag)
         if (auto item = mirror.itemAt(*posBag))
             return compareCandidate(mirror, fromItem(*item), posAvatar);
@@ -179,23 +179,22 @@ CompareResult GameFightRules::CompareItem(const ItemMirrorView &mirror, std::opt
     return compareCandidate(mirror, cand, posAvatar);
 }
 
-CompareResult GameFightRules::CompareItem(const ItemMirrorView &mirror, const RuleItem &item, int posAvatar,
-                                          const ItemCfg *) {
+CompareResult game::CompareItem(const ItemMirrorView &mirror, const RuleItem &item, int posAvatar, const ItemCfg *) {
     return compareCandidate(mirror, fromItem(item), posAvatar);
 }
 
-CompareResult GameFightRules::isBetterInAvatar(const ItemMirrorView &mirror, int pos) {
+CompareResult game::isBetterInAvatar(const ItemMirrorView &mirror, int pos) {
     auto item = mirror.itemAt(pos);
     Candidate cand = item ? fromItem(*item) : Candidate{};
-    return betterInAvatar(mirror, cand, GameItemRules::IsPosInAvatar(pos));
+    return betterInAvatar(mirror, cand, game::IsPosInAvatar(pos));
 }
 
-CompareResult GameFightRules::isBetterInAvatar(const ItemMirrorView &mirror, const RuleItem &item) {
+CompareResult game::isBetterInAvatar(const ItemMirrorView &mirror, const RuleItem &item) {
     return betterInAvatar(mirror, fromItem(item), false);
 }
 
-std::optional<int> GameFightRules::getEquipmentType(int typeId) {
-    if (!GameItemRules::IsEquipment(typeId))
+std::optional<int> game::getEquipmentType(int typeId) {
+    if (!game::IsEquipment(typeId))
         return std::nullopt;
     std::array<const KindSlot *, kKinds.size()> byTag;
     for (size_t i = 0; i < kKinds.size(); ++i)

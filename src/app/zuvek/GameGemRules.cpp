@@ -45,12 +45,12 @@ template <class Keep> std::vector<int> sortedBagGems(const ItemMirrorView &mirro
     std::vector<Entry> kept;
     for (int pos = Const::ITEM_BAG_BEGIN; pos < mirror.bagScanEnd(); ++pos) {
         auto item = mirror.itemAt(pos);
-        if (!item || !GameGemRules::IsGem(item->mTypeID))
+        if (!item || !game::IsGem(item->mTypeID))
             continue;
-        auto type = GameGemRules::getGemType(item->mTypeID);
+        auto type = game::getGemType(item->mTypeID);
         if (!keep(type))
             continue;
-        kept.push_back({pos, item->mTypeID, GameGemRules::getGemPriority(item->mTypeID).value_or(INT32_MAX)});
+        kept.push_back({pos, item->mTypeID, game::getGemPriority(item->mTypeID).value_or(INT32_MAX)});
     }
     std::stable_sort(kept.begin(), kept.end(), [](const Entry &a, const Entry &b) {
         return std::tie(a.priority, b.typeId) < std::tie(b.priority, a.typeId);
@@ -64,56 +64,56 @@ template <class Keep> std::vector<int> sortedBagGems(const ItemMirrorView &mirro
 
 } // namespace
 
-bool GameGemRules::IsGem(std::optional<int> id) {
+bool game::IsGem(std::optional<int> id) {
     return inside(id, Const::ITEM_GEM_BEGIN, Const::ITEM_GEM_END);
 }
-bool GameGemRules::IsHolyGem(std::optional<int> id) {
+bool game::IsHolyGem(std::optional<int> id) {
     return inside(id, Const::ITEM_GEM_HOLY_BEGIN, Const::ITEM_GEM_HOLY_END);
 }
-bool GameGemRules::IsCriProbGem(std::optional<int> id) {
+bool game::IsCriProbGem(std::optional<int> id) {
     return inside(id, Const::ITEM_GEM_CRI_PROB_BEGIN, Const::ITEM_GEM_CRI_PROB_END);
 }
-bool GameGemRules::IsCriGem(std::optional<int> id) {
+bool game::IsCriGem(std::optional<int> id) {
     return inside(id, Const::ITEM_GEM_CRI_BEGIN, Const::ITEM_GEM_CRI_END);
 }
-bool GameGemRules::IsAttackGem(std::optional<int> id) {
+bool game::IsAttackGem(std::optional<int> id) {
     return inside(id, Const::ITEM_GEM_ATTACK_BEGIN, Const::ITEM_GEM_ATTACK_END);
 }
-bool GameGemRules::IsACkGem(std::optional<int> id) {
+bool game::IsACkGem(std::optional<int> id) {
     return inside(id, Const::ITEM_GEM_AC_BEGIN, Const::ITEM_GEM_AC_END);
 }
-bool GameGemRules::IsMACkGem(std::optional<int> id) {
+bool game::IsMACkGem(std::optional<int> id) {
     return inside(id, Const::ITEM_GEM_MAC_BEGIN, Const::ITEM_GEM_MAC_END);
 }
-bool GameGemRules::IsHpGem(std::optional<int> id) {
+bool game::IsHpGem(std::optional<int> id) {
     return inside(id, Const::ITEM_GEM_HP_BEGIN, Const::ITEM_GEM_HP_END);
 }
-bool GameGemRules::IsMpGem(std::optional<int> id) {
+bool game::IsMpGem(std::optional<int> id) {
     return inside(id, Const::ITEM_GEM_MP_BEGIN, Const::ITEM_GEM_MP_END);
 }
-bool GameGemRules::IsSpecialGem(std::optional<int> id) {
+bool game::IsSpecialGem(std::optional<int> id) {
     return inside(id, Const::ITEM_GEM_SPECIAL_BEGIN, Const::ITEM_GEM_SPECIAL_END);
 }
 
-std::optional<int> GameGemRules::getGemPriority(int typeId) {
+std::optional<int> game::getGemPriority(int typeId) {
     const GemConf *c = confOf(typeId);
     return c ? std::optional<int>(c->priority) : std::nullopt;
 }
 
-std::optional<int> GameGemRules::getGemType(int typeId) {
+std::optional<int> game::getGemType(int typeId) {
     const GemConf *c = confOf(typeId);
     return c ? std::optional<int>(c->type) : std::nullopt;
 }
 
-std::vector<int> GameGemRules::getGemsAndSort(const ItemMirrorView &mirror) {
+std::vector<int> game::getGemsAndSort(const ItemMirrorView &mirror) {
     return sortedBagGems(mirror, [](std::optional<int>) { return true; });
 }
 
-std::vector<int> GameGemRules::getGemsAndSort(const ItemMirrorView &mirror, int gemType) {
+std::vector<int> game::getGemsAndSort(const ItemMirrorView &mirror, int gemType) {
     return sortedBagGems(mirror, [gemType](std::optional<int> type) { return type == gemType; });
 }
 
-std::vector<int> GameGemRules::getGemsAndSort(const ItemMirrorView &mirror, const std::vector<int> &gemTypes) {
+std::vector<int> game::getGemsAndSort(const ItemMirrorView &mirror, const std::vector<int> &gemTypes) {
     return sortedBagGems(mirror, [&gemTypes](std::optional<int> type) {
         return type && std::find(gemTypes.begin(), gemTypes.end(), *type) != gemTypes.end();
     });

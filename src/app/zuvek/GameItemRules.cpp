@@ -24,171 +24,171 @@ std::optional<int> levelIn(int typeId, int base, int maxLevel) {
 
 } // namespace
 
-bool GameItemRules::isEquipMent(int code) {
+bool game::isEquipMent(int code) {
     return code == Const::ITEM_TYPE_EQUIP;
 }
-bool GameItemRules::isMoney(int code) {
+bool game::isMoney(int code) {
     return code == Const::ITEM_TYPE_MONEY;
 }
-bool GameItemRules::isDrug(int code) {
+bool game::isDrug(int code) {
     return code == Const::ITEM_TYPE_DRUG;
 }
-bool GameItemRules::isMaterial(int code) {
+bool game::isMaterial(int code) {
     return code == Const::ITEM_TYPE_MATERIAL;
 }
-bool GameItemRules::isSkillBook(int code) {
+bool game::isSkillBook(int code) {
     return code == Const::ITEM_TYPE_SKILLBOOK;
 }
-bool GameItemRules::isGemType(int code) {
+bool game::isGemType(int code) {
     return code == Const::ITEM_TYPE_GEM;
 }
-bool GameItemRules::isGift(int code) {
+bool game::isGift(int code) {
     return code == Const::ITEM_TYPE_GIFT;
 }
-bool GameItemRules::isChest(int code) {
+bool game::isChest(int code) {
     return code == Const::ITEM_TYPE_CHEST;
 }
-bool GameItemRules::isBuffItem(int code) {
+bool game::isBuffItem(int code) {
     return code == Const::ITEM_TYPE_BUFF;
 }
-bool GameItemRules::isScroll(int code) {
+bool game::isScroll(int code) {
     return code == Const::ITEM_TYPE_SCROLL;
 }
-bool GameItemRules::isOther(int code) {
+bool game::isOther(int code) {
     return code == Const::ITEM_TYPE_OTHER;
 }
-bool GameItemRules::isFashionWeapon(int code) {
+bool game::isFashionWeapon(int code) {
     return code == Const::EQUIP_TYPE_FASHION_WEAPON;
 }
-bool GameItemRules::isFashionCloth(int code) {
+bool game::isFashionCloth(int code) {
     return code == Const::EQUIP_TYPE_FASHION_CLOTH;
 }
-bool GameItemRules::isFashionWing(int code) {
+bool game::isFashionWing(int code) {
     return code == Const::EQUIP_TYPE_FASHION_WING;
 }
-bool GameItemRules::isFashionType(int code) {
+bool game::isFashionType(int code) {
     return isFashionWeapon(code) || isFashionCloth(code) || isFashionWing(code);
 }
 
-bool GameItemRules::IsEquipment(int typeId) {
+bool game::IsEquipment(int typeId) {
     return typeIs(typeId, Const::ITEM_TYPE_EQUIP);
 }
-bool GameItemRules::IsDrug(int typeId) {
+bool game::IsDrug(int typeId) {
     return typeIs(typeId, Const::ITEM_TYPE_DRUG);
 }
-bool GameItemRules::IsStuff(int typeId) {
+bool game::IsStuff(int typeId) {
     return typeIs(typeId, Const::ITEM_TYPE_MATERIAL);
 }
-bool GameItemRules::IsWeapon(int typeId) {
+bool game::IsWeapon(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_WEAPON);
 }
-bool GameItemRules::IsCloth(int typeId) {
+bool game::IsCloth(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_CLOTH);
 }
-bool GameItemRules::IsHat(int typeId) {
+bool game::IsHat(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_HAT);
 }
-bool GameItemRules::IsNecklace(int typeId) {
+bool game::IsNecklace(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_NICKLACE);
 }
-bool GameItemRules::IsGlove(int typeId) {
+bool game::IsGlove(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_GLOVE);
 }
-bool GameItemRules::IsRing(int typeId) {
+bool game::IsRing(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_RING);
 }
-bool GameItemRules::IsBelt(int typeId) {
+bool game::IsBelt(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_BELT);
 }
-bool GameItemRules::IsBoot(int typeId) {
+bool game::IsBoot(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_BOOT);
 }
-bool GameItemRules::IsFACE_CLOTH(int typeId) {
+bool game::IsFACE_CLOTH(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_FACE_CLOTH);
 }
-bool GameItemRules::IsJADE_PENDANT(int typeId) {
+bool game::IsJADE_PENDANT(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_JADE_PENDANT);
 }
-bool GameItemRules::IsDRAGON_HEART(int typeId) {
+bool game::IsDRAGON_HEART(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_DRAGON_HEART);
 }
-bool GameItemRules::IsSHIELD(int typeId) {
+bool game::IsSHIELD(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_SHIELD);
 }
-bool GameItemRules::IsDRAGON_BONE(int typeId) {
+bool game::IsDRAGON_BONE(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_DRAGON_BONE);
 }
-bool GameItemRules::IsCATILLA(int typeId) {
+bool game::IsCATILLA(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_CATILLA);
 }
-bool GameItemRules::IsWOLFANG(int typeId) {
+bool game::IsWOLFANG(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_WOLFANG);
 }
-bool GameItemRules::IsMIRROR_ARMOUR(int typeId) {
+bool game::IsMIRROR_ARMOUR(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_MIRROR_ARMOUR);
 }
-bool GameItemRules::IsVOSKTEJIE1(int typeId) {
+bool game::IsVOSKTEJIE1(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_VOSKTEJIE1);
 }
-bool GameItemRules::IsVOSKTEJIE2(int typeId) {
+bool game::IsVOSKTEJIE2(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_VOSKTEJIE2);
 }
-bool GameItemRules::IsVOSKSHENBING(int typeId) {
+bool game::IsVOSKSHENBING(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_VOSKSHENBING);
 }
-bool GameItemRules::IsVOSKSHENJIA(int typeId) {
+bool game::IsVOSKSHENJIA(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_VOSKSHENJIA);
 }
-bool GameItemRules::IsVOSKFABAO(int typeId) {
+bool game::IsVOSKFABAO(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_VOSKFABAO);
 }
-bool GameItemRules::IsVOSKKUANGBAO(int typeId) {
+bool game::IsVOSKKUANGBAO(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_VOSKKUANGBAO);
 }
 
-bool GameItemRules::isCoin(int typeId) {
+bool game::isCoin(int typeId) {
     return typeId == 40000003 || typeId == 40000004;
 }
-bool GameItemRules::IsMedal(int typeId) {
+bool game::IsMedal(int typeId) {
     return typeId > 110000 && typeId < 119999;
 }
-bool GameItemRules::IsSoul(int typeId) {
+bool game::IsSoul(int typeId) {
     return typeId > 110000 && typeId < 119999;
 }
-bool GameItemRules::IsCloak(int typeId) {
+bool game::IsCloak(int typeId) {
     return typeId > 120000 && typeId < 129999;
 }
-bool GameItemRules::IsWing(int typeId) {
+bool game::IsWing(int typeId) {
     return typeId > 130000 && typeId < 139999;
 }
-bool GameItemRules::IsFashion(int typeId) {
+bool game::IsFashion(int typeId) {
     return typeId > 150000 && typeId < 159999;
 }
-std::optional<int> GameItemRules::IsShieldTalisman(int typeId) {
+std::optional<int> game::IsShieldTalisman(int typeId) {
     return levelIn(typeId, 190000, 10);
 }
-std::optional<int> GameItemRules::IsJewel(int typeId) {
+std::optional<int> game::IsJewel(int typeId) {
     return levelIn(typeId, 200000, 12);
 }
-std::optional<int> GameItemRules::IsCrittoken(int typeId) {
+std::optional<int> game::IsCrittoken(int typeId) {
     return levelIn(typeId, 210000, 24);
 }
 
-bool GameItemRules::IsPosInBag(std::optional<int> pos) {
+bool game::IsPosInBag(std::optional<int> pos) {
     return pos && *pos >= Const::ITEM_BAG_BEGIN && *pos < Const::ITEM_BAG_MAX;
 }
-bool GameItemRules::IsPosInDepot(std::optional<int> pos) {
+bool game::IsPosInDepot(std::optional<int> pos) {
     return pos && *pos >= Const::ITEM_DEPOT_BEGIN && *pos < Const::ITEM_DEPOT_END;
 }
-bool GameItemRules::IsPosInLottoryDepot(std::optional<int> pos) {
+bool game::IsPosInLottoryDepot(std::optional<int> pos) {
     return pos && *pos >= Const::ITEM_LOTTERYDEPOT_BEGIN &&
            *pos < Const::ITEM_LOTTERYDEPOT_BEGIN + Const::ITEM_LOTTERYSIZE;
 }
-bool GameItemRules::IsPosInAvatar(std::optional<int> pos) {
+bool game::IsPosInAvatar(std::optional<int> pos) {
     return pos && *pos > -999 && *pos < 0;
 }
 
-bool GameItemRules::getPickState(int typeId, const PickSwitches &s) {
+bool game::getPickState(int typeId, const PickSwitches &s) {
     if (IsDrug(typeId))
         return s.G_AutoPickDrug > 0;
     if (IsStuff(typeId))
@@ -198,11 +198,11 @@ bool GameItemRules::getPickState(int typeId, const PickSwitches &s) {
     return s.G_AutoPickOther > 0;
 }
 
-bool GameItemRules::getPickState(int typeId) {
+bool game::getPickState(int typeId) {
     return getPickState(typeId, PickSwitches{G_AutoPickDrug, G_AutoPickStaff, G_AutoPickCoin, G_AutoPickOther});
 }
 
-std::string GameItemRules::getItemType(int typeId) {
+std::string game::getItemType(int typeId) {
     if (!IsEquipment(typeId))
         return "道具";
     return "创建者" + std::string(56, ' ') + "：NPC制造";

@@ -11,79 +11,88 @@ struct PickSwitches {
     double G_AutoPickOther = 0;
 };
 
-struct GameItemRules {
-    // By item type code (ItemCfg.Type / SubType).
-    static bool isEquipMent(int code);
-    static bool isMoney(int code);
-    static bool isDrug(int code);
-    static bool isMaterial(int code);
-    static bool isSkillBook(int code);
-    static bool isGemType(int code); // the code test; IsGem is the id-range test
-    static bool isGift(int code);
-    static bool isChest(int code);
-    static bool isBuffItem(int code);
-    static bool isScroll(int code);
-    static bool isOther(int code);
-    static bool isFashionWeapon(int code);
-    static bool isFashionCloth(int code);
-    static bool isFashionWing(int code);
-    static bool isFashionType(int code); // the code test; IsFashion is the id-range test
+namespace game {
 
-    // By the configuration of a type id; false without configuration.
-    static bool IsEquipment(int typeId);
-    static bool IsDrug(int typeId);
-    static bool IsStuff(int typeId);
-    static bool IsWeapon(int typeId);
-    static bool IsCloth(int typeId);
-    static bool IsHat(int typeId);
-    static bool IsNecklace(int typeId);
-    static bool IsGlove(int typeId);
-    static bool IsRing(int typeId);
-    static bool IsBelt(int typeId);
-    static bool IsBoot(int typeId);
-    static bool IsFACE_CLOTH(int typeId);
-    static bool IsJADE_PENDANT(int typeId);
-    static bool IsDRAGON_HEART(int typeId);
-    static bool IsSHIELD(int typeId); // worn sub-type; IsShieldTalisman is the id range
-    static bool IsDRAGON_BONE(int typeId);
-    static bool IsCATILLA(int typeId);
-    static bool IsWOLFANG(int typeId);
-    static bool IsMIRROR_ARMOUR(int typeId);
-    static bool IsVOSKTEJIE1(int typeId);
-    static bool IsVOSKTEJIE2(int typeId);
-    static bool IsVOSKSHENBING(int typeId);
-    static bool IsVOSKSHENJIA(int typeId);
-    static bool IsVOSKFABAO(int typeId);
-    static bool IsVOSKKUANGBAO(int typeId);
+// By item type code (ItemCfg.Type / SubType).
+bool isEquipMent(int code);
+bool isMoney(int code);
+bool isDrug(int code);
+bool isMaterial(int code);
+bool isSkillBook(int code);
+bool isGemType(int code); // the code test; IsGem is the id-range test
+bool isGift(int code);
+bool isChest(int code);
+bool isBuffItem(int code);
+bool isScroll(int code);
+bool isOther(int code);
+bool isFashionWeapon(int code);
+bool isFashionCloth(int code);
+bool isFashionWing(int code);
+bool isFashionType(int code); // the code test; IsFashion is the id-range test
 
-    // By type-id range.
-    static bool isCoin(int typeId);
-    static bool IsMedal(int typeId);
-    static bool IsSoul(int typeId);
-    static bool IsCloak(int typeId);
-    static bool IsWing(int typeId);
-    static bool IsFashion(int typeId);
-    // The level inside the range, nothing outside it.
-    static std::optional<int> IsShieldTalisman(int typeId); // blood talismans 190001..190010
-    static std::optional<int> IsJewel(int typeId);
-    static std::optional<int> IsCrittoken(int typeId);
+// By the configuration of a type id; false without configuration.
+bool IsEquipment(int typeId);
+bool IsDrug(int typeId);
+bool IsStuff(int typeId);
+bool IsWeapon(int typeId);
+bool IsCloth(int typeId);
+bool IsHat(int typeId);
+bool IsNecklace(int typeId);
+bool IsGlove(int typeId);
+bool IsRing(int typeId);
+bool IsBelt(int typeId);
+bool IsBoot(int typeId);
+bool IsFACE_CLOTH(int typeId);
+bool IsJADE_PENDANT(int typeId);
+bool IsDRAGON_HEART(int typeId);
+bool IsSHIELD(int typeId); // worn sub-type; IsShieldTalisman is the id range
+bool IsDRAGON_BONE(int typeId);
+bool IsCATILLA(int typeId);
+bool IsWOLFANG(int typeId);
+bool IsMIRROR_ARMOUR(int typeId);
+bool IsVOSKTEJIE1(int typeId);
+bool IsVOSKTEJIE2(int typeId);
+bool IsVOSKSHENBING(int typeId);
+bool IsVOSKSHENJIA(int typeId);
+bool IsVOSKFABAO(int typeId);
+bool IsVOSKKUANGBAO(int typeId);
 
-    // Positions; false for an absent position.
-    static bool IsPosInBag(std::optional<int> pos);
-    static bool IsPosInDepot(std::optional<int> pos);
-    static bool IsPosInLottoryDepot(std::optional<int> pos);
-    static bool IsPosInAvatar(std::optional<int> pos);
+// By type-id range.
+bool isCoin(int typeId);
+bool IsMedal(int typeId);
+bool IsSoul(int typeId);
+bool IsCloak(int typeId);
+bool IsWing(int typeId);
+bool IsFashion(int typeId);
+// The level inside the range, nothing outside it.
+std::optional<int> IsShieldTalisman(int typeId); // blood talismans 190001..190010
+std::optional<int> IsJewel(int typeId);
+std::optional<int> IsCrittoken(int typeId);
 
-    // Whether the automatic pick-up takes a dropped item of this type.
-    static bool getPickState(int typeId, const PickSwitches &switches);
-    // The same with the current G_AutoPick* switches.
-    static bool getPickState(int typeId);
+// Positions; false for an absent position.
+bool IsPosInBag(std::optional<int> pos);
+bool IsPosInDepot(std::optional<int> pos);
+bool IsPosInLottoryDepot(std::optional<int> pos);
+bool IsPosInAvatar(std::optional<int> pos);
 
-    // Fixed answers: no vice or furnace equipment, no box match, no same-fashion filter.
-    static bool IsViceEquipment(int) { return false; }
-    static bool checkBoxMatch(int) { return false; }
-    static bool IsFurnaceEquipment(int) { return false; }
-    static bool IsSameFashion(int, int) { return false; }
+// Whether the automatic pick-up takes a dropped item of this type.
+bool getPickState(int typeId, const PickSwitches &switches);
+// The same with the current G_AutoPick* switches.
+bool getPickState(int typeId);
 
-    static std::string getItemType(int typeId);
-};
+// Fixed answers: no vice or furnace equipment, no box match, no same-fashion filter.
+inline bool IsViceEquipment(int) {
+    return false;
+}
+inline bool checkBoxMatch(int) {
+    return false;
+}
+inline bool IsFurnaceEquipment(int) {
+    return false;
+}
+inline bool IsSameFashion(int, int) {
+    return false;
+}
+
+std::string getItemType(int typeId);
+} // namespace game

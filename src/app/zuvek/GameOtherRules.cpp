@@ -3,6 +3,7 @@
 #include "app/Const.h"
 #include "app/config/ItemConfig.h"
 #include "app/zuvek/GameItemRules.h"
+#include "app/zuvek/game.h"
 
 #include <nlohmann/json.hpp>
 
@@ -55,7 +56,7 @@ template <class Range, class V> bool contains(const Range &r, const V &v) {
 
 } // namespace
 
-std::optional<int> GameOtherRules::getLow(std::optional<int64_t> level) {
+std::optional<int> game::getLow(std::optional<int64_t> level) {
     if (!level)
         return std::nullopt;
     for (const Glow &g : kGlow)
@@ -64,14 +65,14 @@ std::optional<int> GameOtherRules::getLow(std::optional<int64_t> level) {
     return 0;
 }
 
-std::optional<std::pair<int, int>> GameOtherRules::getQiangHuaResid(int64_t level) {
+std::optional<std::pair<int, int>> game::getQiangHuaResid(int64_t level) {
     for (const Glow &g : kGlow)
         if (g.level == level)
             return std::pair{g.resPre, g.resLater};
     return std::nullopt;
 }
 
-std::optional<int> GameOtherRules::qiangHuaGlowLevel(const nlohmann::json &data) {
+std::optional<int> game::qiangHuaGlowLevel(const nlohmann::json &data) {
     if (!data.is_object() && !data.is_array())
         return std::nullopt;
     double lowest = 300;
@@ -82,22 +83,21 @@ std::optional<int> GameOtherRules::qiangHuaGlowLevel(const nlohmann::json &data)
     return getLow(static_cast<int64_t>(std::floor(std::max(lowest, -1e9))));
 }
 
-void GameOtherRules::setQiangHuaEffect(const nlohmann::json &data,
-                                       const std::function<void(int)> &handleQiangHuaChange) {
+void game::setQiangHuaEffect(const nlohmann::json &data, const std::function<void(int)> &handleQiangHuaChange) {
     auto glow = qiangHuaGlowLevel(data);
     if (glow && handleQiangHuaChange)
         handleQiangHuaChange(*glow);
 }
 
-void GameOtherRules::setQiangHuaTable(const nlohmann::json &data, nlohmann::json &equipTable,
-                                      const std::function<void(int)> &handleQiangHuaChange) {
+void game::setQiangHuaTable(const nlohmann::json &data, nlohmann::json &equipTable,
+                            const std::function<void(int)> &handleQiangHuaChange) {
     if (!data.is_object() && !data.is_array())
         return;
     equipTable = data;
     setQiangHuaEffect(data, handleQiangHuaChange);
 }
 
-std::optional<std::string_view> GameOtherRules::getHeadRes(std::optional<int> job, std::optional<int> gender) {
+std::optional<std::string_view> game::getHeadRes(std::optional<int> job, std::optional<int> gender) {
     if (!job || !gender)
         return kHeadKeys[0];
     if (*job < Const::JOB_ZS || *job > Const::JOB_DS || *gender < Const::SEX_MALE || *gender > Const::SEX_FEMALE)
@@ -105,13 +105,13 @@ std::optional<std::string_view> GameOtherRules::getHeadRes(std::optional<int> jo
     return kHeadKeys[(*job - Const::JOB_ZS) * 2 + (*gender - Const::SEX_MALE)];
 }
 
-int GameOtherRules::getGuildMemberMax(int64_t level) {
+int game::getGuildMemberMax(int64_t level) {
     if (level < 1 || level > static_cast<int64_t>(std::size(kGuildUpperLimit)))
         return 0;
     return kGuildUpperLimit[level - 1];
 }
 
-std::string GameOtherRules::getpartyRoleName(const std::optional<std::string> &guildName, int64_t guildTitle) {
+std::string game::getpartyRoleName(const std::optional<std::string> &guildName, int64_t guildTitle) {
     if (!guildName || guildName->empty())
         return "无帮会名称";
     switch (guildTitle) {
@@ -128,29 +128,29 @@ std::string GameOtherRules::getpartyRoleName(const std::optional<std::string> &g
     }
 }
 
-bool GameOtherRules::checkShortCutItem(int typeId) {
+bool game::checkShortCutItem(int typeId) {
     if (!ItemConfig.GetConfig(typeId))
         return false;
-    return GameItemRules::IsDrug(typeId) || contains(kShortCutItems, typeId);
+    return game::IsDrug(typeId) || contains(kShortCutItems, typeId);
 }
 
-bool GameOtherRules::canBatchUse(int typeId) {
+bool game::canBatchUse(int typeId) {
     const ItemCfg *cfg = ItemConfig.GetConfig(typeId);
     return cfg && cfg->CanUse == 2;
 }
 
-bool GameOtherRules::checkBatchSell(int typeId) {
+bool game::checkBatchSell(int typeId) {
     return contains(kCanSellId, typeId);
 }
 
-std::optional<std::string_view> GameOtherRules::itemOpenPanel(int typeId) {
+std::optional<std::string_view> game::itemOpenPanel(int typeId) {
     for (const ItemOpen &o : kGameItemsOpen)
         if (o.typeId == typeId)
             return o.panel;
     return std::nullopt;
 }
 
-bool GameOtherRules::useItemOpen(int typeId, const std::function<void(std::string_view, int)> &openPanel) {
+bool game::useItemOpen(int typeId, const std::function<void(std::string_view, int)> &openPanel) {
     auto panel = itemOpenPanel(typeId);
     if (!panel)
         return false;
@@ -159,26 +159,26 @@ bool GameOtherRules::useItemOpen(int typeId, const std::function<void(std::strin
     return true;
 }
 
-bool GameOtherRules::isBloodStone(std::optional<int> typeId) {
+bool game::isBloodStone(std::optional<int> typeId) {
     return typeId && contains(kBloodStones, *typeId);
 }
 
-bool GameOtherRules::isUsageTipProp(std::optional<int> typeId) {
+bool game::isUsageTipProp(std::optional<int> typeId) {
     return isBloodStone(typeId);
 }
 
-bool GameOtherRules::checkBagItem(const ItemMirrorView &mirror, int typeId) {
+bool game::checkBagItem(const ItemMirrorView &mirror, int typeId) {
     for (int pos = Const::ITEM_BAG_BEGIN; pos < mirror.bagScanEnd(); ++pos)
         if (auto item = mirror.itemAt(pos); item && item->mTypeID == typeId)
             return true;
     return false;
 }
 
-bool GameOtherRules::isPinTu(int typeId) {
+bool game::isPinTu(int typeId) {
     return typeId >= 33000001 && typeId <= 33001809;
 }
 
-std::vector<int> GameOtherRules::getPinTuPos(const ItemMirrorView &mirror) {
+std::vector<int> game::getPinTuPos(const ItemMirrorView &mirror) {
     std::vector<int> out;
     for (int pos = Const::ITEM_BAG_BEGIN; pos < mirror.bagScanEnd(); ++pos)
         if (auto item = mirror.itemAt(pos); item && isPinTu(item->mTypeID))
@@ -186,22 +186,31 @@ std::vector<int> GameOtherRules::getPinTuPos(const ItemMirrorView &mirror) {
     return out;
 }
 
-bool GameOtherRules::checkMainTaskUsable(std::optional<int64_t> mainTaskState) {
+bool game::checkMainTaskUsable(std::optional<int64_t> mainTaskState) {
     if (!mainTaskState)
         return false;
     int64_t lastDigit = ((*mainTaskState % 10) + 10) % 10;
     return lastDigit > 1;
 }
 
-bool GameOtherRules::checkMainTaskPaused(const MainTaskPauseFlags &f) {
-    return f.guiding || f.isNewFunc || f.isNewSkill || f.equipsTipsOn || f.isStoryLine || f.isQiangHua || f.rechargeOn;
+bool game::checkMainTaskPaused() {
+    return guiding || isNewFunc || isNewSkill || equipsTipsOn || isStoryLine || isQiangHua.value_or(false) ||
+           rechargeOn;
 }
 
-bool GameOtherRules::isMainButton(std::string_view name) {
+void game::setTouchingRocker(bool touching) {
+    touchingRocker = touching;
+}
+
+bool game::isTouchingRocker() {
+    return touchingRocker;
+}
+
+bool game::isMainButton(std::string_view name) {
     return contains(kBasicFunc, name);
 }
 
-std::string GameOtherRules::clearNumStr(std::string_view str) {
+std::string game::clearNumStr(std::string_view str) {
     std::string out;
     for (char c : str)
         if (c < '0' || c > '9')

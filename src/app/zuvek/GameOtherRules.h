@@ -13,66 +13,58 @@
 #include <utility>
 #include <vector>
 
-// The session flags that pause the main task (game.guiding ... game.rechargeOn).
-struct MainTaskPauseFlags {
-    bool guiding = false;
-    bool isNewFunc = false;
-    bool isNewSkill = false;
-    bool equipsTipsOn = false;
-    bool isStoryLine = false;
-    bool isQiangHua = false;
-    bool rechargeOn = false;
-};
+namespace game {
 
-struct GameOtherRules {
-    // Enhancement glow.
-    static std::optional<int> getLow(std::optional<int64_t> level);
-    // Front (resPre) and back (resLater) effect ids of a glow level.
-    static std::optional<std::pair<int, int>> getQiangHuaResid(int64_t level);
-    // The glow level of a table of enhancement levels: the lowest of them (at most 300) through getLow; nothing
-    // when `data` is not a table. Values that are not numbers are skipped.
-    static std::optional<int> qiangHuaGlowLevel(const nlohmann::json &data);
-    // Hands the glow level to the main role (MainRole.handleQiangHuaChange).
-    static void setQiangHuaEffect(const nlohmann::json &data, const std::function<void(int)> &handleQiangHuaChange);
-    // The push "changeQiangHuaLev": replaces NetClient.equipTable with the table and sets the glow; anything but
-    // a table changes nothing.
-    static void setQiangHuaTable(const nlohmann::json &data, nlohmann::json &equipTable,
-                                 const std::function<void(int)> &handleQiangHuaChange);
+// Enhancement glow.
+std::optional<int> getLow(std::optional<int64_t> level);
+// Front (resPre) and back (resLater) effect ids of a glow level.
+std::optional<std::pair<int, int>> getQiangHuaResid(int64_t level);
+// The glow level of a table of enhancement levels: the lowest of them (at most 300) through getLow; nothing
+// when `data` is not a table. Values that are not numbers are skipped.
+std::optional<int> qiangHuaGlowLevel(const nlohmann::json &data);
+// Hands the glow level to the main role (MainRole.handleQiangHuaChange).
+void setQiangHuaEffect(const nlohmann::json &data, const std::function<void(int)> &handleQiangHuaChange);
+// The push "changeQiangHuaLev": replaces NetClient.equipTable with the table and sets the glow; anything but
+// a table changes nothing.
+void setQiangHuaTable(const nlohmann::json &data, nlohmann::json &equipTable,
+                      const std::function<void(int)> &handleQiangHuaChange);
 
-    // Characters and guilds.
-    static std::optional<std::string_view> getHeadRes(std::optional<int> job, std::optional<int> gender);
-    static int getGuildMemberMax(int64_t level);
-    // guildName: the own avatar's net_guild_name, nothing without an avatar.
-    static std::string getpartyRoleName(const std::optional<std::string> &guildName, int64_t guildTitle);
+// Characters and guilds.
+std::optional<std::string_view> getHeadRes(std::optional<int> job, std::optional<int> gender);
+int getGuildMemberMax(int64_t level);
+// guildName: the own avatar's net_guild_name, nothing without an avatar.
+std::string getpartyRoleName(const std::optional<std::string> &guildName, int64_t guildTitle);
 
-    // Bag items.
-    static bool checkShortCutItem(int typeId);
-    static bool canBatchUse(int typeId);
-    static bool checkBatchSell(int typeId);
-    // The panel key that using this item from the bag opens (gameItemsOpen), or nothing.
-    static std::optional<std::string_view> itemOpenPanel(int typeId);
-    // Opens that screen through openPanel(panel key, type id) (EVENT_OPEN_PANEL with str and id) and says so.
-    static bool useItemOpen(int typeId, const std::function<void(std::string_view, int)> &openPanel);
-    static bool checkEquipDress(int) { return true; }
-    static bool checkItemShowUse(int) { return false; }
-    static bool isBloodStone(std::optional<int> typeId);
-    static bool isUsageTipProp(std::optional<int> typeId);
-    static bool checkBagItem(const ItemMirrorView &mirror, int typeId);
-    static bool isPinTu(int typeId);
-    // Bag positions holding a puzzle piece, ascending, over the same bag range as every bag scan.
-    static std::vector<int> getPinTuPos(const ItemMirrorView &mirror);
+// Bag items.
+bool checkShortCutItem(int typeId);
+bool canBatchUse(int typeId);
+bool checkBatchSell(int typeId);
+// The panel key that using this item from the bag opens (gameItemsOpen), or nothing.
+std::optional<std::string_view> itemOpenPanel(int typeId);
+// Opens that screen through openPanel(panel key, type id) (EVENT_OPEN_PANEL with str and id) and says so.
+bool useItemOpen(int typeId, const std::function<void(std::string_view, int)> &openPanel);
+inline bool checkEquipDress(int) {
+    return true;
+}
+inline bool checkItemShowUse(int) {
+    return false;
+}
+bool isBloodStone(std::optional<int> typeId);
+bool isUsageTipProp(std::optional<int> typeId);
+bool checkBagItem(const ItemMirrorView &mirror, int typeId);
+bool isPinTu(int typeId);
+// Bag positions holding a puzzle piece, ascending, over the same bag range as every bag scan.
+std::vector<int> getPinTuPos(const ItemMirrorView &mirror);
 
-    // Main task and buttons. mainTaskState: the state of task 1000 in NetClient.mTasks, nothing when unknown.
-    static bool checkMainTaskUsable(std::optional<int64_t> mainTaskState);
-    static bool checkMainTaskPaused(const MainTaskPauseFlags &flags);
-    static bool isMainButton(std::string_view name);
+// Main task and buttons. mainTaskState: the state of task 1000 in NetClient.mTasks, nothing when unknown.
+bool checkMainTaskUsable(std::optional<int64_t> mainTaskState);
+// Any of the session flags guiding, isNewFunc, isNewSkill, equipsTipsOn, isStoryLine, isQiangHua, rechargeOn.
+bool checkMainTaskPaused();
+bool isMainButton(std::string_view name);
 
-    // Whether the joystick is being touched; game.initVar clears it.
-    void setTouchingRocker(bool touching) { touchingRocker_ = touching; }
-    bool isTouchingRocker() const { return touchingRocker_; }
+// Whether the joystick is being touched (game::touchingRocker, which game::initVar clears).
+void setTouchingRocker(bool touching);
+bool isTouchingRocker();
 
-    static std::string clearNumStr(std::string_view str);
-
-private:
-    bool touchingRocker_ = false;
-};
+std::string clearNumStr(std::string_view str);
+} // namespace game

@@ -1,5 +1,4 @@
-// The shared game rules of the session table. The session table derives from GameRules, so every rule is
-// reachable as game.rule(...) as well as GameRules::rule(...).
+// The shared game rules of the session table, all in namespace game next to the session fields of game.h.
 #pragma once
 #include "app/zuvek/GameColourRules.h"
 #include "app/zuvek/GameFightRules.h"
@@ -7,5 +6,3 @@
 #include "app/zuvek/GameItemRules.h"
 #include "app/zuvek/GameOtherRules.h"
 #include "app/zuvek/GameSkillRules.h"
-
-struct GameRules : GameColourRules, GameItemRules, GameFightRules, GameGemRules, GameSkillRules, GameOtherRules {};

@@ -2,19 +2,19 @@
 
 #include "app/Const.h"
 
-bool GameSkillRules::isWarriorSkill(int id) {
+bool game::isWarriorSkill(int id) {
     return id > Const::SKILL_TYPE_YiBanGongJi && id < Const::SKILL_TYPE_ZhuRiJianFa;
 }
 
-bool GameSkillRules::isWizardSkill(int id) {
+bool game::isWizardSkill(int id) {
     return id > Const::SKILL_TYPE_HuoQiuShu && id < Const::SKILL_TYPE_LiuXingHuoYu;
 }
 
-bool GameSkillRules::isTaoistSkill(int id) {
+bool game::isTaoistSkill(int id) {
     return id > Const::SKILL_TYPE_ZhiYuShu && id < Const::SKILL_TYPE_ZhaoHuanYueLing;
 }
 
-bool GameSkillRules::IsLieHuoTypeSkill(int id) {
+bool game::IsLieHuoTypeSkill(int id) {
     return id == Const::SKILL_TYPE_LieHuoJianFa || id == Const::SKILL_TYPE_PoTianZhan ||
            id == Const::SKILL_TYPE_ZhuRiJianFa;
 }
