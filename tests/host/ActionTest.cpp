@@ -198,6 +198,21 @@ TEST_F(Actions, EasesKeepEndpointsAndShapeTheMiddle) {
     }
 }
 
+TEST_F(Actions, EaseOverASequenceMovesItsWholeTimeline) {
+    auto n = addNode();
+    std::vector<uint64_t> half;
+    // Sine out reaches half of the timeline at a third of the time: frame 20 of 60.
+    n->runAction(EaseSineOut::create(Sequence::create(
+        {MoveBy::create(0.5, {100, 0}), CallFunc::create(mark(half)), MoveBy::create(0.5, {100, 0})})));
+    director().stepFrames(19);
+    EXPECT_TRUE(half.empty());
+    director().stepFrames(1);
+    EXPECT_THAT(half, ElementsAre(20u));
+    director().stepFrames(40);
+    EXPECT_EQ(n->getPosition(), Vec2(200, 0));
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(Actions, ProgressDrivesPercentTargetsOnly) {
     auto bar = std::make_shared<Bar>();
     scene->addChild(bar);

@@ -1,0 +1,72 @@
+// Host frame costs: many nodes running actions, and name look-ups in a screen-sized tree.
+#include "host/Action.h"
+#include "host/Clock.h"
+#include "host/Director.h"
+#include "host/Scene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace host;
+
+static void BM_FrameWithNodesRunningActions(benchmark::State &state) {
+    Clock::useVirtual();
+    Director &d = Director::getInstance();
+    d.reset();
+    auto scene = Scene::create();
+    d.runWithScene(scene);
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        auto n = Node::create();
+        scene->addChild(n);
+        // A mix like a busy screen: bobbing, pulsing and blinking nodes.
+        switch (i % 3) {
+        case 0:
+            n->runAction(RepeatForever::create(
+                Sequence::create({EaseSineOut::create(MoveBy::create(0.5, {0, 10})), MoveBy::create(0.5, {0, -10})})));
+            break;
+        case 1:
+            n->runAction(
+                RepeatForever::create(Sequence::create({ScaleTo::create(0.5, 1.1f), ScaleTo::create(0.5, 0.9f)})));
+            break;
+        default:
+            n->runAction(RepeatForever::create(
+                Sequence::create({FadeOut::create(0.4), FadeIn::create(0.4), DelayTime::create(0.2)})));
+            break;
+        }
+    }
+    d.stepFrames(1);
+    for (auto _ : state)
+        d.step(Director::kDefaultInterval);
+    state.SetItemsProcessed(state.iterations() * count);
+    d.reset();
+    Clock::useReal();
+}
+BENCHMARK(BM_FrameWithNodesRunningActions)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+static void BM_FindByNameInTree(benchmark::State &state) {
+    // 2,000 nodes: 20 panels of 10 rows of 9 widgets, plus the panels and rows themselves.
+    auto root = Node::create();
+    int made = 1;
+    for (int p = 0; p < 20; ++p) {
+        auto panel = Node::create();
+        root->addChild(panel, 0, "panel" + std::to_string(p));
+        ++made;
+        for (int r = 0; r < 10; ++r) {
+            auto row = Node::create();
+            panel->addChild(row, 0, "row" + std::to_string(r));
+            ++made;
+            for (int w = 0; w < 9 && made < 2000; ++w, ++made)
+                row->addChild(Node::create(), 0, "w" + std::to_string(made));
+        }
+    }
+    const std::string last = "w" + std::to_string(made - 1); // visited last: the worst case
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(root->findByName(last));
+        benchmark::DoNotOptimize(root->findByName("missing"));
+    }
+    state.counters["nodes"] = made;
+    root->removeFromParent();
+}
+BENCHMARK(BM_FindByNameInTree)->Unit(benchmark::kMicrosecond);
