@@ -297,3 +297,29 @@ TEST_F(Loopback, PingAndPongOverTheWire) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Core, SessionTableReachesTheClientThroughItsHooks) {
+    net.installGameHooks();
+    int bound = 0;
+    net.proxy().addEventListener("E", [&](const NotifyEvent &) { ++bound; });
+    game::hooks.netInit();
+    net.dispatchEvent(NotifyEvent("E"));
+    EXPECT_EQ(bound, 0);
+
+    EXPECT_FALSE(game::hooks.kuaFuAddress().has_value());
+    net.kuaFuState = true;
+    net.kuaFuInfo = KuaFuInfo{};
+    net.kuaFuInfo->kuafuip = "10.1.2.3";
+    net.kuaFuInfo->kuafuport = "7001";
+    auto addr = game::hooks.kuaFuAddress();
+    ASSERT_TRUE(addr.has_value());
+    EXPECT_EQ(addr->first, "10.1.2.3");
+    EXPECT_EQ(addr->second, 7001);
+    net.kuaFuInfo->kuafuport = "70x1"; // a port that is no number goes nowhere
+    EXPECT_FALSE(game::hooks.kuaFuAddress().has_value());
+    game::hooks = game::Hooks{};
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
 #include "app/zuvek/NetClientHost.h"
+#include "app/zuvek/game.h"
 #include "core/ByteArray.h"
 #include "core/SocketManager.h"
 #include "host/Guard.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace {
 
@@ -238,6 +240,24 @@ core::SocketManager &NetClientObject::socket() {
 void NetClientObject::attachSocketCallbacks() {
     socket().setMessageCallback([](core::ByteArray &ba) { on_message(0, ba); });
     socket().setErrorCallback([](int code) { on_socket_error(code); });
+}
+
+void NetClientObject::installGameHooks() {
+    game::hooks.netInit = [this] { init(); };
+    game::hooks.netDisconnect = [this](bool reinit) { disconnect(reinit); };
+    game::hooks.netConnect = [this](const std::string &h, int port, int type) {
+        connect(h, port, type ? std::optional<int>(type) : std::nullopt);
+    };
+    game::hooks.kuaFuAddress = [this]() -> std::optional<std::pair<std::string, int>> {
+        if (!kuaFuState || !kuaFuInfo)
+            return std::nullopt;
+        const std::string &text = kuaFuInfo->kuafuport;
+        int port = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
+        if (ec != std::errc() || end != text.data() + text.size() || port <= 0 || port > 65535)
+            return std::nullopt;
+        return std::make_pair(kuaFuInfo->kuafuip, port);
+    };
 }
 
 core::ByteArray &NetClientObject::BuildBA(uint16_t id) {

@@ -135,6 +135,9 @@ public:
     core::SocketManager &socket();
     // Routes the socket manager's messages and errors to the engine hooks.
     void attachSocketCallbacks();
+    // Installs this client as the session table's network client (init, connect, disconnect and the
+    // cross-server address while a transfer is recorded).
+    void installGameHooks();
     NetClientLinks links;
 
     // --- event hub
