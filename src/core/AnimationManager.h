@@ -1,0 +1,71 @@
+// The animation manager: frame animations of a resource group and id, given at once or loaded
+// asynchronously onto a node.
+//
+// The frames of resource (group, id) are the frames of the atlas "anim/<group>/<id>" (".png").
+// Effects use every frame in file order; avatar actions use the frames named
+// "<state>_<dir>_<nn>". The first further argument (4 in most calls) is the frame time in
+// 1/30 s; the others are accepted and not needed here.
+#pragma once
+#include "host/Node.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace core {
+
+struct Animation {
+    int group = 0, id = 0;
+    std::vector<std::string> frames; // sprite-frame names in image order
+    std::vector<std::string> sounds; // per frame: sound id or empty
+    float delayPerUnit = 4.f / 30.f;
+    int loops = 1;
+};
+using AnimationPtr = std::shared_ptr<const Animation>;
+
+class AnimationManager {
+public:
+    static AnimationManager &getInstance();
+
+    // The effect animation of (group, id), or nothing when the resource is not on the device.
+    AnimationPtr getAnimation(int group, int id, int param = 4, int extra = 3);
+    // The animation of an avatar resource in an action state and facing, or nothing.
+    AnimationPtr getActionAnimation(int kind, int resId, int dir, int state, int param = 1);
+    // Loads the animation of (group, id) on a later update and puts it on the node; nothing
+    // happens when the node has been released by then or the resource is missing.
+    void loadAnimationAsync(const host::NodePtr &node, int group, int id, int param = 4, int dir = 0, int extra = 3);
+    // Forgets every built animation and drops their atlases.
+    void removeAllAnimations();
+
+    // Puts an animation on a node: the runner plays it (wired by the host's action system); without
+    // a runner the node shows its first frame when it can show frames.
+    using Runner = std::function<void(const host::NodePtr &node, const AnimationPtr &anim)>;
+    void setRunner(Runner r) { m_runner = std::move(r); }
+    void runOn(const host::NodePtr &node, const AnimationPtr &anim);
+    // The frame player reports each shown frame: frames with a sound call play_effect_sound.
+    void frameShown(const Animation &anim, size_t frameIndex, int64_t ownerId);
+
+    void update();
+    void reset();
+
+private:
+    struct Pending {
+        host::NodeWeak node;
+        int group, id, param;
+        uint64_t frame;
+    };
+    AnimationPtr build(int group, int id, const std::string &prefix, int param);
+    std::map<std::tuple<int, int, std::string, int>, AnimationPtr> m_cache;
+    std::vector<std::string> m_atlases;
+    std::set<std::string> m_missing; // atlases known to be absent, asked again after removeAllAnimations
+    std::vector<Pending> m_pending;
+    uint64_t m_frame = 0;
+    Runner m_runner;
+};
+
+} // namespace core

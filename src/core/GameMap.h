@@ -1,0 +1,76 @@
+// The native map of the current scene: its size in tiles, blocked cells, switches read by
+// index, the conversions between map pixels and tiles, and the layer nodes the actors live in.
+//
+// A tile is 66 by 44 map pixels. Tile y grows towards the bottom of the map while pixel y grows
+// upwards, so tile (x, y) has its top-left corner at pixel (x * 66, (height - y) * 44) and covers
+// the pixels to the right of and below that corner.
+#pragma once
+#include "host/Node.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace core {
+
+inline constexpr int TILE_WIDTH = 66;
+inline constexpr int TILE_HEIGHT = 44;
+// Switch count of a map (the client's map_* indexes run from 0 below this).
+inline constexpr int kMapSwitchCount = 9;
+
+struct Tile {
+    int x = 0, y = 0;
+    constexpr bool operator==(const Tile &) const = default;
+};
+
+class GameMap {
+public:
+    // A map of width by height tiles, all free. Sizes are clamped to 1..kMaxSide.
+    GameMap(std::string mapId, int width, int height);
+    static constexpr int kMaxSide = 4096;
+
+    const std::string &getMapID() const { return m_id; }
+    int getWidth() const { return m_width; }
+    int getHeight() const { return m_height; }
+    bool isInside(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
+
+    // Cells outside the map count as blocked.
+    bool isBlock(int x, int y) const;
+    void setBlock(int x, int y, bool blocked);
+    // Blocks from a row-major byte grid (non-zero = blocked); a grid of the wrong size is refused.
+    bool setBlockGrid(const std::vector<uint8_t> &cells);
+
+    // Map switches by index; an index out of range reads 0 and is not written.
+    int getSwitch(int index) const;
+    void setSwitch(int index, int value);
+
+    // Conversions between map pixels (the node space of the map layers) and tiles.
+    host::Vec2 tileToPixel(int x, int y) const;
+    Tile pixelToTile(host::Vec2 mapPoint) const;
+    // The centre of a tile in map pixels.
+    host::Vec2 tileCenter(int x, int y) const {
+        return tileToPixel(x, y) + host::Vec2(TILE_WIDTH / 2.f, -TILE_HEIGHT / 2.f);
+    }
+
+    // The map's node tree: "shake_db" holding "map_dest" (map points are in its space) and
+    // "map_alive" (where the actors are drawn). The scene adds getRoot() to itself.
+    const host::NodePtr &getRoot() const { return m_root; }
+    const host::NodePtr &getDestLayer() const { return m_dest; }
+    const host::NodePtr &getActorLayer() const { return m_alive; }
+    // Whether the map's nodes hang in a running scene.
+    bool isAttached() const { return m_root && m_root->isRunning(); }
+    // Screen point to map point (through the destination layer's transform).
+    host::Vec2 screenToMap(host::Vec2 screenPoint) const { return m_dest->convertToNodeSpace(screenPoint); }
+    host::Vec2 mapToScreen(host::Vec2 mapPoint) const { return m_dest->convertToWorldSpace(mapPoint); }
+
+    const std::vector<uint8_t> &blockGrid() const { return m_block; }
+
+private:
+    std::string m_id;
+    int m_width, m_height;
+    std::vector<uint8_t> m_block;
+    int m_switches[kMapSwitchCount] = {};
+    host::NodePtr m_root, m_dest, m_alive;
+};
+
+} // namespace core

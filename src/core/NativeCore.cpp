@@ -1,0 +1,33 @@
+#include "core/NativeCore.h"
+
+#include "core/AnimationManager.h"
+#include "core/CacheManager.h"
+#include "core/Downloader.h"
+#include "core/GhostManager.h"
+#include "core/NativeNetClient.h"
+#include "core/ResourceFiles.h"
+#include "core/ScriptEvents.h"
+#include "core/SpriteFrameManager.h"
+
+namespace core {
+
+void update(float dt) {
+    SpriteFrameManager::getInstance().update();
+    CacheManager::getInstance().update();
+    AnimationManager::getInstance().update();
+    Downloader::getInstance().update();
+    GhostManager::getInstance().update(dt);
+}
+
+void resetAll() {
+    NativeNetClient::getInstance().initClient();
+    GhostManager::getInstance().clear();
+    AnimationManager::getInstance().reset();
+    SpriteFrameManager::getInstance().reset();
+    CacheManager::getInstance().reset();
+    Downloader::getInstance().reset();
+    ResourceFiles::getInstance().reset();
+    ScriptEvents::getInstance().reset();
+}
+
+} // namespace core

@@ -1,0 +1,133 @@
+#include "core/NativeNetClient.h"
+
+#include "core/GhostManager.h"
+#include "core/ScriptEvents.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace core {
+
+NativeNetClient &NativeNetClient::getInstance() {
+    static NativeNetClient instance;
+    return instance;
+}
+
+void NativeNetClient::setNetMsgListen(int msgId, bool listen) {
+    if (listen)
+        m_listen.insert(msgId);
+    else
+        m_listen.erase(msgId);
+}
+
+void NativeNetClient::initClient() {
+    GhostManager::getInstance().clear();
+    m_ghosts.clear();
+    m_main.reset();
+    if (m_map)
+        m_map->getRoot()->removeFromParent();
+    m_map.reset();
+}
+
+NetGhostPtr NativeNetClient::getGhostByID(int64_t id) const {
+    auto it = m_ghosts.find(id);
+    return it == m_ghosts.end() ? nullptr : it->second;
+}
+
+bool NativeNetClient::isNear(const NetGhost &g) const {
+    if (!m_main)
+        return true;
+    return std::max(std::abs(g.getX() - m_main->getX()), std::abs(g.getY() - m_main->getY())) <= kNearRange;
+}
+
+NetGhostPtr NativeNetClient::findGhostByName(const std::string &name) const {
+    if (name.empty())
+        return nullptr;
+    for (auto &[id, g] : m_ghosts)
+        if (g->getName() == name && isNear(*g))
+            return g;
+    return nullptr;
+}
+
+std::vector<int64_t> NativeNetClient::getNearGhost(int kind) const {
+    std::vector<int64_t> ids;
+    for (auto &[id, g] : m_ghosts)
+        if (g->getType() == kind && g != m_main && isNear(*g))
+            ids.push_back(id);
+    return ids;
+}
+
+std::vector<int64_t> NativeNetClient::getGhostsAtPos(int kind, int x, int y) const {
+    std::vector<int64_t> ids;
+    for (auto &[id, g] : m_ghosts)
+        if ((kind == 0 || g->getType() == kind) && g->getX() == x && g->getY() == y)
+            ids.push_back(id);
+    return ids;
+}
+
+NetGhostPtr NativeNetClient::getNearestGhost(int kind) const {
+    NetGhostPtr best;
+    int64_t bestD = 0;
+    for (auto &[id, g] : m_ghosts) {
+        if (g->getType() != kind || g == m_main || !isNear(*g))
+            continue;
+        int64_t d = 0;
+        if (m_main) {
+            int64_t dx = g->getX() - m_main->getX(), dy = g->getY() - m_main->getY();
+            d = dx * dx + dy * dy;
+        }
+        if (!best || d < bestD) {
+            best = g;
+            bestD = d;
+        }
+    }
+    return best;
+}
+
+std::shared_ptr<GameMap> NativeNetClient::enterMap(const std::string &mapId, int width, int height) {
+    initClient();
+    m_map = std::make_shared<GameMap>(mapId, width, height);
+    return m_map;
+}
+
+NetGhostPtr NativeNetClient::addGhost(int64_t id, int kind, int x, int y, const std::string &name) {
+    if (id == 0)
+        return nullptr;
+    if (m_ghosts.count(id))
+        removeGhost(id);
+    auto g = std::make_shared<NetGhost>(id, kind);
+    g->setNetValue(attr::x, int64_t(x));
+    g->setNetValue(attr::y, int64_t(y));
+    if (!name.empty())
+        g->setNetValue(attr::name, name);
+    m_ghosts[id] = g;
+    if (kind == GHOST_THIS)
+        m_main = g;
+    GhostManager::getInstance().attach(g);
+    auto &se = ScriptEvents::getInstance();
+    se.dispatchEvent(SCRIPTEVENT_MAP_MEET, {id});
+    if (kind == GHOST_PLAYER)
+        se.dispatchEvent(SCRIPTEVENT_AFTER_ADD_NET_GHOST, {id});
+    return g;
+}
+
+void NativeNetClient::removeGhost(int64_t id) {
+    auto it = m_ghosts.find(id);
+    if (it == m_ghosts.end())
+        return;
+    ScriptEvents::getInstance().dispatchEvent(SCRIPTEVENT_MAP_BYE, {id});
+    it = m_ghosts.find(id); // the handler may have changed the table
+    if (it == m_ghosts.end())
+        return;
+    if (it->second == m_main)
+        m_main.reset();
+    m_ghosts.erase(it);
+    GhostManager::getInstance().detach(id);
+}
+
+const BuffDef *NativeNetClient::getBuffDef(int id) const {
+    auto it = m_buffDefs.find(id);
+    return it == m_buffDefs.end() ? nullptr : &it->second;
+}
+
+} // namespace core

@@ -1,0 +1,25 @@
+#include "core/NetGhost.h"
+
+namespace core {
+
+NetGhost::NetGhost(int64_t id, int kind) : m_id(id), m_kind(kind) {
+    m_attrs[attr::id] = id;
+    m_attrs[attr::type] = static_cast<int64_t>(kind);
+}
+
+Value NetGhost::NetAttr(int index) const {
+    if (index < 0 || index >= attr::count)
+        return {};
+    return m_attrs[static_cast<size_t>(index)];
+}
+
+void NetGhost::setNetValue(int index, Value value) {
+    if (index < 0 || index >= attr::count || index == attr::id || index == attr::type)
+        return;
+    // Node and object values are not network attributes.
+    if (value.index() >= 5)
+        return;
+    m_attrs[static_cast<size_t>(index)] = std::move(value);
+}
+
+} // namespace core

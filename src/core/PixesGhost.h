@@ -1,0 +1,102 @@
+// A drawn ghost: the actor object that the ghost manager hands out. It carries the ghost's
+// network attributes (through its NetGhost), its avatar attributes, its sprite with the name
+// plate, dress layers and named effects, and its hide switches.
+//
+// Node layout under the sprite (the sprite sits at the ghost's tile corner in the actor layer):
+//   "dress0".."dress2"  cloth, weapon and wing layers; "shadow"; the name plate "mNamePlate" at
+//   (33, 88); named effects as children named after the effect. An item on the ground has the
+//   drop sprite layout instead: children "icon" and "name".
+#pragma once
+#include "core/NetGhost.h"
+#include "host/Node.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace core {
+
+// Avatar attribute indexes the core itself writes (the client holds the avatar_* list).
+namespace avatar {
+inline constexpr int id = 0, type = 1, state = 2, x = 3, y = 4, dir = 5, target_x = 6, target_y = 7, automove_flag = 12;
+inline constexpr int count = 13;
+} // namespace avatar
+
+// Action states (values of the avatar state attribute).
+inline constexpr int STATE_IDLE = 0, STATE_WALK = 1, STATE_RUN = 2, STATE_ATTACK = 4, STATE_MAGIC = 5, STATE_DIE = 7,
+                     STATE_MIDLE = 10, STATE_MWALK = 11, STATE_MRUN = 12;
+
+inline constexpr int kDressLayers = 3;
+
+class PixesGhost : public std::enable_shared_from_this<PixesGhost> {
+public:
+    PixesGhost(NetGhostPtr ghost);
+    virtual ~PixesGhost();
+    PixesGhost(const PixesGhost &) = delete;
+    PixesGhost &operator=(const PixesGhost &) = delete;
+
+    int64_t getID() const { return m_ghost->getID(); }
+    int getType() const { return m_ghost->getType(); }
+    const NetGhostPtr &getNetGhost() const { return m_ghost; }
+    Value NetAttr(int index) const { return m_ghost->NetAttr(index); }
+    void setNetValue(int index, Value v) { m_ghost->setNetValue(index, std::move(v)); }
+
+    // Avatar attributes; an index out of range reads 0 and is not written.
+    int64_t PAttr(int index) const;
+    void setPAttr(int index, int64_t value);
+
+    const host::NodePtr &getSprite() const { return m_sprite; }
+    // The name plate; for an item on the ground, the drop sprite's "name" label.
+    host::NodePtr getNameSprite() const;
+    // A dress layer (0 cloth, 1 weapon, 2 wing), or nothing.
+    host::NodePtr getDressSprite(int layer) const;
+    host::NodePtr getShadowSprite() const;
+
+    // Hide switches: effects, the title line of the plate, the whole figure.
+    void setHideEffect(bool hide);
+    void setHideTitle(bool hide);
+    void setHideFigure(bool hide);
+    bool isHideEffect() const { return m_hideEffect; }
+    bool isHideTitle() const { return m_hideTitle; }
+    bool isHideFigure() const { return m_hideFigure; }
+
+    // One looping effect per name: a child node of the sprite at the offset and z-order, with the
+    // animation of (group, effect id) loaded onto it. Adding a name again replaces that effect.
+    void addEffect(const std::string &name, int group, int effectId, int zOrder, host::Vec2 offset, int param = 4);
+    void removeEffect(const std::string &name);
+    bool hasEffect(const std::string &name) const;
+
+    // Asks the client again to decorate the name plate (the by-name plate functions).
+    void updateName(bool all = true);
+
+    // Per-kind throttle record: the client time (ms) at which this actor last accepted something
+    // of a kind; 0 until set.
+    int64_t getThrottleStamp(int kind) const;
+    void setThrottleStamp(int kind, int64_t ms);
+
+    // Places the sprite at a tile of the current map (draw order follows the tile row).
+    void placeAtTile(int x, int y);
+
+    // Called by the ghost manager once per frame.
+    virtual void update(float dt);
+
+    // Applies the manager's global hide switches to this actor.
+    void refreshVisibility();
+
+protected:
+    NetGhostPtr m_ghost;
+    std::array<int64_t, avatar::count> m_pattr{};
+    host::NodePtr m_sprite;
+    bool m_hideEffect = false, m_hideTitle = false, m_hideFigure = false;
+    std::map<std::string, host::NodePtr> m_effects;
+    std::map<int, int64_t> m_throttle;
+
+    friend class GhostManager;
+    void buildNodes();
+    void decoratePlate();
+};
+
+using PixesGhostPtr = std::shared_ptr<PixesGhost>;
+
+} // namespace core
