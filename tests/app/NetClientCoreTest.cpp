@@ -1,6 +1,7 @@
 #include "NetTestUtil.h"
 
 #include "app/Notify.h"
+#include "core/NativeNetClient.h"
 #include "host/Clock.h"
 #include "host/Director.h"
 #include "host/Log.h"
@@ -320,6 +321,17 @@ TEST_F(Core, SessionTableReachesTheClientThroughItsHooks) {
     net.kuaFuInfo->kuafuport = "70x1"; // a port that is no number goes nowhere
     EXPECT_FALSE(game::hooks.kuaFuAddress().has_value());
     game::hooks = game::Hooks{};
+}
+
+} // namespace
+
+namespace {
+
+TEST(NetClientNative, TheNativeClientHandsTheFlaggedIdsOn) {
+    NetClientObject fresh;
+    for (uint16_t id : NetClientObject::listenIds())
+        EXPECT_TRUE(core::NativeNetClient::getInstance().isNetMsgListen(id)) << NetProtocol::log(id);
+    EXPECT_FALSE(core::NativeNetClient::getInstance().isNetMsgListen(NetProtocol::cNotifyAlert));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/zuvek/NetClientHost.h"
 #include "app/zuvek/game.h"
 #include "core/ByteArray.h"
+#include "core/NativeNetClient.h"
 #include "core/SocketManager.h"
 #include "host/Guard.h"
 #include "host/Log.h"
@@ -143,6 +144,8 @@ void NetClientObject::notify(std::string_view name, nlohmann::json fields) {
 // ---------------------------------------------------------------- construction and reset
 
 NetClientObject::NetClientObject() {
+    links.setNetMsgListen = [](uint16_t id, bool on) { core::NativeNetClient::getInstance().setNetMsgListen(id, on); };
+    links.initClient = [] { core::NativeNetClient::getInstance().initClient(); };
     setNativeListenFlags();
     init();
     buildNetFunc();

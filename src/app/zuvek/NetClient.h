@@ -62,7 +62,7 @@ struct NetClientLinks {
     std::function<std::string(const std::string &key)> getConfigString;
     std::function<void(const std::string &text, double seconds)> showMsg;
     std::function<void(const nlohmann::json &params)> callPlatformFunc;
-    // Native client.
+    // Native client (the core's by default).
     std::function<void(uint16_t id, bool on)> setNetMsgListen;
     std::function<void()> initClient;
     // Chat history: a line from the server's notices (source id, text, channel label).
