@@ -335,3 +335,39 @@ TEST(NetClientNative, TheNativeClientHandsTheFlaggedIdsOn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Core, InitResetsTheSessionButNotTheLastingState) {
+    net.mCharacter.mID = 9;
+    net.mCharacter.mCloth = 3;
+    net.mItemDesp[5] = ItemDesp{};
+    net.m_alertListPost.push_back("x");
+    net.tipsMsg["tip_mail"].push_back(1);
+    net.m_func["menu"]["bag"] = 1;
+    net.mWarState = 1;
+    net._netChars.push_back(NetChar{});
+    net.guideTab[1] = "parked";
+    net.kuaFuState = true;
+    net.ping_time = 77;
+    net.ping_delay_times = 2;
+    net.init();
+    EXPECT_EQ(net.mCharacter.mID, 0u);
+    EXPECT_EQ(net.mCharacter.mType, Const::GHOST_THIS);
+    EXPECT_EQ(net.mCharacter.mCloth, -1);
+    EXPECT_EQ(net.mCharacter.mMount, -1);
+    EXPECT_TRUE(net.mItemDesp.empty());
+    EXPECT_TRUE(net.m_alertListPost.empty());
+    EXPECT_TRUE(net.tipsMsg.empty());
+    EXPECT_TRUE(net.m_func.empty());
+    EXPECT_EQ(net.mWarState, 0);
+    EXPECT_EQ(net._netChars.size(), 1u);
+    EXPECT_EQ(net.guideTab[1], "parked");
+    EXPECT_TRUE(net.kuaFuState);
+    EXPECT_EQ(net.ping_time, 77);
+    EXPECT_EQ(net.ping_delay_times, 2);
+    EXPECT_EQ(net.PKMapIds, std::vector<std::string>{"zozozeBattle"});
+    EXPECT_TRUE(net.hasHandler(NetProtocol::cNotifyPushScriptTable));
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // The one network client: the game-server session, message dispatch by id, the per-session mirror
 // of the character's state, and the event hub of the whole client.
 #pragma once
+#include "app/Const.h"
 #include "app/zuvek/NetRecords.h"
 
 #include <nlohmann/json.hpp>
@@ -69,10 +70,20 @@ struct NetClientLinks {
     std::function<void(uint32_t srcId, const std::string &text, const std::string &label)> addToMsgHistory;
 };
 
+// The own character; the attribute messages fill the rest of it.
+struct NetCharacter {
+    uint32_t mID = 0;
+    int mType = Const::GHOST_THIS;
+    int32_t mCloth = -1;
+    int32_t mWeapon = -1;
+    int32_t mMount = -1;
+};
+
 // State of one session: everything here starts anew at NetClient.init().
 struct NetSession {
     int64_t isGM = 0;
     int64_t serverTime = 0;
+    NetCharacter mCharacter;
     std::unordered_map<int32_t, ItemDesp> mItemDesp;
     std::unordered_map<int64_t, UpgradeDesp> mUpgradeDesp;
     int64_t severDay = 0, mergeDay = 0, mergeTimes = 0;
