@@ -262,7 +262,7 @@
     X(cReqWorldChat, 0x7B00) \
     X(cResWorldChat, 0x7B01) \
     X(cNotifyWorldChat, 0x7B02) \
-    X(cNotifyYouKeSessionID, 0x7B12) \
+    X(cNotifyYouKeSessionID, 0x7B12)
 
 // clang-format on
 

@@ -1,6 +1,7 @@
 #include "NetTestUtil.h"
 
 #include "app/Notify.h"
+#include "core/NativeNetClient.h"
 #include "host/Clock.h"
 #include "host/Director.h"
 #include "host/Log.h"
@@ -51,8 +52,8 @@ TEST_F(Core, ListenersBoundToANodeGoWithIt) {
     auto widget = host::Node::create();
     scene->addChild(widget);
     int bound = 0, unbound = 0;
-    net.proxy(widget).addEventListener("EVENT_X", [&](const NotifyEvent&) { ++bound; });
-    net.proxy().addEventListener("EVENT_X", [&](const NotifyEvent&) { ++unbound; });
+    net.proxy(widget).addEventListener("EVENT_X", [&](const NotifyEvent &) { ++bound; });
+    net.proxy().addEventListener("EVENT_X", [&](const NotifyEvent &) { ++unbound; });
     net.dispatchEvent(NotifyEvent("EVENT_X"));
     EXPECT_EQ(bound, 1);
     widget->removeFromParent(); // released
@@ -63,16 +64,16 @@ TEST_F(Core, ListenersBoundToANodeGoWithIt) {
 
     // A node dropped by its last owner counts as gone too; a proxy of a gone node adds nothing.
     auto other = host::Node::create();
-    net.proxy(other).addEventListener("EVENT_Y", [&](const NotifyEvent&) { ++bound; });
+    net.proxy(other).addEventListener("EVENT_Y", [&](const NotifyEvent &) { ++bound; });
     other.reset();
     net.dispatchEvent(NotifyEvent("EVENT_Y"));
     EXPECT_EQ(bound, 1);
-    net.proxy(widget).addEventListener("EVENT_Y", [&](const NotifyEvent&) { ++bound; });
+    net.proxy(widget).addEventListener("EVENT_Y", [&](const NotifyEvent &) { ++bound; });
     EXPECT_EQ(net.listenerCount("EVENT_Y"), 0u);
 
     // init drops every listener, bound or not.
     auto live = host::Node::create();
-    net.proxy(live).addEventListener("EVENT_X", [&](const NotifyEvent&) { ++bound; });
+    net.proxy(live).addEventListener("EVENT_X", [&](const NotifyEvent &) { ++bound; });
     net.init();
     net.dispatchEvent(NotifyEvent("EVENT_X"));
     EXPECT_EQ(bound, 1);
@@ -82,12 +83,12 @@ TEST_F(Core, ListenersBoundToANodeGoWithIt) {
 TEST_F(Core, ListenersSurviveEachOther) {
     int calls = 0;
     auto p = net.proxy();
-    p.addEventListener("E", [&](const NotifyEvent&) { throw std::runtime_error("boom"); });
-    p.addEventListener("E", [&](const NotifyEvent& e) { calls += e.get<int>("n"); });
+    p.addEventListener("E", [&](const NotifyEvent &) { throw std::runtime_error("boom"); });
+    p.addEventListener("E", [&](const NotifyEvent &e) { calls += e.get<int>("n"); });
     // A listener that resets the hub mid-dispatch: the rest of this dispatch is not delivered to
     // removed listeners, and nothing crashes.
-    net.proxy().addEventListener("R", [&](const NotifyEvent&) { net.init(); });
-    net.proxy().addEventListener("R", [&](const NotifyEvent&) { ++calls; });
+    net.proxy().addEventListener("R", [&](const NotifyEvent &) { net.init(); });
+    net.proxy().addEventListener("R", [&](const NotifyEvent &) { ++calls; });
     net.dispatchEvent(NotifyEvent("E", {{"n", 5}}));
     EXPECT_EQ(calls, 5);
     net.dispatchEvent(NotifyEvent("R"));
@@ -96,7 +97,7 @@ TEST_F(Core, ListenersSurviveEachOther) {
     EXPECT_EQ(net.listenerCount("E"), 0u);
 
     auto q = net.proxy();
-    q.addEventListener("E", [&](const NotifyEvent&) { ++calls; });
+    q.addEventListener("E", [&](const NotifyEvent &) { ++calls; });
     int before = calls;
     q.removeAllEventListeners();
     net.dispatchEvent(NotifyEvent("E"));
@@ -164,7 +165,7 @@ TEST_F(Core, ThirdLatePingCallsTheLostPathOnce) {
 TEST_F(Core, SocketErrorHookMarksTheGlobalClientDisconnected) {
     int code = 0;
     NetClient.proxy().addEventListener(std::string(Notify::EVENT_SOCKET_ERROR),
-                                       [&](const NotifyEvent& e) { code = e.get<int>("code"); });
+                                       [&](const NotifyEvent &e) { code = e.get<int>("code"); });
     NetClient._connected = true;
     on_socket_error(2);
     EXPECT_FALSE(NetClient._connected);
@@ -175,22 +176,22 @@ TEST_F(Core, SocketErrorHookMarksTheGlobalClientDisconnected) {
 // Real loopback connections, with the Director's virtual clock driving the connect guard.
 struct Loopback : Core {
     Loopback() {
-        sockets.setMessageCallback([this](core::ByteArray& m) { net.ParseMsg(m); });
+        sockets.setMessageCallback([this](core::ByteArray &m) { net.ParseMsg(m); });
         net.links.initClient = [this] { ++nativeResets; };
         record({std::string(Notify::EVENT_CONNECT_ON)});
         game::ManagerLogin = std::make_shared<Login>(this);
     }
     ~Loopback() override { game::ManagerLogin.reset(); }
     struct Login : game::ConnectListener {
-        explicit Login(Loopback* t) : t(t) {}
+        explicit Login(Loopback *t) : t(t) {}
         void onConnected() override { ++t->logins; }
-        Loopback* t;
+        Loopback *t;
     };
     bool waitConnected() {
         return pollUntil(sockets, [&] { return net._connected; });
     }
     void frames(double seconds) {
-        auto& d = host::Director::getInstance();
+        auto &d = host::Director::getInstance();
         for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
             d.step(1.0 / 60);
     }
@@ -265,7 +266,7 @@ TEST_F(Loopback, DisconnectCancelsTheGuardAndAFailedConnectSaysSo) {
 }
 
 TEST_F(Loopback, PingAndPongOverTheWire) {
-    peer.setHandler([](GamePeer& p, core::ByteArray& m) {
+    peer.setHandler([](GamePeer &p, core::ByteArray &m) {
         if (m.readUShort() == NetProtocol::cReqPing)
             p.send(msg(NetProtocol::cResPing));
     });
@@ -294,6 +295,79 @@ TEST_F(Loopback, PingAndPongOverTheWire) {
     ASSERT_TRUE(pollUntil(sockets, [&] { return peer.messageCount() >= 8; }));
     std::vector<uint16_t> ids = peerIds();
     EXPECT_EQ(std::count(ids.begin(), ids.end(), NetProtocol::cReqPing), 8);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Core, SessionTableReachesTheClientThroughItsHooks) {
+    net.installGameHooks();
+    int bound = 0;
+    net.proxy().addEventListener("E", [&](const NotifyEvent &) { ++bound; });
+    game::hooks.netInit();
+    net.dispatchEvent(NotifyEvent("E"));
+    EXPECT_EQ(bound, 0);
+
+    EXPECT_FALSE(game::hooks.kuaFuAddress().has_value());
+    net.kuaFuState = true;
+    net.kuaFuInfo = KuaFuInfo{};
+    net.kuaFuInfo->kuafuip = "10.1.2.3";
+    net.kuaFuInfo->kuafuport = "7001";
+    auto addr = game::hooks.kuaFuAddress();
+    ASSERT_TRUE(addr.has_value());
+    EXPECT_EQ(addr->first, "10.1.2.3");
+    EXPECT_EQ(addr->second, 7001);
+    net.kuaFuInfo->kuafuport = "70x1"; // a port that is no number goes nowhere
+    EXPECT_FALSE(game::hooks.kuaFuAddress().has_value());
+    game::hooks = game::Hooks{};
+}
+
+} // namespace
+
+namespace {
+
+TEST(NetClientNative, TheNativeClientHandsTheFlaggedIdsOn) {
+    NetClientObject fresh;
+    for (uint16_t id : NetClientObject::listenIds())
+        EXPECT_TRUE(core::NativeNetClient::getInstance().isNetMsgListen(id)) << NetProtocol::log(id);
+    EXPECT_FALSE(core::NativeNetClient::getInstance().isNetMsgListen(NetProtocol::cNotifyAlert));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Core, InitResetsTheSessionButNotTheLastingState) {
+    net.mCharacter.mID = 9;
+    net.mCharacter.mCloth = 3;
+    net.mItemDesp[5] = ItemDesp{};
+    net.m_alertListPost.push_back("x");
+    net.tipsMsg["tip_mail"].push_back(1);
+    net.m_func["menu"]["bag"] = 1;
+    net.mWarState = 1;
+    net._netChars.push_back(NetChar{});
+    net.guideTab[1] = "parked";
+    net.kuaFuState = true;
+    net.ping_time = 77;
+    net.ping_delay_times = 2;
+    net.init();
+    EXPECT_EQ(net.mCharacter.mID, 0u);
+    EXPECT_EQ(net.mCharacter.mType, Const::GHOST_THIS);
+    EXPECT_EQ(net.mCharacter.mCloth, -1);
+    EXPECT_EQ(net.mCharacter.mMount, -1);
+    EXPECT_TRUE(net.mItemDesp.empty());
+    EXPECT_TRUE(net.m_alertListPost.empty());
+    EXPECT_TRUE(net.tipsMsg.empty());
+    EXPECT_TRUE(net.m_func.empty());
+    EXPECT_EQ(net.mWarState, 0);
+    EXPECT_EQ(net._netChars.size(), 1u);
+    EXPECT_EQ(net.guideTab[1], "parked");
+    EXPECT_TRUE(net.kuaFuState);
+    EXPECT_EQ(net.ping_time, 77);
+    EXPECT_EQ(net.ping_delay_times, 2);
+    EXPECT_EQ(net.PKMapIds, std::vector<std::string>{"zozozeBattle"});
+    EXPECT_TRUE(net.hasHandler(NetProtocol::cNotifyPushScriptTable));
 }
 
 } // namespace
