@@ -1,0 +1,291 @@
+#include "app/util/Encoding.h"
+
+#include "app/util/NumberText.h"
+#include "core/Codec.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace util {
+
+namespace {
+
+// Whole floating-point numbers become integers so the writer prints them without a fraction.
+template <class Json> Json wholeNumbers(const Json& value) {
+    if (value.is_number_float()) {
+        double d = value.template get<double>();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18)
+            return Json(static_cast<int64_t>(d));
+        return value;
+    }
+    if (value.is_array()) {
+        Json out = Json::array();
+        for (const auto& v : value)
+            out.push_back(wholeNumbers(v));
+        return out;
+    }
+    if (value.is_object()) {
+        Json out = Json::object();
+        for (auto it = value.begin(); it != value.end(); ++it)
+            out[it.key()] = wholeNumbers(it.value());
+        return out;
+    }
+    return value;
+}
+
+template <class Json> std::string encodeAny(const Json& value) {
+    // Invalid UTF-8 in a string is replaced rather than thrown at the caller.
+    return wholeNumbers(value).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// Bracket depth outside strings: the parser and the writer recurse per level.
+bool depthWithin(std::string_view text, size_t limit) {
+    size_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return false;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
+template <class Json> std::optional<Json> decodeAny(std::string_view text) {
+    if (text.size() > kMaxJsonBytes || !depthWithin(text, kMaxJsonDepth))
+        return std::nullopt;
+    Json value = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (value.is_discarded())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::string encode(const nlohmann::json& value) { return encodeAny(value); }
+std::string encode(const nlohmann::ordered_json& value) { return encodeAny(value); }
+std::optional<nlohmann::json> decode(std::string_view text) { return decodeAny<nlohmann::json>(text); }
+std::optional<nlohmann::ordered_json> decodeOrdered(std::string_view text) {
+    return decodeAny<nlohmann::ordered_json>(text);
+}
+
+std::string ToBase64(std::string_view bytes) { return core::codec::base64Encode(bytes); }
+std::optional<std::string> FromBase64(std::string_view text) { return core::codec::base64Decode(text); }
+
+std::string StrToByte(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 3);
+    for (unsigned char b : bytes) {
+        out += static_cast<char>('0' + b / 100);
+        out += static_cast<char>('0' + b / 10 % 10);
+        out += static_cast<char>('0' + b % 10);
+    }
+    return out;
+}
+
+std::string ByteToStr(std::string_view digits) {
+    std::string out;
+    for (size_t i = 0; i < digits.size(); i += 3) {
+        std::string_view group = digits.substr(i, 3);
+        int value = 0;
+        bool ok = true;
+        for (char c : group) {
+            if (c < '0' || c > '9') {
+                ok = false;
+                break;
+            }
+            value = value * 10 + (c - '0');
+        }
+        if (ok && value <= 255) // our choice: a group above 255 is skipped like a non-number
+            out += static_cast<char>(value);
+    }
+    return out;
+}
+
+namespace {
+
+std::string plainText(const nlohmann::json& v) {
+    if (v.is_boolean())
+        return v.get<bool>() ? "true" : "false";
+    if (v.is_number_integer())
+        return numberText(v.get<int64_t>());
+    if (v.is_number_unsigned())
+        return std::to_string(v.get<uint64_t>());
+    if (v.is_number_float())
+        return numberText(v.get<double>());
+    if (v.is_string())
+        return v.get<std::string>();
+    return encode(v);
+}
+
+nlohmann::json valueFromText(const std::string& s) {
+    if (s == "true")
+        return true;
+    if (s == "false")
+        return false;
+    if (auto n = toNumber(s)) {
+        if (std::isfinite(*n) && *n == std::trunc(*n) && std::fabs(*n) < 9.2e18)
+            return static_cast<int64_t>(*n);
+        return *n;
+    }
+    return s;
+}
+
+} // namespace
+
+std::string stringifyData(const nlohmann::json& table, const std::vector<std::string>& skips) {
+    std::string out;
+    if (!table.is_object())
+        return out;
+    bool first = true;
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        if (std::find(skips.begin(), skips.end(), it.key()) != skips.end())
+            continue;
+        if (!first)
+            out += ',';
+        first = false;
+        out += it.key();
+        out += '=';
+        out += plainText(it.value());
+    }
+    return out;
+}
+
+nlohmann::json parseData(std::string_view text) {
+    nlohmann::json out = nlohmann::json::object();
+    auto pieces = split(text, ",");
+    for (const auto& piece : *pieces) {
+        auto parts = split(piece, "=");
+        if (parts->size() < 2)
+            continue;
+        out[(*parts)[0]] = valueFromText((*parts)[1]);
+    }
+    return out;
+}
+
+PosAndId parsePosAndId(int64_t packed) {
+    uint64_t raw = static_cast<uint64_t>(packed);
+    auto zigzag = [](uint64_t r) -> int64_t {
+        return (r & 1) ? -static_cast<int64_t>((r + 1) / 2) : static_cast<int64_t>(r / 2);
+    };
+    PosAndId out;
+    out.x = zigzag(raw >> 42);
+    out.y = zigzag((raw >> 32) & 0x3FF);
+    out.scale = static_cast<double>(zigzag((raw >> 24) & 0xFF)) / 10;
+    out.id = static_cast<int64_t>(raw & 0xFFFFFF);
+    return out;
+}
+
+host::HttpRequestId httpRequest(const std::string& url, HttpListener listener, const host::NodePtr& node) {
+    host::HttpRequest request;
+    request.method = host::HttpRequest::Method::Get;
+    request.url = url;
+    request.timeoutMs = kHttpTimeoutMs;
+    // Without a node the request still goes out, but its answer has nobody to go to.
+    host::NodeWeak guard = node;
+    bool deliver = static_cast<bool>(listener) && node != nullptr;
+    return host::Http::getInstance().send(std::move(request), guard,
+                                          [deliver, listener = std::move(listener)](const host::HttpResponse& r) {
+                                              if (deliver)
+                                                  listener(r);
+                                          });
+}
+
+std::optional<std::vector<std::string>> split(std::string_view text, std::string_view delimiter) {
+    if (delimiter.empty())
+        return std::nullopt;
+    std::vector<std::string> fields;
+    size_t start = 0;
+    while (true) {
+        size_t at = text.find(delimiter, start);
+        if (at == std::string_view::npos) {
+            fields.emplace_back(text.substr(start));
+            return fields;
+        }
+        fields.emplace_back(text.substr(start, at - start));
+        start = at + delimiter.size();
+    }
+}
+
+} // namespace util
+
+namespace utilapp {
+
+namespace {
+
+void appendUtf8(std::string& out, unsigned code) {
+    if (code <= 0x7F) {
+        out += static_cast<char>(code);
+    } else if (code <= 0x7FF) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | ((code >> 12) & 0x0F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::string unicode_to_utf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'u') {
+            // Up to four hex digits (fewer at the very end); a pair not followed by hex digits is
+            // copied as it stands.
+            std::string_view hex = text.substr(i + 2, 4);
+            unsigned code = 0;
+            bool ok = !hex.empty();
+            for (char c : hex) {
+                int d = hexDigit(c);
+                if (d < 0) {
+                    ok = false;
+                    break;
+                }
+                code = code * 16 + static_cast<unsigned>(d);
+            }
+            if (ok) {
+                appendUtf8(out, code);
+                i += 6;
+                continue;
+            }
+        }
+        appendUtf8(out, static_cast<unsigned char>(text[i]));
+        ++i;
+    }
+    return out;
+}
+
+std::optional<nlohmann::json> decodePlatformAnswer(std::string_view text) {
+    if (auto value = util::decode(text))
+        return value;
+    std::string cleaned = unicode_to_utf8(text);
+    std::erase(cleaned, '\\');
+    return util::decode(cleaned);
+}
+
+} // namespace utilapp

@@ -1,0 +1,178 @@
+#include "app/util/NumberText.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace util {
+
+std::string numberText(double value) {
+    if (value == 0)
+        return "0"; // also -0
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14g", value);
+    return buf;
+}
+
+std::string numberText(int64_t value) { return std::to_string(value); }
+
+std::optional<double> toNumber(std::string_view text) {
+    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    if (text.empty() || text.size() > 64)
+        return std::nullopt;
+    std::string s(text);
+    size_t i = 0;
+    bool negative = false;
+    if (s[i] == '+' || s[i] == '-')
+        negative = s[i++] == '-';
+    if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+        size_t j = i + 2;
+        if (j == s.size())
+            return std::nullopt;
+        double v = 0;
+        for (; j < s.size(); ++j) {
+            char c = s[j];
+            int d = (c >= '0' && c <= '9')   ? c - '0'
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                             : -1;
+            if (d < 0)
+                return std::nullopt;
+            v = v * 16 + d;
+        }
+        return negative ? -v : v;
+    }
+    // Decimal: digits, optional fraction, optional exponent; strtod would also take "inf" and "nan".
+    size_t j = i;
+    size_t digits = 0;
+    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
+        ++j, ++digits;
+    if (j < s.size() && s[j] == '.') {
+        ++j;
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
+            ++j, ++digits;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+        ++j;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            ++j;
+        size_t expDigits = 0;
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
+            ++j, ++expDigits;
+        if (expDigits == 0)
+            return std::nullopt;
+    }
+    if (j != s.size())
+        return std::nullopt;
+    errno = 0;
+    double v = std::strtod(s.c_str() + i, nullptr);
+    return negative ? -v : v;
+}
+
+namespace {
+
+int64_t asInteger(const FormatArg& arg) {
+    if (auto* i = std::get_if<int64_t>(&arg))
+        return *i;
+    double d = 0;
+    if (auto* f = std::get_if<double>(&arg))
+        d = *f;
+    else if (auto n = toNumber(std::get<std::string>(arg)))
+        d = *n;
+    if (!std::isfinite(d))
+        return 0;
+    d = std::trunc(d);
+    if (d >= 9.2e18)
+        return INT64_MAX;
+    if (d <= -9.2e18)
+        return INT64_MIN;
+    return static_cast<int64_t>(d);
+}
+
+double asDouble(const FormatArg& arg) {
+    if (auto* i = std::get_if<int64_t>(&arg))
+        return static_cast<double>(*i);
+    if (auto* f = std::get_if<double>(&arg))
+        return *f;
+    return toNumber(std::get<std::string>(arg)).value_or(0);
+}
+
+std::string asText(const FormatArg& arg) {
+    if (auto* i = std::get_if<int64_t>(&arg))
+        return numberText(*i);
+    if (auto* f = std::get_if<double>(&arg))
+        return numberText(*f);
+    return std::get<std::string>(arg);
+}
+
+} // namespace
+
+std::string formatText(std::string_view format, const std::vector<FormatArg>& args) {
+    std::string out;
+    size_t next = 0;
+    size_t i = 0;
+    while (i < format.size()) {
+        char c = format[i];
+        if (c != '%') {
+            out += c;
+            ++i;
+            continue;
+        }
+        std::string_view rest = format.substr(i);
+        if (rest.starts_with("%%")) {
+            out += '%';
+            i += 2;
+            continue;
+        }
+        size_t len = 0;
+        char kind = 0;
+        int precision = 0;
+        bool pad2 = false;
+        if (rest.starts_with("%d") || rest.starts_with("%s")) {
+            len = 2;
+            kind = rest[1];
+        } else if (rest.starts_with("%02d")) {
+            len = 4;
+            kind = 'd';
+            pad2 = true;
+        } else if (rest.size() >= 4 && rest[1] == '.' && rest[2] >= '0' && rest[2] <= '9' && rest[3] == 'f') {
+            len = 4;
+            kind = 'f';
+            precision = rest[2] - '0';
+        }
+        if (kind == 0 || next >= args.size()) {
+            out += '%';
+            ++i;
+            continue;
+        }
+        const FormatArg& arg = args[next++];
+        char buf[64];
+        if (kind == 'd') {
+            std::snprintf(buf, sizeof buf, pad2 ? "%02lld" : "%lld", static_cast<long long>(asInteger(arg)));
+            out += buf;
+        } else if (kind == 'f') {
+            double d = asDouble(arg);
+            if (std::fabs(d) < 1e20) {
+                std::snprintf(buf, sizeof buf, "%.*f", precision, d);
+                out += buf;
+            } else {
+                out += numberText(d);
+            }
+        } else {
+            out += asText(arg);
+        }
+        i += len;
+    }
+    return out;
+}
+
+} // namespace util

@@ -1,0 +1,29 @@
+// Numbers as text, the one way the client writes them, and the one label formatter.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace util {
+
+// Up to 14 significant digits; whole values come out without a decimal point ("5", not "5.0").
+std::string numberText(double value);
+std::string numberText(int64_t value);
+inline std::string numberText(int value) { return numberText(static_cast<int64_t>(value)); }
+
+// A text that reads as a number, as the scripts' number conversion reads it: optional blanks around,
+// a sign, decimal digits with fraction and exponent, or "0x" hexadecimal. Nothing otherwise.
+std::optional<double> toNumber(std::string_view text);
+
+// One argument of formatText.
+using FormatArg = std::variant<int64_t, double, std::string>;
+
+// Formats with the directives %d, %02d, %.Nf (N from 0 to 9), %s and %%. Any other "%" sequence, or a
+// directive without an argument left, is written literally, so a format text from outside can never
+// read memory it was not given.
+std::string formatText(std::string_view format, const std::vector<FormatArg>& args);
+
+} // namespace util
