@@ -1,0 +1,78 @@
+// Message dispatch throughput: a recorded mix of typical in-game traffic (walk notifications,
+// attribute changes, chat lines, server-script pushes plain and zipped) through NetClient::ParseMsg.
+#include "app/NetProtocol.h"
+#include "app/Notify.h"
+#include "app/NotifyEvent.h"
+#include "app/zuvek/NetClient.h"
+#include "core/ByteArray.h"
+#include "host/Log.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::vector<uint8_t>> recordedMix() {
+    std::vector<std::vector<uint8_t>> out;
+    std::string panel = R"({"actionid":"fresh","list":[)";
+    for (int k = 0; k < 20; ++k)
+        panel += (k ? "," : "") + std::string(R"({"id":)") + std::to_string(1000 + k) + R"(,"name":"奖励","num":5})";
+    panel += "]}";
+    for (int m = 0; m < 256; ++m) {
+        core::ByteArray b;
+        switch (m % 8) {
+        case 0:
+        case 1:
+        case 2: // a nearby actor walks
+            b.writeUShort(NetProtocol::cNotifyWalk).writeUInt(0x80000000u + m).writeShort(int16_t(100 + m % 50));
+            b.writeShort(int16_t(200 - m % 40)).writeByte(uint8_t(m % 8));
+            break;
+        case 3:
+        case 4: // one attribute of an actor changes
+            b.writeUShort(NetProtocol::cNotifyAttributeChange).writeUInt(0x10000u + m).writeInt(m % 30);
+            b.writeInt64(int64_t(m) * 1000);
+            break;
+        case 5: // a map chat line
+            b.writeUShort(NetProtocol::cNotifyMapChat).writeUInt(77).writeString("路人甲");
+            b.writeString("有人一起打怪吗？").writeInt(0);
+            break;
+        case 6: // a screen push, plain
+            b.writeUShort(NetProtocol::cNotifyPushScriptTable).writeString("PanelWelfare").writeInt(0);
+            b.writeString(panel);
+            break;
+        case 7: // a screen push, zipped
+            b.writeUShort(NetProtocol::cNotifyPushScriptTable).writeString("PanelActivity");
+            b.writeStringByZip(panel);
+            break;
+        }
+        out.push_back(b.bytes());
+    }
+    return out;
+}
+
+void BM_ParseMsgMix(benchmark::State &state) {
+    host::LogSink old = host::setLogSink([](std::string_view) {});
+    NetClientObject net;
+    size_t seen = 0;
+    net.proxy().addEventListener(std::string(Notify::EVENT_PUSH_PANEL_DATA),
+                                 [&](const NotifyEvent &e) { seen += e.fields.size(); });
+    const auto mix = recordedMix();
+    size_t bytes = 0;
+    for (const auto &m : mix)
+        bytes += m.size();
+    for (auto _ : state) {
+        for (const auto &m : mix) {
+            core::ByteArray ba(m);
+            net.ParseMsg(ba);
+        }
+        benchmark::DoNotOptimize(seen);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(mix.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+    host::setLogSink(old);
+}
+BENCHMARK(BM_ParseMsgMix);
+
+} // namespace

@@ -1,0 +1,287 @@
+// Message names to their 16-bit ids. Ids come in families of 16: request at the family base,
+// response at base + 1, notification at base + 2. 0x7000..0x7200 are fixed with the server
+// (including a few members outside their slots); the families from 0x7210 on are ours and are
+// listed in docs/wire.md. This list is the only place the ids are written.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+// clang-format off
+#define NET_PROTOCOL_IDS(X) \
+    X(cReqAuthenticate, 0x7000) \
+    X(cResAuthenticate, 0x7001) \
+    X(cNotifyCharacterLoad, 0x7003) \
+    X(cReqMapChat, 0x7010) \
+    X(cResMapChat, 0x7011) \
+    X(cNotifyMapChat, 0x7012) \
+    X(cReqPrivateChat, 0x7020) \
+    X(cResPrivateChat, 0x7021) \
+    X(cNotifyPrivateChat, 0x7022) \
+    X(cReqWalk, 0x7030) \
+    X(cResWalk, 0x7031) \
+    X(cNotifyWalk, 0x7032) \
+    X(cReqRun, 0x7040) \
+    X(cResRun, 0x7041) \
+    X(cNotifyRun, 0x7042) \
+    X(cReqNPCTalk, 0x7050) \
+    X(cResNPCTalk, 0x7051) \
+    X(cReqTurn, 0x7060) \
+    X(cResTurn, 0x7061) \
+    X(cNotifyTurn, 0x7062) \
+    X(cReqAttack, 0x7070) \
+    X(cResAttack, 0x7071) \
+    X(cNotifyAttack, 0x7072) \
+    X(cReqPickUp, 0x7080) \
+    X(cResPickUp, 0x7081) \
+    X(cReqPickUpAll, 0x7082) \
+    X(cResPickUpAll, 0x7083) \
+    X(cResServerClose, 0x7084) \
+    X(cReqBagUseItem, 0x7090) \
+    X(cResBaguseItem, 0x7091) \
+    X(cReqUndressItem, 0x70A0) \
+    X(cResUndressItem, 0x70A1) \
+    X(cReqItemPositionExchange, 0x70B0) \
+    X(cResItemPositionExchange, 0x70B1) \
+    X(cReqUseSkill, 0x70C0) \
+    X(cResUseSkill, 0x70C1) \
+    X(cNotifyUseSkill, 0x70C2) \
+    X(cReqNPCShop, 0x70D0) \
+    X(cResNPCShop, 0x70D1) \
+    X(cReqNPCBuy, 0x70E0) \
+    X(cResNPCBuy, 0x70E1) \
+    X(cReqCancelTask, 0x70F0) \
+    X(cReqForceMove, 0x7100) \
+    X(cReqChangeCloth, 0x7110) \
+    X(cReqListCharacter, 0x7120) \
+    X(cResListCharacter, 0x7121) \
+    X(cResCreateCharacter, 0x7131) \
+    X(cReqCreateCharacter, 0x7132) \
+    X(cResEnterGame, 0x7141) \
+    X(cReqEnterGame, 0x7142) \
+    X(cReqDeleteCharacter, 0x7150) \
+    X(cResDeleteCharacter, 0x7151) \
+    X(cReqNPCSell, 0x7160) \
+    X(cResNPCSell, 0x7161) \
+    X(cReqDropItem, 0x7170) \
+    X(cResDropItem, 0x7171) \
+    X(cReqListGuild, 0x7180) \
+    X(cResListGuild, 0x7181) \
+    X(cReqGetGuildInfo, 0x7190) \
+    X(cResGetGuildInfo, 0x7191) \
+    X(cReqSaveShortcut, 0x71A0) \
+    X(cNotifyLoadShortcut, 0x71A2) \
+    X(cReqCreateGuild, 0x71B0) \
+    X(cResCreateGuild, 0x71B1) \
+    X(cReqJoinGuild, 0x71C0) \
+    X(cResJoinGuild, 0x71C1) \
+    X(cReqSetGuildInfo, 0x71D0) \
+    X(cResSetGuildInfo, 0x71D1) \
+    X(cReqListGuildMember, 0x71E0) \
+    X(cResListGuildMember, 0x71E1) \
+    X(cNotifyGuildMemberChange, 0x71E2) \
+    X(cReqListGuildEnemy, 0x71F0) \
+    X(cResListGuildEnemy, 0x71F1) \
+    X(cReqListGuildFriend, 0x7200) \
+    X(cNotifyAttrChange, 0x7212) \
+    X(cCountDownFinish, 0x7220) \
+    X(cReqNormalChat, 0x7230) \
+    X(cResNormalChat, 0x7231) \
+    X(cNotifyNoramlChat, 0x7232) \
+    X(cReqAddBagSlot, 0x7240) \
+    X(cReqAddDepotSlot, 0x7250) \
+    X(cReqAgreeInviteGroup, 0x7260) \
+    X(cReqAgreeJoinGroup, 0x7270) \
+    X(cReqAgreeTradeInvite, 0x7280) \
+    X(cNotifyAlert, 0x7292) \
+    X(cNotifyAttrConfigList, 0x72A2) \
+    X(cNotifyAttributeChange, 0x72B2) \
+    X(cNotifyAvatarChange, 0x72C2) \
+    X(cNotifyBlackBoard, 0x72D2) \
+    X(cNotifyBuffChange, 0x72E2) \
+    X(cReqBuyConsignableItem, 0x72F0) \
+    X(cResBuyConsignableItem, 0x72F1) \
+    X(cNotifyCapacityChange, 0x7302) \
+    X(cReqChangeAttackMode, 0x7310) \
+    X(cResChangeAttackMode, 0x7311) \
+    X(cReqChangeGuildMemberTitle, 0x7320) \
+    X(cReqChangeMount, 0x7330) \
+    X(cReqCloseTrade, 0x7340) \
+    X(cNotifyCollectBreak, 0x7352) \
+    X(cNotifyCollectEnd, 0x7362) \
+    X(cReqCollectStart, 0x7370) \
+    X(cReqConsignItem, 0x7380) \
+    X(cResConsignItem, 0x7381) \
+    X(cNotifyCountDown, 0x7392) \
+    X(cReqCreateGroup, 0x73A0) \
+    X(cReqDeleteMail, 0x73B0) \
+    X(cReqDestoryItem, 0x73C0) \
+    X(cNotifyDie, 0x73D2) \
+    X(cReqDirectFly, 0x73E0) \
+    X(cNotifyExpChange, 0x73F2) \
+    X(cReqFindMapGhost, 0x7400) \
+    X(cResFindMapGhost, 0x7401) \
+    X(cNotifyFindRoadGotoNotify, 0x7412) \
+    X(cNotifyForceMove, 0x7422) \
+    X(cNotifyFreeDirectFly, 0x7432) \
+    X(cNotifyFreeReliveLevel, 0x7442) \
+    X(cReqFreshHPMP, 0x7450) \
+    X(cResFriendApply, 0x7461) \
+    X(cReqFriendApplyAgree, 0x7470) \
+    X(cReqFriendChange, 0x7480) \
+    X(cResFriendChange, 0x7481) \
+    X(cReqFriendFresh, 0x7490) \
+    X(cResFriendFresh, 0x7491) \
+    X(cNotifyGameMoneyChange, 0x74A2) \
+    X(cNotifyGameParam, 0x74B2) \
+    X(cReqGetChartInfo, 0x74C0) \
+    X(cResGetChartInfo, 0x74C1) \
+    X(cReqGetConsignableItems, 0x74D0) \
+    X(cResGetConsignableItems, 0x74D1) \
+    X(cReqGetItemDesp, 0x74E0) \
+    X(cReqGetMails, 0x74F0) \
+    X(cResGetMails, 0x74F1) \
+    X(cNotifyGotoEndNotify, 0x7502) \
+    X(cReqGroupChat, 0x7510) \
+    X(cResGroupChat, 0x7511) \
+    X(cNotifyGroupChat, 0x7512) \
+    X(cNotifyGroupInfo, 0x7522) \
+    X(cNotifyGroupInfoChange, 0x7532) \
+    X(cReqGroupKickMember, 0x7540) \
+    X(cReqGroupSetLeader, 0x7550) \
+    X(cNotifyGroupState, 0x7562) \
+    X(cReqGuildChat, 0x7570) \
+    X(cResGuildChat, 0x7571) \
+    X(cNotifyGuildChat, 0x7572) \
+    X(cNotifyGuildCondition, 0x7582) \
+    X(cNotifyGuildInfo, 0x7592) \
+    X(cReqGuildItemLog, 0x75A0) \
+    X(cResGuildItemLog, 0x75A1) \
+    X(cReqGuildRedPacketLog, 0x75B0) \
+    X(cResGuildRedPacketLog, 0x75B1) \
+    X(cNotifyGuildRedPacketLog, 0x75B2) \
+    X(cNotifyGuildWar, 0x75C2) \
+    X(cReqHornChat, 0x75D0) \
+    X(cResHornChat, 0x75D1) \
+    X(cNotifyHornChat, 0x75D2) \
+    X(cNotifyHPMPChange, 0x75E2) \
+    X(cNotifyInfoItemChange, 0x75F2) \
+    X(cReqInfoPlayer, 0x7600) \
+    X(cResInfoPlayer, 0x7601) \
+    X(cNotifyInjury, 0x7612) \
+    X(cReqInviteGroup, 0x7620) \
+    X(cNotifyInviteGroupToMember, 0x7632) \
+    X(cNotifyItemChange, 0x7642) \
+    X(cNotifyItemConfigList, 0x7652) \
+    X(cNotifyItemDesp, 0x7662) \
+    X(cNotifyItemPanelFresh, 0x7672) \
+    X(cNotifyItemPlusDespGroup, 0x7682) \
+    X(cReqItemTalk, 0x7690) \
+    X(cNotifyItemTalk, 0x7692) \
+    X(cReqJoinGroup, 0x76A0) \
+    X(cNotifyJoinGroupToLeader, 0x76B2) \
+    X(cResKuafuAuth, 0x76C1) \
+    X(cNotifyKuafuEnterMainServer, 0x76D2) \
+    X(cNotifyKuafuInfo, 0x76E2) \
+    X(cNotifyLableInfo, 0x76F2) \
+    X(cReqLeaveGroup, 0x7700) \
+    X(cReqLeaveGuild, 0x7710) \
+    X(cNotifyLevelChange, 0x7722) \
+    X(cNotifyListBuff, 0x7732) \
+    X(cNotifyListChargeDart, 0x7742) \
+    X(cNotifyListGuildBegin, 0x7752) \
+    X(cReqListGuildDepot, 0x7760) \
+    X(cResListGuildDepot, 0x7761) \
+    X(cNotifyListGuildEnd, 0x7772) \
+    X(cNotifyListGuildItem, 0x7782) \
+    X(cNotifyListItemChange, 0x7792) \
+    X(cNotifyListItemDesp, 0x77A2) \
+    X(cNotifyListUpgradeDesp, 0x77B2) \
+    X(cNotifyMailNum, 0x77C2) \
+    X(cNotifyMailReceiveSuccess, 0x77D2) \
+    X(cNotifyMapConn, 0x77E2) \
+    X(cNotifyMapEnter, 0x77F2) \
+    X(cNotifyMapLeave, 0x7802) \
+    X(cNotifyMapMiniNpc, 0x7812) \
+    X(cReqMapMonGen, 0x7820) \
+    X(cNotifyMapMonGen, 0x7822) \
+    X(cNotifyMapOption, 0x7832) \
+    X(cNotifyMiniMapConn, 0x7842) \
+    X(cNotifyMonExpHiterChange, 0x7852) \
+    X(cNotifyMonsterChat, 0x7862) \
+    X(cNotifyNpcShowFlags, 0x7872) \
+    X(cNotifyOfflineExpInfo, 0x7882) \
+    X(cReqOpenMail, 0x7890) \
+    X(cNotifyParamData, 0x78A2) \
+    X(cNotifyParamDataLsit, 0x78B2) \
+    X(cReqPing, 0x78C0) \
+    X(cResPing, 0x78C1) \
+    X(cReqPlayerTalk, 0x78D0) \
+    X(cNotifyPlayerTalk, 0x78D2) \
+    X(cNotifyPowerChange, 0x78E2) \
+    X(cNotifyProsperityChange, 0x78F2) \
+    X(cReqPushScriptTable, 0x7900) \
+    X(cNotifyPushScriptTable, 0x7902) \
+    X(cReqReceiveMailItems, 0x7910) \
+    X(cReqRelive, 0x7920) \
+    X(cResRelive, 0x7921) \
+    X(cReqServerScript, 0x7930) \
+    X(cNotifySessionClosed, 0x7942) \
+    X(cNotifySetModel, 0x7952) \
+    X(cNotifyShowProgressBar, 0x7962) \
+    X(cNotifySkillChange, 0x7972) \
+    X(cNotifySkillDesp, 0x7982) \
+    X(cNotifySlaveState, 0x7992) \
+    X(cNotifySlotAdd, 0x79A2) \
+    X(cReqSortItem, 0x79B0) \
+    X(cNotifySpeed, 0x79C2) \
+    X(cReqSplitItem, 0x79D0) \
+    X(cNotifyStatusDef, 0x79E2) \
+    X(cReqTakeBackConsignableItem, 0x79F0) \
+    X(cResTakeBackConsignableItem, 0x79F1) \
+    X(cReqTakeBackVCoin, 0x7A00) \
+    X(cResTakeBackVCoin, 0x7A01) \
+    X(cNotifyTaskChange, 0x7A12) \
+    X(cReqTaskDesp, 0x7A20) \
+    X(cNotifyTeamInfo, 0x7A32) \
+    X(cNotifyTotalAttrParam, 0x7A42) \
+    X(cReqTradeAddGameMoney, 0x7A50) \
+    X(cReqTradeAddItem, 0x7A60) \
+    X(cReqTradeAddVcoin, 0x7A70) \
+    X(cReqTradeBuyItem, 0x7A80) \
+    X(cNotifyTradeInfo, 0x7A92) \
+    X(cReqTradeInvite, 0x7AA0) \
+    X(cNotifyTradeInvite, 0x7AA2) \
+    X(cNotifyTradeItemChange, 0x7AB2) \
+    X(cReqTradeSubmit, 0x7AC0) \
+    X(cNotifyURL, 0x7AD2) \
+    X(cReqVcoinShopList, 0x7AE0) \
+    X(cResVcoinShopList, 0x7AE1) \
+    X(cNotifyWarInfo, 0x7AF2) \
+    X(cReqWorldChat, 0x7B00) \
+    X(cResWorldChat, 0x7B01) \
+    X(cNotifyWorldChat, 0x7B02) \
+    X(cNotifyYouKeSessionID, 0x7B12) \
+
+// clang-format on
+
+namespace NetProtocol {
+
+#define NET_PROTOCOL_DECLARE(name, value) inline constexpr uint16_t name = value;
+NET_PROTOCOL_IDS(NET_PROTOCOL_DECLARE)
+#undef NET_PROTOCOL_DECLARE
+
+struct Entry {
+    std::string_view name;
+    uint16_t id;
+};
+
+// Every known message, sorted by id.
+std::span<const Entry> all();
+// The reverse table: the name of an id, or an empty view for an unknown id.
+std::string_view log(uint16_t id);
+// The id of a name, or nothing.
+std::optional<uint16_t> idOf(std::string_view name);
+
+} // namespace NetProtocol

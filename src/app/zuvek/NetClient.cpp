@@ -1,0 +1,324 @@
+#include "app/zuvek/NetClient.h"
+
+#include "app/NetProtocol.h"
+#include "app/Notify.h"
+#include "app/NotifyEvent.h"
+#include "app/zuvek/NetClientHost.h"
+#include "core/ByteArray.h"
+#include "core/SocketManager.h"
+#include "host/Guard.h"
+#include "host/Log.h"
+#include "host/Node.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Ids the native client consumes and also hands on, in the order they are flagged.
+constexpr std::array<uint16_t, 15> kListenIds = {
+    NetProtocol::cNotifyMapEnter,     NetProtocol::cNotifyMapMiniNpc,  NetProtocol::cNotifyMapConn,
+    NetProtocol::cNotifyHPMPChange,   NetProtocol::cNotifyMapOption,   NetProtocol::cNotifyInjury,
+    NetProtocol::cNotifyGuildInfo,    NetProtocol::cNotifyForceMove,   NetProtocol::cNotifyCharacterLoad,
+    NetProtocol::cNotifyAvatarChange, NetProtocol::cNotifyPowerChange, NetProtocol::cNotifyBuffChange,
+    NetProtocol::cNotifyListBuff,     NetProtocol::cNotifyTeamInfo,    NetProtocol::cNotifyDie,
+};
+
+NetClientObject &instance() {
+    static NetClientObject client;
+    return client;
+}
+
+} // namespace
+
+NetClientObject &NetClient = instance();
+
+std::span<const uint16_t> NetClientObject::listenIds() {
+    return kListenIds;
+}
+
+void NetClientObject::setNativeListenFlags() {
+    if (!links.setNetMsgListen)
+        return;
+    for (uint16_t id : kListenIds)
+        links.setNetMsgListen(id, true);
+}
+
+// ---------------------------------------------------------------- event hub
+
+NetEventProxy::NetEventProxy(NetClientObject &hub, const std::shared_ptr<host::Node> &owner)
+    : m_hub(&hub), m_owner(owner), m_bound(true), m_tag(hub.newProxyTag()) {}
+
+NetEventProxy::NetEventProxy(NetClientObject &hub) : m_hub(&hub), m_tag(hub.newProxyTag()) {}
+
+NetEventProxy &NetEventProxy::addEventListener(const std::string &name, NetEventListener listener) {
+    if (listener)
+        m_hub->addListener(m_tag, m_bound, m_owner, name, std::move(listener));
+    return *this;
+}
+
+void NetEventProxy::removeAllEventListeners() {
+    m_hub->removeListenersOf(m_tag);
+}
+
+void NetClientObject::addListener(uint64_t tag, bool bound, std::weak_ptr<host::Node> owner, const std::string &name,
+                                  NetEventListener fn) {
+    // A proxy bound to a node that is already gone subscribes nothing.
+    if (bound) {
+        auto node = owner.lock();
+        if (host::Node::isNull(node))
+            return;
+    }
+    auto l = std::make_shared<Listener>();
+    l->tag = tag;
+    l->bound = bound;
+    l->owner = std::move(owner);
+    l->fn = std::move(fn);
+    m_listeners[name].push_back(std::move(l));
+}
+
+void NetClientObject::removeListenersOf(uint64_t tag) {
+    for (auto &[name, list] : m_listeners) {
+        for (auto &l : list)
+            if (l->tag == tag)
+                l->removed = true;
+        std::erase_if(list, [](const auto &l) { return l->removed; });
+    }
+}
+
+void NetClientObject::removeAllEventListeners() {
+    for (auto &[name, list] : m_listeners)
+        for (auto &l : list)
+            l->removed = true;
+    m_listeners.clear();
+}
+
+size_t NetClientObject::listenerCount(std::string_view name) const {
+    auto it = m_listeners.find(std::string(name));
+    if (it == m_listeners.end())
+        return 0;
+    return std::count_if(it->second.begin(), it->second.end(), [](const auto &l) {
+        if (l->removed)
+            return false;
+        if (!l->bound)
+            return true;
+        auto node = l->owner.lock();
+        return !host::Node::isNull(node);
+    });
+}
+
+void NetClientObject::dispatchEvent(const NotifyEvent &event) {
+    auto it = m_listeners.find(event.name);
+    if (it == m_listeners.end())
+        return;
+    // Listeners of gone nodes leave first; the rest are called from a copy, so a listener may
+    // subscribe, unsubscribe or reset the hub while the event is being delivered.
+    std::erase_if(it->second, [](const auto &l) {
+        if (l->removed)
+            return true;
+        if (!l->bound)
+            return false;
+        auto node = l->owner.lock();
+        return host::Node::isNull(node);
+    });
+    std::vector<std::shared_ptr<Listener>> targets = it->second;
+    for (const auto &l : targets) {
+        if (l->removed)
+            continue;
+        if (l->bound) {
+            auto node = l->owner.lock();
+            if (host::Node::isNull(node))
+                continue;
+        }
+        host::guarded(event.name, [&] { l->fn(event); });
+    }
+}
+
+void NetClientObject::notify(std::string_view name, nlohmann::json fields) {
+    dispatchEvent(NotifyEvent(name, std::move(fields)));
+}
+
+// ---------------------------------------------------------------- construction and reset
+
+NetClientObject::NetClientObject() {
+    setNativeListenFlags();
+    init();
+    buildNetFunc();
+    buildPushTable();
+}
+
+NetClientObject::~NetClientObject() = default;
+
+void NetClientObject::init() {
+    removeAllEventListeners();
+    static_cast<NetSession &>(*this) = NetSession{};
+}
+
+void NetClientObject::buildNetFunc() {
+    using P = uint16_t;
+    const std::pair<P, Handler> rows[] = {
+        // session and character
+        {NetProtocol::cResAuthenticate, &NetClientObject::onResAuthenticate},
+        {NetProtocol::cNotifyYouKeSessionID, &NetClientObject::onNotifyYouKeSessionID},
+        {NetProtocol::cResListCharacter, &NetClientObject::onResListCharacter},
+        {NetProtocol::cResDeleteCharacter, &NetClientObject::onResDeleteCharacter},
+        {NetProtocol::cResCreateCharacter, &NetClientObject::onResCreateCharacter},
+        {NetProtocol::cResEnterGame, &NetClientObject::onResEnterGame},
+        {NetProtocol::cResServerClose, &NetClientObject::onResServerClose},
+        {NetProtocol::cNotifySessionClosed, &NetClientObject::onNotifySessionClosed},
+        {NetProtocol::cNotifyKuafuInfo, &NetClientObject::onNotifyKuafuInfo},
+        {NetProtocol::cResKuafuAuth, &NetClientObject::onResKuafuAuth},
+        {NetProtocol::cNotifyKuafuEnterMainServer, &NetClientObject::onNotifyKuafuEnterMainServer},
+        // server-script channel
+        {NetProtocol::cNotifyPushScriptTable, &NetClientObject::onNotifyPushScriptTable},
+        // item configuration and definitions
+        {NetProtocol::cNotifyItemConfigList, &NetClientObject::onNotifyItemConfigList},
+        {NetProtocol::cNotifyAttrConfigList, &NetClientObject::onNotifyAttrConfigList},
+        {NetProtocol::cNotifyListItemDesp, &NetClientObject::onNotifyListItemDesp},
+        {NetProtocol::cNotifyItemDesp, &NetClientObject::onNotifyItemDesp},
+        {NetProtocol::cNotifyListUpgradeDesp, &NetClientObject::onNotifyListUpgradeDesp},
+        {NetProtocol::cNotifyItemPlusDespGroup, &NetClientObject::onNotifyItemPlusDespGroup},
+        // notices
+        {NetProtocol::cNotifyAlert, &NetClientObject::onNotifyAlert},
+        {NetProtocol::cNotifyBlackBoard, &NetClientObject::onNotifyBlackBoard},
+        {NetProtocol::cNotifyLableInfo, &NetClientObject::onNotifyLableInfo},
+    };
+    for (const auto &[id, fn] : rows)
+        m_netFunc.emplace(id, fn);
+}
+
+// ---------------------------------------------------------------- dispatch
+
+bool NetClientObject::readOk(core::ByteArray &ba, std::string_view what) {
+    if (ba.ok())
+        return true;
+    host::log("net: dropped malformed " + std::string(what));
+    return false;
+}
+
+void NetClientObject::ParseMsg(core::ByteArray &ba) {
+    uint16_t id = ba.readUShort();
+    if (ba.isBad()) {
+        host::log("net: dropped a message without an id");
+        return;
+    }
+    if (NetProtocol::log(id).empty())
+        return;
+    if (id == NetProtocol::cResPing) {
+        ping_time = wallSeconds();
+        ping_delay_times = 0;
+    }
+    auto it = m_netFunc.find(id);
+    if (it == m_netFunc.end())
+        return;
+    Handler h = it->second;
+    host::guarded(NetProtocol::log(id), [&] { (this->*h)(ba); });
+}
+
+void on_message(int /*type*/, core::ByteArray &ba) {
+    NetClient.ParseMsg(ba);
+}
+
+void on_socket_error(int code) {
+    host::log("net: socket error " + std::to_string(code));
+    NetClient._connected = false;
+    NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_SOCKET_ERROR, {{"code", code}}));
+}
+
+// ---------------------------------------------------------------- sending
+
+void NetClientObject::setSocketManager(core::SocketManager *s) {
+    m_socket = s;
+}
+
+core::SocketManager &NetClientObject::socket() {
+    return m_socket ? *m_socket : core::SocketManager::getInstance();
+}
+
+void NetClientObject::attachSocketCallbacks() {
+    socket().setMessageCallback([](core::ByteArray &ba) { on_message(0, ba); });
+    socket().setErrorCallback([](int code) { on_socket_error(code); });
+}
+
+core::ByteArray &NetClientObject::BuildBA(uint16_t id) {
+    core::ByteArray &ba = socket().getSendByteArray();
+    ba.writeUShort(id);
+    return ba;
+}
+
+void NetClientObject::sendMsg(core::ByteArray & /*ba*/) {
+    socket().sendPacket();
+}
+
+// ---------------------------------------------------------------- keep-alive
+
+void NetClientObject::Ping() {
+    int64_t now = wallSeconds();
+    if (ping_time == 0)
+        ping_time = now;
+    core::ByteArray &ba = BuildBA(NetProtocol::cReqPing);
+    ba.writeDouble(double(now));
+    sendMsg(ba);
+    if (now - ping_time > 2)
+        ++ping_delay_times;
+    else
+        ping_delay_times = 0;
+    if (ping_delay_times >= 3) {
+        host::log("net: three late pings, connection lost");
+        if (links.sceneGameSocketError)
+            links.sceneGameSocketError();
+        ping_delay_times = 0;
+    }
+    ping_time = now;
+}
+
+// ---------------------------------------------------------------- connection
+
+void NetClientObject::connect(const std::string &hostName, int port, std::optional<int> connectType) {
+    if (m_socketdelay != 0)
+        return;
+    disconnect();
+    netHost::setDisEnterButton(true);
+    m_socketdelay = netHost::startTimer(1.0, [this] {
+        m_socketdelay = 0;
+        netHost::setDisEnterButton(false);
+    });
+    uint64_t attempt = ++m_connectAttempt;
+    socket().startSocketAsync(hostName, port,
+                              [this, attempt, connectType](bool ok) { onConnectResult(attempt, connectType, ok); });
+}
+
+void NetClientObject::onConnectResult(uint64_t attempt, std::optional<int> connectType, bool ok) {
+    // The answer of an attempt that a later connect or disconnect replaced says nothing now.
+    if (attempt != m_connectAttempt)
+        return;
+    _connected = ok;
+    if (!ok) {
+        netHost::setDisEnterButton(false);
+        return;
+    }
+    netHost::markConnected();
+    notify(Notify::EVENT_CONNECT_ON);
+    netHost::conneted();
+    if (connectType == CONNECT_TYPES::KUAFU)
+        Authenticate(101, netHost::kuaFuTicket(), 0);
+    else if (connectType == CONNECT_TYPES::BACK)
+        Authenticate(101, netHost::kuaFuLocalTicket(), 0);
+}
+
+void NetClientObject::disconnect(bool reinit) {
+    if (m_socketdelay != 0) {
+        netHost::stopTimer(m_socketdelay);
+        m_socketdelay = 0;
+    }
+    ++m_connectAttempt;
+    netHost::setDisEnterButton(false);
+    socket().stopSocket();
+    if (!reinit && links.initClient)
+        links.initClient();
+    _connected = false;
+}
+
+int64_t NetClientObject::wallSeconds() const {
+    return netHost::wallSeconds();
+}

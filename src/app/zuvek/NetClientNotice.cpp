@@ -1,0 +1,158 @@
+// The notice post: the eight notice queues, server notices and the blackboard.
+#include "app/Const.h"
+#include "app/NetProtocol.h"
+#include "app/Notify.h"
+#include "app/NotifyEvent.h"
+#include "app/zuvek/NetClient.h"
+#include "core/ByteArray.h"
+#include "host/Log.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char *kGainColour = "30FF00";
+
+// The digit of a decimal number at a power of ten (units 1, tens 10, ...), sign ignored.
+int digitAt(int64_t value, uint64_t place) {
+    uint64_t u = value < 0 ? uint64_t(-(value + 1)) + 1 : uint64_t(value);
+    return int((u / place) % 10);
+}
+
+json parseJson(const std::string &text) {
+    return json::parse(text, nullptr, false);
+}
+
+// "[name]rest" -> the channel name and the rest; nothing when the text does not start so.
+std::optional<std::pair<std::string, std::string>> bracketedName(const std::string &text) {
+    if (text.empty() || text[0] != '[')
+        return std::nullopt;
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '[')
+            ++depth;
+        else if (text[i] == ']' && --depth == 0)
+            return std::make_pair(text.substr(1, i - 1), text.substr(i + 1));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::deque<std::string> *NetClientObject::alertQueue(std::string_view kind) {
+    if (kind == "alert")
+        return &m_alertListAlert;
+    if (kind == "mid")
+        return &m_alertListMid;
+    if (kind == "bottom")
+        return &m_alertListBottom;
+    if (kind == "post")
+        return &m_alertListPost;
+    if (kind == "right")
+        return &m_alertListRight;
+    if (kind == "map")
+        return &m_alertListMap;
+    if (kind == "centerMoney")
+        return &m_alertListCenterMoney;
+    if (kind == "centerInnerPower")
+        return &m_alertListCenterInnerPower;
+    return nullptr;
+}
+
+void NetClientObject::alertLocalMsg(const std::string &msg, const std::string &mtype, json param, bool firstInQueue) {
+    std::string kind = mtype.empty() ? "alert" : mtype;
+    std::deque<std::string> *queue = alertQueue(kind);
+    if (!queue) {
+        host::log("net: notice of unknown kind " + kind + " dropped");
+        return;
+    }
+    std::string text = msg;
+    json decoded = parseJson(msg);
+    if (!decoded.is_discarded() && (decoded.is_object() || decoded.is_array())) {
+        param = decoded;
+        if (decoded.is_object()) {
+            auto it = decoded.find("msg");
+            if (it != decoded.end() && it->is_string())
+                text = it->get<std::string>();
+        }
+    }
+    queue->push_back(text);
+    if (!param.is_object() && !param.is_array())
+        param = json::object();
+    if (param.is_object())
+        param["firstInQueue"] = firstInQueue;
+    notify(Notify::EVENT_ADD_ALERT, {{"msg", text}, {"type", kind}, {"param", param}});
+}
+
+void NetClientObject::dispatchChangeAlertMsg(const std::string &str1, const std::string &str2, int64_t change) {
+    if (change == 0)
+        return;
+    std::string amount = change > 0 ? std::to_string(change) : std::to_string(change).substr(1);
+    std::string text = (change > 0 ? str1 : str2) + amount + " ";
+    alertLocalMsg(json::array({json::array({text, kGainColour})}).dump(), "right");
+}
+
+void NetClientObject::onNotifyAlert(core::ByteArray &ba) {
+    int32_t kinds = ba.readInt();
+    int32_t flags = ba.readInt();
+    std::string text = ba.readString();
+    if (!readOk(ba, "cNotifyAlert"))
+        return;
+    if (mTradeInfo.mTradeResult == 1 && text == "交易取消")
+        return;
+    bool first = digitAt(flags, 1) == 1;
+    if (flags == 2) {
+        json v = parseJson(text);
+        if (v.is_object()) {
+            auto it = v.find("notice");
+            if (it != v.end() && it->is_string())
+                text = it->get<std::string>();
+        }
+    }
+    const std::pair<uint64_t, const char *> kindsByDigit[] = {
+        {1, "alert"}, {100, "mid"}, {1000, "bottom"}, {10000, "post"}};
+    for (const auto &[place, kind] : kindsByDigit)
+        if (digitAt(kinds, place) == 1)
+            alertLocalMsg(text, kind, json(), first);
+    if (digitAt(kinds, 100000) == 1) {
+        json v = parseJson(text);
+        bool isJson = !v.is_discarded() && (v.is_object() || v.is_array());
+        alertLocalMsg(isJson ? text : json::array({json::array({text, kGainColour})}).dump(), "right", json(), first);
+    }
+    if (digitAt(kinds, 10) == 1) {
+        static const std::pair<std::string_view, std::string_view> channels[] = {
+            {"system", Const::str_chat_system}, {"world", Const::str_chat_world}, {"guild", Const::str_chat_guild},
+            {"group", Const::str_chat_group},   {"near", Const::str_chat_near},   {"private", Const::str_chat_private},
+        };
+        std::string line = text;
+        std::string label(Const::str_chat_system);
+        // A bracketed name that is no channel is left in the text of a system line.
+        if (auto b = bracketedName(text)) {
+            for (const auto &[name, lbl] : channels)
+                if (b->first == name) {
+                    label = std::string(lbl);
+                    line = b->second;
+                }
+        }
+        if (links.addToMsgHistory)
+            links.addToMsgHistory(0, line, label);
+    }
+}
+
+void NetClientObject::onNotifyBlackBoard(core::ByteArray &ba) {
+    int32_t flags = ba.readInt();
+    std::string title = ba.readString();
+    std::string text = ba.readString();
+    if (!readOk(ba, "cNotifyBlackBoard"))
+        return;
+    mBlackBoardFlags = flags;
+    mBlackBoardTitle = std::move(title);
+    mBlackBoardMsg = std::move(text);
+    notify(Notify::EVENT_LABEL_ZC);
+}
+
+void NetClientObject::onNotifyLableInfo(core::ByteArray &ba) {
+    ba.readInt();
+    ba.readString();
+    readOk(ba, "cNotifyLableInfo");
+}

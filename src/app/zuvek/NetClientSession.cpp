@@ -1,0 +1,221 @@
+// Authentication, the character list, creation, deletion, game entry, session end and the
+// cross-server transfer.
+#include "app/NetProtocol.h"
+#include "app/Notify.h"
+#include "app/NotifyEvent.h"
+#include "app/zuvek/NetClient.h"
+#include "app/zuvek/NetClientHost.h"
+#include "core/ByteArray.h"
+#include "host/Log.h"
+
+namespace {
+
+// More characters than any account can hold: a bigger count is a broken message.
+constexpr int32_t kMaxCharacters = 1000;
+
+} // namespace
+
+void NetClientObject::Authenticate(int32_t type, const std::string &ticket, int32_t seed) {
+    core::ByteArray &ba = BuildBA(NetProtocol::cReqAuthenticate);
+    ba.writeInt(type);
+    ba.writeString(ticket);
+    ba.writeInt(seed);
+    ba.writeInt(links.getPlatformId ? links.getPlatformId() : 0);
+    ba.writeString(links.getConfigString ? links.getConfigString("system_code") : std::string());
+    ba.writeInt(netHost::zoneIdNumber());
+    sendMsg(ba);
+}
+
+void NetClientObject::ListCharacter() {
+    _reqChar = true;
+    core::ByteArray &ba = BuildBA(NetProtocol::cReqListCharacter);
+    ba.writeInt(0);
+    sendMsg(ba);
+}
+
+void NetClientObject::DeleteCharacter(const std::string &name) {
+    core::ByteArray &ba = BuildBA(NetProtocol::cReqDeleteCharacter);
+    ba.writeString(name);
+    sendMsg(ba);
+}
+
+void NetClientObject::EnterGame(const std::string &name, const std::string &seedName) {
+    netHost::enteringGame();
+    core::ByteArray &ba = BuildBA(NetProtocol::cReqEnterGame);
+    ba.writeString(name);
+    ba.writeString(seedName);
+    sendMsg(ba);
+}
+
+void NetClientObject::CreateCharacter(const std::string &name, int32_t job, int32_t gender, int32_t svrid,
+                                      const std::optional<std::string> &youke) {
+    if (netHost::checkInvalidChar(name) || netHost::containsBlockedWord(name)) {
+        if (links.showAlert)
+            links.showAlert("", "名称中包含非法字符", {"确定"}, nullptr);
+        return;
+    }
+    std::string fullName = "s" + netHost::zoneIdText() + "." + name;
+    netHost::setCharName(fullName);
+    core::ByteArray &ba = BuildBA(NetProtocol::cReqCreateCharacter);
+    ba.writeString(fullName);
+    ba.writeInt(job);
+    ba.writeInt(gender);
+    ba.writeInt(svrid);
+    ba.writeString(youke.value_or(""));
+    sendMsg(ba);
+}
+
+void NetClientObject::onResAuthenticate(core::ByteArray &ba) {
+    int32_t result = ba.readInt();
+    if (!readOk(ba, "cResAuthenticate"))
+        return;
+    if (result == 100 && kuaFuInfo)
+        EnterGame(netHost::chrName(), netHost::seedName());
+    notify(Notify::EVENT_AUTHENTICATE, {{"result", result}});
+}
+
+void NetClientObject::onNotifyYouKeSessionID(core::ByteArray &ba) {
+    std::string session = ba.readString();
+    if (!readOk(ba, "cNotifyYouKeSessionID"))
+        return;
+    notify(Notify::EVENT_AUTHENTICATE, {{"result", session}});
+}
+
+void NetClientObject::onResListCharacter(core::ByteArray &ba) {
+    int32_t error = ba.readInt();
+    ba.readInt(); // not used
+    int32_t count = ba.readCount(kMaxCharacters, NetChar::kMinWireBytes);
+    std::vector<NetChar> entries;
+    entries.reserve(size_t(std::max(count, 0)));
+    for (int32_t i = 0; i < count && ba.ok(); ++i)
+        entries.push_back(NetChar::read(ba));
+    if (!readOk(ba, "cResListCharacter"))
+        return;
+
+    if (error == -1) {
+        notify(Notify::EVENT_SERVER_BUZY);
+        if (links.showAlert)
+            links.showAlert("提示", "服务器已满，请选择新开的服务器", {"确定"}, nullptr);
+    }
+    if (!_reqChar)
+        return;
+    int64_t current = netHost::currentServerNumber();
+    bool ofCurrent = current > 0 && std::any_of(entries.begin(), entries.end(),
+                                                [&](const NetChar &c) { return c.mSvrid > 0 && c.mSvrid == current; });
+    if (ofCurrent)
+        std::erase_if(entries, [&](const NetChar &c) { return c.mSvrid != current && c.mSvrid != 0; });
+    _netChars = std::move(entries);
+    if (error != -1) {
+        _reqChar = false;
+        notify(Notify::EVENT_LOADCHAR_LIST);
+    }
+}
+
+void NetClientObject::onResDeleteCharacter(core::ByteArray &ba) {
+    int32_t result = ba.readInt();
+    if (!readOk(ba, "cResDeleteCharacter"))
+        return;
+    if (result == 100)
+        ListCharacter();
+}
+
+namespace {
+
+std::string creationText(int32_t result) {
+    switch (result) {
+    case 100:
+        return "角色创建成功";
+    case 101:
+        return "角色创建失败,系统错误";
+    case 102:
+        return "角色创建失败,不能创建更多的人物了";
+    case 103:
+        return "角色创建失败,名称重复";
+    case 104:
+        return "角色创建失败, 名称中包含非法字符";
+    case 105:
+        return "开服三天";
+    default:
+        // No text is given for other codes; the creation scene only logs it.
+        return "角色创建失败";
+    }
+}
+
+} // namespace
+
+void NetClientObject::onResCreateCharacter(core::ByteArray &ba) {
+    int32_t result = ba.readInt();
+    std::string seedname = ba.readString();
+    if (!readOk(ba, "cResCreateCharacter"))
+        return;
+    if (netHost::insideKuaFu()) {
+        if (result == 100) {
+            netHost::setKuaFuServerStatus(1);
+            EnterGame(netHost::chrName(), seedname);
+        }
+        return;
+    }
+    if (result == 100)
+        netHost::setNewRole();
+    notify(Notify::EVENT_CREATECHARACTOR, {{"result", result}, {"msg", creationText(result)}, {"seedname", seedname}});
+}
+
+void NetClientObject::onResEnterGame(core::ByteArray &ba) {
+    int32_t result = ba.readInt();
+    if (!readOk(ba, "cResEnterGame"))
+        return;
+    if (result == 100 || result == 103)
+        netHost::clearStoryIndex();
+    notify(Notify::EVENT_RES_ENTER_GAME, {{"result", result}});
+}
+
+void NetClientObject::onResServerClose(core::ByteArray & /*ba*/) {
+    disconnect(true);
+    if (links.showAlert) {
+        NetClientLinks *l = &links;
+        links.showAlert("提示", "有新版本，请重新加载", {"确定"}, [l](int) {
+            if (l->callPlatformFunc)
+                l->callPlatformFunc({{"func", "exit"}});
+        });
+    }
+}
+
+void NetClientObject::onNotifySessionClosed(core::ByteArray &ba) {
+    std::string text = ba.readString();
+    if (!readOk(ba, "cNotifySessionClosed"))
+        return;
+    if (!links.runOnScene)
+        return;
+    NetClientLinks *l = &links;
+    links.runOnScene(3.0, [l, text] {
+        if (l->showMsg)
+            l->showMsg(text, 3);
+        netHost::exitToRelogin();
+    });
+}
+
+void NetClientObject::onNotifyKuafuInfo(core::ByteArray &ba) {
+    KuaFuInfo info = KuaFuInfo::read(ba);
+    if (!readOk(ba, "cNotifyKuafuInfo"))
+        return;
+    kuaFuInfo = std::move(info);
+    kuaFuState = true;
+    if (links.enterKuaFuScene)
+        links.enterKuaFuScene();
+}
+
+void NetClientObject::onResKuafuAuth(core::ByteArray &ba) {
+    int32_t result = ba.readInt();
+    if (!readOk(ba, "cResKuafuAuth"))
+        return;
+    if (result == 100 && kuaFuInfo)
+        EnterGame(kuaFuInfo->charname, netHost::seedName());
+}
+
+void NetClientObject::onNotifyKuafuEnterMainServer(core::ByteArray &ba) {
+    std::string ticket = ba.readString();
+    std::string result = ba.readString();
+    if (!readOk(ba, "cNotifyKuafuEnterMainServer"))
+        return;
+    notify(Notify::EVENT_KUAFU_ENTER_MAIN_SERVER, {{"data", {{"ticket", ticket}, {"result", result}}}});
+}
