@@ -6,7 +6,9 @@
 
 namespace host {
 
-RichTextPtr RichText::create() { return std::make_shared<RichText>(); }
+RichTextPtr RichText::create() {
+    return std::make_shared<RichText>();
+}
 
 void RichText::pushBackElement(RichElement element) {
     if (isReleased())
@@ -18,7 +20,7 @@ void RichText::removeAllElements() {
     if (isReleased())
         return;
     m_elements.clear();
-    for (auto &n : m_rendered)
+    for (auto& n : m_rendered)
         n->removeFromParent(true);
     m_rendered.clear();
 }
@@ -26,7 +28,7 @@ void RichText::removeAllElements() {
 void RichText::formatText() {
     if (isReleased())
         return;
-    for (auto &n : m_rendered)
+    for (auto& n : m_rendered)
         if (n->getParent() == this)
             n->removeFromParent(false);
     m_rendered.clear();
@@ -39,7 +41,7 @@ void RichText::formatText() {
     };
     std::vector<std::vector<Placed>> lines(1);
     float x = 0;
-    for (const auto &e : m_elements) {
+    for (const auto& e : m_elements) {
         NodePtr node;
         if (e.kind == RichElement::Kind::Text) {
             auto t = Text::create(e.text, e.fontName, e.fontSize);
@@ -65,9 +67,9 @@ void RichText::formatText() {
 
     float totalHeight = 0, widest = 0;
     std::vector<float> heights;
-    for (const auto &line : lines) {
+    for (const auto& line : lines) {
         float h = 0, w = 0;
-        for (const auto &p : line) {
+        for (const auto& p : line) {
             h = std::max(h, p.size.height);
             w += p.size.width;
         }
@@ -82,8 +84,8 @@ void RichText::formatText() {
     for (size_t i = 0; i < lines.size(); ++i) {
         float lx = 0;
         const float baseline = top - heights[i];
-        for (const auto &p : lines[i]) {
-            Node &n = *p.node;
+        for (const auto& p : lines[i]) {
+            Node& n = *p.node;
             Vec2 ap = n.getAnchorPoint();
             n.setPosition(lx + ap.x * p.size.width, baseline + ap.y * p.size.height);
             if (!n.getParent())

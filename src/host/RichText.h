@@ -28,11 +28,11 @@ using RichTextPtr = std::shared_ptr<RichText>;
 class RichText : public Widget {
 public:
     static RichTextPtr create();
-    const char *typeName() const override { return "RichText"; }
+    const char* typeName() const override { return "RichText"; }
 
     void pushBackElement(RichElement element);
     void removeAllElements();
-    const std::vector<RichElement> &getElements() const { return m_elements; }
+    const std::vector<RichElement>& getElements() const { return m_elements; }
     void setVerticalSpace(float space) { m_verticalSpace = space; }
     float getVerticalSpace() const { return m_verticalSpace; }
     // Rebuilds the drawn children from the elements. With content adaptation off the width is the

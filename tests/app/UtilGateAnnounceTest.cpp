@@ -115,13 +115,13 @@ struct Announce : UtilWidgetFixture {
         rich = utilapp::newRichLabel({960, 400}, 5);
         scene->addChild(rich);
     }
-    const std::vector<host::RichElement> &set(const std::string &html) {
+    const std::vector<host::RichElement>& set(const std::string& html) {
         utilapp::setRichLabel(rich, html, "", 24, std::string("0x00ff00"));
         return rich->getElements();
     }
     std::vector<float> gapHeights() const {
         std::vector<float> out;
-        for (const auto &e : rich->getElements())
+        for (const auto& e : rich->getElements())
             if (e.kind == host::RichElement::Kind::Custom && e.node->typeName() == std::string("Node"))
                 out.push_back(e.node->getContentSize().height);
         return out;
@@ -141,7 +141,7 @@ TEST_F(Announce, LineBreakRuns) {
 }
 
 TEST_F(Announce, FontStylesAndTheirStack) {
-    auto &e = set("base<font size='30' outline_size='2'>inner</font></font>after");
+    auto& e = set("base<font size='30' outline_size='2'>inner</font></font>after");
     ASSERT_EQ(e.size(), 3u);
     EXPECT_EQ(e[0].color, (host::Color3B{0, 255, 0}));
     EXPECT_EQ(e[0].fontSize, 24);
@@ -153,17 +153,17 @@ TEST_F(Announce, FontStylesAndTheirStack) {
     EXPECT_EQ(e[2].color, (host::Color3B{0, 255, 0}));
     EXPECT_EQ(e[2].outlineColor, (host::Color4B{0, 0, 0, 150}));
     EXPECT_EQ(e[2].text, "after");
-    auto &c = set("<font color='#ff8000'>x</font>");
+    auto& c = set("<font color='#ff8000'>x</font>");
     EXPECT_EQ(c[0].color, (host::Color3B{255, 128, 0}));
 }
 
 TEST_F(Announce, LinksPicturesAndCards) {
-    auto &e = set("<a href='event:local_OpenPanel_act1' underline='1'>go</a>text<pic src='em_01'/><pic "
+    auto& e = set("<a href='event:local_OpenPanel_act1' underline='1'>go</a>text<pic src='em_01'/><pic "
                   "src='../../etc'/><p>##a,b,xyz##</p>skip<p>jishou,b,2001</p>");
     // label, "text", emoticon, "skip", card: the refused picture and the non-numeric card add nothing,
     // and the card's own text is the one skipped, so "skip" is drawn.
     ASSERT_EQ(e.size(), 5u);
-    auto *label = dynamic_cast<host::Text *>(e[0].node.get());
+    auto* label = dynamic_cast<host::Text*>(e[0].node.get());
     ASSERT_TRUE(label);
     EXPECT_EQ(label->getString(), "go");
     EXPECT_EQ(label->getTextColor(), (host::Color4B{255, 0, 0, 255}));
@@ -174,7 +174,7 @@ TEST_F(Announce, LinksPicturesAndCards) {
     EXPECT_EQ(e[3].text, "skip");
     EXPECT_EQ(e[4].node->getLocalZOrder(), 20);
     EXPECT_TRUE(rich->isTouchEnabled());
-    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string &l) { return l.find("refused") == 0; }));
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& l) { return l.find("refused") == 0; }));
 
     // The caption's click runs the link with the parent key.
     label->addClickEventListener(nullptr);
@@ -185,7 +185,7 @@ TEST_F(Announce, LinksPicturesAndCards) {
 
 TEST_F(Announce, TaskCaptionsAreHiddenAndKept) {
     set("<a href='x'>ui_accept_task</a>");
-    const auto *param = rich->getUser<std::pair<std::string, host::NodePtr>>("param");
+    const auto* param = rich->getUser<std::pair<std::string, host::NodePtr>>("param");
     ASSERT_TRUE(param);
     EXPECT_EQ(param->first, "ui_accept_task");
     EXPECT_FALSE(param->second->isVisible());
@@ -195,7 +195,7 @@ TEST_F(Announce, EmptyAndMalformedTexts) {
     EXPECT_TRUE(set("").empty());
     utilapp::setRichLabel(rich, std::nullopt);
     EXPECT_TRUE(rich->getElements().empty());
-    for (const char *bad : {"<<<>>>", "<font color=#zz size=abc>x", "<a href=", "<p>##", "</font></font></p>",
+    for (const char* bad : {"<<<>>>", "<font color=#zz size=abc>x", "<a href=", "<p>##", "</font></font></p>",
                             "<pic src=''>", "\t\r<br/>\xff\xfe", "<!-- open comment"}) {
         SCOPED_TRACE(bad);
         set(bad);
@@ -207,10 +207,10 @@ TEST_F(Announce, EmptyAndMalformedTexts) {
 TEST(AnnounceHelpers, EscapeNamesAndJoin) {
     EXPECT_EQ(util::escapeRichText("<font color='#f00'>hi</font>"), "＜font color='#f00'＞hi＜/font＞");
     EXPECT_TRUE(util::isSafeResName("img_red-dot.v2"));
-    for (const char *bad : {"", "..", "a/b", "a..b", "x y", "名字"})
+    for (const char* bad : {"", "..", "a/b", "a..b", "x y", "名字"})
         EXPECT_FALSE(util::isSafeResName(bad)) << bad;
     std::vector<int> a{1};
-    std::vector<int> &r = utilapp::uptable(a, {{2, 3}, {}, {4}});
+    std::vector<int>& r = utilapp::uptable(a, {{2, 3}, {}, {4}});
     EXPECT_EQ(&r, &a);
     EXPECT_EQ(a, (std::vector<int>{1, 2, 3, 4}));
 }

@@ -10,36 +10,37 @@ namespace {
 
 struct Link : UtilWidgetFixture {
     Link() {
-        auto &s = util::services();
+        auto& s = util::services();
         s.npcTalkId = [] { return int64_t(4242); };
         s.itemTalkId = [] { return int64_t(77); };
-        s.NpcTalk = [this](int64_t id, const std::string &p) { calls.push_back("npc " + std::to_string(id) + " " + p); };
-        s.PlayerTalk = [this](int64_t id, const std::string &p) {
+        s.NpcTalk = [this](int64_t id, const std::string& p) {
+            calls.push_back("npc " + std::to_string(id) + " " + p);
+        };
+        s.PlayerTalk = [this](int64_t id, const std::string& p) {
             calls.push_back("player " + std::to_string(id) + " " + p);
         };
-        s.ItemTalk = [this](int64_t item, int64_t id, const std::string &p) {
+        s.ItemTalk = [this](int64_t item, int64_t id, const std::string& p) {
             calls.push_back("item " + std::to_string(item) + " " + std::to_string(id) + " " + p);
         };
-        s.JoinGuild = [this](const std::string &n, int f) { calls.push_back("join " + n + " " + std::to_string(f)); };
-        s.DirectFly = [this](const std::string &id) { calls.push_back("fly " + id); };
+        s.JoinGuild = [this](const std::string& n, int f) { calls.push_back("join " + n + " " + std::to_string(f)); };
+        s.DirectFly = [this](const std::string& id) { calls.push_back("fly " + id); };
         s.startAutoMoveToPos = [this](int x, int y, int mode) {
             calls.push_back("pos " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(mode));
         };
-        s.startAutoMoveToMap = [this](const std::string &m, int x, int y, int mode) {
+        s.startAutoMoveToMap = [this](const std::string& m, int x, int y, int mode) {
             calls.push_back("map " + m + " " + std::to_string(x) + " " + std::to_string(y) + " " +
                             std::to_string(mode));
         };
-        s.setTargetNPCName = [this](const std::string &n) { calls.push_back("target " + n); };
+        s.setTargetNPCName = [this](const std::string& n) { calls.push_back("target " + n); };
         s.startAutoFight = [this] { calls.push_back("autofight"); };
     }
 
-    void touch(const std::string &link, const std::string &parent,
-               util::LinkSource source = util::LinkSource::Server) {
+    void touch(const std::string& link, const std::string& parent, util::LinkSource source = util::LinkSource::Server) {
         auto label = host::Text::create();
         util::setLink(*label, link, source);
         util::touchlink(label.get(), parent);
     }
-    bool closed(const std::string &parent) const {
+    bool closed(const std::string& parent) const {
         auto c = named(Notify::EVENT_CLOSE_PANEL);
         auto m = named(Notify::EVENT_MAINUI_VISIBLE);
         return c.size() == 1 && c[0].get<std::string>("str") == parent && m.size() == 1 && m[0].get<bool>("visible");
@@ -59,7 +60,7 @@ TEST_F(Link, TalkLinksGoToTheTalkOfTheirScreenThenClose) {
         {"event:talk_7", "panel_bag", nullptr},
         {"event:talk", "panel_npctalk", nullptr},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.link + std::string(" in ") + c.parent);
         calls.clear();
         events.clear();
@@ -77,7 +78,7 @@ TEST_F(Link, WhatClosesTheParentAndWhatDoesNot) {
     struct Case {
         const char *link, *parent;
         bool close;
-        const char *event; // the one event besides the close pair, if any
+        const char* event; // the one event besides the close pair, if any
     } cases[] = {
         {"event:", "panel_x", true, nullptr},
         {"event:local_chat_bob", "panel_chatnew", false, "EVENT_TALK_PANEL"},
@@ -100,7 +101,7 @@ TEST_F(Link, WhatClosesTheParentAndWhatDoesNot) {
         {"event:guild", "panel_x", true, nullptr},
         {"event:bogus_1", "panel_x", true, nullptr},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.link);
         events.clear();
         touch(c.link, c.parent);
@@ -110,8 +111,9 @@ TEST_F(Link, WhatClosesTheParentAndWhatDoesNot) {
         if (c.close)
             expect.insert(expect.end(), {"EVENT_CLOSE_PANEL", "EVENT_MAINUI_VISIBLE"});
         EXPECT_EQ(names(), expect);
-        if (c.close)
+        if (c.close) {
             EXPECT_TRUE(closed(c.parent));
+        }
     }
 }
 
@@ -182,9 +184,9 @@ TEST_F(Link, PlayerChatMayOnlyCarryTheClientsOwnLinks) {
     makeRole(3, 4);
     const auto player = util::LinkSource::Player;
     // Refused: shown as plain text, so a touch does nothing at all.
-    for (const char *link : {"event:talk_100", "event:local_SeverOpen_1", "event:local_FlyTo_1",
-                             "event:local_OpenPanel_act1", "event:panel_menu_bag", "event:guild_X",
-                             "event:sell_1_2_3_4_5", "event:local_walkto_1_2"}) {
+    for (const char* link :
+         {"event:talk_100", "event:local_SeverOpen_1", "event:local_FlyTo_1", "event:local_OpenPanel_act1",
+          "event:panel_menu_bag", "event:guild_X", "event:sell_1_2_3_4_5", "event:local_walkto_1_2"}) {
         SCOPED_TRACE(link);
         EXPECT_FALSE(util::isLinkAllowed(link, player));
         EXPECT_TRUE(util::isLinkAllowed(link, util::LinkSource::Server));
@@ -232,7 +234,7 @@ TEST_F(Link, TaskLinksWalkFlyAndGuide) {
 
 TEST_F(Link, PanelShowTable) {
     EXPECT_EQ(util::panel_show().size(), 30u);
-    for (const auto &row : util::panel_show())
+    for (const auto& row : util::panel_show())
         EXPECT_FALSE(row.tab && row.page) << row.key;
     EXPECT_EQ(util::findPanelShow("act26"), nullptr);
     EXPECT_EQ(util::findPanelShow("act40")->panel, "main_consign");

@@ -17,7 +17,7 @@ TEST_F(Timers, SetCountDownCountsOnTheTitleThenCallsBack) {
     scene->addChild(b);
     b->setTouchEnabled(true);
     int calls = 0;
-    util::setCountDown(b, 3, 1, [&](host::Button &) { ++calls; });
+    util::setCountDown(b, 3, 1, [&](host::Button&) { ++calls; });
     std::vector<std::string> titles;
     for (int s = 0; s < 3; ++s) {
         frames(s == 0 ? 1 : 60);
@@ -41,12 +41,12 @@ TEST_F(Timers, RunCountDownFollowsTheWallClockAndStopsWithItsWidget) {
     auto w = host::Node::create();
     scene->addChild(w);
     std::vector<int64_t> seen;
-    util::runCountDown(w, 0, [&](host::Node &, int64_t left) { seen.push_back(left); });
+    util::runCountDown(w, 0, [&](host::Node&, int64_t left) { seen.push_back(left); });
     seconds(2);
     EXPECT_EQ(seen, std::vector<int64_t>{0});
 
     seen.clear();
-    util::runCountDown(w, 5, [&](host::Node &, int64_t left) { seen.push_back(left); });
+    util::runCountDown(w, 5, [&](host::Node&, int64_t left) { seen.push_back(left); });
     frames(1);
     host::Clock::setWallSeconds(host::Clock::wallSeconds() + 3); // came back from the background
     seconds(1);
@@ -172,7 +172,7 @@ TEST_F(Timers, CustomEditBoxClearsAndDeliversOnce) {
     EXPECT_EQ(util::newCustomEditBox(p), nullptr);
     p.bindLabel = host::Text::create("old", "", 20);
     std::vector<std::string> got;
-    p.endCallFunc = [&](const std::string &t) { got.push_back(t); };
+    p.endCallFunc = [&](const std::string& t) { got.push_back(t); };
     auto box = util::newCustomEditBox(p);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->getName(), "numInput");
@@ -196,15 +196,15 @@ struct Gestures : UtilWidgetFixture {
         slot->setTouchEnabled(true);
         scene->addChild(slot);
         util::addMutilClickListener(
-            slot, [this](host::Widget &) { ++singles; }, [this](host::Widget &) { ++doubles; });
+            slot, [this](host::Widget&) { ++singles; }, [this](host::Widget&) { ++doubles; });
     }
     void tap(host::Vec2 p = {120, 120}) {
-        auto &t = host::TouchDispatcher::shared();
+        auto& t = host::TouchDispatcher::shared();
         t.touchBegan(1, p);
         t.touchEnded(1, p);
     }
     void drag(host::Vec2 from, host::Vec2 to) {
-        auto &t = host::TouchDispatcher::shared();
+        auto& t = host::TouchDispatcher::shared();
         t.touchBegan(1, from);
         t.touchMoved(1, to);
         t.touchEnded(1, to);
@@ -259,9 +259,9 @@ TEST_F(Gestures, DropRules) {
     scene->addChild(avatar);
     scene->addChild(bag);
     std::vector<std::string> calls;
-    auto &s = util::services();
+    auto& s = util::services();
     s.touchLayer = [layer] { return layer; };
-    s.getPanel = [&](const std::string &k) -> host::NodePtr {
+    s.getPanel = [&](const std::string& k) -> host::NodePtr {
         return k == "extend_Avatarnew" ? avatar : k == "menu_bag" ? bag : nullptr;
     };
     s.getItemCfgIdByPos = [](int) { return std::optional<int32_t>(3001); };
@@ -270,7 +270,9 @@ TEST_F(Gestures, DropRules) {
         calls.push_back("use " + std::to_string(pos) + " " + std::to_string(type) + " " +
                         (n ? std::to_string(*n) : "-"));
     };
-    s.changeItemPosTo = [&](int pos, const std::string &t) { calls.push_back("move " + std::to_string(pos) + " " + t); };
+    s.changeItemPosTo = [&](int pos, const std::string& t) {
+        calls.push_back("move " + std::to_string(pos) + " " + t);
+    };
 
     slot->setUserValue(util::kItemIconKey, util::ItemIconRecord{12, Const::ICONTYPE::BAG, nullptr});
     host::TouchDispatcher::shared().touchBegan(1, {110, 110});

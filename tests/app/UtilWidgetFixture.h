@@ -31,7 +31,7 @@ class UtilWidgetFixture : public ::testing::Test {
 protected:
     UtilWidgetFixture() {
         host::Clock::useVirtual();
-        auto &d = host::Director::getInstance();
+        auto& d = host::Director::getInstance();
         d.reset();
         scene = host::Scene::create();
         d.runWithScene(scene);
@@ -46,7 +46,8 @@ protected:
         game::hooks.getMainRole = [this]() -> std::shared_ptr<core::PixesGhost> { return role; };
         oldSink = host::setLogSink([this](std::string_view l) { logs.emplace_back(l); });
         for (auto name : Notify::all())
-            NetClient.proxy().addEventListener(std::string(name), [this](const NotifyEvent &e) { events.push_back(e); });
+            NetClient.proxy().addEventListener(std::string(name),
+                                               [this](const NotifyEvent& e) { events.push_back(e); });
     }
     ~UtilWidgetFixture() override {
         host::setLogSink(oldSink);
@@ -65,7 +66,7 @@ protected:
     void seconds(double s) { frames(static_cast<unsigned>(s * 60 + 0.5)); }
 
     // A main character standing at a tile, in a guild or not.
-    void makeRole(int x, int y, const std::string &guild = "") {
+    void makeRole(int x, int y, const std::string& guild = "") {
         auto ghost = std::make_shared<core::NetGhost>(7, 0);
         ghost->setNetValue(Const::net_x, int64_t(x));
         ghost->setNetValue(Const::net_y, int64_t(y));
@@ -75,14 +76,14 @@ protected:
 
     std::vector<NotifyEvent> named(std::string_view name) const {
         std::vector<NotifyEvent> out;
-        for (const auto &e : events)
+        for (const auto& e : events)
             if (e.name == name)
                 out.push_back(e);
         return out;
     }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (const auto &e : events)
+        for (const auto& e : events)
             out.push_back(e.name);
         return out;
     }
@@ -102,7 +103,7 @@ protected:
         return s;
     }
 
-    void addItem(int id, const std::string &name, int iconId = 0, int type = 0) {
+    void addItem(int id, const std::string& name, int iconId = 0, int type = 0) {
         ItemCfg c;
         c.Id = id;
         c.Name = name;
@@ -113,7 +114,7 @@ protected:
 
     host::ScenePtr scene;
     core::SocketManager sockets;
-    core::ByteArray *sendBuffer = nullptr;
+    core::ByteArray* sendBuffer = nullptr;
     std::shared_ptr<core::PixesGhost> role;
     std::vector<NotifyEvent> events;
     std::vector<std::string> logs;

@@ -54,15 +54,15 @@ namespace {
 
 ItemIconFactory g_itemIcon;
 
-constexpr const char *kWhite = "0xffffff";
+constexpr const char* kWhite = "0xffffff";
 
-host::Color3B colourOf(const std::string &text) {
+host::Color3B colourOf(const std::string& text) {
     std::string_view v = text;
     if (v.starts_with("0x") || v.starts_with("0X"))
         v.remove_prefix(2);
     if (v.empty() || v.size() > 6)
         return {255, 255, 255};
-    char *end = nullptr;
+    char* end = nullptr;
     std::string digits(v);
     long n = std::strtol(digits.c_str(), &end, 16);
     if (!end || *end != '\0')
@@ -71,9 +71,11 @@ host::Color3B colourOf(const std::string &text) {
 }
 
 // The colour of a font attribute: "#rrggbb" with the "#" dropped, stored as "0x" + the rest.
-std::string fontColour(const std::string &attr) { return attr.empty() ? kWhite : "0x" + attr.substr(1); }
+std::string fontColour(const std::string& attr) {
+    return attr.empty() ? kWhite : "0x" + attr.substr(1);
+}
 
-std::optional<int> wholeField(const std::vector<std::string> &fields, size_t number) {
+std::optional<int> wholeField(const std::vector<std::string>& fields, size_t number) {
     if (number == 0 || number > fields.size())
         return std::nullopt;
     auto n = util::toNumber(fields[number - 1]);
@@ -82,7 +84,7 @@ std::optional<int> wholeField(const std::vector<std::string> &fields, size_t num
     return static_cast<int>(*n);
 }
 
-std::string cardFields(const std::string &text) {
+std::string cardFields(const std::string& text) {
     size_t a = text.find("##");
     if (a == std::string::npos)
         return text;
@@ -91,7 +93,7 @@ std::string cardFields(const std::string &text) {
     return b == std::string::npos ? text.substr(from) : text.substr(from, b - from);
 }
 
-host::NodePtr makeItemCard(const std::string &text) {
+host::NodePtr makeItemCard(const std::string& text) {
     auto fields = util::split(cardFields(text), ",").value_or(std::vector<std::string>{});
     auto typeId = wholeField(fields, 3);
     if (!typeId)
@@ -139,11 +141,11 @@ struct Styles {
     }
 };
 
-void makeLinkTarget(host::Widget &w, const std::string &href, const std::string &parent, host::RichText *rich) {
+void makeLinkTarget(host::Widget& w, const std::string& href, const std::string& parent, host::RichText* rich) {
     util::setLink(w, href);
     w.setTouchEnabled(true);
     host::NodeWeak weakRich = rich ? rich->shared_from_this() : nullptr;
-    w.addClickEventListener([parent, weakRich](host::Widget &sender) {
+    w.addClickEventListener([parent, weakRich](host::Widget& sender) {
         host::NodePtr r = weakRich.lock();
         util::touchlink(&sender, parent, r.get());
     });
@@ -151,7 +153,9 @@ void makeLinkTarget(host::Widget &w, const std::string &href, const std::string 
 
 } // namespace
 
-void setItemIconFactory(ItemIconFactory factory) { g_itemIcon = std::move(factory); }
+void setItemIconFactory(ItemIconFactory factory) {
+    g_itemIcon = std::move(factory);
+}
 
 host::RichTextPtr newRichLabel(host::Size size, float space) {
     auto rich = host::RichText::create();
@@ -163,8 +167,8 @@ host::RichTextPtr newRichLabel(host::Size size, float space) {
     return rich;
 }
 
-void setRichLabel(const host::RichTextPtr &richlabel, const std::optional<std::string> &htmltext,
-                  const std::string &parent, std::optional<float> tsize, const std::optional<std::string> &color) {
+void setRichLabel(const host::RichTextPtr& richlabel, const std::optional<std::string>& htmltext,
+                  const std::string& parent, std::optional<float> tsize, const std::optional<std::string>& color) {
     if (host::Node::isNull(richlabel))
         return;
     richlabel->removeAllElements();
@@ -185,25 +189,26 @@ void setRichLabel(const host::RichTextPtr &richlabel, const std::optional<std::s
     bool caption = false;
     const float width = richlabel->getContentSize().width;
 
-    auto pushCustom = [&](const host::NodePtr &node) {
+    auto pushCustom = [&](const host::NodePtr& node) {
         host::RichElement e;
         e.kind = host::RichElement::Kind::Custom;
         e.tag = ++element;
         e.node = node;
         richlabel->pushBackElement(std::move(e));
     };
-    auto nextText = [&](int i) -> const core::HtmlNode * {
-        const core::HtmlNode *n = parser.getHtmlNode(i + 1);
+    auto nextText = [&](int i) -> const core::HtmlNode* {
+        const core::HtmlNode* n = parser.getHtmlNode(i + 1);
         return n && n->type == core::NODE_CONTENT ? n : nullptr;
     };
 
     const int count = parser.getHtmlNodeCount();
     for (int i = 0; i < count; ++i) {
-        const core::HtmlNode *node = parser.getHtmlNode(i);
+        const core::HtmlNode* node = parser.getHtmlNode(i);
         if (node->type == core::NODE_START_TAG && node->tag != core::TAG_BR) {
             breaks = 0;
             if (node->tag == core::TAG_FONT) {
-                st.push(fontColour(parser.getAttributeStr(i, "color")), parser.getAttributeInt(i, "size", int(baseSize)),
+                st.push(fontColour(parser.getAttributeStr(i, "color")),
+                        parser.getAttributeInt(i, "size", int(baseSize)),
                         fontColour(parser.getAttributeStr(i, "outline_color")),
                         parser.getAttributeInt(i, "outline_size", 0));
             } else if (node->tag == core::TAG_PIC) {
@@ -221,7 +226,7 @@ void setRichLabel(const host::RichTextPtr &richlabel, const std::optional<std::s
             } else if (node->tag == core::TAG_P) {
                 breaks = 1;
                 caption = true;
-                if (const core::HtmlNode *t = nextText(i))
+                if (const core::HtmlNode* t = nextText(i))
                     if (host::NodePtr card = makeItemCard(t->text)) {
                         pushCustom(card);
                         richlabel->setTouchEnabled(true);
@@ -230,7 +235,7 @@ void setRichLabel(const host::RichTextPtr &richlabel, const std::optional<std::s
                 std::string href = parser.getAttributeStr(i, "href");
                 int underline = parser.getAttributeInt(i, "underline", 0);
                 caption = true;
-                if (const core::HtmlNode *t = nextText(i)) {
+                if (const core::HtmlNode* t = nextText(i)) {
                     std::string captionText = game::clearHtmlText(t->text).first;
                     util::LabelParams lp;
                     lp.text = captionText;
@@ -279,7 +284,7 @@ void setRichLabel(const host::RichTextPtr &richlabel, const std::optional<std::s
     richlabel->setPosition(0, 0);
 }
 
-void updateNamePos(const host::NodePtr &plate) {
+void updateNamePos(const host::NodePtr& plate) {
     if (host::Node::isNull(plate))
         return;
     host::NodePtr vip = plate->getChildByName("mVipSprite");

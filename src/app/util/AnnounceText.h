@@ -31,16 +31,16 @@ void setItemIconFactory(ItemIconFactory factory);
 host::RichTextPtr newRichLabel(host::Size size, float space = 0);
 // Replaces the elements by those of the mark-up. parent: the key links report; tsize the base
 // size (20); color the base colour "0xRRGGBB" (white).
-void setRichLabel(const host::RichTextPtr &richlabel, const std::optional<std::string> &htmltext,
-                  const std::string &parent = "", std::optional<float> tsize = std::nullopt,
-                  const std::optional<std::string> &color = std::nullopt);
+void setRichLabel(const host::RichTextPtr& richlabel, const std::optional<std::string>& htmltext,
+                  const std::string& parent = "", std::optional<float> tsize = std::nullopt,
+                  const std::optional<std::string>& color = std::nullopt);
 
-template <class T> std::vector<T> &uptable(std::vector<T> &list, const std::vector<std::vector<T>> &lists) {
-    for (const auto &l : lists)
+template <class T> std::vector<T>& uptable(std::vector<T>& list, const std::vector<std::vector<T>>& lists) {
+    for (const auto& l : lists)
         list.insert(list.end(), l.begin(), l.end());
     return list;
 }
 
-void updateNamePos(const host::NodePtr &plate);
+void updateNamePos(const host::NodePtr& plate);
 
 } // namespace utilapp

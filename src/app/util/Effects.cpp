@@ -20,7 +20,7 @@ namespace util {
 namespace {
 
 // Plays a native animation on the node again and again.
-void runForever(const host::NodePtr &node, const core::AnimationPtr &anim) {
+void runForever(const host::NodePtr& node, const core::AnimationPtr& anim) {
     if (!anim)
         return;
     auto forever = std::make_shared<core::Animation>(*anim);
@@ -28,15 +28,15 @@ void runForever(const host::NodePtr &node, const core::AnimationPtr &anim) {
     core::AnimationManager::getInstance().runOn(node, forever);
 }
 
-std::string iconFile(const ItemCfg &cfg) {
-    const char *folder = game::IsEquipment(cfg.Id) ? "pic/equip/" : "pic/item/";
+std::string iconFile(const ItemCfg& cfg) {
+    const char* folder = game::IsEquipment(cfg.Id) ? "pic/equip/" : "pic/item/";
     return folder + std::to_string(cfg.IconId) + ".png";
 }
 
-void setPicture(host::Node &node, const std::string &file) {
-    if (auto *sprite = dynamic_cast<host::Sprite *>(&node))
+void setPicture(host::Node& node, const std::string& file) {
+    if (auto* sprite = dynamic_cast<host::Sprite*>(&node))
         sprite->setTexture(file);
-    else if (auto *img = dynamic_cast<host::ImageView *>(&node))
+    else if (auto* img = dynamic_cast<host::ImageView*>(&node))
         img->loadTexture(file);
 }
 
@@ -47,9 +47,9 @@ host::Animation makeAnimation(std::vector<std::string> frames, float delay) {
     return a;
 }
 
-bool allExist(const std::vector<std::string> &list) {
-    auto &fu = host::FileUtils::getInstance();
-    for (const auto &f : list)
+bool allExist(const std::vector<std::string>& list) {
+    auto& fu = host::FileUtils::getInstance();
+    for (const auto& f : list)
         if (!fu.isFileExist(f))
             return false;
     return true;
@@ -57,7 +57,7 @@ bool allExist(const std::vector<std::string> &list) {
 
 } // namespace
 
-host::SpritePtr addEffect(const host::NodePtr &parent, const std::string &name, std::optional<int> group,
+host::SpritePtr addEffect(const host::NodePtr& parent, const std::string& name, std::optional<int> group,
                           std::optional<int> id, std::optional<OptionalPos> pos, std::optional<host::Vec2> anchor,
                           bool async, std::optional<float> zoom) {
     if (host::Node::isNull(parent) || name.empty() || !id)
@@ -73,7 +73,7 @@ host::SpritePtr addEffect(const host::NodePtr &parent, const std::string &name, 
         parent->addChild(sprite);
     }
     sprite->setName(name);
-    auto &anims = core::AnimationManager::getInstance();
+    auto& anims = core::AnimationManager::getInstance();
     if (async)
         anims.loadAnimationAsync(sprite, g, *id, 4, 0, 3);
     else
@@ -93,7 +93,7 @@ host::SpritePtr addEffect(const host::NodePtr &parent, const std::string &name, 
     return sprite;
 }
 
-void removeEffect(const host::NodePtr &parent, const std::string &name) {
+void removeEffect(const host::NodePtr& parent, const std::string& name) {
     if (host::Node::isNull(parent))
         return;
     if (host::NodePtr child = parent->getChildByName(name)) {
@@ -102,30 +102,30 @@ void removeEffect(const host::NodePtr &parent, const std::string &name) {
     }
 }
 
-void loadItemIconSprite(const host::NodePtr &sprite, int64_t itemId) {
+void loadItemIconSprite(const host::NodePtr& sprite, int64_t itemId) {
     if (host::Node::isNull(sprite))
         return;
-    const ItemCfg *cfg = ItemConfig.GetConfig(itemId);
+    const ItemCfg* cfg = ItemConfig.GetConfig(itemId);
     if (!cfg) {
         setPicture(*sprite, kMissingItemIcon);
         return;
     }
     if (cfg->IconDynamic == 1) {
         auto anim = core::AnimationManager::getInstance().getAnimation(AVATAR_RES::EQUIP, cfg->IconId, 4, 3);
-        if (auto *s = dynamic_cast<host::Sprite *>(sprite.get()); s && anim && !anim->frames.empty())
+        if (auto* s = dynamic_cast<host::Sprite*>(sprite.get()); s && anim && !anim->frames.empty())
             s->setSpriteFrame(anim->frames.front());
         return;
     }
     setPicture(*sprite, iconFile(*cfg));
 }
 
-host::SpritePtr createItemIconSprite(int64_t itemId, const std::optional<std::string> &name) {
+host::SpritePtr createItemIconSprite(int64_t itemId, const std::optional<std::string>& name) {
     auto sprite = host::Sprite::create();
     sprite->setAnchorPoint({0.5f, 0.5f});
     sprite->setPosition(0, 0);
     if (name)
         sprite->setName(*name);
-    const ItemCfg *cfg = ItemConfig.GetConfig(itemId);
+    const ItemCfg* cfg = ItemConfig.GetConfig(itemId);
     if (cfg && cfg->IconDynamic == 1)
         runForever(sprite, core::AnimationManager::getInstance().getAnimation(AVATAR_RES::EQUIP, cfg->IconId, 4, 3));
     else
@@ -133,8 +133,8 @@ host::SpritePtr createItemIconSprite(int64_t itemId, const std::optional<std::st
     return sprite;
 }
 
-std::vector<std::string> getFilelist(const std::string &path, int first, int last, int digits,
-                                     const std::string &suffix) {
+std::vector<std::string> getFilelist(const std::string& path, int first, int last, int digits,
+                                     const std::string& suffix) {
     std::vector<std::string> out;
     // A list longer than any real sequence is a caller's mistake, not a reason to exhaust memory.
     constexpr int kMaxFrames = 10000;
@@ -149,12 +149,12 @@ std::vector<std::string> getFilelist(const std::string &path, int first, int las
     return out;
 }
 
-std::optional<host::Animation> getAnimateByFileList(const std::vector<std::string> &list, const host::NodePtr &node,
+std::optional<host::Animation> getAnimateByFileList(const std::vector<std::string>& list, const host::NodePtr& node,
                                                     float delay, AnimationCallback callback) {
     if (list.empty())
         return std::nullopt;
-    auto &fu = host::FileUtils::getInstance();
-    auto &cache = core::CacheManager::getInstance();
+    auto& fu = host::FileUtils::getInstance();
+    auto& cache = core::CacheManager::getInstance();
     const bool complete = allExist(list);
     if (callback) {
         host::NodeWeak weak = node;
@@ -164,15 +164,15 @@ std::optional<host::Animation> getAnimateByFileList(const std::vector<std::strin
             if (!fu.isFileExist(list.front()))
                 return std::nullopt;
             std::string first = list.front();
-            cache.addImageAsync(first, [alive, callback, first](const std::string &, const core::TexturePtr &) {
+            cache.addImageAsync(first, [alive, callback, first](const std::string&, const core::TexturePtr&) {
                 if (alive())
                     callback(makeAnimation({first}, 1));
             });
             return std::nullopt;
         }
         auto left = std::make_shared<size_t>(list.size());
-        for (const auto &f : list) {
-            cache.addImageAsync(f, [left, alive, callback, list, delay](const std::string &, const core::TexturePtr &) {
+        for (const auto& f : list) {
+            cache.addImageAsync(f, [left, alive, callback, list, delay](const std::string&, const core::TexturePtr&) {
                 if (--*left == 0 && alive())
                     callback(makeAnimation(list, delay));
             });
@@ -184,14 +184,14 @@ std::optional<host::Animation> getAnimateByFileList(const std::vector<std::strin
             return makeAnimation({list.front()}, 1);
         return std::nullopt;
     }
-    for (const auto &f : list)
+    for (const auto& f : list)
         if (!cache.addImage(f))
             return std::nullopt;
     return makeAnimation(list, delay);
 }
 
-void getAnimateByFrameList(const std::string &file, const std::string &ftype, const std::vector<std::string> &frames,
-                           const host::NodePtr &node, float delay, AnimationCallback callback) {
+void getAnimateByFrameList(const std::string& file, const std::string& ftype, const std::vector<std::string>& frames,
+                           const host::NodePtr& node, float delay, AnimationCallback callback) {
     if (file.empty() || !callback)
         return;
     host::NodeWeak weak = node;
@@ -201,10 +201,10 @@ void getAnimateByFrameList(const std::string &file, const std::string &ftype, co
         [=] {
             if (guarded && host::Node::isNull(weak.lock()))
                 return;
-            auto &frameCache = core::SpriteFrameManager::getInstance();
+            auto& frameCache = core::SpriteFrameManager::getInstance();
             frameCache.addSpriteFrames(file, ftype);
             std::vector<std::string> names;
-            for (const auto &f : frames)
+            for (const auto& f : frames)
                 if (frameCache.hasSpriteFrame(f))
                     names.push_back(f);
             callback(makeAnimation(std::move(names), delay));
@@ -212,7 +212,7 @@ void getAnimateByFrameList(const std::string &file, const std::string &ftype, co
         "frame list animation");
 }
 
-host::SpritePtr runEffect(const RunEffectParams &params) {
+host::SpritePtr runEffect(const RunEffectParams& params) {
     auto sprite = host::Sprite::create();
     sprite->setBlendAdditive(params.addItive);
     if (!host::Node::isNull(params.parent))
@@ -228,8 +228,8 @@ host::SpritePtr runEffect(const RunEffectParams &params) {
     auto state = std::make_shared<State>(State{params.startRes, params.startCallBack ? nullptr : params.frameCallBack});
     RunEffectParams p = params;
     p.parent = nullptr;
-    auto show = host::CallFuncN::create([state, p](host::Node *n) {
-        auto *s = dynamic_cast<host::Sprite *>(n);
+    auto show = host::CallFuncN::create([state, p](host::Node* n) {
+        auto* s = dynamic_cast<host::Sprite*>(n);
         if (host::Node::isNull(s))
             return;
         const std::string number = std::to_string(state->current);
@@ -261,7 +261,7 @@ host::SpritePtr runEffect(const RunEffectParams &params) {
     return sprite;
 }
 
-const std::vector<ItemOpenRow> &itemsOpen() {
+const std::vector<ItemOpenRow>& itemsOpen() {
     static const std::vector<ItemOpenRow> rows{
         {28000012, "强化+20卷轴", "panel_quickAddEquip", 20},
         {28000013, "强化+15卷轴", "panel_quickAddEquip", 15},
@@ -271,7 +271,7 @@ const std::vector<ItemOpenRow> &itemsOpen() {
 }
 
 bool useItemOpen(int64_t typeId) {
-    for (const auto &row : itemsOpen()) {
+    for (const auto& row : itemsOpen()) {
         if (row.typeId != typeId)
             continue;
         NetClient.dispatchEvent(NotifyEvent(

@@ -16,26 +16,25 @@ struct OptionalPos {
 };
 
 // The effect sprite named `name` under parent (reused when there), or nothing without parent, name or id.
-host::SpritePtr addEffect(const host::NodePtr &parent, const std::string &name, std::optional<int> group,
+host::SpritePtr addEffect(const host::NodePtr& parent, const std::string& name, std::optional<int> group,
                           std::optional<int> id, std::optional<OptionalPos> pos = {},
-                          std::optional<host::Vec2> anchor = {}, bool async = false,
-                          std::optional<float> zoom = {});
-void removeEffect(const host::NodePtr &parent, const std::string &name);
+                          std::optional<host::Vec2> anchor = {}, bool async = false, std::optional<float> zoom = {});
+void removeEffect(const host::NodePtr& parent, const std::string& name);
 
-inline constexpr const char *kMissingItemIcon = "pic/item/10000000.png";
+inline constexpr const char* kMissingItemIcon = "pic/item/10000000.png";
 // Sets the item's icon on a sprite (or an image widget).
-void loadItemIconSprite(const host::NodePtr &sprite, int64_t itemId);
-host::SpritePtr createItemIconSprite(int64_t itemId, const std::optional<std::string> &name = std::nullopt);
+void loadItemIconSprite(const host::NodePtr& sprite, int64_t itemId);
+host::SpritePtr createItemIconSprite(int64_t itemId, const std::optional<std::string>& name = std::nullopt);
 
-std::vector<std::string> getFilelist(const std::string &path, int first, int last, int digits,
-                                     const std::string &suffix = "png");
+std::vector<std::string> getFilelist(const std::string& path, int first, int last, int digits,
+                                     const std::string& suffix = "png");
 // Frames of whole textures, delay seconds each. With a callback the files load asynchronously and
 // the animation arrives only while node lives; without one it is built at once (or nothing).
-using AnimationCallback = std::function<void(const host::Animation &)>;
-std::optional<host::Animation> getAnimateByFileList(const std::vector<std::string> &list, const host::NodePtr &node,
+using AnimationCallback = std::function<void(const host::Animation&)>;
+std::optional<host::Animation> getAnimateByFileList(const std::vector<std::string>& list, const host::NodePtr& node,
                                                     float delay, AnimationCallback callback = nullptr);
-void getAnimateByFrameList(const std::string &file, const std::string &ftype, const std::vector<std::string> &frames,
-                           const host::NodePtr &node, float delay, AnimationCallback callback);
+void getAnimateByFrameList(const std::string& file, const std::string& ftype, const std::vector<std::string>& frames,
+                           const host::NodePtr& node, float delay, AnimationCallback callback);
 
 struct RunEffectParams {
     std::string resPath;
@@ -54,14 +53,14 @@ struct RunEffectParams {
     bool addItive = false;
     std::function<void()> startCallBack;
 };
-host::SpritePtr runEffect(const RunEffectParams &params);
+host::SpritePtr runEffect(const RunEffectParams& params);
 
 struct ItemOpenRow {
     int typeId;
     std::string_view item, panel;
     int value;
 };
-const std::vector<ItemOpenRow> &itemsOpen();
+const std::vector<ItemOpenRow>& itemsOpen();
 // Opens the screen of a scroll item (EVENT_OPEN_PANEL) and says so.
 bool useItemOpen(int64_t typeId);
 

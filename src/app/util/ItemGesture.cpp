@@ -17,7 +17,9 @@ namespace util {
 
 namespace {
 
-host::Scheduler &scheduler() { return host::Director::getInstance().getScheduler(); }
+host::Scheduler& scheduler() {
+    return host::Director::getInstance().getScheduler();
+}
 
 struct GestureState {
     bool moved = false;
@@ -34,17 +36,17 @@ struct GestureState {
     }
 };
 
-bool inPanel(const host::NodePtr &panel, host::Vec2 world) {
+bool inPanel(const host::NodePtr& panel, host::Vec2 world) {
     if (host::Node::isNull(panel))
         return false;
-    host::Node *parent = panel->getParent();
+    host::Node* parent = panel->getParent();
     host::Vec2 p = parent ? parent->convertToNodeSpace(world) : world;
     return panel->getBoundingBox().containsPoint(p);
 }
 
-void dropItem(const ItemIconRecord &icon, host::Widget &widget, host::Vec2 point) {
-    auto &s = services();
-    auto panel = [&](const char *key) { return s.getPanel ? s.getPanel(key) : nullptr; };
+void dropItem(const ItemIconRecord& icon, host::Widget& widget, host::Vec2 point) {
+    auto& s = services();
+    auto panel = [&](const char* key) { return s.getPanel ? s.getPanel(key) : nullptr; };
     host::NodePtr avatar = panel("extend_Avatarnew"), bag = panel("menu_bag"), depot = panel("panel_depot");
     const int pos = icon.itemPos;
     auto item = [&]() { return s.getNetItem ? s.getNetItem(pos) : std::nullopt; };
@@ -89,7 +91,7 @@ void dropItem(const ItemIconRecord &icon, host::Widget &widget, host::Vec2 point
     NetClient.dispatchEvent(ev);
 }
 
-void onMove(GestureState &st, host::Widget &w) {
+void onMove(GestureState& st, host::Widget& w) {
     host::Vec2 start = w.getTouchBeganPosition();
     host::Vec2 cur = w.getTouchMovePosition();
     float dx = cur.x - start.x, dy = cur.y - start.y;
@@ -102,8 +104,8 @@ void onMove(GestureState &st, host::Widget &w) {
         return;
     host::NodePtr sprite = st.dragSprite.lock();
     if (host::Node::isNull(sprite)) {
-        const ItemIconRecord *icon = w.getUser<ItemIconRecord>(kItemIconKey);
-        auto &s = services();
+        const ItemIconRecord* icon = w.getUser<ItemIconRecord>(kItemIconKey);
+        auto& s = services();
         auto cfgId = icon && s.getItemCfgIdByPos ? s.getItemCfgIdByPos(icon->itemPos) : std::nullopt;
         host::NodePtr layer = s.touchLayer ? s.touchLayer() : nullptr;
         if (!cfgId || host::Node::isNull(layer))
@@ -121,15 +123,15 @@ void onMove(GestureState &st, host::Widget &w) {
     st.lastPoint = cur;
 }
 
-void onEnd(const std::shared_ptr<GestureState> &state, host::Widget &w) {
-    GestureState &st = *state;
+void onEnd(const std::shared_ptr<GestureState>& state, host::Widget& w) {
+    GestureState& st = *state;
     if (st.moved) {
         st.moved = false;
         if (host::NodePtr sprite = st.dragSprite.lock())
             sprite->removeFromParent(true);
         st.dragSprite.reset();
         host::Vec2 point = st.lastPoint.value_or(w.getTouchBeganPosition());
-        if (const ItemIconRecord *icon = w.getUser<ItemIconRecord>(kItemIconKey)) {
+        if (const ItemIconRecord* icon = w.getUser<ItemIconRecord>(kItemIconKey)) {
             ItemIconRecord copy = *icon;
             dropItem(copy, w, point);
         }
@@ -154,7 +156,7 @@ void onEnd(const std::shared_ptr<GestureState> &state, host::Widget &w) {
             s->tapTimer = 0;
             s->tapCount = 0;
             host::NodePtr n = weak.lock();
-            auto *widget = dynamic_cast<host::Widget *>(n.get());
+            auto* widget = dynamic_cast<host::Widget*>(n.get());
             if (host::Node::isNull(widget))
                 return;
             if (s->single)
@@ -165,15 +167,15 @@ void onEnd(const std::shared_ptr<GestureState> &state, host::Widget &w) {
 
 } // namespace
 
-void addMutilClickListener(const host::WidgetPtr &widget, WidgetListener singleListener,
+void addMutilClickListener(const host::WidgetPtr& widget, WidgetListener singleListener,
                            WidgetListener doubleListener) {
     if (host::Node::isNull(widget))
         return;
     auto state = std::make_shared<GestureState>();
     state->single = std::move(singleListener);
     state->dbl = std::move(doubleListener);
-    widget->addTouchEventListener([state](host::Widget &w, host::TouchEventType type) {
-        if (const HitTestCall *hit = w.getUser<HitTestCall>(kHitTestCallKey); hit && *hit && !(*hit)(w))
+    widget->addTouchEventListener([state](host::Widget& w, host::TouchEventType type) {
+        if (const HitTestCall* hit = w.getUser<HitTestCall>(kHitTestCallKey); hit && *hit && !(*hit)(w))
             return;
         switch (type) {
         case host::TouchEventType::Began:
@@ -190,7 +192,7 @@ void addMutilClickListener(const host::WidgetPtr &widget, WidgetListener singleL
     });
 }
 
-void addLongClickListener(const host::WidgetPtr &widget, std::function<void()> longListener) {
+void addLongClickListener(const host::WidgetPtr& widget, std::function<void()> longListener) {
     if (host::Node::isNull(widget))
         return;
     struct LongState {
@@ -199,7 +201,7 @@ void addLongClickListener(const host::WidgetPtr &widget, std::function<void()> l
     };
     auto state = std::make_shared<LongState>();
     host::NodeWeak weak = widget;
-    widget->addTouchEventListener([state, weak, longListener](host::Widget &, host::TouchEventType type) {
+    widget->addTouchEventListener([state, weak, longListener](host::Widget&, host::TouchEventType type) {
         if (type == host::TouchEventType::Began) {
             state->touched = true;
             if (state->timer)

@@ -22,20 +22,25 @@ namespace util {
 namespace {
 
 constexpr std::array<PanelShowRow, 30> kPanelShow{{
-    {"act1", "extend_newacti", 1, {}},     {"act2", "menu_shenjiang", 1, {}},   {"act3", "menu_zhuling", 1, {}},
-    {"act4", "menu_forge", 1, {}},         {"act5", "menu_mount", 1, {}},       {"act6", "menu_wing", 1, {}},
-    {"act7", "extend_GuildNew", 1, {}},    {"act8", "menu_shenjiang", 1, {}},   {"act9", "panel_boss", 1, {}},
-    {"act10", "panel_boss", 3, {}},        {"act11", "menu_medal", 1, {}},      {"act12", "menu_zhuansheng", 1, {}},
-    {"act13", "btn_main_rank", 1, {}},     {"act14", "menu_skill", 1, {}},      {"act15", "menu_escort", 1, {}},
-    {"act16", "menu_furnace", 1, {}},      {"act17", "menu_furnace", 2, {}},    {"act18", "menu_furnace", 3, {}},
-    {"act19", "menu_furnace", 4, {}},      {"act20", "extend_xunbao", 1, {}},   {"act21", "extend_lottery_ex", 1, {}},
-    {"act22", "extend_newacti", 3, {}},    {"act23", "panel_chongzhi", {}, {}}, {"act24", "extend_GuildNew", {}, "hongbao"},
-    {"act25", "main_forge", {}, {}},       {"act30", "panel_vip", {}, {}},      {"act35", "btn_main_wing", {}, {}},
-    {"act40", "main_consign", 3, {}},      {"act41", "extend_breakup", {}, {}}, {"act42", "extend_dice", {}, {}},
+    {"act1", "extend_newacti", 1, {}},     {"act2", "menu_shenjiang", 1, {}},
+    {"act3", "menu_zhuling", 1, {}},       {"act4", "menu_forge", 1, {}},
+    {"act5", "menu_mount", 1, {}},         {"act6", "menu_wing", 1, {}},
+    {"act7", "extend_GuildNew", 1, {}},    {"act8", "menu_shenjiang", 1, {}},
+    {"act9", "panel_boss", 1, {}},         {"act10", "panel_boss", 3, {}},
+    {"act11", "menu_medal", 1, {}},        {"act12", "menu_zhuansheng", 1, {}},
+    {"act13", "btn_main_rank", 1, {}},     {"act14", "menu_skill", 1, {}},
+    {"act15", "menu_escort", 1, {}},       {"act16", "menu_furnace", 1, {}},
+    {"act17", "menu_furnace", 2, {}},      {"act18", "menu_furnace", 3, {}},
+    {"act19", "menu_furnace", 4, {}},      {"act20", "extend_xunbao", 1, {}},
+    {"act21", "extend_lottery_ex", 1, {}}, {"act22", "extend_newacti", 3, {}},
+    {"act23", "panel_chongzhi", {}, {}},   {"act24", "extend_GuildNew", {}, "hongbao"},
+    {"act25", "main_forge", {}, {}},       {"act30", "panel_vip", {}, {}},
+    {"act35", "btn_main_wing", {}, {}},    {"act40", "main_consign", 3, {}},
+    {"act41", "extend_breakup", {}, {}},   {"act42", "extend_dice", {}, {}},
 }};
 
 constexpr std::string_view kPrefix = "event:";
-constexpr const char *kChatParent = "panel_chatnew";
+constexpr const char* kChatParent = "panel_chatnew";
 
 std::vector<std::string> fieldsOf(std::string_view text) {
     auto f = split(text, "_");
@@ -46,14 +51,14 @@ void dispatch(std::string_view name, nlohmann::json fields = nlohmann::json::obj
     NetClient.dispatchEvent(NotifyEvent(name, std::move(fields)));
 }
 
-void closeAndShowMain(const std::string &parent) {
+void closeAndShowMain(const std::string& parent) {
     dispatch(Notify::EVENT_CLOSE_PANEL, {{"str", parent}});
     dispatch(Notify::EVENT_MAINUI_VISIBLE, {{"visible", true}});
 }
 
-nlohmann::json fieldList(const std::vector<std::string> &fields) {
+nlohmann::json fieldList(const std::vector<std::string>& fields) {
     nlohmann::json list = nlohmann::json::array();
-    for (const auto &f : fields)
+    for (const auto& f : fields)
         list.push_back(f);
     return list;
 }
@@ -65,14 +70,14 @@ nlohmann::json jsonNumber(double v) {
     return std::isfinite(v) ? nlohmann::json(v) : nlohmann::json(0);
 }
 
-nlohmann::json numberOr0(const std::vector<std::string> &fields, size_t i) {
+nlohmann::json numberOr0(const std::vector<std::string>& fields, size_t i) {
     if (i >= fields.size())
         return 0;
     auto n = toNumber(fields[i]);
     return n ? jsonNumber(*n) : nlohmann::json(0);
 }
 
-void showItemTip(const ItemCfg &cfg, const std::vector<std::string> &fields) {
+void showItemTip(const ItemCfg& cfg, const std::vector<std::string>& fields) {
     host::Size screen = host::Display::getInstance().getVisibleSize();
     dispatch(Notify::EVENT_HANDLE_TIPS, {{"typeId", cfg.Id},
                                          {"visible", true},
@@ -87,7 +92,7 @@ std::string mainGuildName() {
     return role ? core::toText(role->NetAttr(Const::net_guild_name)) : std::string();
 }
 
-void applyToGuild(const std::string &name) {
+void applyToGuild(const std::string& name) {
     if (!mainGuildName().empty()) {
         NetClient.alertLocalMsg("<font color='#30ff00'>当前已加入帮会，无法继续申请！");
         return;
@@ -98,7 +103,7 @@ void applyToGuild(const std::string &name) {
     NetClient.alertLocalMsg("<font color='#30ff00'>正在申请加入[" + escapeRichText(name) + "]帮会！");
 }
 
-void serverButton(const std::string &action, bool fly) {
+void serverButton(const std::string& action, bool fly) {
     nlohmann::ordered_json payload;
     payload["actionid"] = action;
     if (fly)
@@ -107,7 +112,7 @@ void serverButton(const std::string &action, bool fly) {
 }
 
 // Runs the "local" kinds; true when the parent screen is to be closed.
-bool runLocal(const std::vector<std::string> &f, const std::string &link, const std::string &parent) {
+bool runLocal(const std::vector<std::string>& f, const std::string& link, const std::string& parent) {
     const std::string action = f.size() > 1 ? f[1] : std::string();
     if (action == "chat") {
         if (parent != kChatParent)
@@ -122,20 +127,20 @@ bool runLocal(const std::vector<std::string> &f, const std::string &link, const 
         return false;
     }
     if (action == "itemname") {
-        const ItemCfg *cfg = f.size() > 2 ? ItemConfig.GetConfigByName(f[2]) : nullptr;
+        const ItemCfg* cfg = f.size() > 2 ? ItemConfig.GetConfigByName(f[2]) : nullptr;
         if (cfg)
             showItemTip(*cfg, f);
         return false;
     }
     if (action == "itemid") {
         auto id = f.size() > 2 ? toNumber(f[2]) : std::nullopt;
-        const ItemCfg *cfg = id && std::isfinite(*id) ? ItemConfig.GetConfig(static_cast<int64_t>(*id)) : nullptr;
+        const ItemCfg* cfg = id && std::isfinite(*id) ? ItemConfig.GetConfig(static_cast<int64_t>(*id)) : nullptr;
         if (cfg)
             showItemTip(*cfg, f);
         return false;
     }
     if (action == "OpenPanel") {
-        const PanelShowRow *row = f.size() > 2 ? findPanelShow(f[2]) : nullptr;
+        const PanelShowRow* row = f.size() > 2 ? findPanelShow(f[2]) : nullptr;
         if (row) {
             nlohmann::json ev{{"str", std::string(row->panel)}};
             if (row->tab)
@@ -151,7 +156,7 @@ bool runLocal(const std::vector<std::string> &f, const std::string &link, const 
     return true;
 }
 
-std::optional<int> wholeNumber(const std::string &text) {
+std::optional<int> wholeNumber(const std::string& text) {
     auto n = toNumber(text);
     if (!n || !std::isfinite(*n) || std::fabs(*n) > 1e9)
         return std::nullopt;
@@ -160,7 +165,7 @@ std::optional<int> wholeNumber(const std::string &text) {
 
 } // namespace
 
-void setLink(host::Node &widget, const std::string &link, LinkSource source) {
+void setLink(host::Node& widget, const std::string& link, LinkSource source) {
     widget.setUserValue(kLinkUserData, link);
     if (source == LinkSource::Player)
         widget.setUserValue(kLinkSourceKey, source);
@@ -181,25 +186,27 @@ bool isLinkAllowed(std::string_view link, LinkSource source) {
     return source == LinkSource::Server || isClientLink(link);
 }
 
-std::span<const PanelShowRow> panel_show() { return kPanelShow; }
+std::span<const PanelShowRow> panel_show() {
+    return kPanelShow;
+}
 
-const PanelShowRow *findPanelShow(std::string_view key) {
-    for (const auto &row : kPanelShow)
+const PanelShowRow* findPanelShow(std::string_view key) {
+    for (const auto& row : kPanelShow)
         if (row.key == key)
             return &row;
     return nullptr;
 }
 
-void touchlink(host::Node *widget, const std::string &parent, host::Node * /*richlabel*/) {
+void touchlink(host::Node* widget, const std::string& parent, host::Node* /*richlabel*/) {
     if (host::Node::isNull(widget))
         return;
-    const std::string *stored = widget->getUser<std::string>(kLinkUserData);
+    const std::string* stored = widget->getUser<std::string>(kLinkUserData);
     if (!stored || stored->empty())
         return;
     const std::string link = *stored;
     if (!link.starts_with(kPrefix))
         return;
-    const LinkSource *source = widget->getUser<LinkSource>(kLinkSourceKey);
+    const LinkSource* source = widget->getUser<LinkSource>(kLinkSourceKey);
     if (source && !isLinkAllowed(link, *source)) {
         host::log("link refused from player text: " + link);
         return;
@@ -211,8 +218,8 @@ void touchlink(host::Node *widget, const std::string &parent, host::Node * /*ric
     bool close = true;
     if (kind == "talk") {
         if (f.size() > 1) {
-            const std::string &p = f[1];
-            auto &s = services();
+            const std::string& p = f[1];
+            auto& s = services();
             if (parent == "panel_npctalk" && s.NpcTalk)
                 s.NpcTalk(talkId, p);
             else if (parent == "panel_playertalk" && s.PlayerTalk)
@@ -242,13 +249,13 @@ void touchlink(host::Node *widget, const std::string &parent, host::Node * /*ric
         closeAndShowMain(parent);
 }
 
-bool litenerTaskLink(const std::string &text) {
+bool litenerTaskLink(const std::string& text) {
     host::log(text);
     const auto f = fieldsOf(text);
     if (f.empty())
         return false;
-    auto &s = services();
-    const std::string &kind = f[0];
+    auto& s = services();
+    const std::string& kind = f[0];
     if (kind == "local") {
         if (f.size() < 4 || f.size() > 6 || (f[1] != "goto" && f[1] != "walkto"))
             return false;

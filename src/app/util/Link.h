@@ -13,9 +13,9 @@ namespace util {
 // carry the links the client builds itself; the rich text tags such labels with Player.
 enum class LinkSource { Server, Player };
 // User fields of a link label or picture: the link text and, for player text, its source.
-inline constexpr const char *kLinkUserData = "user_data";
-inline constexpr const char *kLinkSourceKey = "link_source";
-void setLink(host::Node &widget, const std::string &link, LinkSource source = LinkSource::Server);
+inline constexpr const char* kLinkUserData = "user_data";
+inline constexpr const char* kLinkSourceKey = "link_source";
+void setLink(host::Node& widget, const std::string& link, LinkSource source = LinkSource::Server);
 
 // True for the links the client builds itself: positions, private chat and item mentions.
 bool isClientLink(std::string_view link);
@@ -30,11 +30,11 @@ struct PanelShowRow {
     std::optional<std::string_view> page;
 };
 std::span<const PanelShowRow> panel_show();
-const PanelShowRow *findPanelShow(std::string_view key);
+const PanelShowRow* findPanelShow(std::string_view key);
 
 // Runs the link in widget's user_data. parent: the panel key of the screen showing the text.
-void touchlink(host::Node *widget, const std::string &parent, host::Node *richlabel = nullptr);
+void touchlink(host::Node* widget, const std::string& parent, host::Node* richlabel = nullptr);
 // Runs a task link; true when a map walk was started and the character already stands on its x, y.
-bool litenerTaskLink(const std::string &text);
+bool litenerTaskLink(const std::string& text);
 
 } // namespace util

@@ -14,7 +14,7 @@ namespace util {
 
 namespace {
 
-bool flagged(const nlohmann::json &funcFlags, const std::string &group, const std::string &key) {
+bool flagged(const nlohmann::json& funcFlags, const std::string& group, const std::string& key) {
     if (!funcFlags.is_object())
         return false;
     auto g = funcFlags.find(group);
@@ -36,15 +36,15 @@ struct SlideState {
     std::optional<host::Vec2> lastMove;
 };
 
-void slideBack(SlideState &s, host::Node &panel) {
-    const host::Vec2 *stored = panel.getUser<host::Vec2>(kDefaultPosKey);
+void slideBack(SlideState& s, host::Node& panel) {
+    const host::Vec2* stored = panel.getUser<host::Vec2>(kDefaultPosKey);
     host::Vec2 target = stored ? *stored : s.restPos;
     panel.stopAllActions();
     double t = std::fabs(s.restX - panel.getPositionX()) / kSlideBackSpeed;
     panel.runAction(host::EaseSineOut::create(host::MoveTo::create(t, target)));
 }
 
-void slideOut(SlideState &s, host::Node &panel, bool right) {
+void slideOut(SlideState& s, host::Node& panel, bool right) {
     const float W = host::Display::getInstance().getVisibleSize().width;
     const float w = s.dragSize.width;
     const float ax = panel.getAnchorPoint().x;
@@ -64,14 +64,15 @@ void slideOut(SlideState &s, host::Node &panel, bool right) {
         return;
     }
     panel.stopAllActions();
-    auto move = host::EaseSineOut::create(host::MoveTo::create(distance / kSlideOutSpeed, {target, panel.getPositionY()}));
+    auto move =
+        host::EaseSineOut::create(host::MoveTo::create(distance / kSlideOutSpeed, {target, panel.getPositionY()}));
     panel.runAction(host::Sequence::create({move, host::CallFunc::create([cb] {
                                                 if (cb)
                                                     cb();
                                             })}));
 }
 
-void onSlideTouch(SlideState &s, host::Widget &area, host::TouchEventType type) {
+void onSlideTouch(SlideState& s, host::Widget& area, host::TouchEventType type) {
     const int kind = static_cast<int>(type);
     if (s.lastKind >= 0 && kind < s.lastKind)
         return;
@@ -124,7 +125,7 @@ void onSlideTouch(SlideState &s, host::Widget &area, host::TouchEventType type) 
 
 } // namespace
 
-const std::map<std::string, GateRow> &showButtonTab() {
+const std::map<std::string, GateRow>& showButtonTab() {
     static const std::map<std::string, GateRow> table{
         {"menu_wing", GateRow{59, "翅膀", "menu", {}, {}, {}}},
         {"btn_main_rank", GateRow{1, "排行榜", "menu", {}, {}, {}}},
@@ -132,23 +133,24 @@ const std::map<std::string, GateRow> &showButtonTab() {
     return table;
 }
 
-GateAnswer handleOpenPanelState(const std::string &pName, std::optional<int> tabIndex, const nlohmann::json &funcFlags) {
+GateAnswer handleOpenPanelState(const std::string& pName, std::optional<int> tabIndex,
+                                const nlohmann::json& funcFlags) {
     int64_t level = 1, zslevel = 1;
     if (auto role = game::GetMainRole()) {
         level = core::toInt(role->NetAttr(Const::net_level), 1);
         zslevel = core::toInt(role->NetAttr(Const::net_zslevel), 1);
     }
     std::string key = pName == "panel_boss" ? "main_boss" : pName == "extend_lottery_ex" ? "extend_xunbao" : pName;
-    const auto &table = showButtonTab();
+    const auto& table = showButtonTab();
     auto it = table.find(key);
     if (it == table.end())
         return {};
-    const GateRow &row = it->second;
+    const GateRow& row = it->second;
     GateAnswer answer;
     if (tabIndex) {
         auto tab = row.openTabs.find(*tabIndex);
         if (tab != row.openTabs.end()) {
-            const GateTab &t = tab->second;
+            const GateTab& t = tab->second;
             bool shut = (t.level && *t.level > level) || (t.zslevel && *t.zslevel > zslevel) ||
                         !flagged(funcFlags, t.mType, key);
             if (shut) {
@@ -161,7 +163,7 @@ GateAnswer handleOpenPanelState(const std::string &pName, std::optional<int> tab
         return answer;
     }
     if (flagged(funcFlags, row.mType, key)) {
-        for (const auto &[tabid, t] : row.openTabs) {
+        for (const auto& [tabid, t] : row.openTabs) {
             nlohmann::json e{{"tabid", tabid}};
             if (t.level)
                 e["level"] = *t.level;
@@ -183,11 +185,11 @@ GateAnswer handleOpenPanelState(const std::string &pName, std::optional<int> tab
     return answer;
 }
 
-GateAnswer handleOpenPanelState(const std::string &pName, std::optional<int> tabIndex) {
+GateAnswer handleOpenPanelState(const std::string& pName, std::optional<int> tabIndex) {
     return handleOpenPanelState(pName, tabIndex, NetClient.m_func);
 }
 
-void addSlideMove(const host::NodePtr &panel, std::function<void()> slideOutCallBack) {
+void addSlideMove(const host::NodePtr& panel, std::function<void()> slideOutCallBack) {
     if (host::Node::isNull(panel))
         return;
     auto state = std::make_shared<SlideState>();
@@ -205,23 +207,23 @@ void addSlideMove(const host::NodePtr &panel, std::function<void()> slideOutCall
     area->setTouchEnabled(true);
     area->setSwallowTouches(false);
     area->addTouchEventListener(
-        [state](host::Widget &sender, host::TouchEventType type) { onSlideTouch(*state, sender, type); });
+        [state](host::Widget& sender, host::TouchEventType type) { onSlideTouch(*state, sender, type); });
     panel->addChild(area, 10);
 }
 
-void setPanelMoveEnabled(const host::NodePtr &panel, bool movable) {
+void setPanelMoveEnabled(const host::NodePtr& panel, bool movable) {
     if (host::Node::isNull(panel))
         return;
     host::NodePtr found = panel->findByName("dragArea");
-    auto *area = dynamic_cast<host::Widget *>(found.get());
+    auto* area = dynamic_cast<host::Widget*>(found.get());
     if (!area || found == panel)
         return;
     area->setTouchEnabled(movable);
     area->setSwallowTouches(false);
 }
 
-host::LayerPtr clickOtherPlace(const host::NodePtr &layer_name, int zorder,
-                               std::function<bool(const host::Touch &)> hideAddList) {
+host::LayerPtr clickOtherPlace(const host::NodePtr& layer_name, int zorder,
+                               std::function<bool(const host::Touch&)> hideAddList) {
     if (host::Node::isNull(layer_name))
         return nullptr;
     auto layer = host::Layer::create();
@@ -229,8 +231,8 @@ host::LayerPtr clickOtherPlace(const host::NodePtr &layer_name, int zorder,
     layer_name->addChild(layer, zorder);
     host::TouchDispatcher::TouchListener l;
     l.swallow = false;
-    l.onBegan = [hideAddList](const host::Touch &t) { return hideAddList ? hideAddList(t) : false; };
-    l.onMoved = [hideAddList](const host::Touch &t) {
+    l.onBegan = [hideAddList](const host::Touch& t) { return hideAddList ? hideAddList(t) : false; };
+    l.onMoved = [hideAddList](const host::Touch& t) {
         if (hideAddList)
             hideAddList(t);
     };

@@ -26,16 +26,16 @@ struct GateRow {
     std::optional<int> day, zslevel;
     std::map<int, GateTab> openTabs;
 };
-const std::map<std::string, GateRow> &showButtonTab();
+const std::map<std::string, GateRow>& showButtonTab();
 
 struct GateAnswer {
     nlohmann::json info = nlohmann::json::object();
     bool open = true;
 };
 // funcFlags: the server's function-open flags by group (NetClient.m_func).
-GateAnswer handleOpenPanelState(const std::string &pName, std::optional<int> tabIndex, const nlohmann::json &funcFlags);
+GateAnswer handleOpenPanelState(const std::string& pName, std::optional<int> tabIndex, const nlohmann::json& funcFlags);
 // The same over the network client's flags.
-GateAnswer handleOpenPanelState(const std::string &pName, std::optional<int> tabIndex = std::nullopt);
+GateAnswer handleOpenPanelState(const std::string& pName, std::optional<int> tabIndex = std::nullopt);
 
 // Drag thresholds and speeds of slide-to-close.
 inline constexpr float kSlideFollowGap = 100;
@@ -45,12 +45,12 @@ inline constexpr float kSlideFlickSpeed = 1500;
 inline constexpr float kSlideBackSpeed = 800;
 inline constexpr float kSlideOutSpeed = 1600;
 // The panel manager stores where it placed a panel under this user field (a host::Vec2).
-inline constexpr const char *kDefaultPosKey = "defaultPos";
+inline constexpr const char* kDefaultPosKey = "defaultPos";
 
-void addSlideMove(const host::NodePtr &panel, std::function<void()> slideOutCallBack = nullptr);
-void setPanelMoveEnabled(const host::NodePtr &panel, bool movable);
+void addSlideMove(const host::NodePtr& panel, std::function<void()> slideOutCallBack = nullptr);
+void setPanelMoveEnabled(const host::NodePtr& panel, bool movable);
 // hideAddList's answer to began decides whether moved and ended of that touch follow.
-host::LayerPtr clickOtherPlace(const host::NodePtr &layer_name, int zorder,
-                               std::function<bool(const host::Touch &)> hideAddList);
+host::LayerPtr clickOtherPlace(const host::NodePtr& layer_name, int zorder,
+                               std::function<bool(const host::Touch&)> hideAddList);
 
 } // namespace util

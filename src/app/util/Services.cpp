@@ -6,8 +6,12 @@ namespace {
 Services g_services;
 }
 
-Services &services() { return g_services; }
+Services& services() {
+    return g_services;
+}
 
-void resetServices() { g_services = Services{}; }
+void resetServices() {
+    g_services = Services{};
+}
 
 } // namespace util

@@ -21,11 +21,11 @@ struct OwnedItem {
 
 struct Services {
     // --- network client requests and state
-    std::function<void(int64_t npcId, const std::string &param)> NpcTalk;
-    std::function<void(int64_t seed, const std::string &param)> PlayerTalk;
-    std::function<void(int64_t itemId, int64_t seed, const std::string &param)> ItemTalk;
-    std::function<void(const std::string &guildName, int32_t flags)> JoinGuild;
-    std::function<void(const std::string &teleportId)> DirectFly;
+    std::function<void(int64_t npcId, const std::string& param)> NpcTalk;
+    std::function<void(int64_t seed, const std::string& param)> PlayerTalk;
+    std::function<void(int64_t itemId, int64_t seed, const std::string& param)> ItemTalk;
+    std::function<void(const std::string& guildName, int32_t flags)> JoinGuild;
+    std::function<void(const std::string& teleportId)> DirectFly;
     std::function<void(int pos, int32_t typeId, std::optional<int32_t> count)> BagUseItem;
     std::function<int64_t()> npcTalkId;  // NetClient.m_nNpcTalkId
     std::function<int64_t()> itemTalkId; // NetClient.m_nItemTalkId
@@ -36,18 +36,18 @@ struct Services {
 
     // --- main role
     std::function<void(int x, int y, int mode)> startAutoMoveToPos; // MainRole._mainAvatar:startAutoMoveToPos
-    std::function<void(const std::string &map, int x, int y, int mode)> startAutoMoveToMap;
-    std::function<void(const std::string &name)> setTargetNPCName; // MainRole._targetNPCName
+    std::function<void(const std::string& map, int x, int y, int mode)> startAutoMoveToMap;
+    std::function<void(const std::string& name)> setTargetNPCName; // MainRole._targetNPCName
     std::function<void()> startAutoFight;
 
     // --- game scene and item slots
-    std::function<host::NodePtr(const std::string &panelKey)> getPanel; // UISceneGame.m_LayerPanel:getPanel
+    std::function<host::NodePtr(const std::string& panelKey)> getPanel; // UISceneGame.m_LayerPanel:getPanel
     std::function<host::NodePtr()> touchLayer;                          // UISceneGame.m_layerTouch
-    std::function<void(int pos, const std::string &target)> changeItemPosTo;
+    std::function<void(int pos, const std::string& target)> changeItemPosTo;
 };
 
 // The one set of entries; tests install and reset it.
-Services &services();
+Services& services();
 void resetServices();
 
 } // namespace util

@@ -21,8 +21,8 @@ namespace util {
 
 namespace {
 
-constexpr const char *kHalo = "img_bln";
-constexpr const char *kCountTimes = "countTimes";
+constexpr const char* kHalo = "img_bln";
+constexpr const char* kCountTimes = "countTimes";
 
 // Repeat counts from data are bounded so a bogus server value cannot wrap.
 unsigned repeatCount(int64_t n) {
@@ -33,7 +33,7 @@ unsigned repeatCount(int64_t n) {
 
 } // namespace
 
-host::EditBoxPtr newEditBox(const EditBoxParams &p) {
+host::EditBoxPtr newEditBox(const EditBoxParams& p) {
     host::EditBoxPtr box;
     if (!p.image.empty() && p.image[0] == '#')
         box = host::EditBox::create(p.size, p.image.substr(1), host::TextureResType::Plist);
@@ -46,7 +46,7 @@ host::EditBoxPtr newEditBox(const EditBoxParams &p) {
     if (p.listener) {
         auto listener = p.listener;
         box->registerEventHandler(
-            [listener](host::EditBoxEvent e, host::EditBox &sender) { listener(host::editBoxEventName(e), sender); });
+            [listener](host::EditBoxEvent e, host::EditBox& sender) { listener(host::editBoxEventName(e), sender); });
     }
     if (p.x && p.y)
         box->setPosition(*p.x, *p.y);
@@ -65,7 +65,7 @@ host::EditBoxPtr newEditBox(const EditBoxParams &p) {
     return box;
 }
 
-host::TextPtr newUILabel(LabelParams &p) {
+host::TextPtr newUILabel(LabelParams& p) {
     if (!p.text)
         p.text = "";
     if (!p.font)
@@ -91,7 +91,7 @@ host::TextPtr newUILabel(LabelParams &p) {
     return label;
 }
 
-host::EditBoxPtr addEditBoxTo(const FillEditBoxParams &p) {
+host::EditBoxPtr addEditBoxTo(const FillEditBoxParams& p) {
     if (host::Node::isNull(p.parent))
         return nullptr;
     EditBoxParams e;
@@ -113,10 +113,10 @@ host::EditBoxPtr addEditBoxTo(const FillEditBoxParams &p) {
     return box;
 }
 
-host::EditBoxPtr createEditBox(const FillEditBoxParams &p) {
+host::EditBoxPtr createEditBox(const FillEditBoxParams& p) {
     FillEditBoxParams own = p;
     auto endCall = p.endCallFunc;
-    own.listener = [endCall](const std::string &event, host::EditBox &box) {
+    own.listener = [endCall](const std::string& event, host::EditBox& box) {
         if (event == "began") {
             box.setText("");
         } else if (event == "return") {
@@ -131,15 +131,15 @@ host::EditBoxPtr createEditBox(const FillEditBoxParams &p) {
     return addEditBoxTo(own);
 }
 
-host::EditBoxPtr newCustomEditBox(const FillEditBoxParams &p) {
+host::EditBoxPtr newCustomEditBox(const FillEditBoxParams& p) {
     if (host::Node::isNull(p.parent) || host::Node::isNull(p.bindLabel))
         return nullptr;
     p.bindLabel->setString("");
     return createEditBox(p);
 }
 
-void showAlert(const std::string &title, const std::string &message, const std::vector<std::string> &buttons,
-               std::function<void(int)> listener, const host::NodePtr &guard) {
+void showAlert(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
+               std::function<void(int)> listener, const host::NodePtr& guard) {
     auto forward = [listener](int index) {
         if (listener)
             listener(index);
@@ -150,50 +150,52 @@ void showAlert(const std::string &title, const std::string &message, const std::
         host::SystemAlert::getInstance().show(title, message, buttons, forward);
 }
 
-bool isObjectExist(const host::Node *node) { return !host::Node::isNull(node); }
+bool isObjectExist(const host::Node* node) {
+    return !host::Node::isNull(node);
+}
 
-std::optional<host::Vec2> getWidgetCenterPos(const host::NodePtr &widget) {
+std::optional<host::Vec2> getWidgetCenterPos(const host::NodePtr& widget) {
     if (host::Node::isNull(widget))
         return std::nullopt;
     host::Size s = widget->getContentSize();
     return widget->convertToWorldSpace({s.width / 2, s.height / 2});
 }
 
-void asyncload(const host::NodePtr &parent, const std::string &childName, const std::string &file,
+void asyncload(const host::NodePtr& parent, const std::string& childName, const std::string& file,
                std::optional<bool> touch) {
     if (host::Node::isNull(parent))
         return;
     host::NodePtr child = parent->getChildByName(childName);
     if (!child)
         return;
-    if (auto *w = dynamic_cast<host::Widget *>(child.get()))
+    if (auto* w = dynamic_cast<host::Widget*>(child.get()))
         w->setTouchEnabled(touch.value_or(false));
     host::NodeWeak weak = child;
-    core::CacheManager::getInstance().addImageAsync(file, [weak, file](const std::string &, const core::TexturePtr &) {
+    core::CacheManager::getInstance().addImageAsync(file, [weak, file](const std::string&, const core::TexturePtr&) {
         host::NodePtr c = weak.lock();
         if (host::Node::isNull(c))
             return;
-        if (auto *img = dynamic_cast<host::ImageView *>(c.get()))
+        if (auto* img = dynamic_cast<host::ImageView*>(c.get()))
             img->loadTexture(file);
-        else if (auto *sprite = dynamic_cast<host::Sprite *>(c.get()))
+        else if (auto* sprite = dynamic_cast<host::Sprite*>(c.get()))
             sprite->setTexture(file);
     });
 }
 
-void btnSetEnable(host::Widget *button, bool flag) {
+void btnSetEnable(host::Widget* button, bool flag) {
     if (host::Node::isNull(button))
         return;
     button->setTouchEnabled(flag);
     button->setBright(flag);
 }
 
-void runDelayCallfunc(const host::NodePtr &node, std::optional<double> delay, std::function<void()> fn) {
+void runDelayCallfunc(const host::NodePtr& node, std::optional<double> delay, std::function<void()> fn) {
     if (host::Node::isNull(node))
         return;
     node->runAction(host::Sequence::create({host::DelayTime::create(delay.value_or(0.2)), host::CallFunc::create(fn)}));
 }
 
-std::optional<bool> hitTest(const host::NodePtr &node, host::Vec2 worldPoint) {
+std::optional<bool> hitTest(const host::NodePtr& node, host::Vec2 worldPoint) {
     if (host::Node::isNull(node))
         return std::nullopt;
     host::Vec2 local = node->convertToNodeSpace(worldPoint);
@@ -202,11 +204,11 @@ std::optional<bool> hitTest(const host::NodePtr &node, host::Vec2 worldPoint) {
     return local.x >= 0 && local.y >= 0 && local.x <= s.width && local.y <= s.height;
 }
 
-std::optional<bool> hitTest(const host::NodePtr &node, const host::Widget &sender) {
+std::optional<bool> hitTest(const host::NodePtr& node, const host::Widget& sender) {
     return hitTest(node, sender.getTouchEndPosition());
 }
 
-void shadeNode(const host::NodePtr &node, const std::string &kind, const std::string &rgbFString) {
+void shadeNode(const host::NodePtr& node, const std::string& kind, const std::string& rgbFString) {
     if (host::Node::isNull(node) || (kind != "gray" && kind != "outline"))
         return;
     node->setUserValue("shader", kind);
@@ -214,21 +216,21 @@ void shadeNode(const host::NodePtr &node, const std::string &kind, const std::st
         node->setUserValue("shader_rgb", rgbFString);
 }
 
-host::NodePtr getChildFromNode(const host::NodePtr &root, const std::string &name) {
+host::NodePtr getChildFromNode(const host::NodePtr& root, const std::string& name) {
     if (host::Node::isNull(root))
         return nullptr;
     return root->findByName(name);
 }
 
-void setCountDown(const host::ButtonPtr &button, int times, double interval,
-                  std::function<void(host::Button &)> callback) {
+void setCountDown(const host::ButtonPtr& button, int times, double interval,
+                  std::function<void(host::Button&)> callback) {
     if (host::Node::isNull(button))
         return;
-    auto tick = host::CallFuncN::create([times, callback](host::Node *n) {
-        auto *b = dynamic_cast<host::Button *>(n);
+    auto tick = host::CallFuncN::create([times, callback](host::Node* n) {
+        auto* b = dynamic_cast<host::Button*>(n);
         if (host::Node::isNull(b))
             return;
-        const int *stored = b->getUser<int>(kCountTimes);
+        const int* stored = b->getUser<int>(kCountTimes);
         int count = stored ? *stored : 0;
         if (count < times) {
             b->setTouchEnabled(false);
@@ -249,7 +251,7 @@ void setCountDown(const host::ButtonPtr &button, int times, double interval,
 
 host::Scheduler::TimerId performWithInterval(std::function<void()> listener, std::function<void()> endListener,
                                              int total, double interval) {
-    auto &scheduler = host::Director::getInstance().getScheduler();
+    auto& scheduler = host::Director::getInstance().getScheduler();
     auto state = std::make_shared<std::pair<int, host::Scheduler::TimerId>>(0, 0);
     state->second = scheduler.schedule(
         [state, listener, endListener, total](float) {
@@ -267,9 +269,9 @@ host::Scheduler::TimerId performWithInterval(std::function<void()> listener, std
     return state->second;
 }
 
-void updateNamePos(const host::NodePtr &) {}
+void updateNamePos(const host::NodePtr&) {}
 
-host::DrawNodePtr addUnderLine(const host::NodePtr &label, host::Color4F color, float width,
+host::DrawNodePtr addUnderLine(const host::NodePtr& label, host::Color4F color, float width,
                                std::optional<float> posY) {
     if (host::Node::isNull(label))
         return nullptr;
@@ -280,7 +282,7 @@ host::DrawNodePtr addUnderLine(const host::NodePtr &label, host::Color4F color, 
     return line;
 }
 
-void addHaloToButton(const host::NodePtr &target, const std::string &res, std::optional<host::Vec2> pos, float width,
+void addHaloToButton(const host::NodePtr& target, const std::string& res, std::optional<host::Vec2> pos, float width,
                      float height) {
     if (host::Node::isNull(target))
         return;
@@ -296,28 +298,28 @@ void addHaloToButton(const host::NodePtr &target, const std::string &res, std::o
     if (pos)
         halo->setPosition(*pos);
     if (width > 0 || height > 0) {
-        if (auto *img = dynamic_cast<host::ImageView *>(halo.get())) {
+        if (auto* img = dynamic_cast<host::ImageView*>(halo.get())) {
             img->setScale9Enabled(true);
             img->setContentSize({std::max(width, 0.f), std::max(height, 0.f)});
         }
     }
     halo->stopAllActions();
-    halo->runAction(host::RepeatForever::create(
-        host::Sequence::create({host::FadeOut::create(0.5), host::FadeIn::create(0.5)})));
+    halo->runAction(
+        host::RepeatForever::create(host::Sequence::create({host::FadeOut::create(0.5), host::FadeIn::create(0.5)})));
 }
 
-void removeHaloFromButton(const host::NodePtr &target) {
+void removeHaloFromButton(const host::NodePtr& target) {
     if (host::Node::isNull(target))
         return;
     target->removeChildByName(kHalo);
 }
 
-void runCountDown(const host::NodePtr &widget, int64_t count, std::function<void(host::Node &, int64_t)> cb) {
+void runCountDown(const host::NodePtr& widget, int64_t count, std::function<void(host::Node&, int64_t)> cb) {
     if (host::Node::isNull(widget))
         return;
     widget->stopAllActions();
     auto left = remedyCount(static_cast<double>(count));
-    auto tick = host::CallFuncN::create([left, cb](host::Node *n) {
+    auto tick = host::CallFuncN::create([left, cb](host::Node* n) {
         if (!host::Node::isNull(n) && cb)
             cb(*n, left());
     });
@@ -327,7 +329,7 @@ void runCountDown(const host::NodePtr &widget, int64_t count, std::function<void
 
 namespace {
 
-void printLevel(const nlohmann::json &tbl, int level, bool filter) {
+void printLevel(const nlohmann::json& tbl, int level, bool filter) {
     std::string indent(static_cast<size_t>(std::max(level, 0)) * 2, ' ');
     host::log(indent + "{");
     if (tbl.is_object() || tbl.is_array()) {
@@ -340,10 +342,10 @@ void printLevel(const nlohmann::json &tbl, int level, bool filter) {
                 host::log(indent + " " + key + " = ");
                 printLevel(*it, level + 1, true);
             } else {
-                std::string value = it->is_string()         ? it->get<std::string>()
-                                    : it->is_number()       ? numberText(it->get<double>())
-                                    : it->is_boolean()      ? (it->get<bool>() ? "true" : "false")
-                                                            : "nil";
+                std::string value = it->is_string()    ? it->get<std::string>()
+                                    : it->is_number()  ? numberText(it->get<double>())
+                                    : it->is_boolean() ? (it->get<bool>() ? "true" : "false")
+                                                       : "nil";
                 host::log(indent + " " + key + " = " + value);
             }
         }
@@ -353,6 +355,8 @@ void printLevel(const nlohmann::json &tbl, int level, bool filter) {
 
 } // namespace
 
-void PrintTable(const nlohmann::json &tbl, int level, bool filter) { printLevel(tbl, level, filter); }
+void PrintTable(const nlohmann::json& tbl, int level, bool filter) {
+    printLevel(tbl, level, filter);
+}
 
 } // namespace util
