@@ -1,0 +1,46 @@
+// The pre-login rich text of announcements over the core's HTML-subset parser, the list join and
+// the name-plate nudge of the pre-login module; the mark-up escape and the resource-name check.
+#pragma once
+#include "host/RichText.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace util {
+
+// Text from other players made safe to put into rich-text mark-up: "<" and ">" become their
+// full-width forms, so no tag can open (the parser decodes no entities).
+std::string escapeRichText(std::string_view text);
+// A name from server data that goes into a resource path: [A-Za-z0-9_.-]+ without "..".
+// Refused names are logged with the context.
+bool isSafeResName(std::string_view name, std::string_view context = "resource");
+
+} // namespace util
+
+namespace utilapp {
+
+// The host's item icon widget (type id, quality, star level, scale, click), installed by the
+// module that owns it; without one the card shows the plain item icon, without a click.
+using ItemIconFactory = std::function<host::NodePtr(int typeId, std::optional<int> quality, std::optional<int> star,
+                                                    float scale, std::function<void()> onClick)>;
+void setItemIconFactory(ItemIconFactory factory);
+
+host::RichTextPtr newRichLabel(host::Size size, float space = 0);
+// Replaces the elements by those of the mark-up. parent: the key links report; tsize the base
+// size (20); color the base colour "0xRRGGBB" (white).
+void setRichLabel(const host::RichTextPtr& richlabel, const std::optional<std::string>& htmltext,
+                  const std::string& parent = "", std::optional<float> tsize = std::nullopt,
+                  const std::optional<std::string>& color = std::nullopt);
+
+template <class T> std::vector<T>& uptable(std::vector<T>& list, const std::vector<std::vector<T>>& lists) {
+    for (const auto& l : lists)
+        list.insert(list.end(), l.begin(), l.end());
+    return list;
+}
+
+void updateNamePos(const host::NodePtr& plate);
+
+} // namespace utilapp

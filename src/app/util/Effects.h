@@ -1,0 +1,67 @@
+// Effect animations on nodes, item icons, frame animations from files or atlases, numbered image
+// sequences, and the scroll items that open a screen instead of being used.
+#pragma once
+#include "host/Action.h"
+#include "host/Sprite.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace util {
+
+struct OptionalPos {
+    std::optional<float> x, y;
+};
+
+// The effect sprite named `name` under parent (reused when there), or nothing without parent, name or id.
+host::SpritePtr addEffect(const host::NodePtr& parent, const std::string& name, std::optional<int> group,
+                          std::optional<int> id, std::optional<OptionalPos> pos = {},
+                          std::optional<host::Vec2> anchor = {}, bool async = false, std::optional<float> zoom = {});
+void removeEffect(const host::NodePtr& parent, const std::string& name);
+
+inline constexpr const char* kMissingItemIcon = "pic/item/10000000.png";
+// Sets the item's icon on a sprite (or an image widget).
+void loadItemIconSprite(const host::NodePtr& sprite, int64_t itemId);
+host::SpritePtr createItemIconSprite(int64_t itemId, const std::optional<std::string>& name = std::nullopt);
+
+std::vector<std::string> getFilelist(const std::string& path, int first, int last, int digits,
+                                     const std::string& suffix = "png");
+// Frames of whole textures, delay seconds each. With a callback the files load asynchronously and
+// the animation arrives only while node lives; without one it is built at once (or nothing).
+using AnimationCallback = std::function<void(const host::Animation&)>;
+std::optional<host::Animation> getAnimateByFileList(const std::vector<std::string>& list, const host::NodePtr& node,
+                                                    float delay, AnimationCallback callback = nullptr);
+void getAnimateByFrameList(const std::string& file, const std::string& ftype, const std::vector<std::string>& frames,
+                           const host::NodePtr& node, float delay, AnimationCallback callback);
+
+struct RunEffectParams {
+    std::string resPath;
+    int startRes = 0, endRes = 0;
+    host::NodePtr parent;
+    host::Vec2 pos;
+    float delay = 0.1f;
+    bool once = false;
+    std::function<void()> onceCallBack;
+    bool bNotClean = false;
+    std::optional<std::string> name;
+    bool plistType = false;
+    std::optional<int> loopStart;
+    std::function<void()> frameCallBack;
+    bool frameCallBackLoop = false;
+    bool addItive = false;
+    std::function<void()> startCallBack;
+};
+host::SpritePtr runEffect(const RunEffectParams& params);
+
+struct ItemOpenRow {
+    int typeId;
+    std::string_view item, panel;
+    int value;
+};
+const std::vector<ItemOpenRow>& itemsOpen();
+// Opens the screen of a scroll item (EVENT_OPEN_PANEL) and says so.
+bool useItemOpen(int64_t typeId);
+
+} // namespace util
