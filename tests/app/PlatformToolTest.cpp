@@ -256,7 +256,7 @@ TEST_F(PlatformToolTest, DesktopPaymentIsATestModeChargeOnly) {
 
 TEST_F(PlatformToolTest, PhonePaymentCreatesAnOrderThenPays) {
     testsupport::HttpPeer peer;
-    peer.route("POST", "/centre/quickCreateOrder", {200, R"({"code":0,"data":{"order":{"playerId":9,"id":"ORD-1"}}})"});
+    peer.route("POST", "/centre/quickCreateOrder", {200, R"({"code":0,"data":{"order":{"playerId":9,"id":"ORD-1"}}})", {}});
     installBridge(PlatformKind::Android);
     platform_listener("onInit|ch|5|s|o|m|d|t|" + peer.url("/centre/"));
     game::zoneId = "12";
@@ -280,7 +280,7 @@ TEST_F(PlatformToolTest, PhonePaymentCreatesAnOrderThenPays) {
     EXPECT_EQ(hostLog.calls[0]["amount"], 30);
 
     // Code 3: the message, no payment.
-    peer.route("POST", "/centre/quickCreateOrder", {200, R"({"code":3,"message":"\u5173\u95ed"})"});
+    peer.route("POST", "/centre/quickCreateOrder", {200, R"({"code":3,"message":"\u5173\u95ed"})", {}});
     PlatformTool::doSdkPay(9, 30);
     ASSERT_TRUE(pollHttpUntil([&] { return !hostLog.toasts.empty(); }));
     EXPECT_EQ(hostLog.toasts[0], "关闭");

@@ -38,8 +38,8 @@ public:
     };
     struct Response {
         int status = 200;
-        std::string body;
-        std::vector<std::pair<std::string, std::string>> headers;
+        std::string body{};
+        std::vector<std::pair<std::string, std::string>> headers{};
         // Wait this long before answering (time-out tests); cut short when the peer stops.
         std::chrono::milliseconds delay{0};
         // Close the connection without any answer.
