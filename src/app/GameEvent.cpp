@@ -4,8 +4,6 @@
 #include "app/GlobalDef.h"
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
-#include "app/PlayAudio.h"
-#include "app/UserConfig.h"
 #include "app/init.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
