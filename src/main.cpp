@@ -1,4 +1,5 @@
 // Entry point of the client: starts the app and runs the frame loop headless until asked to stop.
+#include "app/AppLinks.h"
 #include "config.h"
 #include "core/HostBindings.h"
 #include "host/Director.h"
@@ -29,7 +30,7 @@ StartupHooks hostStartupHooks() {
     StartupHooks h;
     h.frameSize = [] { return host::Display::getInstance().getFrameSize(); };
     h.setupDisplay = [](host::Size design, std::string_view mode) {
-        auto &display = host::Display::getInstance();
+        auto& display = host::Display::getInstance();
         auto policy = host::parseResolutionPolicy(mode).value_or(host::ResolutionPolicy::FixedHeight);
         display.setDesignResolutionSize(design.width, design.height, policy);
         host::Director::getInstance().setDesignSize(design);
@@ -39,11 +40,14 @@ StartupHooks hostStartupHooks() {
     h.setPopupNotify = [](bool on) { host::FileUtils::getInstance().setPopupNotify(on); };
     h.writablePath = [] { return host::FileUtils::getInstance().getWritablePath(); };
     h.hostSearchPaths = [] { return host::FileUtils::getInstance().getSearchPaths(); };
-    h.setSearchPaths = [](const std::vector<std::string> &paths) { host::FileUtils::getInstance().setSearchPaths(paths); };
+    h.setSearchPaths = [](const std::vector<std::string>& paths) {
+        host::FileUtils::getInstance().setSearchPaths(paths);
+    };
+    bindStartupHooks(h);
     return h;
 }
 
-void printUsage(const char *argv0) {
+void printUsage(const char* argv0) {
     std::printf("Usage: %s [--frames N] [--NAME=VALUE ...] [--config=FILE] [--help]\n"
                 "  --frames N     run N frames, then exit (default: run until SIGINT or SIGTERM)\n"
                 "  --NAME=VALUE   set a build switch (DEBUG, IS_TEST_MOD, CONFIG_SCREEN_WIDTH, ...)\n"
@@ -52,20 +56,20 @@ void printUsage(const char *argv0) {
                 argv0);
 }
 
-bool parseCount(const char *text, unsigned long long &out) {
+bool parseCount(const char* text, unsigned long long& out) {
     if (!text || !*text || *text == '-')
         return false;
-    char *end = nullptr;
+    char* end = nullptr;
     out = std::strtoull(text, &end, 10);
     return end && *end == '\0';
 }
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     unsigned long long frames = 0;
     bool limited = false;
-    std::vector<const char *> switchArgs{argv[0]};
+    std::vector<const char*> switchArgs{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--", 2) == 0 && std::strchr(argv[i], '=')) {
             switchArgs.push_back(argv[i]);
@@ -88,9 +92,10 @@ int main(int argc, char **argv) {
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
 
-    host::Director &director = host::Director::getInstance();
+    host::Director& director = host::Director::getInstance();
     startUp(static_cast<int>(switchArgs.size()), switchArgs.data(), hostStartupHooks());
     core::bindHost();
+    bindAppLinks();
     uint64_t ran = limited && frames == 0 ? 0 : director.run([] { return g_stop != 0; }, frames);
     director.reset(); // scenes exit and release while everything is still alive
     host::Http::destroyInstance();

@@ -4,9 +4,8 @@
 #include "app/GlobalDef.h"
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
-#include "app/PlayAudio.h"
-#include "app/UserConfig.h"
 #include "app/init.h"
+#include "app/util/NumberText.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
 #include "core/AnimationManager.h"
@@ -107,12 +106,6 @@ core::ByteArray* packetOf(const Value& v) {
         if (auto pp = std::any_cast<core::ByteArray*>(a))
             return *pp;
     return nullptr;
-}
-
-std::string twoDigits(int64_t v) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%02lld", static_cast<long long>(v));
-    return buf;
 }
 
 // Registers a function by its own name; handlers of this layer return nothing.
@@ -399,11 +392,11 @@ void set_relive_time(int64_t seconds, const std::shared_ptr<host::Node>& label) 
     } else {
         const int64_t h = seconds / 3600, m = (seconds % 3600) / 60, sec = seconds % 60;
         if (h > 0)
-            s = twoDigits(h) + ":" + twoDigits(m) + ":" + twoDigits(sec) + std::string(Const::str_relive);
+            s = util::formatText("%02d:%02d:%02d", {h, m, sec}) + std::string(Const::str_relive);
         else if (m > 0)
-            s = twoDigits(m) + ":" + twoDigits(sec) + std::string(Const::str_relive);
+            s = util::formatText("%02d:%02d", {m, sec}) + std::string(Const::str_relive);
         else
-            s = twoDigits(sec) + std::string(Const::str_second) + std::string(Const::str_relive);
+            s = util::formatText("%02d", {sec}) + std::string(Const::str_second) + std::string(Const::str_relive);
     }
     text->setString(s);
 }

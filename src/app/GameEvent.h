@@ -98,7 +98,7 @@ std::optional<int> idOf(std::string_view name);
 namespace GameEvent {
 
 // Neighbours this layer calls that are not part of it. Each does nothing (or answers "no") while
-// empty; load() points playEffect at PlayAudio.play and isConfSet at UserConfig.getConf unless set.
+// empty; bindAppLinks() installs those whose other end exists (sounds, settings, effects, icons).
 struct Links {
     // PlayAudio.play: a one-shot effect (it plays nothing itself while G_SwitchEffect is 0).
     std::function<void(const std::string& path)> playEffect;

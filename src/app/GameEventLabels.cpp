@@ -5,6 +5,7 @@
 #include "app/GlobalDef.h"
 #include "app/init.h"
 #include "app/zuvek/GameColourRules.h"
+#include "app/zuvek/GameOtherRules.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
 #include "core/AnimationManager.h"
@@ -58,21 +59,6 @@ int64_t killCount(const std::string& prefix) {
         start = end + 1;
     }
     return 0;
-}
-
-std::string guildSuffix(int64_t title) {
-    switch (title) {
-    case 102:
-        return "[弟子]";
-    case 200:
-        return "[长老]";
-    case 300:
-        return "[副会长]";
-    case 1000:
-        return "[会长]";
-    default:
-        return {};
-    }
 }
 
 std::optional<int> npcMarkAnimation(int64_t flag) {
@@ -203,7 +189,9 @@ void show_player_title(int64_t ghostId, const std::shared_ptr<host::Node>& plate
 
     const std::string guild = ghost ? core::toText(ghost->NetAttr(Const::net_guild_name)) : std::string();
     if (auto guildLabel = textChild(plate, "mGuildLabel")) {
-        std::string line = guild + guildSuffix(ghost ? core::toInt(ghost->NetAttr(Const::net_guild_title)) : 0);
+        std::string line =
+            guild +
+            std::string(game::guildTitleSuffix(ghost ? core::toInt(ghost->NetAttr(Const::net_guild_title)) : 0));
         if (!guild.empty()) {
             if (GameEvent::links.KHcandidate && guild == GameEvent::links.KHcandidate())
                 line = "[赤垣城]" + line;

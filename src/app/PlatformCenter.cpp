@@ -2,12 +2,11 @@
 
 #include "app/PlatformTool.h"
 #include "app/util/Encoding.h"
+#include "app/util/NumberText.h"
 #include "app/zuvek/game.h"
 #include "host/FileUtils.h"
 #include "host/Http.h"
 #include "host/Log.h"
-
-#include <charconv>
 
 #include <nlohmann/json.hpp>
 
@@ -25,19 +24,6 @@ struct State {
 State& st() {
     static State s;
     return s;
-}
-
-std::optional<int64_t> codeOf(const json& v) {
-    if (v.is_number())
-        return static_cast<int64_t>(v.get<double>());
-    if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
-        int64_t n = 0;
-        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-        if (ec == std::errc() && p == s.data() + s.size() && !s.empty())
-            return n;
-    }
-    return std::nullopt;
 }
 
 const json* member(const json& obj, const char* name) {
@@ -81,7 +67,7 @@ void handleAnswer(uint64_t number, const host::HttpResponse& res) {
     auto reply = utilapp::decodePlatformAnswer(res.body);
     if (!reply || !reply->is_object())
         return;
-    auto code = codeOf(reply->value("code", json()));
+    auto code = util::jsonInteger(reply->value("code", json()));
     if (code == 101) {
         ++st().attempt;
         st().inSeries = 0;

@@ -3,6 +3,7 @@
 #include "app/PlatformCenter.h"
 #include "app/UserConfig.h"
 #include "app/util/Encoding.h"
+#include "app/util/NumberText.h"
 #include "app/zuvek/GameOtherRules.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
@@ -148,19 +149,6 @@ void flatten(const ojson& v, std::vector<std::string>& lines) {
 // An account-centre answer as a value: standard JSON first, the legacy escape clean-up only as a fallback.
 std::optional<nlohmann::json> decodeCentreAnswer(const std::string& body) {
     return utilapp::decodePlatformAnswer(body);
-}
-
-std::optional<int64_t> codeOf(const nlohmann::json& v) {
-    if (v.is_number())
-        return static_cast<int64_t>(v.get<double>());
-    if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
-        int64_t n = 0;
-        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-        if (ec == std::errc() && p == s.data() + s.size() && !s.empty())
-            return n;
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -479,7 +467,7 @@ void doSdkPay(int64_t payId, double price) {
         auto reply = decodeCentreAnswer(res.body);
         if (!reply || !reply->is_object())
             return;
-        auto code = codeOf(reply->value("code", nlohmann::json()));
+        auto code = util::jsonInteger(reply->value("code", nlohmann::json()));
         if (code == 3) {
             auto msg = reply->find("message");
             if (msg != reply->end() && msg->is_string())

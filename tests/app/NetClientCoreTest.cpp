@@ -10,6 +10,8 @@
 #include "support/Polling.h"
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace nettest;
 using testsupport::GamePeer;
@@ -167,9 +169,13 @@ TEST_F(Core, SocketErrorHookMarksTheGlobalClientDisconnected) {
     NetClient.proxy().addEventListener(std::string(Notify::EVENT_SOCKET_ERROR),
                                        [&](const NotifyEvent &e) { code = e.get<int>("code"); });
     NetClient._connected = true;
+    std::vector<std::string> lines;
+    auto previous = host::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
     on_socket_error(2);
+    host::setLogSink(previous);
     EXPECT_FALSE(NetClient._connected);
     EXPECT_EQ(code, 2);
+    EXPECT_EQ(lines, std::vector<std::string>{"on_socket_error 2"});
     NetClient.init();
 }
 

@@ -1,7 +1,9 @@
 #include "app/util/Format.h"
+#include "app/util/NumberText.h"
 #include "host/Clock.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <ctime>
@@ -270,4 +272,29 @@ TEST(UtilValues, TableSlice) {
     EXPECT_EQ(table::slice(list, 2, 99), json::array({2, 3}));
     EXPECT_EQ(table::slice(list, 3, 2), json::array());
     EXPECT_EQ(table::slice(json("x"), 1), json("x"));
+}
+
+// Whole numbers from server data and settings: exact integers, fractions cut, digit texts; anything that
+// would not fit in 64 bits is refused instead of wrapping.
+TEST(UtilJsonInteger, ReadsWholeNumbersAndRefusesTheRest) {
+    using nlohmann::json;
+    const std::vector<std::pair<json, std::optional<int64_t>>> cases{
+        {json(9007199254740993LL), 9007199254740993LL}, // beyond a double's exact range
+        {json(-7), -7},
+        {json(3.9), 3},
+        {json(-3.9), -3},
+        {json("12"), 12},
+        {json("-5"), -5},
+        {json("12x"), std::nullopt},
+        {json(""), std::nullopt},
+        {json(" 1"), std::nullopt},
+        {json(1e300), std::nullopt},
+        {json(9223372036854775808.0), std::nullopt},
+        {json(uint64_t(18446744073709551615ULL)), std::nullopt},
+        {json(true), std::nullopt},
+        {json(nullptr), std::nullopt},
+        {json::array({1}), std::nullopt},
+    };
+    for (const auto& [in, want] : cases)
+        EXPECT_EQ(util::jsonInteger(in), want) << in.dump();
 }

@@ -2,10 +2,13 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include <nlohmann/json.hpp>
 
 namespace util {
 
@@ -19,6 +22,30 @@ std::string numberText(double value) {
 
 std::string numberText(int64_t value) {
     return std::to_string(value);
+}
+
+std::optional<int64_t> jsonInteger(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) {
+        auto u = v.get<uint64_t>();
+        return u <= uint64_t(INT64_MAX) ? std::optional<int64_t>(int64_t(u)) : std::nullopt;
+    }
+    if (v.is_number_integer())
+        return v.get<int64_t>();
+    if (v.is_number_float()) {
+        double d = std::trunc(v.get<double>());
+        // 2^63 itself is out of range; the cast of anything outside is undefined.
+        if (!std::isfinite(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+            return std::nullopt;
+        return static_cast<int64_t>(d);
+    }
+    if (v.is_string()) {
+        const std::string& s = v.get_ref<const std::string&>();
+        int64_t n = 0;
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+        if (ec == std::errc() && p == s.data() + s.size() && !s.empty())
+            return n;
+    }
+    return std::nullopt;
 }
 
 std::optional<double> toNumber(std::string_view text) {

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace util {
 
 // Up to 14 significant digits; whole values come out without a decimal point ("5", not "5.0").
@@ -19,6 +21,10 @@ inline std::string numberText(int value) {
 // A text that reads as a number, as the scripts' number conversion reads it: optional blanks around,
 // a sign, decimal digits with fraction and exponent, or "0x" hexadecimal. Nothing otherwise.
 std::optional<double> toNumber(std::string_view text);
+
+// A whole number from data: a JSON integer as it is, a finite fraction cut towards zero, or a text
+// that is all decimal digits (with a sign). Nothing for anything else or outside the 64-bit range.
+std::optional<int64_t> jsonInteger(const nlohmann::json& v);
 
 // One argument of formatText.
 using FormatArg = std::variant<int64_t, double, std::string>;

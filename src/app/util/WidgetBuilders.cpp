@@ -65,6 +65,30 @@ host::EditBoxPtr newEditBox(const EditBoxParams& p) {
     return box;
 }
 
+host::TextFieldPtr newTextField(const TextFieldParams& p) {
+    auto field = host::TextField::create();
+    if (p.size) {
+        field->setContentSize(*p.size);
+        field->setTouchSize(*p.size);
+        field->setTouchAreaEnabled(true);
+    }
+    if (p.x && p.y)
+        field->setPosition(*p.x, *p.y);
+    field->setPlaceHolder(p.place.value_or(""));
+    field->setFontSize(p.fontSize.value_or(22));
+    if (p.maxlen) {
+        field->setMaxLengthEnabled(true);
+        field->setMaxLength(*p.maxlen);
+    }
+    if (p.anchor)
+        field->setAnchorPoint(*p.anchor);
+    if (p.listener)
+        field->addEventListener(p.listener);
+    if (p.text)
+        field->setString(*p.text);
+    return field;
+}
+
 host::TextPtr newUILabel(LabelParams& p) {
     if (!p.text)
         p.text = "";

@@ -7,6 +7,7 @@
 #include "host/ImageView.h"
 #include "host/Scheduler.h"
 #include "host/Text.h"
+#include "host/TextField.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +37,18 @@ struct EditBoxParams {
     std::optional<host::EditBox::InputMode> inputMode;
 };
 host::EditBoxPtr newEditBox(const EditBoxParams& p);
+
+struct TextFieldParams {
+    std::optional<host::Size> size; // content and touch size; turns the touch area on
+    std::optional<float> x, y;
+    std::optional<std::string> place; // placeholder; none: empty
+    std::optional<float> fontSize;    // 22 when absent
+    std::optional<int> maxlen;        // unlimited when absent
+    std::optional<host::Vec2> anchor;
+    host::TextField::EventCallback listener;
+    std::optional<std::string> text;
+};
+host::TextFieldPtr newTextField(const TextFieldParams& p);
 
 struct LabelParams {
     std::optional<std::string> text, font;

@@ -111,21 +111,25 @@ int game::getGuildMemberMax(int64_t level) {
     return kGuildUpperLimit[level - 1];
 }
 
+std::string_view game::guildTitleSuffix(int64_t guildTitle) {
+    switch (guildTitle) {
+    case 102:
+        return "[弟子]";
+    case 200:
+        return "[长老]";
+    case 300:
+        return "[副会长]";
+    case 1000:
+        return "[会长]";
+    default:
+        return {};
+    }
+}
+
 std::string game::getpartyRoleName(const std::optional<std::string> &guildName, int64_t guildTitle) {
     if (!guildName || guildName->empty())
         return "无帮会名称";
-    switch (guildTitle) {
-    case 102:
-        return *guildName + "[弟子]";
-    case 200:
-        return *guildName + "[长老]";
-    case 300:
-        return *guildName + "[副会长]";
-    case 1000:
-        return *guildName + "[会长]";
-    default:
-        return *guildName;
-    }
+    return *guildName + std::string(guildTitleSuffix(guildTitle));
 }
 
 bool game::checkShortCutItem(int typeId) {

@@ -32,6 +32,8 @@ void setQiangHuaTable(const nlohmann::json &data, nlohmann::json &equipTable,
 // Characters and guilds.
 std::optional<std::string_view> getHeadRes(std::optional<int> job, std::optional<int> gender);
 int getGuildMemberMax(int64_t level);
+// The suffix of a guild title: 102 "[弟子]", 200 "[长老]", 300 "[副会长]", 1000 "[会长]", else none.
+std::string_view guildTitleSuffix(int64_t guildTitle);
 // guildName: the own avatar's net_guild_name, nothing without an avatar.
 std::string getpartyRoleName(const std::optional<std::string> &guildName, int64_t guildTitle);
 

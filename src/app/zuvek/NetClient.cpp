@@ -225,7 +225,7 @@ void on_message(int /*type*/, core::ByteArray &ba) {
 }
 
 void on_socket_error(int code) {
-    host::log("net: socket error " + std::to_string(code));
+    host::log("on_socket_error " + std::to_string(code));
     NetClient._connected = false;
     NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_SOCKET_ERROR, {{"code", code}}));
 }

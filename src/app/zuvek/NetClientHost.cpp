@@ -2,33 +2,14 @@
 
 #include "app/init.h"
 #include "app/util.h"
+#include "app/util/NumberText.h"
 #include "app/zuvek/api.h"
 #include "app/zuvek/game.h"
 
 #include "host/Clock.h"
 #include "host/Director.h"
 
-#include <charconv>
-
 namespace netHost {
-namespace {
-
-std::optional<int64_t> asNumber(const nlohmann::json &v) {
-    if (v.is_number_integer())
-        return v.get<int64_t>();
-    if (v.is_number_float())
-        return int64_t(v.get<double>());
-    if (v.is_string()) {
-        const std::string &s = v.get_ref<const std::string &>();
-        int64_t n = 0;
-        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-        if (ec == std::errc() && p == s.data() + s.size() && !s.empty())
-            return n;
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 int64_t wallSeconds() {
     return host::Clock::wallSeconds();
@@ -59,7 +40,7 @@ std::string zoneIdText() {
     return game::zoneId;
 }
 int32_t zoneIdNumber() {
-    auto n = asNumber(nlohmann::json(game::zoneId));
+    auto n = util::jsonInteger(nlohmann::json(game::zoneId));
     return n ? int32_t(*n) : 0;
 }
 int64_t currentServerNumber() {
@@ -68,9 +49,9 @@ int64_t currentServerNumber() {
     auto it = game::lastSvr.find("serial");
     if (it == game::lastSvr.end())
         return 0;
-    return asNumber(*it).value_or(0);
+    return util::jsonInteger(*it).value_or(0);
 }
-void setCharName(const std::string &fullName) {
+void setCharName(const std::string& fullName) {
     game::charName = fullName;
     game::chrName = fullName;
 }
@@ -107,10 +88,10 @@ bool insideKuaFu() {
 void setKuaFuServerStatus(int status) {
     zuvekKuaFu.ServerStatus = status;
 }
-bool checkInvalidChar(const std::string &text, bool symbol) {
+bool checkInvalidChar(const std::string& text, bool symbol) {
     return util::checkInvalidChar(text, symbol);
 }
-bool containsBlockedWord(const std::string &text) {
+bool containsBlockedWord(const std::string& text) {
     return zuvekPingbiBlocks(text);
 }
 

@@ -1,0 +1,25 @@
+// The one place where the client's modules are linked to each other and to the host and core.
+//
+// Modules talk through narrow link structs that do nothing until installed; this module installs
+// every link whose other end exists. Links to modules this client does not have yet (the main
+// role, the game scene and its layers, the item slots, the voice layer, the other scenes) stay
+// empty, so their callers keep doing nothing there.
+#pragma once
+#include <cstdint>
+
+struct StartupHooks;
+namespace game {
+struct TimerHandle;
+}
+
+// The phone-bridge steps of the entry module's start-up: bind the bridge to the network client,
+// then register its host listener.
+void bindStartupHooks(StartupHooks& hooks);
+
+// Installs the links between the client modules and to the host and core. Run once after start-up
+// (and again after a Director reset in tests); installing twice changes nothing.
+void bindAppLinks();
+
+// A session-table timer handle for an entry of the Director's global scheduler: resetting the
+// handle cancels that entry.
+game::TimerHandle globalTimerHandle(uint64_t timerId);

@@ -1,0 +1,202 @@
+// The installed links end to end: a flow started in one module shows its effect in another (the
+// core's ghosts, the Director's scheduler, the phone bridge, the network client), with nothing
+// between them but what bindAppLinks() put there.
+#include "app/AppLinks.h"
+#include "BridgeTestUtil.h"
+#include "NetTestUtil.h"
+#include "app/Const.h"
+#include "app/GameEvent.h"
+#include "app/Notify.h"
+#include "app/init.h"
+#include "core/GhostManager.h"
+#include "core/MainAvatar.h"
+#include "core/NativeCore.h"
+#include "core/NativeNetClient.h"
+#include "core/SocketManager.h"
+#include "host/Scene.h"
+#include "host/Text.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class AppLinksTest : public BridgeTest {
+protected:
+    void SetUp() override {
+        BridgeTest::SetUp();
+        savedGame = game::hooks;
+        savedInit = appinit::hooks;
+        savedNet = NetClient.links;
+        savedGhosts = UserConfig::ghosts;
+        nettest::resetGameState();
+        GameEvent::reset();
+        core::resetAll();
+        NetClient.setSocketManager(&sockets);
+        NetClient.init();
+        scene = host::Scene::create();
+        host::Director::getInstance().runWithScene(scene);
+        UserConfig::loadConfig();
+
+        StartupHooks startup;
+        bindStartupHooks(startup);
+        startup.bindPlatform();
+        bindAppLinks();
+
+        map = core::NativeNetClient::getInstance().enterMap("m1", 100, 100);
+        scene->addChild(map->getRoot());
+        auto& nc = core::NativeNetClient::getInstance();
+        nc.addGhost(1, Const::GHOST_THIS, 10, 10, "me");
+        nc.addGhost(2, Const::GHOST_PLAYER, 12, 12, "near");
+        nc.addGhost(3, Const::GHOST_PLAYER, 80, 80, "far");
+    }
+    void TearDown() override {
+        GameEvent::reset();
+        core::resetAll();
+        NetClient.init();
+        NetClient.setSocketManager(nullptr);
+        game::hooks = savedGame;
+        appinit::hooks = savedInit;
+        NetClient.links = savedNet;
+        UserConfig::ghosts = savedGhosts;
+        nettest::resetGameState();
+        BridgeTest::TearDown();
+    }
+    static core::PixesGhostPtr actor(int64_t id) { return core::GhostManager::getInstance().getPixesGhostByID(id); }
+
+    game::Hooks savedGame;
+    appinit::Hooks savedInit;
+    NetClientLinks savedNet;
+    UserConfig::GhostLinks savedGhosts;
+    core::SocketManager sockets;
+    host::ScenePtr scene;
+    std::shared_ptr<core::GameMap> map;
+};
+
+TEST_F(AppLinksTest, DisplaySettingsReachTheGhostsOnTheMap) {
+    UserConfig::setConf("HideEffect", true);
+    EXPECT_TRUE(core::GhostManager::getInstance().isHideEffects());
+    EXPECT_TRUE(actor(1)->isHideEffect());
+    EXPECT_TRUE(actor(2)->isHideEffect());
+    EXPECT_FALSE(actor(3)->isHideEffect()); // out of range of "near"
+
+    UserConfig::setConf("HidePlayer", true);
+    EXPECT_TRUE(actor(2)->isHideFigure());
+    EXPECT_FALSE(actor(1)->isHideFigure()); // the own character is no "nearby player"
+
+    // The name stays, the guild line under it goes.
+    UserConfig::setConf("RoleNameShow", true);
+    auto plate = actor(1)->getNameSprite();
+    EXPECT_FALSE(plate->getChildByName("mGuildLabel")->isVisible());
+    EXPECT_TRUE(plate->getChildByName("mNameLabel")->isVisible());
+    UserConfig::setConf("NameShow", false);
+    EXPECT_FALSE(actor(2)->getNameSprite()->isVisible());
+
+    // Children the actors do not have are skipped; switching back shows everything again.
+    UserConfig::setConf("BloodBar", false);
+    UserConfig::setConf("HideEffect", false);
+    UserConfig::setConf("HidePlayer", false);
+    EXPECT_FALSE(core::GhostManager::getInstance().isHideEffects());
+    EXPECT_FALSE(actor(1)->isHideEffect());
+    EXPECT_FALSE(actor(2)->isHideFigure());
+}
+
+TEST_F(AppLinksTest, ResettingTheCharacterCancelsTheItemSlotTimer) {
+    int fired = 0;
+    auto& scheduler = host::Director::getInstance().getScheduler();
+    const auto id = scheduler.scheduleOnce([&] { ++fired; }, 0.5);
+    game::itemSchedule = globalTimerHandle(id);
+    game::initVar();
+    EXPECT_FALSE(game::itemSchedule);
+    EXPECT_FALSE(scheduler.isScheduled(id));
+    stepSeconds(1);
+    EXPECT_EQ(fired, 0);
+
+    // A handle for no timer holds nothing.
+    EXPECT_FALSE(globalTimerHandle(0));
+}
+
+TEST_F(AppLinksTest, ReliveCountdownOnANeutralGhostUsesTheSharedTimeFormat) {
+    GameEvent::load();
+    auto& nc = core::NativeNetClient::getInstance();
+    nc.addGhost(4, Const::GHOST_NEUTRAL, 11, 11, "tree")->setNetValue(Const::net_collecttime, int64_t(3700));
+    actor(4)->updateName();
+    auto label = std::dynamic_pointer_cast<host::Text>(actor(4)->getNameSprite()->getChildByName("lbl_refresh_time"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getString(), "复活时间：01:01:40");
+    stepSeconds(1);
+    EXPECT_EQ(label->getString(), "复活时间：01:01:39");
+}
+
+TEST_F(AppLinksTest, RoleReportReadsTheMainAvatarOfTheCore) {
+    installBridge(PlatformKind::Android);
+    auto me = core::NativeNetClient::getInstance().getMainGhost();
+    me->setNetValue(Const::net_job, int64_t(102));
+    me->setNetValue(Const::net_guild_name, std::string("青龙"));
+    me->setNetValue(Const::net_guild_title, int64_t(1000));
+    PlatformTool::doSubmitExtendData(PlatformTool::TYPE_LEVEL_UP);
+    ASSERT_EQ(hostLog.calls.size(), 1u);
+    const auto& c = hostLog.calls[0];
+    EXPECT_EQ(c["profession"], "道士");
+    EXPECT_EQ(c["partyName"], "青龙");
+    EXPECT_EQ(c["partyRoleName"], "青龙[会长]");
+    EXPECT_EQ(c["partyId"], 1000);
+
+    // Without a main avatar the report says so.
+    core::GhostManager::getInstance().detach(1);
+    PlatformTool::doSubmitExtendData(PlatformTool::TYPE_LEVEL_UP);
+    ASSERT_EQ(hostLog.calls.size(), 2u);
+    EXPECT_EQ(hostLog.calls[1]["partyName"], "暂无帮会");
+    EXPECT_EQ(hostLog.calls[1]["profession"], "战士");
+}
+
+// The server closes the session: three seconds later, on the running scene, the text is shown and the
+// client goes back to login through the session table, the network client, the core caches and the
+// phone bridge.
+TEST_F(AppLinksTest, SessionClosedByTheServerLeadsBackToLoginOnAPhone) {
+    installBridge(PlatformKind::Android);
+    int heard = 0;
+    NetClient.proxy().addEventListener(std::string(Notify::EVENT_CONNECT_ON), [&](const NotifyEvent&) { ++heard; });
+    NetClient.isGM = 3;
+    zuvekKuaFu.state = 1;
+    game::serverIP = "10.0.0.1";
+
+    core::ByteArray m = nettest::msg(NetProtocol::cNotifySessionClosed);
+    m.writeString("账号在别处登录");
+    NetClient.ParseMsg(m);
+    stepSeconds(2.9);
+    EXPECT_TRUE(hostLog.toasts.empty());
+    EXPECT_EQ(zuvekKuaFu.state, 1);
+    stepSeconds(0.2);
+
+    EXPECT_EQ(hostLog.toasts, std::vector<std::string>{"账号在别处登录"});
+    EXPECT_EQ(zuvekKuaFu.state, 0);
+    EXPECT_EQ(NetClient.isGM, 0);
+    EXPECT_EQ(NetClient.listenerCount(Notify::EVENT_CONNECT_ON), 0u);
+    EXPECT_TRUE(game::serverIP.empty());
+    EXPECT_NE(std::find(hostLog.prints.begin(), hostLog.prints.end(), "-----Reset ClockTick-----"),
+              hostLog.prints.end());
+    ASSERT_FALSE(hostLog.calls.empty());
+    EXPECT_EQ(hostLog.calls.back()["func"], "logout");
+    EXPECT_EQ(heard, 0);
+}
+
+TEST_F(AppLinksTest, SessionCloseIsDroppedWithTheSceneThatWasRunning) {
+    core::ByteArray m = nettest::msg(NetProtocol::cNotifySessionClosed);
+    m.writeString("bye");
+    zuvekKuaFu.state = 1;
+    NetClient.ParseMsg(m);
+    host::Director::getInstance().replaceScene(host::Scene::create());
+    stepSeconds(4);
+    EXPECT_EQ(zuvekKuaFu.state, 1);
+}
+
+TEST_F(AppLinksTest, FrameRateSetsTheDirectorInterval) {
+    const int before = CONFIG_FPS;
+    set_fps(30);
+    EXPECT_DOUBLE_EQ(host::Director::getInstance().getAnimationInterval(), 1.0 / 30);
+    CONFIG_FPS = before;
+}
+
+} // namespace
