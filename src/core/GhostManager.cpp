@@ -79,7 +79,8 @@ void GhostManager::clearExceptMain() {
     auto ghosts = std::move(m_ghosts);
     m_ghosts.clear();
     for (auto &[id, g] : ghosts) {
-        g->getSprite()->removeFromParent();
+        // The own avatar's sprite lives on in the next map's layer: it leaves without clean-up.
+        g->getSprite()->removeFromParent(g != m_main);
         if (g == m_main)
             m_ghosts[id] = g;
     }
