@@ -35,8 +35,8 @@ double finiteOr0(double v) {
 } // namespace
 
 struct NativeConsumer {
-    NativeNetClient &nc;
-    ByteArray &b;
+    NativeNetClient& nc;
+    ByteArray& b;
 
     // Each reader returns false when the message is malformed; it then has changed nothing.
     bool mapEnter();
@@ -56,7 +56,7 @@ struct NativeConsumer {
     bool die();
 
     void setBuff(int64_t ghostId, int buffId, double seconds) {
-        auto &table = nc.m_buffs[ghostId];
+        auto& table = nc.m_buffs[ghostId];
         if (table.size() >= size_t(NativeNetClient::kMaxBuffsPerGhost) && !table.count(buffId))
             return;
         table[buffId] = NativeBuff{buffId, finiteOr0(seconds), true};
@@ -138,7 +138,7 @@ bool NativeConsumer::hpmpChange() {
 bool NativeConsumer::mapOption() {
     std::string mapId = b.readString();
     MapOptions o{};
-    for (auto &byte : o)
+    for (auto& byte : o)
         byte = b.readByte();
     if (b.isBad())
         return false;
@@ -164,7 +164,7 @@ bool NativeConsumer::injury() {
         return true;
     g->setNetValue(attr::hp, std::max<int64_t>(hp, 0));
     g->setNetValue(attr::power, int64_t(power));
-    auto &se = ScriptEvents::getInstance();
+    auto& se = ScriptEvents::getInstance();
     se.dispatchEvent(SCRIPTEVENT_SHOW_HP_MP_CHANGE, {id, change, int64_t(0), int64_t(delay), int64_t(flags)});
     const int64_t own = nc.m_main ? nc.m_main->getID() : 0;
     if (own != 0 && id == own)
@@ -196,7 +196,7 @@ bool NativeConsumer::forceMove() {
     auto g = nc.getGhostByID(id);
     if (!g)
         return true;
-    auto &gm = GhostManager::getInstance();
+    auto& gm = GhostManager::getInstance();
     if (auto avatar = gm.getMainAvatar(); avatar && avatar->getNetGhost() == g) {
         avatar->forcePlace(x, y, dir);
         return true;
@@ -301,7 +301,7 @@ bool NativeConsumer::buffChange() {
         return false;
     if (!nc.getGhostByID(id))
         return true;
-    auto &table = nc.m_buffs[id];
+    auto& table = nc.m_buffs[id];
     auto it = table.find(buffId);
     switch (op) {
     case 0:
@@ -338,7 +338,7 @@ bool NativeConsumer::listBuff() {
         return false;
     if (!nc.getGhostByID(id))
         return true;
-    for (auto &[buffId, seconds] : list)
+    for (auto& [buffId, seconds] : list)
         setBuff(id, buffId, seconds);
     return true;
 }
@@ -366,7 +366,7 @@ bool NativeConsumer::die() {
     auto g = nc.getGhostByID(id);
     if (!g)
         return true;
-    auto &gm = GhostManager::getInstance();
+    auto& gm = GhostManager::getInstance();
     if (auto avatar = gm.getMainAvatar(); avatar && avatar->getNetGhost() == g)
         avatar->forcePlace(g->getX(), g->getY(), -1);
     g->setNetValue(attr::hp, int64_t(0));
@@ -374,7 +374,7 @@ bool NativeConsumer::die() {
     return true;
 }
 
-bool NativeNetClient::consumeMessage(const ByteArray &message) {
+bool NativeNetClient::consumeMessage(const ByteArray& message) {
     ByteArray b(message.data() + message.position(), message.available());
     const uint16_t id = b.readUShort();
     if (b.isBad() || id == 0)
@@ -382,16 +382,23 @@ bool NativeNetClient::consumeMessage(const ByteArray &message) {
     NativeConsumer c{*this, b};
     using Reader = bool (NativeConsumer::*)();
     const std::pair<uint16_t, Reader> table[] = {
-        {m_ids.mapEnter, &NativeConsumer::mapEnter},         {m_ids.mapMiniNpc, &NativeConsumer::mapMiniNpc},
-        {m_ids.mapConn, &NativeConsumer::mapConn},           {m_ids.hpmpChange, &NativeConsumer::hpmpChange},
-        {m_ids.mapOption, &NativeConsumer::mapOption},       {m_ids.injury, &NativeConsumer::injury},
-        {m_ids.guildInfo, &NativeConsumer::guildInfo},       {m_ids.forceMove, &NativeConsumer::forceMove},
-        {m_ids.characterLoad, &NativeConsumer::characterLoad}, {m_ids.avatarChange, &NativeConsumer::avatarChange},
-        {m_ids.powerChange, &NativeConsumer::powerChange},   {m_ids.buffChange, &NativeConsumer::buffChange},
-        {m_ids.listBuff, &NativeConsumer::listBuff},         {m_ids.teamInfo, &NativeConsumer::teamInfo},
+        {m_ids.mapEnter, &NativeConsumer::mapEnter},
+        {m_ids.mapMiniNpc, &NativeConsumer::mapMiniNpc},
+        {m_ids.mapConn, &NativeConsumer::mapConn},
+        {m_ids.hpmpChange, &NativeConsumer::hpmpChange},
+        {m_ids.mapOption, &NativeConsumer::mapOption},
+        {m_ids.injury, &NativeConsumer::injury},
+        {m_ids.guildInfo, &NativeConsumer::guildInfo},
+        {m_ids.forceMove, &NativeConsumer::forceMove},
+        {m_ids.characterLoad, &NativeConsumer::characterLoad},
+        {m_ids.avatarChange, &NativeConsumer::avatarChange},
+        {m_ids.powerChange, &NativeConsumer::powerChange},
+        {m_ids.buffChange, &NativeConsumer::buffChange},
+        {m_ids.listBuff, &NativeConsumer::listBuff},
+        {m_ids.teamInfo, &NativeConsumer::teamInfo},
         {m_ids.die, &NativeConsumer::die},
     };
-    for (const auto &[msgId, reader] : table) {
+    for (const auto& [msgId, reader] : table) {
         if (msgId != id)
             continue;
         if (!(c.*reader)())
@@ -401,17 +408,17 @@ bool NativeNetClient::consumeMessage(const ByteArray &message) {
     return false;
 }
 
-void NativeNetClient::onSocketMessage(ByteArray &message) {
+void NativeNetClient::onSocketMessage(ByteArray& message) {
     const bool consumed = consumeMessage(message);
     if (consumed) {
-        const uint8_t *p = message.data() + message.position();
+        const uint8_t* p = message.data() + message.position();
         const int id = (int(p[0]) << 8) | p[1];
         if (!isNetMsgListen(id))
             return;
     }
     // The message goes on as it came, through the engine hook; before the client has bound the
     // hook to its event id, the hook is called by its name.
-    auto &se = ScriptEvents::getInstance();
+    auto& se = ScriptEvents::getInstance();
     const Args args{int64_t(0), objectValue(std::any(&message))};
     if (!se.getEventFunction(SCRIPTEVENT_ON_MESSAGE).empty())
         se.dispatchEvent(SCRIPTEVENT_ON_MESSAGE, args);

@@ -34,13 +34,13 @@ ByteArray msg(uint16_t id) {
     return b;
 }
 
-ByteArray mapEnter(const std::string &mapId, int x, int y, int dir, const std::string &file, int roam = 0) {
+ByteArray mapEnter(const std::string& mapId, int x, int y, int dir, const std::string& file, int roam = 0) {
     ByteArray b = msg(kIds.mapEnter);
     b.writeString(mapId).writeInt(x).writeInt(y).writeInt(dir).writeInt(7).writeString(file).writeString("Name");
     b.writeInt(0).writeInt(0).writeInt(roam).writeInt(1);
     return b;
 }
-ByteArray characterLoad(uint32_t id, const std::string &name, int16_t x, int16_t y, uint8_t dir) {
+ByteArray characterLoad(uint32_t id, const std::string& name, int16_t x, int16_t y, uint8_t dir) {
     ByteArray b = msg(kIds.characterLoad);
     b.writeUInt(id).writeString(name).writeShort(x).writeShort(y).writeByte(dir);
     return b;
@@ -67,7 +67,7 @@ ByteArray forceMove(uint32_t id, int16_t x, int16_t y, uint8_t dir) {
     b.writeUInt(id).writeShort(x).writeShort(y).writeByte(dir);
     return b;
 }
-ByteArray avatarChange(uint32_t id, const std::string &name) {
+ByteArray avatarChange(uint32_t id, const std::string& name) {
     ByteArray b = msg(kIds.avatarChange);
     b.writeUInt(id).writeInt(11).writeInt(12).writeInt(13).writeString(name).writeString("wife");
     b.writeInt(15).writeInt(16).writeInt(17).writeInt(2).writeInt(1).writeByte(1).writeInt(99);
@@ -83,36 +83,36 @@ ByteArray buffChange(int32_t id, int32_t buff, int32_t op, double secs) {
     b.writeInt(id).writeInt(buff).writeInt(op).writeDouble(secs);
     return b;
 }
-ByteArray listBuff(int32_t id, const std::vector<std::pair<int, double>> &buffs) {
+ByteArray listBuff(int32_t id, const std::vector<std::pair<int, double>>& buffs) {
     ByteArray b = msg(kIds.listBuff);
     b.writeInt(id).writeInt(int32_t(buffs.size()));
-    for (auto &[buff, secs] : buffs)
+    for (auto& [buff, secs] : buffs)
         b.writeInt(buff).writeDouble(secs);
     return b;
 }
-ByteArray teamInfo(int32_t id, int32_t team, const std::string &name) {
+ByteArray teamInfo(int32_t id, int32_t team, const std::string& name) {
     ByteArray b = msg(kIds.teamInfo);
     b.writeInt(id).writeInt(team).writeString(name);
     return b;
 }
-ByteArray guildInfo(const std::string &name, int32_t title, const std::string &key) {
+ByteArray guildInfo(const std::string& name, int32_t title, const std::string& key) {
     ByteArray b = msg(kIds.guildInfo);
     b.writeString(name).writeInt(title).writeString(key);
     return b;
 }
-ByteArray mapOption(const std::string &mapId, std::vector<uint8_t> bytes) {
+ByteArray mapOption(const std::string& mapId, std::vector<uint8_t> bytes) {
     ByteArray b = msg(kIds.mapOption);
     b.writeString(mapId);
     for (auto v : bytes)
         b.writeByte(v);
     return b;
 }
-ByteArray miniNpc(const std::string &mapId, const std::string &name, int x, int y) {
+ByteArray miniNpc(const std::string& mapId, const std::string& name, int x, int y) {
     ByteArray b = msg(kIds.mapMiniNpc);
     b.writeString(mapId).writeString(name).writeString("s").writeInt(x).writeInt(y).writeInt(5).writeInt(1).writeInt(2);
     return b;
 }
-ByteArray mapConn(const std::string &mapId, const std::string &dest) {
+ByteArray mapConn(const std::string& mapId, const std::string& dest) {
     ByteArray b = msg(kIds.mapConn);
     b.writeString(mapId).writeString(dest).writeString("D").writeInt(1).writeInt(2).writeInt(3).writeInt(4).writeInt(5);
     return b;
@@ -125,8 +125,8 @@ protected:
         oldSink = host::setLogSink([this](std::string_view l) { logs.emplace_back(l); });
         nc.setMessageIds(kIds);
         files.setSearchPaths({dir.path()});
-        se.registerFunction("on_message", [this](const Args &a) {
-            auto *p = std::any_cast<ByteArray *>(&std::get<std::any>(a.at(1)));
+        se.registerFunction("on_message", [this](const Args& a) {
+            auto* p = std::any_cast<ByteArray*>(&std::get<std::any>(a.at(1)));
             handed.push_back((*p)->bytes());
             handedPos.push_back((*p)->position());
             if (onHand)
@@ -139,7 +139,7 @@ protected:
                                 {SCRIPTEVENT_PLAY_HURT, "play_hurt"},
                                 {SCRIPTEVENT_GHOST_DIE, "handle_ghost_die"}}) {
             std::string n = name;
-            se.registerFunction(n, [this, n](const Args &a) {
+            se.registerFunction(n, [this, n](const Args& a) {
                 calls.emplace_back(n, a);
                 return Value();
             });
@@ -161,12 +161,12 @@ protected:
         feed(characterLoad(1, "me", 10, 10, 4));
         nc.addGhost(7, GHOST_MONSTER, 12, 12, "wolf");
     }
-    void writeMapFile(const std::string &name, int w, int h, const std::vector<uint8_t> &cells) {
+    void writeMapFile(const std::string& name, int w, int h, const std::vector<uint8_t>& cells) {
         ByteArray b;
         b.writeInt(w).writeInt(h).writeBytes(cells.data(), cells.size());
         std::filesystem::create_directories(dir / "map");
         std::ofstream(dir / ("map/" + name + ".map"), std::ios::binary)
-            .write(reinterpret_cast<const char *>(b.data()), std::streamsize(b.length()));
+            .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.length()));
     }
     // Everything the consumer may change, as text.
     std::string snapshot() const {
@@ -191,7 +191,7 @@ protected:
             if (auto p = gm.getPixesGhostByID(id))
                 o << " st" << p->PAttr(avatar::state) << " at" << p->PAttr(avatar::x) << ',' << p->PAttr(avatar::y);
             if (auto b = nc.getBuffs(id))
-                for (auto &[bid, buff] : *b)
+                for (auto& [bid, buff] : *b)
                     o << " b" << bid << '/' << buff.timeRemain << '/' << buff.enable;
             o << '\n';
         }
@@ -199,10 +199,10 @@ protected:
         return o.str();
     }
 
-    NativeNetClient &nc = NativeNetClient::getInstance();
-    GhostManager &gm = GhostManager::getInstance();
-    ScriptEvents &se = ScriptEvents::getInstance();
-    host::FileUtils &files = host::FileUtils::getInstance();
+    NativeNetClient& nc = NativeNetClient::getInstance();
+    GhostManager& gm = GhostManager::getInstance();
+    ScriptEvents& se = ScriptEvents::getInstance();
+    host::FileUtils& files = host::FileUtils::getInstance();
     testsupport::TempDir dir;
     host::LogSink oldSink;
     std::vector<std::string> logs;
@@ -330,7 +330,7 @@ TEST_F(Consume, InjuryRaisesTheNumberAndForTheOwnCharacterTheAttackedEvent) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].first, "show_hp_mp_change");
     std::vector<int64_t> args;
-    for (auto &v : calls[0].second)
+    for (auto& v : calls[0].second)
         args.push_back(toInt(v, -999));
     EXPECT_EQ(args, (std::vector<int64_t>{7, -20, 0, 500, 2})); // id, HP change, MP change, delay, kind
     EXPECT_EQ(calls[1].first, "play_hurt");
@@ -390,7 +390,7 @@ TEST_F(Consume, BuffsAreKeptPerGhost) {
     world();
     feed(buffChange(7, 3, 1, 60));
     feed(listBuff(7, {{1, 10}, {2, 20}}));
-    const auto *b = nc.getBuffs(7);
+    const auto* b = nc.getBuffs(7);
     ASSERT_TRUE(b);
     EXPECT_EQ(b->size(), 3u); // the list leaves buff 3
     feed(buffChange(7, 2, 2, 25));
@@ -510,8 +510,8 @@ TEST_F(Consume, EveryCutShortMessageChangesNothing) {
         characterLoad(9, "other", 3, 3, 1),
         mapEnter("m5", 1, 2, 3, "none", 1),
     };
-    for (const ByteArray &m : full) {
-        const auto &bytes = m.bytes();
+    for (const ByteArray& m : full) {
+        const auto& bytes = m.bytes();
         // Character load with only its id is whole (the tail is optional).
         for (size_t len = 3; len < bytes.size(); ++len) {
             std::string before = snapshot();
@@ -528,7 +528,7 @@ TEST_F(Consume, EveryCutShortMessageChangesNothing) {
     feed(huge);
     EXPECT_EQ(snapshot(), before);
     // And each whole message does act.
-    for (const ByteArray &m : full) {
+    for (const ByteArray& m : full) {
         std::string s = snapshot();
         size_t callCount = calls.size();
         feed(m);
@@ -539,10 +539,9 @@ TEST_F(Consume, EveryCutShortMessageChangesNothing) {
 TEST_F(Consume, RandomBodiesForEveryConsumedIdNeverCrash) {
     std::mt19937 rng(7);
     world();
-    const uint16_t ids[] = {kIds.mapEnter,    kIds.mapMiniNpc,    kIds.mapConn,      kIds.hpmpChange, kIds.mapOption,
-                            kIds.injury,      kIds.guildInfo,     kIds.forceMove,    kIds.characterLoad,
-                            kIds.avatarChange, kIds.powerChange,  kIds.buffChange,   kIds.listBuff,   kIds.teamInfo,
-                            kIds.die};
+    const uint16_t ids[] = {kIds.mapEnter,    kIds.mapMiniNpc, kIds.mapConn,   kIds.hpmpChange,    kIds.mapOption,
+                            kIds.injury,      kIds.guildInfo,  kIds.forceMove, kIds.characterLoad, kIds.avatarChange,
+                            kIds.powerChange, kIds.buffChange, kIds.listBuff,  kIds.teamInfo,      kIds.die};
     for (int round = 0; round < 300; ++round) {
         for (uint16_t id : ids) {
             ByteArray b = msg(id);
