@@ -1,5 +1,9 @@
 #include "core/GameMap.h"
 
+#include "core/ByteArray.h"
+#include "host/FileUtils.h"
+#include "host/Log.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -60,6 +64,65 @@ Tile GameMap::pixelToTile(host::Vec2 p) const {
     tx = std::clamp(tx, -1e9, 1e9);
     ty = std::clamp(ty, -1e9, 1e9);
     return {static_cast<int>(tx), static_cast<int>(ty)};
+}
+
+void GameMap::addNpcMark(const MapNpcMark &mark) {
+    for (auto &m : m_npcMarks)
+        if (m.name == mark.name) {
+            m = mark;
+            return;
+        }
+    if (m_npcMarks.size() < kMaxMarks)
+        m_npcMarks.push_back(mark);
+}
+
+void GameMap::setExit(const MapExit &exit) {
+    for (auto &e : m_exits)
+        if (e.desMapId == exit.desMapId) {
+            e = exit;
+            return;
+        }
+    if (m_exits.size() < kMaxMarks)
+        m_exits.push_back(exit);
+}
+
+namespace {
+bool isResourceName(const std::string &name) {
+    if (name.empty() || name.size() > 128 || name.find("..") != std::string::npos)
+        return false;
+    for (char c : name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+              c == '-'))
+            return false;
+    return true;
+}
+} // namespace
+
+std::optional<MapFileData> readMapFile(const std::string &name) {
+    if (!isResourceName(name)) {
+        if (!name.empty())
+            host::log("map: refused map file name");
+        return std::nullopt;
+    }
+    const std::string path = "map/" + name + ".map";
+    auto &files = host::FileUtils::getInstance();
+    if (!files.isFileExist(path))
+        return std::nullopt; // no map art yet: the caller uses an empty map
+    ByteArray ba(files.getDataFromFile(path));
+    MapFileData d;
+    d.width = ba.readInt();
+    d.height = ba.readInt();
+    if (ba.isBad() || d.width < 1 || d.height < 1 || d.width > GameMap::kMaxSide || d.height > GameMap::kMaxSide) {
+        host::log("map: bad map file " + path);
+        return std::nullopt;
+    }
+    const size_t cells = static_cast<size_t>(d.width) * static_cast<size_t>(d.height);
+    if (ba.available() < cells) {
+        host::log("map: short map file " + path);
+        return std::nullopt;
+    }
+    d.blocks.assign(ba.data() + ba.position(), ba.data() + ba.position() + cells);
+    return d;
 }
 
 } // namespace core

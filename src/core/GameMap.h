@@ -8,6 +8,7 @@
 #include "host/Node.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,28 @@ struct Tile {
     int x = 0, y = 0;
     constexpr bool operator==(const Tile &) const = default;
 };
+
+// An NPC mark of the map (what the mini-map draws).
+struct MapNpcMark {
+    std::string name, shortName;
+    int x = 0, y = 0, flyId = 0, showName = 0, num = 0;
+};
+
+// An exit of the map to another map.
+struct MapExit {
+    std::string desMapId, desMapName;
+    int fromX = 0, fromY = 0, desX = 0, desY = 0, size = 0;
+};
+
+// A map file: "map/<name>.map" under the search paths, in the wire encoding: int width, int height
+// (tiles, 1..GameMap::kMaxSide), then width * height bytes row by row, non-zero = blocked.
+struct MapFileData {
+    int width = 0, height = 0;
+    std::vector<uint8_t> blocks;
+};
+// Reads a map file; nothing when the name is not a plain resource name, the file is missing, or
+// it is malformed (wrong sizes, too short).
+std::optional<MapFileData> readMapFile(const std::string &name);
 
 class GameMap {
 public:
@@ -65,11 +88,21 @@ public:
 
     const std::vector<uint8_t> &blockGrid() const { return m_block; }
 
+    // NPC marks, at most one per NPC name (a later mark replaces it), at most kMaxMarks.
+    void addNpcMark(const MapNpcMark &mark);
+    const std::vector<MapNpcMark> &getNpcMarks() const { return m_npcMarks; }
+    // Exits by destination map id (a later exit to the same map replaces it), at most kMaxMarks.
+    void setExit(const MapExit &exit);
+    const std::vector<MapExit> &getExits() const { return m_exits; }
+    static constexpr size_t kMaxMarks = 1024;
+
 private:
     std::string m_id;
     int m_width, m_height;
     std::vector<uint8_t> m_block;
     int m_switches[kMapSwitchCount] = {};
+    std::vector<MapNpcMark> m_npcMarks;
+    std::vector<MapExit> m_exits;
     host::NodePtr m_root, m_dest, m_alive;
 };
 

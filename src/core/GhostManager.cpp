@@ -75,6 +75,18 @@ void GhostManager::clear() {
     m_reliveLeft = 0;
 }
 
+void GhostManager::clearExceptMain() {
+    auto ghosts = std::move(m_ghosts);
+    m_ghosts.clear();
+    for (auto &[id, g] : ghosts) {
+        // The own avatar's sprite lives on in the next map's layer: it leaves without clean-up.
+        g->getSprite()->removeFromParent(g != m_main);
+        if (g == m_main)
+            m_ghosts[id] = g;
+    }
+    m_selected = 0;
+}
+
 void GhostManager::visitGhosts(int kind, const std::string &functionName) {
     // Snapshot: the visited function may add or remove actors.
     std::vector<PixesGhostPtr> list;

@@ -69,6 +69,8 @@ public:
     void update(float dt);
     // Drops every actor and the selection.
     void clear();
+    // Drops every actor but the own character's avatar (whose sprite leaves its layer) and the selection.
+    void clearExceptMain();
 
     // Called by the native network client when a ghost joins or leaves the map.
     PixesGhostPtr attach(const NetGhostPtr &ghost);

@@ -143,6 +143,21 @@ void MainAvatar::clearAutoMove() {
     endAutoMove(false);
 }
 
+void MainAvatar::forcePlace(int x, int y, int dir) {
+    clearAutoMove();
+    m_stepping = false;
+    m_actionLeft = 0;
+    if (dir >= 0 && dir <= 7) {
+        setPAttr(avatar::dir, dir);
+        m_ghost->setNetValue(attr::dir, int64_t(dir));
+    }
+    m_ghost->setNetValue(attr::x, int64_t(x));
+    m_ghost->setNetValue(attr::y, int64_t(y));
+    placeAtTile(x, y);
+    if (getState() != STATE_DIE)
+        setPAttr(avatar::state, m_ghost->attrInt(attr::mount) > 0 ? STATE_MIDLE : STATE_IDLE);
+}
+
 bool MainAvatar::autoMoveOneStep(int x, int y) {
     auto map = NativeNetClient::getInstance().getMap();
     if (!map || !isIdle())

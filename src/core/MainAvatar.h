@@ -38,6 +38,9 @@ public:
     bool autoMoveTo(int x, int y, int flag = 0);
     // Cancels the automatic walk and the touch walk; a running step still finishes.
     void clearAutoMove();
+    // The server put the avatar on a tile: every walk, step and cast stops and the avatar stands
+    // there, facing dir (0..7; another value keeps the facing).
+    void forcePlace(int x, int y, int dir);
     bool isAutoMoving() const { return m_autoMoving; }
     Tile getAutoMoveTarget() const { return m_autoTarget; }
     // One step towards a tile; true when a step started.

@@ -1,6 +1,7 @@
 #include "core/NativeNetClient.h"
 
 #include "core/GhostManager.h"
+#include "core/MainAvatar.h"
 #include "core/ScriptEvents.h"
 
 #include <algorithm>
@@ -27,6 +28,9 @@ void NativeNetClient::initClient() {
     if (m_map)
         m_map->getRoot()->removeFromParent();
     m_map.reset();
+    m_buffs.clear();
+    m_mapOptions.clear();
+    m_ownGuild.reset();
 }
 
 NetGhostPtr NativeNetClient::getGhostByID(int64_t id) const {
@@ -90,6 +94,60 @@ std::shared_ptr<GameMap> NativeNetClient::enterMap(const std::string &mapId, int
     return m_map;
 }
 
+std::shared_ptr<GameMap> NativeNetClient::switchMap(const std::string &mapId, int width, int height, int x, int y,
+                                                    int dir) {
+    auto &gm = GhostManager::getInstance();
+    NetGhostPtr own = m_main;
+    gm.clearExceptMain();
+    m_ghosts.clear();
+    if (own)
+        m_ghosts[own->getID()] = own;
+    for (auto it = m_buffs.begin(); it != m_buffs.end();)
+        it = (own && it->first == own->getID()) ? std::next(it) : m_buffs.erase(it);
+    if (m_map)
+        m_map->getRoot()->removeFromParent();
+    m_map = std::make_shared<GameMap>(mapId, width, height);
+    applyMapOptions();
+    if (own) {
+        own->setNetValue(attr::x, int64_t(x));
+        own->setNetValue(attr::y, int64_t(y));
+        if (auto avatar = gm.getMainAvatar()) {
+            m_map->getActorLayer()->addChild(avatar->getSprite(), y);
+            avatar->forcePlace(x, y, dir);
+        }
+    }
+    return m_map;
+}
+
+void NativeNetClient::setMapOptions(const std::string &mapId, const MapOptions &options) {
+    if (m_mapOptions.size() >= kMaxMapOptions && !m_mapOptions.count(mapId))
+        return;
+    m_mapOptions[mapId] = options;
+    if (m_map && m_map->getMapID() == mapId)
+        applyMapOptions();
+}
+
+const MapOptions *NativeNetClient::getMapOptions(const std::string &mapId) const {
+    auto it = m_mapOptions.find(mapId);
+    return it == m_mapOptions.end() ? nullptr : &it->second;
+}
+
+void NativeNetClient::applyMapOptions() {
+    if (!m_map)
+        return;
+    const MapOptions *o = getMapOptions(m_map->getMapID());
+    if (!o)
+        return;
+    // The first seven option bytes are the map switches from pkprohibit (2) to fightstate (8).
+    for (int i = 0; i < 7; ++i)
+        m_map->setSwitch(2 + i, (*o)[i]);
+}
+
+const std::map<int, NativeBuff> *NativeNetClient::getBuffs(int64_t ghostId) const {
+    auto it = m_buffs.find(ghostId);
+    return it == m_buffs.end() ? nullptr : &it->second;
+}
+
 NetGhostPtr NativeNetClient::addGhost(int64_t id, int kind, int x, int y, const std::string &name) {
     if (id == 0)
         return nullptr;
@@ -122,6 +180,7 @@ void NativeNetClient::removeGhost(int64_t id) {
     if (it->second == m_main)
         m_main.reset();
     m_ghosts.erase(it);
+    m_buffs.erase(id);
     GhostManager::getInstance().detach(id);
 }
 

@@ -1,14 +1,19 @@
 // The native network client's mirror of the session: message listen flags, the ghosts of the
-// map by id, the own character's ghost and the current map.
+// map by id, the own character's ghost, the current map, map options and buffs.
 //
-// The core's message consumer feeds it (enterMap, addGhost, removeGhost); the client reads it.
+// Every message from the socket comes here first (onSocketMessage). The messages of the map and
+// its actors that the core knows (NativeMessageIds) are applied to this mirror; a message of such
+// an id goes on to the client only when its listen flag is set, every other message goes on as it
+// came. Going on means the engine event SCRIPTEVENT_ON_MESSAGE (the client's on_message).
 #pragma once
 #include "core/GameMap.h"
 #include "core/NetGhost.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -22,9 +27,46 @@ struct BuffDef {
     std::string name, desp, icon;
 };
 
+class ByteArray;
+
+// Which 16-bit id carries which message the core consumes. The client owns the id table and tells
+// the core at load; an id of 0 is not consumed.
+struct NativeMessageIds {
+    uint16_t mapEnter = 0, mapMiniNpc = 0, mapConn = 0, hpmpChange = 0, mapOption = 0, injury = 0, guildInfo = 0,
+             forceMove = 0, characterLoad = 0, avatarChange = 0, powerChange = 0, buffChange = 0, listBuff = 0,
+             teamInfo = 0, die = 0;
+};
+
+// A buff on a ghost as the last buff message left it.
+struct NativeBuff {
+    int id = 0;
+    double timeRemain = 0; // seconds left when the message arrived
+    bool enable = true;
+};
+
+// The option bytes of a map: pkprohibit, pkallow, autoalive, nointeract, lockaction, wanderfight,
+// fightstate, maptype.
+using MapOptions = std::array<uint8_t, 8>;
+
 class NativeNetClient {
 public:
     static NativeNetClient &getInstance();
+
+    // --- incoming messages
+    void setMessageIds(const NativeMessageIds &ids) { m_ids = ids; }
+    const NativeMessageIds &getMessageIds() const { return m_ids; }
+    // The socket's message callback: the message positioned at its id. It is read from a copy, so
+    // it goes on unchanged. A consumed message that is malformed changes nothing here (one log
+    // line) and goes on when flagged, for the client's handler to drop.
+    void onSocketMessage(ByteArray &message);
+    // Applies a message to the mirror when its id is consumed; false for any other id. Exposed for
+    // the fuzz target and tests; onSocketMessage is the road for real traffic.
+    bool consumeMessage(const ByteArray &message);
+    // Bounds of the untrusted buff list.
+    static constexpr int kMaxBuffsPerGhost = 256;
+    static constexpr size_t kMaxMapOptions = 4096;
+    // Side of the empty map used when the map file is missing.
+    static constexpr int kDefaultMapSide = 200;
 
     // Messages of a flagged id that the core consumes are handed on to the client as well.
     void setNetMsgListen(int msgId, bool listen);
@@ -58,6 +100,16 @@ public:
     std::shared_ptr<GameMap> getMap() const { return m_map; }
     // Switches the current map; the ghosts of the old map go.
     std::shared_ptr<GameMap> enterMap(const std::string &mapId, int width, int height);
+    // The server's map entry: like enterMap, but the own character and its avatar move over to the
+    // new map (at its tile, facing dir when 0..7); options held for the map id are applied.
+    std::shared_ptr<GameMap> switchMap(const std::string &mapId, int width, int height, int x, int y, int dir);
+
+    // --- map options by map id (kept for the session, applied to the current map's switches)
+    void setMapOptions(const std::string &mapId, const MapOptions &options);
+    const MapOptions *getMapOptions(const std::string &mapId) const;
+
+    // --- buffs by ghost id (only of ghosts the client knows)
+    const std::map<int, NativeBuff> *getBuffs(int64_t ghostId) const;
 
     // --- feeding by the message consumer
     // Adds or replaces a ghost at a tile and creates its drawn actor; raises the meet event (29)
@@ -71,13 +123,27 @@ public:
     void setBuffDef(const BuffDef &def) { m_buffDefs[def.id] = def; }
     const BuffDef *getBuffDef(int id) const;
 
+    // The own character's guild as the last guild message gave it (also applied to an own
+    // character created later).
+    struct OwnGuild {
+        std::string name;
+        int title = 0;
+        std::string key;
+    };
+
 private:
+    NativeMessageIds m_ids;
+    std::optional<OwnGuild> m_ownGuild;
+    std::map<std::string, MapOptions> m_mapOptions;
+    std::map<int64_t, std::map<int, NativeBuff>> m_buffs;
     std::unordered_set<int> m_listen;
     std::map<int64_t, NetGhostPtr> m_ghosts;
     NetGhostPtr m_main;
     std::shared_ptr<GameMap> m_map;
     std::map<int, BuffDef> m_buffDefs;
     bool isNear(const NetGhost &g) const;
+    void applyMapOptions();
+    friend struct NativeConsumer;
 };
 
 } // namespace core

@@ -5,6 +5,9 @@
 #include "app/Notify.h"
 #include "app/config/AttrConfig.h"
 #include "app/config/ItemConfig.h"
+#include "core/NativeCore.h"
+#include "core/NativeNetClient.h"
+#include "core/ScriptEvents.h"
 #include "host/Log.h"
 
 #include <random>
@@ -212,6 +215,129 @@ TEST_F(Fuzz, RandomAndMutatedBodiesForEveryIdNeverCrash) {
             feed(core::ByteArray(v));
         }
         net.init();
+    }
+    SUCCEED();
+}
+
+// Valid messages of the ids the native core consumes.
+std::vector<core::ByteArray> nativeSamples() {
+    namespace P = NetProtocol;
+    std::vector<core::ByteArray> out;
+    core::ByteArray b = msg(P::cNotifyMapEnter);
+    b.writeString("m1").writeInt(3).writeInt(3).writeInt(0).writeInt(1).writeString("f").writeString("n");
+    b.writeInt(0).writeInt(0).writeInt(1).writeInt(0);
+    out.push_back(b);
+    b = msg(P::cNotifyCharacterLoad);
+    b.writeUInt(1).writeString("me").writeShort(3).writeShort(3).writeByte(1);
+    out.push_back(b);
+    b = msg(P::cNotifyHPMPChange);
+    b.writeUInt(1).writeInt64(5).writeInt64(5).writeInt64(9).writeInt64(9);
+    out.push_back(b);
+    b = msg(P::cNotifyInjury);
+    b.writeUInt(1).writeInt64(4).writeInt(1).writeInt64(-1).writeInt(0).writeUInt(2).writeInt(0).writeInt(0);
+    out.push_back(b);
+    b = msg(P::cNotifyDie);
+    b.writeUInt(2).writeInt(0);
+    out.push_back(b);
+    b = msg(P::cNotifyForceMove);
+    b.writeUInt(1).writeShort(4).writeShort(4).writeByte(2);
+    out.push_back(b);
+    b = msg(P::cNotifyAvatarChange);
+    b.writeUInt(1).writeInt(1).writeInt(2).writeInt(3).writeString("n").writeString("s");
+    b.writeInt(1).writeInt(1).writeInt(1).writeInt(1).writeInt(0).writeByte(0).writeInt(0);
+    out.push_back(b);
+    b = msg(P::cNotifyListBuff);
+    b.writeInt(1).writeInt(2).writeInt(5).writeDouble(1).writeInt(6).writeDouble(2);
+    out.push_back(b);
+    b = msg(P::cNotifyMapOption);
+    b.writeString("m1");
+    for (int k = 0; k < 8; ++k)
+        b.writeByte(1);
+    out.push_back(b);
+    return out;
+}
+
+// The same fuzz through the native consumer, as the socket delivers messages: whatever the core
+// does with a message, the client's parser sees what a direct feed would have given it.
+struct FuzzNative : Fuzz {
+    FuzzNative() {
+        auto& se = core::ScriptEvents::getInstance();
+        se.registerFunction("on_message", [this](const core::Args& a) {
+            if (auto pp = std::any_cast<core::ByteArray*>(&std::get<std::any>(a.at(1))))
+                net.ParseMsg(**pp);
+            return core::Value();
+        });
+        se.registerEvent(core::SCRIPTEVENT_ON_MESSAGE, "on_message");
+        world();
+    }
+    ~FuzzNative() override { core::resetAll(); }
+    void world() {
+        auto& nc = core::NativeNetClient::getInstance();
+        nc.enterMap("m1", 30, 30);
+        nc.addGhost(1, core::GHOST_THIS, 3, 3, "me");
+        nc.addGhost(2, core::GHOST_MONSTER, 5, 5, "wolf");
+    }
+    void feedNative(core::ByteArray m) { core::NativeNetClient::getInstance().onSocketMessage(m); }
+};
+
+TEST_F(FuzzNative, ClientMessagesPassTheCoreUnchangedCutOrWhole) {
+    net.ListCharacter();
+    for (const core::ByteArray& full : validSamples()) {
+        const std::vector<uint8_t>& bytes = full.bytes();
+        for (size_t len = 0; len < bytes.size(); ++len) {
+            size_t events = eventCount;
+            feedNative(core::ByteArray(std::vector<uint8_t>(bytes.begin(), bytes.begin() + len)));
+            ASSERT_EQ(eventCount, events) << len;
+        }
+        size_t events = eventCount, effects = sideEffects;
+        feedNative(full);
+        EXPECT_TRUE(eventCount > events || sideEffects > effects || !net.mItemDesp.empty() ||
+                    !net.mUpgradeDesp.empty() || !ItemConfig.GetAllConfigs().empty() ||
+                    AttrConfig.GetConfig(10) != nullptr || !net._netChars.empty())
+            << NetProtocol::log(uint16_t(bytes[0] << 8 | bytes[1]));
+        net.init();
+        listenAll();
+        ItemConfig.reset();
+        AttrConfig.reset();
+        net._netChars.clear();
+        net.kuaFuInfo.reset();
+        net._reqChar = true;
+    }
+}
+
+TEST_F(FuzzNative, RandomMutatedAndCutMessagesForEveryIdNeverCrash) {
+    std::mt19937_64 rng(20260612);
+    auto below = [&](size_t n) { return n == 0 ? size_t(0) : size_t(rng() % n); };
+    std::vector<core::ByteArray> samples = validSamples();
+    for (auto& s : nativeSamples())
+        samples.push_back(s);
+    for (int round = 0; round < 40; ++round) {
+        for (const auto& e : NetProtocol::all()) {
+            core::ByteArray b = msg(e.id);
+            if (below(2) == 0) {
+                for (size_t k = below(64); k > 0; --k)
+                    b.writeByte(uint8_t(below(3) == 0 ? rng() : below(3)));
+            } else {
+                std::vector<uint8_t> v = samples[below(samples.size())].bytes();
+                for (size_t k = 1 + below(3); k > 0 && v.size() > 2; --k)
+                    v[2 + below(v.size() - 2)] ^= uint8_t(1u << below(8));
+                for (size_t k = 2; k < v.size(); ++k)
+                    b.writeByte(v[k]);
+            }
+            feedNative(b);
+        }
+        for (const auto& s : samples) {
+            std::vector<uint8_t> v = s.bytes();
+            if (v.size() > 3)
+                v.resize(2 + below(v.size() - 2));
+            feedNative(core::ByteArray(v));
+            feedNative(s);
+        }
+        core::update(1.f / 60);
+        if (round % 10 == 0) {
+            net.init();
+            world();
+        }
     }
     SUCCEED();
 }

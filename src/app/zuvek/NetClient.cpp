@@ -41,6 +41,26 @@ std::span<const uint16_t> NetClientObject::listenIds() {
 }
 
 void NetClientObject::setNativeListenFlags() {
+    if (links.setNativeMessageIds) {
+        namespace P = NetProtocol;
+        core::NativeMessageIds ids;
+        ids.mapEnter = P::cNotifyMapEnter;
+        ids.mapMiniNpc = P::cNotifyMapMiniNpc;
+        ids.mapConn = P::cNotifyMapConn;
+        ids.hpmpChange = P::cNotifyHPMPChange;
+        ids.mapOption = P::cNotifyMapOption;
+        ids.injury = P::cNotifyInjury;
+        ids.guildInfo = P::cNotifyGuildInfo;
+        ids.forceMove = P::cNotifyForceMove;
+        ids.characterLoad = P::cNotifyCharacterLoad;
+        ids.avatarChange = P::cNotifyAvatarChange;
+        ids.powerChange = P::cNotifyPowerChange;
+        ids.buffChange = P::cNotifyBuffChange;
+        ids.listBuff = P::cNotifyListBuff;
+        ids.teamInfo = P::cNotifyTeamInfo;
+        ids.die = P::cNotifyDie;
+        links.setNativeMessageIds(ids);
+    }
     if (!links.setNetMsgListen)
         return;
     for (uint16_t id : kListenIds)
@@ -145,6 +165,9 @@ void NetClientObject::notify(std::string_view name, nlohmann::json fields) {
 
 NetClientObject::NetClientObject() {
     links.setNetMsgListen = [](uint16_t id, bool on) { core::NativeNetClient::getInstance().setNetMsgListen(id, on); };
+    links.setNativeMessageIds = [](const core::NativeMessageIds &ids) {
+        core::NativeNetClient::getInstance().setMessageIds(ids);
+    };
     links.initClient = [] { core::NativeNetClient::getInstance().initClient(); };
     setNativeListenFlags();
     init();
@@ -241,7 +264,7 @@ core::SocketManager &NetClientObject::socket() {
 }
 
 void NetClientObject::attachSocketCallbacks() {
-    socket().setMessageCallback([](core::ByteArray &ba) { on_message(0, ba); });
+    socket().setMessageCallback([](core::ByteArray &ba) { core::NativeNetClient::getInstance().onSocketMessage(ba); });
     socket().setErrorCallback([](int code) { on_socket_error(code); });
 }
 

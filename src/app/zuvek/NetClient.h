@@ -21,6 +21,7 @@
 namespace core {
 class ByteArray;
 class SocketManager;
+struct NativeMessageIds;
 } // namespace core
 namespace host {
 class Node;
@@ -65,6 +66,8 @@ struct NetClientLinks {
     std::function<void(const nlohmann::json &params)> callPlatformFunc;
     // Native client (the core's by default).
     std::function<void(uint16_t id, bool on)> setNetMsgListen;
+    // Tells the native client which ids carry the messages it consumes.
+    std::function<void(const core::NativeMessageIds &ids)> setNativeMessageIds;
     std::function<void()> initClient;
     // Chat history: a line from the server's notices (source id, text, channel label).
     std::function<void(uint32_t srcId, const std::string &text, const std::string &label)> addToMsgHistory;
@@ -140,11 +143,13 @@ public:
     // --- wiring (the application does this once; tests point it at their own parts)
     // The ids whose messages the native client also hands on, in flagging order.
     static std::span<const uint16_t> listenIds();
-    // Sets those flags through the native-client link (again after the link is installed).
+    // Sets those flags through the native-client link (again after the link is installed), and
+    // tells the native client the ids of the messages it consumes.
     void setNativeListenFlags();
     void setSocketManager(core::SocketManager *socket);
     core::SocketManager &socket();
-    // Routes the socket manager's messages and errors to the engine hooks.
+    // Routes the socket manager's messages through the native client's consumer to the engine hook
+    // on_message, and its errors to on_socket_error.
     void attachSocketCallbacks();
     // Installs this client as the session table's network client (init, connect, disconnect and the
     // cross-server address while a transfer is recorded).

@@ -1,0 +1,429 @@
+// The native network client's message consumer: the map and actor messages applied to the mirror
+// before (or instead of) the client seeing them.
+//
+// Each message is read whole from a copy first; only a message read without fault is applied, so
+// a truncated or malformed one leaves the mirror as it was.
+#include "core/ByteArray.h"
+#include "core/GhostManager.h"
+#include "core/MainAvatar.h"
+#include "core/NativeNetClient.h"
+#include "core/ScriptEvents.h"
+#include "host/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace core {
+
+namespace {
+
+std::string hexId(uint16_t id) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "0x%04X", static_cast<unsigned>(id));
+    return buf;
+}
+
+int clampTile(int64_t v, int side) {
+    return static_cast<int>(std::clamp<int64_t>(v, 0, std::max(side, 1) - 1));
+}
+
+double finiteOr0(double v) {
+    return std::isfinite(v) ? v : 0;
+}
+
+} // namespace
+
+struct NativeConsumer {
+    NativeNetClient& nc;
+    ByteArray& b;
+
+    // Each reader returns false when the message is malformed; it then has changed nothing.
+    bool mapEnter();
+    bool mapMiniNpc();
+    bool mapConn();
+    bool hpmpChange();
+    bool mapOption();
+    bool injury();
+    bool guildInfo();
+    bool forceMove();
+    bool characterLoad();
+    bool avatarChange();
+    bool powerChange();
+    bool buffChange();
+    bool listBuff();
+    bool teamInfo();
+    bool die();
+
+    void setBuff(int64_t ghostId, int buffId, double seconds) {
+        auto& table = nc.m_buffs[ghostId];
+        if (table.size() >= size_t(NativeNetClient::kMaxBuffsPerGhost) && !table.count(buffId))
+            return;
+        table[buffId] = NativeBuff{buffId, finiteOr0(seconds), true};
+    }
+    void applyOwnGuild() {
+        if (!nc.m_main || !nc.m_ownGuild)
+            return;
+        nc.m_main->setNetValue(attr::guild_name, nc.m_ownGuild->name);
+        nc.m_main->setNetValue(attr::guild_title, int64_t(nc.m_ownGuild->title));
+        nc.m_main->setNetValue(attr::guild_id, nc.m_ownGuild->key);
+    }
+};
+
+// Map entry: string map id; int x; int y; int dir (the own character's arrival, which only the
+// core reads); int mini-map id; string map file; string map name; int; int; int roaming-fight
+// flag; int map type.
+bool NativeConsumer::mapEnter() {
+    WireValues v = b.getValues("ziiiizziiii");
+    if (b.isBad())
+        return false;
+    int w = NativeNetClient::kDefaultMapSide, h = NativeNetClient::kDefaultMapSide;
+    auto file = readMapFile(v.z(6));
+    if (file) {
+        w = file->width;
+        h = file->height;
+    }
+    auto map = nc.switchMap(v.z(1), w, h, clampTile(v.i(2), w), clampTile(v.i(3), h), v.i(4));
+    if (file)
+        map->setBlockGrid(file->blocks);
+    map->setSwitch(7, v.i(10) > 0 ? 1 : 0);
+    return true;
+}
+
+// string map id; string NPC name; string short name; int x; int y; int fly id; int show-name flag; int number.
+bool NativeConsumer::mapMiniNpc() {
+    WireValues v = b.getValues("zzziiiii");
+    if (b.isBad())
+        return false;
+    auto map = nc.getMap();
+    if (map && map->getMapID() == v.z(1))
+        map->addNpcMark({v.z(2), v.z(3), v.i(4), v.i(5), v.i(6), v.i(7), v.i(8)});
+    return true;
+}
+
+// string map id; string destination id; string destination name; int from x, from y, to x, to y, size.
+bool NativeConsumer::mapConn() {
+    WireValues v = b.getValues("zzziiiii");
+    if (b.isBad())
+        return false;
+    auto map = nc.getMap();
+    if (map && map->getMapID() == v.z(1))
+        map->setExit({v.z(2), v.z(3), v.i(4), v.i(5), v.i(6), v.i(7), v.i(8)});
+    return true;
+}
+
+// uint ghost id; int64 HP; int64 MP; int64 max HP; int64 max MP.
+bool NativeConsumer::hpmpChange() {
+    const int64_t id = b.readUInt();
+    const int64_t hp = b.readInt64(), mp = b.readInt64(), maxhp = b.readInt64(), maxmp = b.readInt64();
+    if (b.isBad())
+        return false;
+    auto g = nc.getGhostByID(id);
+    if (!g)
+        return true;
+    g->setNetValue(attr::hp, std::max<int64_t>(hp, 0));
+    g->setNetValue(attr::mp, std::max<int64_t>(mp, 0));
+    g->setNetValue(attr::maxhp, maxhp);
+    g->setNetValue(attr::maxmp, maxmp);
+    // HP coming back is how a dead ghost is seen alive again (relive).
+    if (hp > 0 && g->attrInt(attr::dead) != 0) {
+        g->setNetValue(attr::dead, int64_t(0));
+        if (auto p = GhostManager::getInstance().getPixesGhostByID(id); p && p->PAttr(avatar::state) == STATE_DIE)
+            p->setPAttr(avatar::state, STATE_IDLE);
+    }
+    return true;
+}
+
+// string map id; eight option bytes.
+bool NativeConsumer::mapOption() {
+    std::string mapId = b.readString();
+    MapOptions o{};
+    for (auto& byte : o)
+        byte = b.readByte();
+    if (b.isBad())
+        return false;
+    nc.setMapOptions(mapId, o);
+    return true;
+}
+
+// uint ghost id; int64 new HP; int new inner power; int64 HP change; int delay; uint attacker;
+// int effect flags (the kind of the floating number); int power change.
+bool NativeConsumer::injury() {
+    const int64_t id = b.readUInt();
+    const int64_t hp = b.readInt64();
+    const int32_t power = b.readInt();
+    const int64_t change = b.readInt64();
+    const int32_t delay = b.readInt();
+    const int64_t attacker = b.readUInt();
+    const int32_t flags = b.readInt();
+    b.readInt();
+    if (b.isBad())
+        return false;
+    auto g = nc.getGhostByID(id);
+    if (!g)
+        return true;
+    g->setNetValue(attr::hp, std::max<int64_t>(hp, 0));
+    g->setNetValue(attr::power, int64_t(power));
+    auto& se = ScriptEvents::getInstance();
+    se.dispatchEvent(SCRIPTEVENT_SHOW_HP_MP_CHANGE, {id, change, int64_t(0), int64_t(delay), int64_t(flags)});
+    const int64_t own = nc.m_main ? nc.m_main->getID() : 0;
+    if (own != 0 && id == own)
+        se.dispatchEvent(SCRIPTEVENT_ON_ATTACKED, {int64_t(flags)});
+    else if (own != 0 && attacker == own)
+        se.dispatchEvent(SCRIPTEVENT_PLAY_HURT, {int64_t(flags)});
+    return true;
+}
+
+// string guild name; int title code; string guild key (the own character's guild).
+bool NativeConsumer::guildInfo() {
+    NativeNetClient::OwnGuild guild;
+    guild.name = b.readString();
+    guild.title = b.readInt();
+    guild.key = b.readString();
+    if (b.isBad())
+        return false;
+    nc.m_ownGuild = std::move(guild);
+    applyOwnGuild();
+    return true;
+}
+
+// uint ghost id; short x; short y; byte direction.
+bool NativeConsumer::forceMove() {
+    const int64_t id = b.readUInt();
+    const int x = b.readShort(), y = b.readShort(), dir = b.readByte();
+    if (b.isBad())
+        return false;
+    auto g = nc.getGhostByID(id);
+    if (!g)
+        return true;
+    auto& gm = GhostManager::getInstance();
+    if (auto avatar = gm.getMainAvatar(); avatar && avatar->getNetGhost() == g) {
+        avatar->forcePlace(x, y, dir);
+        return true;
+    }
+    g->setNetValue(attr::x, int64_t(x));
+    g->setNetValue(attr::y, int64_t(y));
+    if (dir <= 7)
+        g->setNetValue(attr::dir, int64_t(dir));
+    if (auto p = gm.getPixesGhostByID(id)) {
+        p->placeAtTile(x, y);
+        if (dir <= 7)
+            p->setPAttr(avatar::dir, dir);
+    }
+    return true;
+}
+
+// The client reads no fields. The core reads an optional tail naming the own character: uint
+// ghost id; string name; short x; short y; byte direction. Without it the own character the core
+// already holds keeps its avatar.
+bool NativeConsumer::characterLoad() {
+    if (b.available() == 0) {
+        if (!nc.m_main)
+            host::log("core: character load without an own character");
+        return true;
+    }
+    const int64_t id = b.readUInt();
+    std::string name = b.readString();
+    const int x = b.readShort(), y = b.readShort(), dir = b.readByte();
+    if (b.isBad() || id == 0)
+        return false;
+    NetGhostPtr g = nc.m_main;
+    if (!g || g->getID() != id) {
+        if (g)
+            nc.removeGhost(g->getID());
+        g = nc.addGhost(id, GHOST_THIS, x, y, name);
+        if (!g)
+            return true;
+    } else if (!name.empty()) {
+        g->setNetValue(attr::name, name);
+    }
+    if (auto avatar = GhostManager::getInstance().getMainAvatar()) {
+        avatar->forcePlace(x, y, dir);
+        avatar->updateName();
+    }
+    applyOwnGuild();
+    return true;
+}
+
+// uint ghost id; int cloth; int weapon; int mount; string name; string spouse name; int wing;
+// int magic treasure; int fashion; int reincarnation level; int monster-form flag; byte low flag;
+// int footprint.
+bool NativeConsumer::avatarChange() {
+    const int64_t id = b.readUInt();
+    const int32_t cloth = b.readInt(), weapon = b.readInt(), mount = b.readInt();
+    std::string name = b.readString(), spouse = b.readString();
+    const int32_t wing = b.readInt(), fabao = b.readInt(), fashion = b.readInt(), zslevel = b.readInt(),
+                  bemonster = b.readInt();
+    const int low = b.readByte();
+    b.readInt();
+    if (b.isBad())
+        return false;
+    auto g = nc.getGhostByID(id);
+    if (!g)
+        return true;
+    g->setNetValue(attr::cloth, int64_t(cloth));
+    g->setNetValue(attr::weapon, int64_t(weapon));
+    g->setNetValue(attr::mount, int64_t(mount));
+    if (!name.empty())
+        g->setNetValue(attr::name, std::move(name));
+    g->setNetValue(attr::love_name, std::move(spouse));
+    g->setNetValue(attr::wing, int64_t(wing));
+    g->setNetValue(attr::fabao, int64_t(fabao));
+    g->setNetValue(attr::fashion, int64_t(fashion));
+    g->setNetValue(attr::zslevel, int64_t(zslevel));
+    g->setNetValue(attr::bemonster, int64_t(bemonster));
+    g->setNetValue(attr::low, int64_t(low));
+    if (auto p = GhostManager::getInstance().getPixesGhostByID(id))
+        p->updateName();
+    return true;
+}
+
+// int ghost id; int inner power; int maximum inner power.
+bool NativeConsumer::powerChange() {
+    const int64_t id = b.readInt();
+    const int32_t power = b.readInt(), maxpower = b.readInt();
+    if (b.isBad())
+        return false;
+    if (auto g = nc.getGhostByID(id)) {
+        g->setNetValue(attr::power, int64_t(power));
+        g->setNetValue(attr::maxpower, int64_t(maxpower));
+    }
+    return true;
+}
+
+// int ghost id; int buff id; int operation (0 remove, 1 add, 2 replace, 3 disable, 4 enable);
+// double seconds left.
+bool NativeConsumer::buffChange() {
+    const int64_t id = b.readInt();
+    const int32_t buffId = b.readInt(), op = b.readInt();
+    const double seconds = b.readDouble();
+    if (b.isBad())
+        return false;
+    if (!nc.getGhostByID(id))
+        return true;
+    auto& table = nc.m_buffs[id];
+    auto it = table.find(buffId);
+    switch (op) {
+    case 0:
+        if (it != table.end())
+            table.erase(it);
+        break;
+    case 1:
+    case 2:
+        setBuff(id, buffId, seconds);
+        break;
+    case 3:
+    case 4:
+        if (it != table.end())
+            it->second.enable = op == 4;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// int ghost id; int count; count x { int buff id; double seconds left }. Buffs the list does not
+// name stay.
+bool NativeConsumer::listBuff() {
+    const int64_t id = b.readInt();
+    const int32_t count = b.readCount(NativeNetClient::kMaxBuffsPerGhost, 12);
+    std::vector<std::pair<int, double>> list;
+    for (int32_t i = 0; i < count && b.ok(); ++i) {
+        int buffId = b.readInt();
+        double seconds = b.readDouble();
+        list.emplace_back(buffId, seconds);
+    }
+    if (b.isBad())
+        return false;
+    if (!nc.getGhostByID(id))
+        return true;
+    for (auto& [buffId, seconds] : list)
+        setBuff(id, buffId, seconds);
+    return true;
+}
+
+// int ghost id; int team id; string team name.
+bool NativeConsumer::teamInfo() {
+    const int64_t id = b.readInt();
+    const int32_t team = b.readInt();
+    std::string teamName = b.readString();
+    if (b.isBad())
+        return false;
+    if (auto g = nc.getGhostByID(id)) {
+        g->setNetValue(attr::teamid, int64_t(team));
+        g->setNetValue(attr::team_name, std::move(teamName));
+    }
+    return true;
+}
+
+// uint ghost id; int delay.
+bool NativeConsumer::die() {
+    const int64_t id = b.readUInt();
+    b.readInt();
+    if (b.isBad())
+        return false;
+    auto g = nc.getGhostByID(id);
+    if (!g)
+        return true;
+    auto& gm = GhostManager::getInstance();
+    if (auto avatar = gm.getMainAvatar(); avatar && avatar->getNetGhost() == g)
+        avatar->forcePlace(g->getX(), g->getY(), -1);
+    g->setNetValue(attr::hp, int64_t(0));
+    gm.ghostDie(id);
+    return true;
+}
+
+bool NativeNetClient::consumeMessage(const ByteArray& message) {
+    ByteArray b(message.data() + message.position(), message.available());
+    const uint16_t id = b.readUShort();
+    if (b.isBad() || id == 0)
+        return false;
+    NativeConsumer c{*this, b};
+    using Reader = bool (NativeConsumer::*)();
+    const std::pair<uint16_t, Reader> table[] = {
+        {m_ids.mapEnter, &NativeConsumer::mapEnter},
+        {m_ids.mapMiniNpc, &NativeConsumer::mapMiniNpc},
+        {m_ids.mapConn, &NativeConsumer::mapConn},
+        {m_ids.hpmpChange, &NativeConsumer::hpmpChange},
+        {m_ids.mapOption, &NativeConsumer::mapOption},
+        {m_ids.injury, &NativeConsumer::injury},
+        {m_ids.guildInfo, &NativeConsumer::guildInfo},
+        {m_ids.forceMove, &NativeConsumer::forceMove},
+        {m_ids.characterLoad, &NativeConsumer::characterLoad},
+        {m_ids.avatarChange, &NativeConsumer::avatarChange},
+        {m_ids.powerChange, &NativeConsumer::powerChange},
+        {m_ids.buffChange, &NativeConsumer::buffChange},
+        {m_ids.listBuff, &NativeConsumer::listBuff},
+        {m_ids.teamInfo, &NativeConsumer::teamInfo},
+        {m_ids.die, &NativeConsumer::die},
+    };
+    for (const auto& [msgId, reader] : table) {
+        if (msgId != id)
+            continue;
+        if (!(c.*reader)())
+            host::log("core: dropped malformed message " + hexId(id));
+        return true;
+    }
+    return false;
+}
+
+void NativeNetClient::onSocketMessage(ByteArray& message) {
+    const bool consumed = consumeMessage(message);
+    if (consumed) {
+        const uint8_t* p = message.data() + message.position();
+        const int id = (int(p[0]) << 8) | p[1];
+        if (!isNetMsgListen(id))
+            return;
+    }
+    // The message goes on as it came, through the engine hook; before the client has bound the
+    // hook to its event id, the hook is called by its name.
+    auto& se = ScriptEvents::getInstance();
+    const Args args{int64_t(0), objectValue(std::any(&message))};
+    if (!se.getEventFunction(SCRIPTEVENT_ON_MESSAGE).empty())
+        se.dispatchEvent(SCRIPTEVENT_ON_MESSAGE, args);
+    else
+        se.call("on_message", args);
+}
+
+} // namespace core

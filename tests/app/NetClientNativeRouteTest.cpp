@@ -1,0 +1,113 @@
+// The road of a server message: socket -> native consumer -> on_message -> NetClient:ParseMsg,
+// over a real loopback connection with the engine callback layer loaded.
+#include "GameEventFixture.h"
+
+#include "app/Notify.h"
+#include "support/GamePeer.h"
+#include "support/Polling.h"
+
+#include <algorithm>
+
+namespace {
+
+core::ByteArray msg(uint16_t id) {
+    core::ByteArray b;
+    b.writeUShort(id);
+    return b;
+}
+
+class NativeRoute : public GameEventFixture {
+protected:
+    void SetUp() override {
+        GameEventFixture::SetUp();
+        record(std::string(Notify::EVENT_AUTHENTICATE));
+        // Watch the hook the layer registered, then pass on to it as the layer would.
+        core::ScriptEvents::getInstance().registerFunction("on_message", [this](const core::Args& a) {
+            auto* p = *std::any_cast<core::ByteArray*>(&std::get<std::any>(a.at(1)));
+            uint16_t id = uint16_t(p->data()[0] << 8 | p->data()[1]);
+            seen.push_back(id);
+            avatarAtHook.push_back(core::GhostManager::getInstance().getMainAvatar() != nullptr);
+            on_message(0, *p);
+            return core::Value();
+        });
+    }
+    void TearDown() override {
+        sockets.stopSocket();
+        GameEventFixture::TearDown();
+    }
+    bool waitSeen(size_t n) {
+        return testsupport::pollUntil(sockets, [&] { return seen.size() >= n; });
+    }
+
+    testsupport::GamePeer peer;
+    std::vector<uint16_t> seen;
+    std::vector<bool> avatarAtHook;
+};
+
+TEST_F(NativeRoute, TheClientToldTheCoreItsIdsAndFlags) {
+    const auto& ids = core::NativeNetClient::getInstance().getMessageIds();
+    EXPECT_EQ(ids.mapEnter, NetProtocol::cNotifyMapEnter);
+    EXPECT_EQ(ids.characterLoad, NetProtocol::cNotifyCharacterLoad);
+    EXPECT_EQ(ids.hpmpChange, NetProtocol::cNotifyHPMPChange);
+    EXPECT_EQ(ids.injury, NetProtocol::cNotifyInjury);
+    EXPECT_EQ(ids.die, NetProtocol::cNotifyDie);
+    EXPECT_EQ(ids.teamInfo, NetProtocol::cNotifyTeamInfo);
+    for (uint16_t id : NetClientObject::listenIds())
+        EXPECT_TRUE(core::NativeNetClient::getInstance().isNetMsgListen(id)) << id;
+}
+
+TEST_F(NativeRoute, LoopbackMessagesPassTheCoreFirstThenReachParseMsg) {
+    NetClient.attachSocketCallbacks();
+    bool connected = false;
+    sockets.startSocketAsync("127.0.0.1", peer.port(), [&](bool ok) { connected = ok; });
+    ASSERT_TRUE(testsupport::pollUntil(sockets, [&] { return connected; }));
+    ASSERT_TRUE(peer.waitForConnections(1)); // the peer sends only to a connection it has taken
+
+    core::ByteArray enter = msg(NetProtocol::cNotifyMapEnter);
+    enter.writeString("m7").writeInt(5).writeInt(6).writeInt(2).writeInt(1).writeString("absent").writeString("Town");
+    enter.writeInt(0).writeInt(0).writeInt(1).writeInt(0);
+    core::ByteArray load = msg(NetProtocol::cNotifyCharacterLoad);
+    load.writeUInt(77).writeString("me").writeShort(5).writeShort(6).writeByte(2);
+    core::ByteArray hp = msg(NetProtocol::cNotifyHPMPChange);
+    hp.writeUInt(77).writeInt64(900).writeInt64(40).writeInt64(1000).writeInt64(50);
+    core::ByteArray auth = msg(NetProtocol::cResAuthenticate);
+    auth.writeInt(100);
+    for (auto* m : {&enter, &load, &hp, &auth})
+        peer.send(*m);
+    ASSERT_TRUE(waitSeen(4));
+    frames(2);
+
+    // Every one of these is flagged or not consumed, so all reach the client, in order.
+    EXPECT_EQ(seen, (std::vector<uint16_t>{NetProtocol::cNotifyMapEnter, NetProtocol::cNotifyCharacterLoad,
+                                           NetProtocol::cNotifyHPMPChange, NetProtocol::cResAuthenticate}));
+    // The character load reached the client after the core had made the avatar.
+    EXPECT_EQ(avatarAtHook, (std::vector<bool>{false, true, true, true}));
+    auto& nc = core::NativeNetClient::getInstance();
+    ASSERT_TRUE(nc.getMap());
+    EXPECT_EQ(nc.getMap()->getMapID(), "m7");
+    EXPECT_EQ(nc.getMap()->getSwitch(Const::map_wanderfight), 1);
+    auto own = nc.getMainGhost();
+    ASSERT_TRUE(own);
+    EXPECT_EQ(core::toInt(own->NetAttr(Const::net_hp)), 900);
+    EXPECT_EQ(core::toInt(own->NetAttr(Const::net_maxmp)), 50);
+    // The unconsumed answer went through ParseMsg to its handler.
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].get<int>("result"), 100);
+}
+
+TEST_F(NativeRoute, UnflaggedConsumedIdsStopAtTheCore) {
+    auto& nc = core::NativeNetClient::getInstance();
+    nc.setNetMsgListen(NetProtocol::cNotifyDie, false);
+    addOwn(1);
+    addGhost(9, Const::GHOST_MONSTER);
+    core::ByteArray die = msg(NetProtocol::cNotifyDie);
+    die.writeUInt(9).writeInt(0);
+    nc.onSocketMessage(die);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(core::toInt(nc.getGhostByID(9)->NetAttr(Const::net_dead)), 1);
+    nc.setNetMsgListen(NetProtocol::cNotifyDie, true);
+    nc.onSocketMessage(die);
+    EXPECT_EQ(seen, (std::vector<uint16_t>{NetProtocol::cNotifyDie}));
+}
+
+} // namespace
