@@ -10,7 +10,7 @@
 namespace {
 
 // An owned item as the item messages carry it: 30 leading values, then a few single reads.
-constexpr const char *kItemFormat = "iiiiiiisslsssslsssssissllliiii";
+constexpr const char* kItemFormat = "iiiiiiisslsssslsssssissllliiii";
 constexpr int kMessages = 512;
 
 std::vector<core::ByteArray> makeMessages() {
@@ -18,7 +18,7 @@ std::vector<core::ByteArray> makeMessages() {
     for (int m = 0; m < kMessages; ++m) {
         core::ByteArray b;
         b.writeShort(0x7400);
-        for (const char *f = kItemFormat; *f; ++f) {
+        for (const char* f = kItemFormat; *f; ++f) {
             switch (*f) {
             case 'i':
                 b.writeInt(m * 31 + 7);
@@ -37,23 +37,23 @@ std::vector<core::ByteArray> makeMessages() {
     return out;
 }
 
-std::size_t totalBytes(const std::vector<core::ByteArray> &msgs) {
+std::size_t totalBytes(const std::vector<core::ByteArray>& msgs) {
     std::size_t n = 0;
-    for (const auto &m : msgs)
+    for (const auto& m : msgs)
         n += m.length();
     return n;
 }
 
-void finish(benchmark::State &state, const std::vector<core::ByteArray> &msgs) {
+void finish(benchmark::State& state, const std::vector<core::ByteArray>& msgs) {
     state.SetItemsProcessed(state.iterations() * kMessages);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(totalBytes(msgs)));
 }
 
-void BM_MessageMemcpyBaseline(benchmark::State &state) {
+void BM_MessageMemcpyBaseline(benchmark::State& state) {
     auto msgs = makeMessages();
     std::vector<std::uint8_t> scratch(4096);
     for (auto _ : state) {
-        for (const auto &m : msgs) {
+        for (const auto& m : msgs) {
             std::memcpy(scratch.data(), m.data(), m.length());
             benchmark::DoNotOptimize(scratch.data());
         }
@@ -63,10 +63,10 @@ void BM_MessageMemcpyBaseline(benchmark::State &state) {
 }
 BENCHMARK(BM_MessageMemcpyBaseline);
 
-void BM_MessageDecodeGetValues(benchmark::State &state) {
+void BM_MessageDecodeGetValues(benchmark::State& state) {
     auto msgs = makeMessages();
     for (auto _ : state) {
-        for (auto &m : msgs) {
+        for (auto& m : msgs) {
             m.setPosition(0);
             benchmark::DoNotOptimize(m.readShort());
             auto v = m.getValues(kItemFormat);
@@ -81,13 +81,13 @@ void BM_MessageDecodeGetValues(benchmark::State &state) {
 }
 BENCHMARK(BM_MessageDecodeGetValues);
 
-void BM_MessageDecodeTypedReads(benchmark::State &state) {
+void BM_MessageDecodeTypedReads(benchmark::State& state) {
     auto msgs = makeMessages();
     for (auto _ : state) {
-        for (auto &m : msgs) {
+        for (auto& m : msgs) {
             m.setPosition(0);
             std::int64_t sum = m.readShort();
-            for (const char *f = kItemFormat; *f; ++f) {
+            for (const char* f = kItemFormat; *f; ++f) {
                 switch (*f) {
                 case 'i':
                     sum += m.readInt();
@@ -112,10 +112,10 @@ void BM_MessageDecodeTypedReads(benchmark::State &state) {
 BENCHMARK(BM_MessageDecodeTypedReads);
 
 // The socket path: split a stream of frames in 16 KiB reads and make a ByteArray per message.
-void BM_FrameDecodeToByteArrays(benchmark::State &state) {
+void BM_FrameDecodeToByteArrays(benchmark::State& state) {
     auto msgs = makeMessages();
     std::vector<std::uint8_t> stream;
-    for (const auto &m : msgs)
+    for (const auto& m : msgs)
         core::wire::appendFrame(stream, m.data(), m.length());
     constexpr std::size_t kRead = 16 * 1024;
     for (auto _ : state) {

@@ -11,7 +11,7 @@
 using namespace core;
 
 // A* across a 500 by 500 map with random obstacles and a few long walls.
-static void BM_AStar500(benchmark::State &state) {
+static void BM_AStar500(benchmark::State& state) {
     GameMap map("bench", 500, 500);
     std::mt19937 rng(7);
     for (int i = 0; i < 500 * 500 / 5; ++i)
@@ -34,9 +34,9 @@ static void BM_AStar500(benchmark::State &state) {
 BENCHMARK(BM_AStar500)->Unit(benchmark::kMillisecond);
 
 // One core frame with many ghosts on the map while the own character walks.
-static void BM_CoreUpdateManyGhosts(benchmark::State &state) {
+static void BM_CoreUpdateManyGhosts(benchmark::State& state) {
     resetAll();
-    auto &nc = NativeNetClient::getInstance();
+    auto& nc = NativeNetClient::getInstance();
     nc.enterMap("bench", 300, 300);
     nc.addGhost(1, GHOST_THIS, 150, 150);
     const int n = static_cast<int>(state.range(0));

@@ -10,9 +10,9 @@
 
 using namespace host;
 
-static void BM_FrameWithNodesRunningActions(benchmark::State &state) {
+static void BM_FrameWithNodesRunningActions(benchmark::State& state) {
     Clock::useVirtual();
-    Director &d = Director::getInstance();
+    Director& d = Director::getInstance();
     d.reset();
     auto scene = Scene::create();
     d.runWithScene(scene);
@@ -45,7 +45,7 @@ static void BM_FrameWithNodesRunningActions(benchmark::State &state) {
 }
 BENCHMARK(BM_FrameWithNodesRunningActions)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-static void BM_FindByNameInTree(benchmark::State &state) {
+static void BM_FindByNameInTree(benchmark::State& state) {
     // 2,000 nodes: 20 panels of 10 rows of 9 widgets, plus the panels and rows themselves.
     auto root = Node::create();
     int made = 1;

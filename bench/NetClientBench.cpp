@@ -52,18 +52,18 @@ std::vector<std::vector<uint8_t>> recordedMix() {
     return out;
 }
 
-void BM_ParseMsgMix(benchmark::State &state) {
+void BM_ParseMsgMix(benchmark::State& state) {
     host::LogSink old = host::setLogSink([](std::string_view) {});
     NetClientObject net;
     size_t seen = 0;
     net.proxy().addEventListener(std::string(Notify::EVENT_PUSH_PANEL_DATA),
-                                 [&](const NotifyEvent &e) { seen += e.fields.size(); });
+                                 [&](const NotifyEvent& e) { seen += e.fields.size(); });
     const auto mix = recordedMix();
     size_t bytes = 0;
-    for (const auto &m : mix)
+    for (const auto& m : mix)
         bytes += m.size();
     for (auto _ : state) {
-        for (const auto &m : mix) {
+        for (const auto& m : mix) {
             core::ByteArray ba(m);
             net.ParseMsg(ba);
         }

@@ -31,7 +31,7 @@ std::vector<std::string> searchPaths(std::string_view writablePath, std::span<co
     out.push_back(base + "tl/src/");
     out.push_back(base + "tl/res/");
     out.push_back(base + "tl/");
-    for (const auto &p : hostPaths)
+    for (const auto& p : hostPaths)
         out.push_back(p);
     out.push_back("res/");
     out.push_back("src/");
@@ -40,7 +40,7 @@ std::vector<std::string> searchPaths(std::string_view writablePath, std::span<co
 
 namespace {
 
-bool parseInt(std::string_view s, int lo, int hi, int &out) {
+bool parseInt(std::string_view s, int lo, int hi, int& out) {
     int v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi)
@@ -49,7 +49,7 @@ bool parseInt(std::string_view s, int lo, int hi, int &out) {
     return true;
 }
 
-bool parseBool(std::string_view s, bool &out) {
+bool parseBool(std::string_view s, bool& out) {
     if (s == "1" || s == "true") {
         out = true;
         return true;
@@ -70,7 +70,7 @@ bool validHost(std::string_view s) {
 }
 
 // One NAME=VALUE setting; false when the name is unknown or the value refused.
-bool apply(BuildSwitches &s, std::string_view name, std::string_view value) {
+bool apply(BuildSwitches& s, std::string_view name, std::string_view value) {
     constexpr int kMaxSide = 16384;
     if (name == "DEBUG")
         return parseInt(value, 0, 2, s.DEBUG);
@@ -103,7 +103,7 @@ bool apply(BuildSwitches &s, std::string_view name, std::string_view value) {
     return false;
 }
 
-void applySetting(BuildSwitches &s, std::string_view setting) {
+void applySetting(BuildSwitches& s, std::string_view setting) {
     auto eq = setting.find('=');
     if (eq == std::string_view::npos)
         return;
@@ -112,7 +112,7 @@ void applySetting(BuildSwitches &s, std::string_view setting) {
         host::log("config: ignored setting " + std::string(name.substr(0, 64)));
 }
 
-void applyFile(BuildSwitches &s, const std::string &path) {
+void applyFile(BuildSwitches& s, const std::string& path) {
     std::ifstream in(path);
     if (!in) {
         host::log("config: cannot read " + path);
@@ -144,7 +144,7 @@ BuildSwitches readSwitches(std::span<const std::string_view> args) {
     return s;
 }
 
-StartupResult startUp(int argc, const char *const *argv, const StartupHooks &hooks) {
+StartupResult startUp(int argc, const char* const* argv, const StartupHooks& hooks) {
     if (hooks.setPopupNotify)
         hooks.setPopupNotify(false);
 

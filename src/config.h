@@ -54,7 +54,7 @@ struct StartupHooks {
     std::function<void(bool)> setPopupNotify; // missing-file notice
     std::function<std::string()> writablePath;
     std::function<std::vector<std::string>()> hostSearchPaths;
-    std::function<void(const std::vector<std::string> &)> setSearchPaths;
+    std::function<void(const std::vector<std::string>&)> setSearchPaths;
     std::function<void()> bindPlatform;        // PlatformTool
     std::function<void()> bindScheduler;       // Scheduler
     std::function<void()> setPlatformListener; // PlatformTool.setPlatfromListener
@@ -69,7 +69,7 @@ struct StartupResult {
 
 // The entry module's start-up, in order: switches, display, search paths, bridge, scheduler,
 // listener, application.
-StartupResult startUp(int argc, const char *const *argv, const StartupHooks &hooks = {});
+StartupResult startUp(int argc, const char* const* argv, const StartupHooks& hooks = {});
 
 // The visible rectangle found at start-up (design units).
 inline host::Rect VISIBLE_RECT{0, 0, 1920, 1080};

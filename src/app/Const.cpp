@@ -4,7 +4,7 @@
 
 namespace Const {
 
-void load(const host::Rect &visible) {
+void load(const host::Rect& visible) {
     VISIBLE_X = visible.origin.x;
     VISIBLE_Y = visible.origin.y;
     VISIBLE_WIDTH = visible.size.width;

@@ -824,7 +824,7 @@ inline float SCALE_Y = 1;
 inline std::optional<float> SCALE; // filled by gameScale()
 
 // Takes the visible rectangle (design units) once and empties SCALE.
-void load(const host::Rect &visible);
+void load(const host::Rect& visible);
 
 // Layout scale: the smaller of SCALE_X and SCALE_Y, cached in SCALE on first call.
 float gameScale();

@@ -43,7 +43,7 @@ std::optional<MsgImg> msg_img_key(std::string_view chatType) {
         {str_chat_horn, {"img_chat_horn", "ffff00", "ffcc00", "000000"}},
         {str_chat_shout, {"img_chat_shout", "ffff00", "ff6600", "000000"}},
     };
-    for (const auto &r : kRows)
+    for (const auto& r : kRows)
         if (r.type == chatType)
             return r.img;
     return std::nullopt;

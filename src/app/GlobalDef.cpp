@@ -7,7 +7,7 @@ namespace {
 
 struct NamedSwitch {
     std::string_view key;
-    double *value;
+    double* value;
     double start;
 };
 
@@ -55,12 +55,12 @@ const NamedSwitch kSwitches[] = {
 };
 
 // Switches of settings keys that have no named global.
-std::map<std::string, double, std::less<>> &sideTable() {
+std::map<std::string, double, std::less<>>& sideTable() {
     static std::map<std::string, double, std::less<>> table;
     return table;
 }
 
-double mirroredValue(const nlohmann::json &v) {
+double mirroredValue(const nlohmann::json& v) {
     if (v.is_number())
         return v.get<double>();
     if (v.is_boolean())
@@ -85,26 +85,26 @@ std::span<const SettingEntry> page(int n) {
 namespace GlobalDef {
 
 void load() {
-    for (const auto &s : kSwitches)
+    for (const auto& s : kSwitches)
         *s.value = s.start;
     G_AnonymName = "神秘人";
     sideTable().clear();
 }
 
-double *switchFor(std::string_view key) {
-    for (const auto &s : kSwitches)
+double* switchFor(std::string_view key) {
+    for (const auto& s : kSwitches)
         if (s.key == key)
             return s.value;
     return nullptr;
 }
 
-void mirror(std::string_view key, const nlohmann::json &value) {
+void mirror(std::string_view key, const nlohmann::json& value) {
     double v = mirroredValue(value);
-    if (double *p = switchFor(key)) {
+    if (double* p = switchFor(key)) {
         *p = v;
         return;
     }
-    auto &side = sideTable();
+    auto& side = sideTable();
     auto it = side.find(key);
     if (it == side.end())
         side.emplace(std::string(key), v);
@@ -113,9 +113,9 @@ void mirror(std::string_view key, const nlohmann::json &value) {
 }
 
 std::optional<double> get(std::string_view key) {
-    if (const double *p = switchFor(key))
+    if (const double* p = switchFor(key))
         return *p;
-    auto &side = sideTable();
+    auto& side = sideTable();
     auto it = side.find(key);
     if (it == side.end())
         return std::nullopt;

@@ -109,7 +109,7 @@ inline constexpr std::span<const PickupRow> pickup{};
 // Page 1 (display) or 2 (combat); empty for any other number.
 std::span<const SettingEntry> page(int n);
 // Default of an option without a stored value: on unless hide.
-constexpr bool defaultOn(const SettingEntry &e) {
+constexpr bool defaultOn(const SettingEntry& e) {
     return !e.hide;
 }
 } // namespace Settings
@@ -120,11 +120,11 @@ namespace GlobalDef {
 void load();
 
 // The numeric switch named "G_" + key, or nullptr when the key has no named switch.
-double *switchFor(std::string_view key);
+double* switchFor(std::string_view key);
 
 // Mirror rule of the local settings: G_ + key becomes the value when it is a number, 1 for
 // true, 0 for false or no value. Keys without a named switch are kept in a side table.
-void mirror(std::string_view key, const nlohmann::json &value);
+void mirror(std::string_view key, const nlohmann::json& value);
 
 // Current value of G_ + key (named or side table); nothing when it was never set.
 std::optional<double> get(std::string_view key);

@@ -26,14 +26,14 @@ std::span<const Entry> all() {
 
 std::string_view log(uint16_t id) {
     auto it = std::lower_bound(std::begin(kEntries), std::end(kEntries), id,
-                               [](const Entry &e, uint16_t v) { return e.id < v; });
+                               [](const Entry& e, uint16_t v) { return e.id < v; });
     if (it == std::end(kEntries) || it->id != id)
         return {};
     return it->name;
 }
 
 std::optional<uint16_t> idOf(std::string_view name) {
-    for (const Entry &e : kEntries)
+    for (const Entry& e : kEntries)
         if (e.name == name)
             return e.id;
     return std::nullopt;

@@ -28,22 +28,22 @@ struct NotifyEvent {
             return fallback;
         try {
             return it->template get<T>();
-        } catch (const nlohmann::json::exception &) {
+        } catch (const nlohmann::json::exception&) {
             return fallback;
         }
     }
 
     // A reference field as T, or nullptr when absent or of another type.
-    template <class T> const T *ref(std::string_view key) const {
+    template <class T> const T* ref(std::string_view key) const {
         auto it = refs.find(key);
         return it == refs.end() ? nullptr : std::any_cast<T>(&it->second);
     }
 
-    NotifyEvent &set(std::string_view key, nlohmann::json value) {
+    NotifyEvent& set(std::string_view key, nlohmann::json value) {
         fields[std::string(key)] = std::move(value);
         return *this;
     }
-    NotifyEvent &setRef(std::string_view key, std::any value) {
+    NotifyEvent& setRef(std::string_view key, std::any value) {
         refs.insert_or_assign(std::string(key), std::move(value));
         return *this;
     }

@@ -20,7 +20,7 @@ void load() {
     if (g_loaded)
         return;
     g_loaded = true;
-    const auto &s = buildSwitches;
+    const auto& s = buildSwitches;
     appinit::load(s.TEST_SERVER_HOST, VISIBLE_RECT.size,
                   host::Size(static_cast<float>(s.DESIGN_WIDTH), static_cast<float>(s.DESIGN_HEIGHT)));
     GlobalDef::load();

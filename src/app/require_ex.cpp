@@ -12,13 +12,13 @@ struct Registry {
     std::map<std::string, std::any, std::less<>> loaded;
 };
 
-Registry &registry() {
+Registry& registry() {
     static Registry r;
     return r;
 }
 
 std::any load(std::string_view name) {
-    auto &r = registry();
+    auto& r = registry();
     auto f = r.factories.find(name);
     if (f == r.factories.end()) {
         host::log("module not found: " + std::string(name));
@@ -27,7 +27,7 @@ std::any load(std::string_view name) {
     std::any value;
     try {
         value = f->second();
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         host::log("module " + std::string(name) + " failed to load: " + e.what());
         return {};
     } catch (...) {
@@ -55,13 +55,13 @@ bool isLoaded(std::string_view name) {
 }
 
 void unload(std::string_view name) {
-    auto &l = registry().loaded;
+    auto& l = registry().loaded;
     if (auto it = l.find(name); it != l.end())
         l.erase(it);
 }
 
 std::any require(std::string_view name) {
-    auto &l = registry().loaded;
+    auto& l = registry().loaded;
     if (auto it = l.find(name); it != l.end())
         return it->second;
     return load(name);

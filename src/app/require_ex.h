@@ -32,7 +32,7 @@ std::any require_ex(std::string_view name);
 // Typed form: the module value as T, or an empty T when absent or of another type.
 template <class T> T require_ex_as(std::string_view name) {
     std::any v = require_ex(name);
-    if (auto *p = std::any_cast<T>(&v))
+    if (auto* p = std::any_cast<T>(&v))
         return *p;
     return T{};
 }

@@ -14,16 +14,16 @@ std::string atlasName(int group, int id) {
 }
 } // namespace
 
-AnimationManager &AnimationManager::getInstance() {
+AnimationManager& AnimationManager::getInstance() {
     static AnimationManager instance;
     return instance;
 }
 
-AnimationPtr AnimationManager::build(int group, int id, const std::string &prefix, int param) {
+AnimationPtr AnimationManager::build(int group, int id, const std::string& prefix, int param) {
     auto key = std::make_tuple(group, id, prefix, param);
     if (auto it = m_cache.find(key); it != m_cache.end())
         return it->second;
-    auto &frames = SpriteFrameManager::getInstance();
+    auto& frames = SpriteFrameManager::getInstance();
     const std::string atlas = atlasName(group, id);
     if (!frames.isAtlasLoaded(atlas)) {
         if (m_missing.count(atlas))
@@ -38,11 +38,11 @@ AnimationPtr AnimationManager::build(int group, int id, const std::string &prefi
     anim->group = group;
     anim->id = id;
     anim->delayPerUnit = std::clamp(param, 1, 60) / 30.f;
-    for (auto &name : frames.getAtlasFrames(atlas)) {
+    for (auto& name : frames.getAtlasFrames(atlas)) {
         if (!prefix.empty() && name.compare(0, prefix.size(), prefix) != 0)
             continue;
         anim->frames.push_back(name);
-        const SpriteFrame *f = frames.getSpriteFrame(name);
+        const SpriteFrame* f = frames.getSpriteFrame(name);
         anim->sounds.push_back(f ? f->sound : std::string());
     }
     if (anim->frames.empty())
@@ -59,13 +59,13 @@ AnimationPtr AnimationManager::getActionAnimation(int kind, int resId, int dir, 
     return build(kind, resId, std::to_string(state) + "_" + std::to_string(dir) + "_", param < 1 ? 4 : param * 4);
 }
 
-void AnimationManager::loadAnimationAsync(const host::NodePtr &node, int group, int id, int param, int, int) {
+void AnimationManager::loadAnimationAsync(const host::NodePtr& node, int group, int id, int param, int, int) {
     if (host::Node::isNull(node))
         return;
     m_pending.push_back({node, group, id, param, m_frame});
 }
 
-void AnimationManager::runOn(const host::NodePtr &node, const AnimationPtr &anim) {
+void AnimationManager::runOn(const host::NodePtr& node, const AnimationPtr& anim) {
     if (host::Node::isNull(node) || !anim)
         return;
     node->setUserValue("animation", anim);
@@ -73,11 +73,11 @@ void AnimationManager::runOn(const host::NodePtr &node, const AnimationPtr &anim
         m_runner(node, anim);
         return;
     }
-    if (auto *target = dynamic_cast<host::FrameTarget *>(node.get()); target && !anim->frames.empty())
+    if (auto* target = dynamic_cast<host::FrameTarget*>(node.get()); target && !anim->frames.empty())
         target->setDisplayFrameName(anim->frames.front());
 }
 
-void AnimationManager::frameShown(const Animation &anim, size_t frameIndex, int64_t ownerId) {
+void AnimationManager::frameShown(const Animation& anim, size_t frameIndex, int64_t ownerId) {
     if (frameIndex >= anim.sounds.size() || anim.sounds[frameIndex].empty())
         return;
     ScriptEvents::getInstance().call(fn::play_effect_sound, {anim.sounds[frameIndex], int64_t(frameIndex), ownerId});
@@ -86,8 +86,8 @@ void AnimationManager::frameShown(const Animation &anim, size_t frameIndex, int6
 void AnimationManager::removeAllAnimations() {
     m_cache.clear();
     m_missing.clear();
-    auto &frames = SpriteFrameManager::getInstance();
-    for (auto &a : m_atlases)
+    auto& frames = SpriteFrameManager::getInstance();
+    for (auto& a : m_atlases)
         frames.removeSpriteFramesFromFile(a);
     m_atlases.clear();
 }
@@ -95,10 +95,10 @@ void AnimationManager::removeAllAnimations() {
 void AnimationManager::update() {
     ++m_frame;
     std::vector<Pending> due, later;
-    for (auto &p : m_pending)
+    for (auto& p : m_pending)
         (p.frame < m_frame ? due : later).push_back(std::move(p));
     m_pending = std::move(later);
-    for (auto &p : due) {
+    for (auto& p : due) {
         auto node = p.node.lock();
         if (host::Node::isNull(node))
             continue;

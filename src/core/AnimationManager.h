@@ -30,7 +30,7 @@ using AnimationPtr = std::shared_ptr<const Animation>;
 
 class AnimationManager {
 public:
-    static AnimationManager &getInstance();
+    static AnimationManager& getInstance();
 
     // The effect animation of (group, id), or nothing when the resource is not on the device.
     AnimationPtr getAnimation(int group, int id, int param = 4, int extra = 3);
@@ -38,17 +38,17 @@ public:
     AnimationPtr getActionAnimation(int kind, int resId, int dir, int state, int param = 1);
     // Loads the animation of (group, id) on a later update and puts it on the node; nothing
     // happens when the node has been released by then or the resource is missing.
-    void loadAnimationAsync(const host::NodePtr &node, int group, int id, int param = 4, int dir = 0, int extra = 3);
+    void loadAnimationAsync(const host::NodePtr& node, int group, int id, int param = 4, int dir = 0, int extra = 3);
     // Forgets every built animation and drops their atlases.
     void removeAllAnimations();
 
     // Puts an animation on a node: the runner plays it (wired by the host's action system); without
     // a runner the node shows its first frame when it can show frames.
-    using Runner = std::function<void(const host::NodePtr &node, const AnimationPtr &anim)>;
+    using Runner = std::function<void(const host::NodePtr& node, const AnimationPtr& anim)>;
     void setRunner(Runner r) { m_runner = std::move(r); }
-    void runOn(const host::NodePtr &node, const AnimationPtr &anim);
+    void runOn(const host::NodePtr& node, const AnimationPtr& anim);
     // The frame player reports each shown frame: frames with a sound call play_effect_sound.
-    void frameShown(const Animation &anim, size_t frameIndex, int64_t ownerId);
+    void frameShown(const Animation& anim, size_t frameIndex, int64_t ownerId);
 
     void update();
     void reset();
@@ -59,7 +59,7 @@ private:
         int group, id, param;
         uint64_t frame;
     };
-    AnimationPtr build(int group, int id, const std::string &prefix, int param);
+    AnimationPtr build(int group, int id, const std::string& prefix, int param);
     std::map<std::tuple<int, int, std::string, int>, AnimationPtr> m_cache;
     std::vector<std::string> m_atlases;
     std::set<std::string> m_missing; // atlases known to be absent, asked again after removeAllAnimations

@@ -11,34 +11,34 @@
 namespace core {
 
 namespace {
-const WireValue &noValue() {
+const WireValue& noValue() {
     static const WireValue v;
     return v;
 }
 } // namespace
 
-const WireValue &WireValues::at(std::size_t pos) const {
+const WireValue& WireValues::at(std::size_t pos) const {
     if (pos == 0 || pos >= m_items.size())
         return noValue();
     return m_items[pos];
 }
 
 std::int32_t WireValues::i(std::size_t pos) const {
-    const WireValue &v = at(pos);
+    const WireValue& v = at(pos);
     return v.kind == 'i' ? static_cast<std::int32_t>(v.num) : 0;
 }
 
 std::int16_t WireValues::s(std::size_t pos) const {
-    const WireValue &v = at(pos);
+    const WireValue& v = at(pos);
     return v.kind == 's' ? static_cast<std::int16_t>(v.num) : 0;
 }
 
 std::int64_t WireValues::l(std::size_t pos) const {
-    const WireValue &v = at(pos);
+    const WireValue& v = at(pos);
     return v.kind == 'l' ? v.num : 0;
 }
 
-const std::string &WireValues::z(std::size_t pos) const {
+const std::string& WireValues::z(std::size_t pos) const {
     return at(pos).str;
 }
 
@@ -46,21 +46,21 @@ std::int64_t WireValues::number(std::size_t pos) const {
     return at(pos).num;
 }
 
-ByteArray::ByteArray(const void *data, std::size_t size)
-    : m_data(static_cast<const std::uint8_t *>(data), static_cast<const std::uint8_t *>(data) + size) {}
+ByteArray::ByteArray(const void* data, std::size_t size)
+    : m_data(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size) {}
 
-const std::uint8_t *ByteArray::take(std::size_t n) {
+const std::uint8_t* ByteArray::take(std::size_t n) {
     if (m_bad || n > available()) {
         markBad();
         return nullptr;
     }
-    const std::uint8_t *p = m_data.data() + m_pos;
+    const std::uint8_t* p = m_data.data() + m_pos;
     m_pos += n;
     return p;
 }
 
 template <class U> U ByteArray::readBE() {
-    const std::uint8_t *p = take(sizeof(U));
+    const std::uint8_t* p = take(sizeof(U));
     if (!p)
         return 0;
     U v = 0;
@@ -105,10 +105,10 @@ std::string ByteArray::readString() {
     const std::uint32_t n = readBE<std::uint32_t>();
     if (m_bad)
         return {};
-    const std::uint8_t *p = take(n);
+    const std::uint8_t* p = take(n);
     if (!p)
         return {};
-    return std::string(reinterpret_cast<const char *>(p), n);
+    return std::string(reinterpret_cast<const char*>(p), n);
 }
 
 std::string ByteArray::readStringByZip(std::int32_t n) {
@@ -118,7 +118,7 @@ std::string ByteArray::readStringByZip(std::int32_t n) {
         markBad();
         return {};
     }
-    const std::uint8_t *p = take(static_cast<std::size_t>(n));
+    const std::uint8_t* p = take(static_cast<std::size_t>(n));
     if (!p)
         return {};
     auto text = codec::inflateZlib(p, static_cast<std::size_t>(n), wire::kMaxInflated);
@@ -133,7 +133,7 @@ WireValues ByteArray::getValues(std::string_view format) {
     WireValues out;
     out.m_items.resize(format.size() + 1);
     for (std::size_t k = 0; k < format.size(); ++k) {
-        WireValue &v = out.m_items[k + 1];
+        WireValue& v = out.m_items[k + 1];
         v.kind = format[k];
         switch (format[k]) {
         case 'i':
@@ -176,51 +176,51 @@ bool ByteArray::checkCount(std::int64_t count, std::int64_t maxCount, std::size_
     return true;
 }
 
-ByteArray &ByteArray::writeShort(std::int16_t v) {
+ByteArray& ByteArray::writeShort(std::int16_t v) {
     writeBE(static_cast<std::uint16_t>(v));
     return *this;
 }
-ByteArray &ByteArray::writeUShort(std::uint16_t v) {
+ByteArray& ByteArray::writeUShort(std::uint16_t v) {
     writeBE(v);
     return *this;
 }
-ByteArray &ByteArray::writeInt(std::int32_t v) {
+ByteArray& ByteArray::writeInt(std::int32_t v) {
     writeBE(static_cast<std::uint32_t>(v));
     return *this;
 }
-ByteArray &ByteArray::writeUInt(std::uint32_t v) {
+ByteArray& ByteArray::writeUInt(std::uint32_t v) {
     writeBE(v);
     return *this;
 }
-ByteArray &ByteArray::writeInt64(std::int64_t v) {
+ByteArray& ByteArray::writeInt64(std::int64_t v) {
     writeBE(static_cast<std::uint64_t>(v));
     return *this;
 }
-ByteArray &ByteArray::writeByte(std::uint8_t v) {
+ByteArray& ByteArray::writeByte(std::uint8_t v) {
     m_data.push_back(v);
     return *this;
 }
-ByteArray &ByteArray::writeFloat(float v) {
+ByteArray& ByteArray::writeFloat(float v) {
     writeBE(std::bit_cast<std::uint32_t>(v));
     return *this;
 }
-ByteArray &ByteArray::writeDouble(double v) {
+ByteArray& ByteArray::writeDouble(double v) {
     writeBE(std::bit_cast<std::uint64_t>(v));
     return *this;
 }
-ByteArray &ByteArray::writeString(std::string_view s) {
+ByteArray& ByteArray::writeString(std::string_view s) {
     // Longer texts cannot travel in one frame anyway; cut rather than wrap the count.
     const std::size_t n = std::min<std::size_t>(s.size(), std::numeric_limits<std::uint32_t>::max());
     writeBE(static_cast<std::uint32_t>(n));
     return writeBytes(s.data(), n);
 }
-ByteArray &ByteArray::writeStringByZip(std::string_view s) {
+ByteArray& ByteArray::writeStringByZip(std::string_view s) {
     const std::vector<std::uint8_t> z = codec::deflateZlib(s);
     writeInt(static_cast<std::int32_t>(z.size()));
     return writeBytes(z.data(), z.size());
 }
-ByteArray &ByteArray::writeBytes(const void *data, std::size_t size) {
-    const auto *p = static_cast<const std::uint8_t *>(data);
+ByteArray& ByteArray::writeBytes(const void* data, std::size_t size) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
     m_data.insert(m_data.end(), p, p + size);
     return *this;
 }

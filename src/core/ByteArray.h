@@ -23,12 +23,12 @@ struct WireValue {
 class WireValues {
 public:
     std::size_t size() const { return m_items.size() - 1; } // number of values
-    const WireValue &at(std::size_t pos) const;
+    const WireValue& at(std::size_t pos) const;
     char kind(std::size_t pos) const { return at(pos).kind; }
     std::int32_t i(std::size_t pos) const;
     std::int16_t s(std::size_t pos) const;
     std::int64_t l(std::size_t pos) const;
-    const std::string &z(std::size_t pos) const;
+    const std::string& z(std::size_t pos) const;
     // Any integer kind widened to int64.
     std::int64_t number(std::size_t pos) const;
 
@@ -41,7 +41,7 @@ class ByteArray {
 public:
     ByteArray() = default;
     explicit ByteArray(std::vector<std::uint8_t> bytes) : m_data(std::move(bytes)) {}
-    ByteArray(const void *data, std::size_t size);
+    ByteArray(const void* data, std::size_t size);
 
     // --- reads (position advances; bad arrays give 0 / "") ---
     std::int16_t readShort();
@@ -66,18 +66,18 @@ public:
     bool checkCount(std::int64_t count, std::int64_t maxCount, std::size_t minRecordBytes = 1);
 
     // --- writes (append at the end; the read position is untouched) ---
-    ByteArray &writeShort(std::int16_t v);
-    ByteArray &writeUShort(std::uint16_t v);
-    ByteArray &writeInt(std::int32_t v);
-    ByteArray &writeUInt(std::uint32_t v);
-    ByteArray &writeInt64(std::int64_t v);
-    ByteArray &writeByte(std::uint8_t v);
-    ByteArray &writeFloat(float v);
-    ByteArray &writeDouble(double v);
-    ByteArray &writeString(std::string_view s);
+    ByteArray& writeShort(std::int16_t v);
+    ByteArray& writeUShort(std::uint16_t v);
+    ByteArray& writeInt(std::int32_t v);
+    ByteArray& writeUInt(std::uint32_t v);
+    ByteArray& writeInt64(std::int64_t v);
+    ByteArray& writeByte(std::uint8_t v);
+    ByteArray& writeFloat(float v);
+    ByteArray& writeDouble(double v);
+    ByteArray& writeString(std::string_view s);
     // Writes the int count and then the zlib stream of s: what a sender puts before/for readStringByZip.
-    ByteArray &writeStringByZip(std::string_view s);
-    ByteArray &writeBytes(const void *data, std::size_t size);
+    ByteArray& writeStringByZip(std::string_view s);
+    ByteArray& writeBytes(const void* data, std::size_t size);
 
     // --- state ---
     std::size_t position() const { return m_pos; }
@@ -90,12 +90,12 @@ public:
     void markBad();
     // Empties the array, rewinds and clears the bad mark.
     void clear();
-    const std::uint8_t *data() const { return m_data.data(); }
-    const std::vector<std::uint8_t> &bytes() const { return m_data; }
+    const std::uint8_t* data() const { return m_data.data(); }
+    const std::vector<std::uint8_t>& bytes() const { return m_data; }
 
 private:
     // Returns the start of n readable bytes and advances, or nullptr (marking bad).
-    const std::uint8_t *take(std::size_t n);
+    const std::uint8_t* take(std::size_t n);
     template <class U> U readBE();
     template <class U> void writeBE(U v);
 

@@ -11,15 +11,15 @@
 namespace core {
 
 namespace {
-uint32_t be32(const unsigned char *p) {
+uint32_t be32(const unsigned char* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
 // Reads the picture size from a PNG header; other formats report 0 by 0.
-void readSize(Texture &t) {
+void readSize(Texture& t) {
     std::ifstream in(t.fullPath, std::ios::binary);
     unsigned char h[24] = {};
-    if (!in.read(reinterpret_cast<char *>(h), sizeof h))
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h))
         return;
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (std::equal(sig, sig + 8, h) && h[12] == 'I' && h[13] == 'H' && h[14] == 'D' && h[15] == 'R') {
@@ -32,12 +32,12 @@ void readSize(Texture &t) {
 }
 } // namespace
 
-CacheManager &CacheManager::getInstance() {
+CacheManager& CacheManager::getInstance() {
     static CacheManager instance;
     return instance;
 }
 
-TexturePtr CacheManager::load(const std::string &path, bool retain) {
+TexturePtr CacheManager::load(const std::string& path, bool retain) {
     if (path.empty())
         return nullptr;
     if (auto it = m_textures.find(path); it != m_textures.end()) {
@@ -62,23 +62,23 @@ TexturePtr CacheManager::load(const std::string &path, bool retain) {
     return t;
 }
 
-bool CacheManager::addImageAsync(const std::string &path, Listener listener, bool retain) {
+bool CacheManager::addImageAsync(const std::string& path, Listener listener, bool retain) {
     if (path.empty() || (!m_textures.count(path) && !host::FileUtils::getInstance().isFileExist(path)))
         return false;
     m_pending.push_back({path, std::move(listener), retain, m_frame});
     return true;
 }
 
-TexturePtr CacheManager::addImage(const std::string &path, bool retain) {
+TexturePtr CacheManager::addImage(const std::string& path, bool retain) {
     return load(path, retain);
 }
 
-TexturePtr CacheManager::getTextureForKey(const std::string &path) const {
+TexturePtr CacheManager::getTextureForKey(const std::string& path) const {
     auto it = m_textures.find(path);
     return it == m_textures.end() ? nullptr : it->second.texture;
 }
 
-void CacheManager::removeTextureForKey(const std::string &path) {
+void CacheManager::removeTextureForKey(const std::string& path) {
     m_textures.erase(path);
 }
 
@@ -98,10 +98,10 @@ void CacheManager::removeAllTextures() {
 void CacheManager::update() {
     ++m_frame;
     std::vector<Pending> due, later;
-    for (auto &p : m_pending)
+    for (auto& p : m_pending)
         (p.frame < m_frame ? due : later).push_back(std::move(p));
     m_pending = std::move(later);
-    for (auto &p : due) {
+    for (auto& p : due) {
         TexturePtr t = load(p.path, p.retain);
         if (!t || !p.listener)
             continue; // the file went away meanwhile: nothing to deliver

@@ -23,17 +23,17 @@ using TexturePtr = std::shared_ptr<Texture>;
 
 class CacheManager {
 public:
-    static CacheManager &getInstance();
+    static CacheManager& getInstance();
 
-    using Listener = std::function<void(const std::string &path, const TexturePtr &texture)>;
+    using Listener = std::function<void(const std::string& path, const TexturePtr& texture)>;
     // Starts an asynchronous load; the listener gets the texture on a later update. False, and
     // no call, when the path is empty or the file is not on the device.
-    bool addImageAsync(const std::string &path, Listener listener, bool retain = false);
+    bool addImageAsync(const std::string& path, Listener listener, bool retain = false);
     // Loads at once; nothing when the file is missing.
-    TexturePtr addImage(const std::string &path, bool retain = false);
-    TexturePtr getTextureForKey(const std::string &path) const;
+    TexturePtr addImage(const std::string& path, bool retain = false);
+    TexturePtr getTextureForKey(const std::string& path) const;
     // Releases one cached file (its holders keep their pointer).
-    void removeTextureForKey(const std::string &path);
+    void removeTextureForKey(const std::string& path);
     // Releases what nothing holds (retained textures stay).
     void removeUnusedTextures();
     void removeAllTextures();
@@ -56,7 +56,7 @@ private:
         bool retain;
         uint64_t frame;
     };
-    TexturePtr load(const std::string &path, bool retain);
+    TexturePtr load(const std::string& path, bool retain);
     std::unordered_map<std::string, Entry> m_textures;
     std::vector<Pending> m_pending;
     uint64_t m_frame = 0;

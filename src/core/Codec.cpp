@@ -24,8 +24,8 @@ std::string base64Encode(std::string_view bytes) {
     std::size_t in = 0, o = 0;
     while (in < bytes.size()) {
         const std::size_t n = std::min(kSlice, bytes.size() - in);
-        const int w = EVP_EncodeBlock(reinterpret_cast<unsigned char *>(out.data() + o),
-                                      reinterpret_cast<const unsigned char *>(bytes.data() + in), static_cast<int>(n));
+        const int w = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data() + o),
+                                      reinterpret_cast<const unsigned char*>(bytes.data() + in), static_cast<int>(n));
         o += static_cast<std::size_t>(w);
         in += n;
     }
@@ -46,8 +46,8 @@ std::optional<std::string> base64Decode(std::string_view text) {
             return std::nullopt;
     std::string out;
     out.resize(text.size() / 4 * 3);
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char *>(out.data()),
-                                  reinterpret_cast<const unsigned char *>(text.data()), static_cast<int>(text.size()));
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (n < 0)
         return std::nullopt;
     // EVP_DecodeBlock counts the padding as zero bytes.
@@ -60,7 +60,7 @@ std::string md5Hex(std::string_view bytes) {
     unsigned int len = 0;
     if (EVP_Digest(bytes.data(), bytes.size(), digest, &len, EVP_md5(), nullptr) != 1)
         return {};
-    static const char *hex = "0123456789abcdef";
+    static const char* hex = "0123456789abcdef";
     std::string out;
     out.reserve(len * 2);
     for (unsigned int i = 0; i < len; ++i) {
@@ -70,13 +70,13 @@ std::string md5Hex(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> inflateZlib(const std::uint8_t *data, std::size_t size, std::size_t maxOut) {
+std::optional<std::string> inflateZlib(const std::uint8_t* data, std::size_t size, std::size_t maxOut) {
     if (size == 0 || size > std::size_t(UINT_MAX))
         return std::nullopt;
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
         return std::nullopt;
-    zs.next_in = const_cast<Bytef *>(data);
+    zs.next_in = const_cast<Bytef*>(data);
     zs.avail_in = static_cast<uInt>(size);
     std::string out;
     constexpr std::size_t kChunk = 64 * 1024;
@@ -87,7 +87,7 @@ std::optional<std::string> inflateZlib(const std::uint8_t *data, std::size_t siz
         const std::size_t room = std::min(kChunk, maxOut + 1 - out.size());
         const std::size_t old = out.size();
         out.resize(old + room);
-        zs.next_out = reinterpret_cast<Bytef *>(out.data() + old);
+        zs.next_out = reinterpret_cast<Bytef*>(out.data() + old);
         zs.avail_out = static_cast<uInt>(room);
         rc = inflate(&zs, Z_NO_FLUSH);
         out.resize(old + (room - zs.avail_out));
@@ -111,7 +111,7 @@ std::optional<std::string> inflateZlib(const std::uint8_t *data, std::size_t siz
 std::vector<std::uint8_t> deflateZlib(std::string_view bytes, int level) {
     uLongf cap = compressBound(static_cast<uLong>(bytes.size()));
     std::vector<std::uint8_t> out(cap);
-    if (compress2(out.data(), &cap, reinterpret_cast<const Bytef *>(bytes.data()), static_cast<uLong>(bytes.size()),
+    if (compress2(out.data(), &cap, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()),
                   level) != Z_OK)
         return {};
     out.resize(cap);

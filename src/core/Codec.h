@@ -21,7 +21,7 @@ std::string md5Hex(std::string_view bytes);
 // Inflates one complete zlib stream of exactly `size` bytes. Fails (nothing) when the stream is
 // corrupt, does not end inside the input, has bytes after its end, or inflates to more than
 // maxOut bytes; never allocates more than maxOut (+ one chunk).
-std::optional<std::string> inflateZlib(const std::uint8_t *data, std::size_t size, std::size_t maxOut);
+std::optional<std::string> inflateZlib(const std::uint8_t* data, std::size_t size, std::size_t maxOut);
 // A zlib stream of the bytes (used by test peers and tools).
 std::vector<std::uint8_t> deflateZlib(std::string_view bytes, int level = 6);
 

@@ -1,22 +1,22 @@
 #include "core/Downloader.h"
 
-#include "host/FileUtils.h"
 #include "core/ScriptEvents.h"
+#include "host/FileUtils.h"
 #include "host/Guard.h"
 #include "host/Log.h"
 
 namespace core {
 
-Downloader &Downloader::getInstance() {
+Downloader& Downloader::getInstance() {
     static Downloader instance;
     return instance;
 }
 
-void Downloader::finish(const std::string &relPath, bool ok, bool background) {
+void Downloader::finish(const std::string& relPath, bool ok, bool background) {
     m_done.push_back({relPath, ok, background, m_frame});
 }
 
-void Downloader::start(const std::string &relPath, bool background) {
+void Downloader::start(const std::string& relPath, bool background) {
     if (!m_transport || !host::FileUtils::isSafeRelativePath(relPath)) {
         if (!m_transport)
             host::log("download unavailable: " + relPath);
@@ -37,15 +37,15 @@ void Downloader::start(const std::string &relPath, bool background) {
     });
 }
 
-void Downloader::fetchFile(const std::string &relPath, std::function<void(bool)> callback) {
-    auto &list = m_waiting[relPath];
+void Downloader::fetchFile(const std::string& relPath, std::function<void(bool)> callback) {
+    auto& list = m_waiting[relPath];
     list.push_back(std::move(callback));
     if (list.size() == 1)
         start(relPath, false);
 }
 
-void Downloader::downloadFiles(const std::vector<std::string> &relPaths) {
-    for (auto &p : relPaths)
+void Downloader::downloadFiles(const std::vector<std::string>& relPaths) {
+    for (auto& p : relPaths)
         m_queue.push_back(p);
 }
 
@@ -58,11 +58,11 @@ void Downloader::update() {
         start(p, true);
     }
     std::vector<Done> due, later;
-    for (auto &d : m_done)
+    for (auto& d : m_done)
         (d.frame < m_frame ? due : later).push_back(std::move(d));
     m_done = std::move(later);
-    auto &se = ScriptEvents::getInstance();
-    for (auto &d : due) {
+    auto& se = ScriptEvents::getInstance();
+    for (auto& d : due) {
         if (d.background) {
             --m_running;
             se.dispatchEvent(d.ok ? SCRIPTEVENT_DOWNLOAD_SUCCESS : SCRIPTEVENT_DOWNLOAD_FAILED, {d.path});
@@ -73,7 +73,7 @@ void Downloader::update() {
             continue;
         auto callbacks = std::move(it->second);
         m_waiting.erase(it);
-        for (auto &cb : callbacks)
+        for (auto& cb : callbacks)
             if (cb)
                 host::guarded("file fetched " + d.path, [&] { cb(d.ok); });
     }

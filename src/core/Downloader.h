@@ -19,22 +19,22 @@ class FetchTransport {
 public:
     virtual ~FetchTransport() = default;
     // Fetches a resource by relative path; `done` runs once on the main thread.
-    virtual void fetch(const std::string &relPath, std::function<void(bool ok, std::string bytes)> done) = 0;
+    virtual void fetch(const std::string& relPath, std::function<void(bool ok, std::string bytes)> done) = 0;
 };
 
 class Downloader {
 public:
-    static Downloader &getInstance();
+    static Downloader& getInstance();
 
     void setTransport(std::shared_ptr<FetchTransport> t) { m_transport = std::move(t); }
 
     // Fetches a file that is not on the device; callback(success) on a later update. Paths must be
     // safe relative paths; several fetches of one path share one transfer.
-    void fetchFile(const std::string &relPath, std::function<void(bool ok)> callback);
+    void fetchFile(const std::string& relPath, std::function<void(bool ok)> callback);
     // Background downloads run only while allowed (the game scene allows them).
     void setDownloadAllowed(bool allowed) { m_allowed = allowed; }
     bool isDownloadAllowed() const { return m_allowed; }
-    void downloadFiles(const std::vector<std::string> &relPaths);
+    void downloadFiles(const std::vector<std::string>& relPaths);
     size_t backgroundQueued() const { return m_queue.size(); }
 
     // Background transfers in flight at once.
@@ -51,8 +51,8 @@ private:
         bool background;
         uint64_t frame;
     };
-    void start(const std::string &relPath, bool background);
-    void finish(const std::string &relPath, bool ok, bool background);
+    void start(const std::string& relPath, bool background);
+    void finish(const std::string& relPath, bool ok, bool background);
     std::shared_ptr<FetchTransport> m_transport;
     std::map<std::string, std::vector<std::function<void(bool)>>> m_waiting;
     std::deque<std::string> m_queue;

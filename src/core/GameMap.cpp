@@ -36,7 +36,7 @@ void GameMap::setBlock(int x, int y, bool blocked) {
         m_block[static_cast<size_t>(y) * m_width + x] = blocked ? 1 : 0;
 }
 
-bool GameMap::setBlockGrid(const std::vector<uint8_t> &cells) {
+bool GameMap::setBlockGrid(const std::vector<uint8_t>& cells) {
     if (cells.size() != m_block.size())
         return false;
     for (size_t i = 0; i < cells.size(); ++i)
@@ -66,8 +66,8 @@ Tile GameMap::pixelToTile(host::Vec2 p) const {
     return {static_cast<int>(tx), static_cast<int>(ty)};
 }
 
-void GameMap::addNpcMark(const MapNpcMark &mark) {
-    for (auto &m : m_npcMarks)
+void GameMap::addNpcMark(const MapNpcMark& mark) {
+    for (auto& m : m_npcMarks)
         if (m.name == mark.name) {
             m = mark;
             return;
@@ -76,8 +76,8 @@ void GameMap::addNpcMark(const MapNpcMark &mark) {
         m_npcMarks.push_back(mark);
 }
 
-void GameMap::setExit(const MapExit &exit) {
-    for (auto &e : m_exits)
+void GameMap::setExit(const MapExit& exit) {
+    for (auto& e : m_exits)
         if (e.desMapId == exit.desMapId) {
             e = exit;
             return;
@@ -87,7 +87,7 @@ void GameMap::setExit(const MapExit &exit) {
 }
 
 namespace {
-bool isResourceName(const std::string &name) {
+bool isResourceName(const std::string& name) {
     if (name.empty() || name.size() > 128 || name.find("..") != std::string::npos)
         return false;
     for (char c : name)
@@ -98,14 +98,14 @@ bool isResourceName(const std::string &name) {
 }
 } // namespace
 
-std::optional<MapFileData> readMapFile(const std::string &name) {
+std::optional<MapFileData> readMapFile(const std::string& name) {
     if (!isResourceName(name)) {
         if (!name.empty())
             host::log("map: refused map file name");
         return std::nullopt;
     }
     const std::string path = "map/" + name + ".map";
-    auto &files = host::FileUtils::getInstance();
+    auto& files = host::FileUtils::getInstance();
     if (!files.isFileExist(path))
         return std::nullopt; // no map art yet: the caller uses an empty map
     ByteArray ba(files.getDataFromFile(path));

@@ -21,7 +21,7 @@ inline constexpr int kMapSwitchCount = 9;
 
 struct Tile {
     int x = 0, y = 0;
-    constexpr bool operator==(const Tile &) const = default;
+    constexpr bool operator==(const Tile&) const = default;
 };
 
 // An NPC mark of the map (what the mini-map draws).
@@ -44,7 +44,7 @@ struct MapFileData {
 };
 // Reads a map file; nothing when the name is not a plain resource name, the file is missing, or
 // it is malformed (wrong sizes, too short).
-std::optional<MapFileData> readMapFile(const std::string &name);
+std::optional<MapFileData> readMapFile(const std::string& name);
 
 class GameMap {
 public:
@@ -52,7 +52,7 @@ public:
     GameMap(std::string mapId, int width, int height);
     static constexpr int kMaxSide = 4096;
 
-    const std::string &getMapID() const { return m_id; }
+    const std::string& getMapID() const { return m_id; }
     int getWidth() const { return m_width; }
     int getHeight() const { return m_height; }
     bool isInside(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
@@ -61,7 +61,7 @@ public:
     bool isBlock(int x, int y) const;
     void setBlock(int x, int y, bool blocked);
     // Blocks from a row-major byte grid (non-zero = blocked); a grid of the wrong size is refused.
-    bool setBlockGrid(const std::vector<uint8_t> &cells);
+    bool setBlockGrid(const std::vector<uint8_t>& cells);
 
     // Map switches by index; an index out of range reads 0 and is not written.
     int getSwitch(int index) const;
@@ -77,23 +77,23 @@ public:
 
     // The map's node tree: "shake_db" holding "map_dest" (map points are in its space) and
     // "map_alive" (where the actors are drawn). The scene adds getRoot() to itself.
-    const host::NodePtr &getRoot() const { return m_root; }
-    const host::NodePtr &getDestLayer() const { return m_dest; }
-    const host::NodePtr &getActorLayer() const { return m_alive; }
+    const host::NodePtr& getRoot() const { return m_root; }
+    const host::NodePtr& getDestLayer() const { return m_dest; }
+    const host::NodePtr& getActorLayer() const { return m_alive; }
     // Whether the map's nodes hang in a running scene.
     bool isAttached() const { return m_root && m_root->isRunning(); }
     // Screen point to map point (through the destination layer's transform).
     host::Vec2 screenToMap(host::Vec2 screenPoint) const { return m_dest->convertToNodeSpace(screenPoint); }
     host::Vec2 mapToScreen(host::Vec2 mapPoint) const { return m_dest->convertToWorldSpace(mapPoint); }
 
-    const std::vector<uint8_t> &blockGrid() const { return m_block; }
+    const std::vector<uint8_t>& blockGrid() const { return m_block; }
 
     // NPC marks, at most one per NPC name (a later mark replaces it), at most kMaxMarks.
-    void addNpcMark(const MapNpcMark &mark);
-    const std::vector<MapNpcMark> &getNpcMarks() const { return m_npcMarks; }
+    void addNpcMark(const MapNpcMark& mark);
+    const std::vector<MapNpcMark>& getNpcMarks() const { return m_npcMarks; }
     // Exits by destination map id (a later exit to the same map replaces it), at most kMaxMarks.
-    void setExit(const MapExit &exit);
-    const std::vector<MapExit> &getExits() const { return m_exits; }
+    void setExit(const MapExit& exit);
+    const std::vector<MapExit>& getExits() const { return m_exits; }
     static constexpr size_t kMaxMarks = 1024;
 
 private:

@@ -8,7 +8,7 @@
 
 namespace core {
 
-GhostManager &GhostManager::getInstance() {
+GhostManager& GhostManager::getInstance() {
     static GhostManager instance;
     return instance;
 }
@@ -23,7 +23,7 @@ PixesGhostPtr GhostManager::getPixesAvatarByID(int64_t id) const {
     return (g && g->getType() != GHOST_ITEM) ? g : nullptr;
 }
 
-host::NodePtr GhostManager::createLabel(const std::string &name) const {
+host::NodePtr GhostManager::createLabel(const std::string& name) const {
     host::NodePtr n = m_labelFactory ? m_labelFactory(name) : nullptr;
     if (!n)
         n = host::Node::create();
@@ -31,7 +31,7 @@ host::NodePtr GhostManager::createLabel(const std::string &name) const {
     return n;
 }
 
-PixesGhostPtr GhostManager::attach(const NetGhostPtr &ghost) {
+PixesGhostPtr GhostManager::attach(const NetGhostPtr& ghost) {
     if (!ghost)
         return nullptr;
     detach(ghost->getID());
@@ -67,7 +67,7 @@ void GhostManager::detach(int64_t id) {
 void GhostManager::clear() {
     auto ghosts = std::move(m_ghosts);
     m_ghosts.clear();
-    for (auto &[id, g] : ghosts)
+    for (auto& [id, g] : ghosts)
         g->getSprite()->removeFromParent();
     m_main.reset();
     m_selected = 0;
@@ -78,7 +78,7 @@ void GhostManager::clear() {
 void GhostManager::clearExceptMain() {
     auto ghosts = std::move(m_ghosts);
     m_ghosts.clear();
-    for (auto &[id, g] : ghosts) {
+    for (auto& [id, g] : ghosts) {
         // The own avatar's sprite lives on in the next map's layer: it leaves without clean-up.
         g->getSprite()->removeFromParent(g != m_main);
         if (g == m_main)
@@ -87,18 +87,18 @@ void GhostManager::clearExceptMain() {
     m_selected = 0;
 }
 
-void GhostManager::visitGhosts(int kind, const std::string &functionName) {
+void GhostManager::visitGhosts(int kind, const std::string& functionName) {
     // Snapshot: the visited function may add or remove actors.
     std::vector<PixesGhostPtr> list;
-    for (auto &[id, g] : m_ghosts)
+    for (auto& [id, g] : m_ghosts)
         if (g->getType() == kind)
             list.push_back(g);
-    auto &se = ScriptEvents::getInstance();
-    for (auto &g : list)
+    auto& se = ScriptEvents::getInstance();
+    for (auto& g : list)
         se.call(functionName, {int64_t(kind), objectValue(g)});
 }
 
-bool GhostManager::isHiddenBySwitches(const PixesGhost &g) const {
+bool GhostManager::isHiddenBySwitches(const PixesGhost& g) const {
     switch (g.getType()) {
     case GHOST_PLAYER: {
         if (m_hidePlayers)
@@ -120,7 +120,7 @@ bool GhostManager::isHiddenBySwitches(const PixesGhost &g) const {
 }
 
 void GhostManager::refreshAll() {
-    for (auto &[id, g] : m_ghosts)
+    for (auto& [id, g] : m_ghosts)
         g->refreshVisibility();
 }
 
@@ -146,15 +146,15 @@ void GhostManager::setHideWings(bool h) {
     m_hideWings = h, refreshAll();
 }
 
-bool GhostManager::hitActor(const PixesGhost &g, host::Vec2 screenPoint) const {
-    const auto &sprite = g.getSprite();
+bool GhostManager::hitActor(const PixesGhost& g, host::Vec2 screenPoint) const {
+    const auto& sprite = g.getSprite();
     if (host::Node::isNull(sprite) || !sprite->isVisibleInTree() || g.isHideFigure() || isHiddenBySwitches(g))
         return false;
     host::Vec2 p = sprite->convertToNodeSpace(screenPoint);
     host::Size s = sprite->getContentSize();
     if (p.x < 0 || p.y < 0 || p.x > s.width || p.y > s.height)
         return false;
-    auto &se = ScriptEvents::getInstance();
+    auto& se = ScriptEvents::getInstance();
     const int64_t cloth = g.getNetGhost()->attrInt(attr::cloth);
     if (se.hasFunction(fn::check_touch_pos) && toBool(se.call(fn::check_touch_pos, {int64_t(g.getType()), cloth}))) {
         // Shape-accurate touch: the point in the picture's own pixels, y from the top.
@@ -164,12 +164,12 @@ bool GhostManager::hitActor(const PixesGhost &g, host::Vec2 screenPoint) const {
 }
 
 std::vector<int64_t> GhostManager::hitTestAll(host::Vec2 screenPoint, int kind) const {
-    std::vector<const PixesGhost *> hits;
-    for (auto &[id, g] : m_ghosts)
+    std::vector<const PixesGhost*> hits;
+    for (auto& [id, g] : m_ghosts)
         if ((kind == 0 || g->getType() == kind) && hitActor(*g, screenPoint))
             hits.push_back(g.get());
     // Top-most first: higher z-order, then later arrival among equals.
-    std::sort(hits.begin(), hits.end(), [](const PixesGhost *a, const PixesGhost *b) {
+    std::sort(hits.begin(), hits.end(), [](const PixesGhost* a, const PixesGhost* b) {
         const auto &sa = a->getSprite(), &sb = b->getSprite();
         if (sa->getLocalZOrder() != sb->getLocalZOrder())
             return sa->getLocalZOrder() > sb->getLocalZOrder();
@@ -177,7 +177,7 @@ std::vector<int64_t> GhostManager::hitTestAll(host::Vec2 screenPoint, int kind) 
     });
     std::vector<int64_t> ids;
     ids.reserve(hits.size());
-    for (auto *g : hits)
+    for (auto* g : hits)
         ids.push_back(g->getID());
     return ids;
 }
@@ -190,7 +190,7 @@ int64_t GhostManager::hitTest(int kind, host::Vec2 screenPoint) const {
 }
 
 void GhostManager::selectGhost(int64_t id) {
-    auto &se = ScriptEvents::getInstance();
+    auto& se = ScriptEvents::getInstance();
     const int64_t old = m_selected;
     if (old != 0 && old != id) {
         m_selected = 0;
@@ -231,9 +231,9 @@ void GhostManager::update(float dt) {
     // Snapshot: a step's events may add or remove actors.
     std::vector<PixesGhostPtr> list;
     list.reserve(m_ghosts.size());
-    for (auto &[id, g] : m_ghosts)
+    for (auto& [id, g] : m_ghosts)
         list.push_back(g);
-    for (auto &g : list)
+    for (auto& g : list)
         g->update(dt);
     if (m_reliveLabel) {
         if (host::Node::isNull(m_reliveLabel)) {

@@ -16,7 +16,7 @@ class MainAvatar;
 
 class GhostManager {
 public:
-    static GhostManager &getInstance();
+    static GhostManager& getInstance();
 
     // The own character's avatar, or nothing.
     std::shared_ptr<MainAvatar> getMainAvatar() const { return m_main; }
@@ -25,10 +25,10 @@ public:
     // The figure of a ghost id: like the above, but nothing for an item on the ground.
     PixesGhostPtr getPixesAvatarByID(int64_t id) const;
     // The drawn actors in id order.
-    const std::map<int64_t, PixesGhostPtr> &getGhosts() const { return m_ghosts; }
+    const std::map<int64_t, PixesGhostPtr>& getGhosts() const { return m_ghosts; }
 
     // Calls the named client function with (kind, drawn actor) for every actor of the kind.
-    void visitGhosts(int kind, const std::string &functionName);
+    void visitGhosts(int kind, const std::string& functionName);
 
     // Global hide switches.
     void setHideEffects(bool hide);
@@ -40,7 +40,7 @@ public:
     void setHideWings(bool hide);
     bool isHideEffects() const { return m_hideEffects; }
     // Whether the switches hide this actor's figure.
-    bool isHiddenBySwitches(const PixesGhost &g) const;
+    bool isHiddenBySwitches(const PixesGhost& g) const;
     bool isHideShadows() const { return m_hideShadows; }
     bool isHideWings() const { return m_hideWings; }
 
@@ -61,9 +61,9 @@ public:
     void startReliveCountdown(int seconds, host::NodePtr label);
 
     // Creates the label nodes of name plates; the default makes plain named nodes.
-    using LabelFactory = std::function<host::NodePtr(const std::string &name)>;
+    using LabelFactory = std::function<host::NodePtr(const std::string& name)>;
     void setLabelFactory(LabelFactory f) { m_labelFactory = std::move(f); }
-    host::NodePtr createLabel(const std::string &name) const;
+    host::NodePtr createLabel(const std::string& name) const;
 
     // Advances every actor (the main avatar's walk and actions) and the relive countdown.
     void update(float dt);
@@ -73,7 +73,7 @@ public:
     void clearExceptMain();
 
     // Called by the native network client when a ghost joins or leaves the map.
-    PixesGhostPtr attach(const NetGhostPtr &ghost);
+    PixesGhostPtr attach(const NetGhostPtr& ghost);
     void detach(int64_t id);
 
 private:
@@ -87,7 +87,7 @@ private:
     int m_reliveLeft = 0;
     float m_reliveClock = 0;
     void refreshAll();
-    bool hitActor(const PixesGhost &g, host::Vec2 screenPoint) const;
+    bool hitActor(const PixesGhost& g, host::Vec2 screenPoint) const;
 };
 
 } // namespace core

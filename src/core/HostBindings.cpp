@@ -23,7 +23,8 @@ namespace {
 class HttpFetchTransport : public FetchTransport {
 public:
     HttpFetchTransport(std::string base, long timeoutMs) : m_base(std::move(base)), m_timeoutMs(timeoutMs) {
-        if (!m_base.empty() && m_base.back() != '/') m_base += '/';
+        if (!m_base.empty() && m_base.back() != '/')
+            m_base += '/';
     }
     void fetch(const std::string& relPath, std::function<void(bool, std::string)> done) override {
         host::HttpRequest req;
@@ -44,13 +45,15 @@ private:
 
 // Plays a frame animation as a chain of frame switches, so frames that carry a sound report it.
 void runAnimation(const host::NodePtr& node, const AnimationPtr& anim) {
-    if (anim->frames.empty()) return;
+    if (anim->frames.empty())
+        return;
     std::vector<host::ActionPtr> steps;
     steps.reserve(anim->frames.size() * 2);
     const float delay = anim->delayPerUnit > 0 ? anim->delayPerUnit : 1.f / 30.f;
     for (size_t i = 0; i < anim->frames.size(); ++i) {
         steps.push_back(host::CallFuncN::create([anim, i](host::Node* n) {
-            if (auto* target = dynamic_cast<host::FrameTarget*>(n)) target->setDisplayFrameName(anim->frames[i]);
+            if (auto* target = dynamic_cast<host::FrameTarget*>(n))
+                target->setDisplayFrameName(anim->frames[i]);
             AnimationManager::getInstance().frameShown(*anim, i, 0);
         }));
         steps.push_back(host::DelayTime::create(delay));
@@ -64,7 +67,8 @@ void runAnimation(const host::NodePtr& node, const AnimationPtr& anim) {
 
 std::optional<host::Size> pictureSize(const std::string& name, host::TextureResType type) {
     if (type == host::TextureResType::Plist) {
-        if (const SpriteFrame* f = SpriteFrameManager::getInstance().getSpriteFrame(name)) return f->rect.size;
+        if (const SpriteFrame* f = SpriteFrameManager::getInstance().getSpriteFrame(name))
+            return f->rect.size;
         return std::nullopt;
     }
     if (TexturePtr t = CacheManager::getInstance().getTextureForKey(name))
@@ -75,7 +79,8 @@ std::optional<host::Size> pictureSize(const std::string& name, host::TextureResT
 } // namespace
 
 void bindHost(const HostBindingOptions& options) {
-    GhostManager::getInstance().setLabelFactory([](const std::string&) -> host::NodePtr { return host::Text::create(); });
+    GhostManager::getInstance().setLabelFactory(
+        [](const std::string&) -> host::NodePtr { return host::Text::create(); });
     AnimationManager::getInstance().setRunner(runAnimation);
     if (options.downloadBaseUrl.empty())
         Downloader::getInstance().setTransport(nullptr);
@@ -85,7 +90,8 @@ void bindHost(const HostBindingOptions& options) {
     host::setPictureSizeResolver(pictureSize);
 
     auto& director = host::Director::getInstance();
-    host::TouchDispatcher::shared().setRootProvider([] { return host::Director::getInstance().getRunningScene().get(); });
+    host::TouchDispatcher::shared().setRootProvider(
+        [] { return host::Director::getInstance().getRunningScene().get(); });
     director.addPoller("socket", [] { SocketManager::getInstance().poll(); });
     director.addPoller("http", [] { host::Http::getInstance().poll(); });
     director.addFrameCallback("widgets", [](float dt) { host::advanceWidgetAnimations(dt); });

@@ -7,7 +7,7 @@ namespace core {
 
 namespace {
 std::string lower(std::string s) {
-    for (char &c : s)
+    for (char& c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
@@ -19,8 +19,8 @@ bool isNameChar(char c) {
 }
 } // namespace
 
-int HtmlParser::tagNumber(const std::string &n) {
-    static const std::pair<const char *, int> tags[] = {
+int HtmlParser::tagNumber(const std::string& n) {
+    static const std::pair<const char*, int> tags[] = {
         {"a", TAG_A},
         {"br", TAG_BR},
         {"font", TAG_FONT},
@@ -34,13 +34,13 @@ int HtmlParser::tagNumber(const std::string &n) {
         {"tasktarget", TAG_TASKTARGET},
         {"line", TAG_LINE},
     };
-    for (auto &[name, num] : tags)
+    for (auto& [name, num] : tags)
         if (n == name)
             return num;
     return TAG_UNKNOWN;
 }
 
-void HtmlParser::parseHtml(const std::string &input) {
+void HtmlParser::parseHtml(const std::string& input) {
     m_nodes.clear();
     const std::string s = input.size() > kMaxInput ? input.substr(0, kMaxInput) : input;
     const size_t n = s.size();
@@ -144,33 +144,33 @@ void HtmlParser::parseHtml(const std::string &input) {
     flushText();
 }
 
-const HtmlNode *HtmlParser::getHtmlNode(int i) const {
+const HtmlNode* HtmlParser::getHtmlNode(int i) const {
     if (i < 0 || static_cast<size_t>(i) >= m_nodes.size())
         return nullptr;
     return &m_nodes[static_cast<size_t>(i)];
 }
 
-std::string HtmlParser::getAttributeStr(int i, const std::string &name, const std::string &def) const {
-    const HtmlNode *node = getHtmlNode(i);
+std::string HtmlParser::getAttributeStr(int i, const std::string& name, const std::string& def) const {
+    const HtmlNode* node = getHtmlNode(i);
     if (!node)
         return def;
     const std::string key = lower(name);
-    for (auto &[k, v] : node->attributes)
+    for (auto& [k, v] : node->attributes)
         if (k == key)
             return v;
     return def;
 }
 
-int HtmlParser::getAttributeInt(int i, const std::string &name, int def) const {
-    const HtmlNode *node = getHtmlNode(i);
+int HtmlParser::getAttributeInt(int i, const std::string& name, int def) const {
+    const HtmlNode* node = getHtmlNode(i);
     if (!node)
         return def;
     const std::string key = lower(name);
-    for (auto &[k, v] : node->attributes)
+    for (auto& [k, v] : node->attributes)
         if (k == key) {
             int out = 0;
-            const char *b = v.data();
-            const char *e = v.data() + v.size();
+            const char* b = v.data();
+            const char* e = v.data() + v.size();
             while (b < e && isSpace(*b))
                 ++b;
             if (b < e && *b == '+')

@@ -42,15 +42,15 @@ public:
     static constexpr size_t kMaxInput = 1u << 20;
     static constexpr size_t kMaxNodes = 20000;
 
-    void parseHtml(const std::string &html);
+    void parseHtml(const std::string& html);
     int getHtmlNodeCount() const { return static_cast<int>(m_nodes.size()); }
     // Node i counted from 0; nothing when out of range.
-    const HtmlNode *getHtmlNode(int i) const;
-    static int tagNumber(const std::string &lowerName);
+    const HtmlNode* getHtmlNode(int i) const;
+    static int tagNumber(const std::string& lowerName);
 
     // Attribute of node i as text / as a whole number, with a default when absent or not a number.
-    std::string getAttributeStr(int i, const std::string &name, const std::string &def = {}) const;
-    int getAttributeInt(int i, const std::string &name, int def = 0) const;
+    std::string getAttributeStr(int i, const std::string& name, const std::string& def = {}) const;
+    int getAttributeInt(int i, const std::string& name, int def = 0) const;
 
 private:
     std::vector<HtmlNode> m_nodes;

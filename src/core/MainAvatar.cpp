@@ -23,7 +23,7 @@ int octileCost(Tile a, Tile b) {
     int dx = std::abs(a.x - b.x), dy = std::abs(a.y - b.y);
     return 14 * std::min(dx, dy) + 10 * (std::max(dx, dy) - std::min(dx, dy));
 }
-bool stepAllowed(const GameMap &map, Tile from, int dir) {
+bool stepAllowed(const GameMap& map, Tile from, int dir) {
     Tile to{from.x + kDx[dir], from.y + kDy[dir]};
     if (map.isBlock(to.x, to.y))
         return false;
@@ -91,7 +91,7 @@ void MainAvatar::finishStep() {
     m_ghost->setNetValue(attr::x, int64_t(m_stepTo.x));
     m_ghost->setNetValue(attr::y, int64_t(m_stepTo.y));
     setPAttr(avatar::state, m_ghost->attrInt(4) > 0 ? STATE_MIDLE : STATE_IDLE);
-    auto &se = ScriptEvents::getInstance();
+    auto& se = ScriptEvents::getInstance();
     se.dispatchEvent(SCRIPTEVENT_WALK_UPDATE, {int64_t(m_stepRun ? 2 : 1)});
     se.dispatchEvent(SCRIPTEVENT_MAINROLE_ACTIONEND, {objectValue(self())});
 }
@@ -117,7 +117,7 @@ bool MainAvatar::autoMoveTo(int x, int y, int flag) {
     setPAttr(avatar::target_x, x);
     setPAttr(avatar::target_y, y);
     setPAttr(avatar::automove_flag, flag == 0 ? 1 : flag);
-    auto &se = ScriptEvents::getInstance();
+    auto& se = ScriptEvents::getInstance();
     se.dispatchEvent(SCRIPTEVENT_AUTOMOVE_START, {int64_t(x), int64_t(y), int64_t(flag)});
     se.dispatchEvent(SCRIPTEVENT_MAINROLE_AUTOMOVE, {int64_t(1), int64_t(x), int64_t(y)});
     return true;
@@ -132,7 +132,7 @@ void MainAvatar::endAutoMove(bool arrived) {
     setPAttr(avatar::automove_flag, 0);
     const Tile t = m_autoTarget;
     const int flag = m_autoFlag;
-    auto &se = ScriptEvents::getInstance();
+    auto& se = ScriptEvents::getInstance();
     if (arrived)
         se.dispatchEvent(SCRIPTEVENT_AUTOMOVE_END, {int64_t(t.x), int64_t(t.y), int64_t(flag)});
     se.dispatchEvent(SCRIPTEVENT_MAINROLE_AUTOMOVE, {int64_t(0), int64_t(t.x), int64_t(t.y)});
@@ -241,7 +241,7 @@ Tile MainAvatar::getRandomTile() {
 }
 
 std::optional<Tile> MainAvatar::getAttackPos(int64_t targetId, int range) const {
-    auto &nc = NativeNetClient::getInstance();
+    auto& nc = NativeNetClient::getInstance();
     auto map = nc.getMap();
     auto target = nc.getGhostByID(targetId);
     if (!map || !target)
@@ -273,7 +273,7 @@ void MainAvatar::chooseNext() {
     if (!map)
         return;
     m_inChoose = true;
-    auto &se = ScriptEvents::getInstance();
+    auto& se = ScriptEvents::getInstance();
     if (m_touchWalking) {
         Tile me = getTile();
         if (!(me == m_touchTarget) &&

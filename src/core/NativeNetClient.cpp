@@ -9,7 +9,7 @@
 
 namespace core {
 
-NativeNetClient &NativeNetClient::getInstance() {
+NativeNetClient& NativeNetClient::getInstance() {
     static NativeNetClient instance;
     return instance;
 }
@@ -38,16 +38,16 @@ NetGhostPtr NativeNetClient::getGhostByID(int64_t id) const {
     return it == m_ghosts.end() ? nullptr : it->second;
 }
 
-bool NativeNetClient::isNear(const NetGhost &g) const {
+bool NativeNetClient::isNear(const NetGhost& g) const {
     if (!m_main)
         return true;
     return std::max(std::abs(g.getX() - m_main->getX()), std::abs(g.getY() - m_main->getY())) <= kNearRange;
 }
 
-NetGhostPtr NativeNetClient::findGhostByName(const std::string &name) const {
+NetGhostPtr NativeNetClient::findGhostByName(const std::string& name) const {
     if (name.empty())
         return nullptr;
-    for (auto &[id, g] : m_ghosts)
+    for (auto& [id, g] : m_ghosts)
         if (g->getName() == name && isNear(*g))
             return g;
     return nullptr;
@@ -55,7 +55,7 @@ NetGhostPtr NativeNetClient::findGhostByName(const std::string &name) const {
 
 std::vector<int64_t> NativeNetClient::getNearGhost(int kind) const {
     std::vector<int64_t> ids;
-    for (auto &[id, g] : m_ghosts)
+    for (auto& [id, g] : m_ghosts)
         if (g->getType() == kind && g != m_main && isNear(*g))
             ids.push_back(id);
     return ids;
@@ -63,7 +63,7 @@ std::vector<int64_t> NativeNetClient::getNearGhost(int kind) const {
 
 std::vector<int64_t> NativeNetClient::getGhostsAtPos(int kind, int x, int y) const {
     std::vector<int64_t> ids;
-    for (auto &[id, g] : m_ghosts)
+    for (auto& [id, g] : m_ghosts)
         if ((kind == 0 || g->getType() == kind) && g->getX() == x && g->getY() == y)
             ids.push_back(id);
     return ids;
@@ -72,7 +72,7 @@ std::vector<int64_t> NativeNetClient::getGhostsAtPos(int kind, int x, int y) con
 NetGhostPtr NativeNetClient::getNearestGhost(int kind) const {
     NetGhostPtr best;
     int64_t bestD = 0;
-    for (auto &[id, g] : m_ghosts) {
+    for (auto& [id, g] : m_ghosts) {
         if (g->getType() != kind || g == m_main || !isNear(*g))
             continue;
         int64_t d = 0;
@@ -88,15 +88,15 @@ NetGhostPtr NativeNetClient::getNearestGhost(int kind) const {
     return best;
 }
 
-std::shared_ptr<GameMap> NativeNetClient::enterMap(const std::string &mapId, int width, int height) {
+std::shared_ptr<GameMap> NativeNetClient::enterMap(const std::string& mapId, int width, int height) {
     initClient();
     m_map = std::make_shared<GameMap>(mapId, width, height);
     return m_map;
 }
 
-std::shared_ptr<GameMap> NativeNetClient::switchMap(const std::string &mapId, int width, int height, int x, int y,
+std::shared_ptr<GameMap> NativeNetClient::switchMap(const std::string& mapId, int width, int height, int x, int y,
                                                     int dir) {
-    auto &gm = GhostManager::getInstance();
+    auto& gm = GhostManager::getInstance();
     NetGhostPtr own = m_main;
     gm.clearExceptMain();
     m_ghosts.clear();
@@ -119,7 +119,7 @@ std::shared_ptr<GameMap> NativeNetClient::switchMap(const std::string &mapId, in
     return m_map;
 }
 
-void NativeNetClient::setMapOptions(const std::string &mapId, const MapOptions &options) {
+void NativeNetClient::setMapOptions(const std::string& mapId, const MapOptions& options) {
     if (m_mapOptions.size() >= kMaxMapOptions && !m_mapOptions.count(mapId))
         return;
     m_mapOptions[mapId] = options;
@@ -127,7 +127,7 @@ void NativeNetClient::setMapOptions(const std::string &mapId, const MapOptions &
         applyMapOptions();
 }
 
-const MapOptions *NativeNetClient::getMapOptions(const std::string &mapId) const {
+const MapOptions* NativeNetClient::getMapOptions(const std::string& mapId) const {
     auto it = m_mapOptions.find(mapId);
     return it == m_mapOptions.end() ? nullptr : &it->second;
 }
@@ -135,7 +135,7 @@ const MapOptions *NativeNetClient::getMapOptions(const std::string &mapId) const
 void NativeNetClient::applyMapOptions() {
     if (!m_map)
         return;
-    const MapOptions *o = getMapOptions(m_map->getMapID());
+    const MapOptions* o = getMapOptions(m_map->getMapID());
     if (!o)
         return;
     // The first seven option bytes are the map switches from pkprohibit (2) to fightstate (8).
@@ -143,12 +143,12 @@ void NativeNetClient::applyMapOptions() {
         m_map->setSwitch(2 + i, (*o)[i]);
 }
 
-const std::map<int, NativeBuff> *NativeNetClient::getBuffs(int64_t ghostId) const {
+const std::map<int, NativeBuff>* NativeNetClient::getBuffs(int64_t ghostId) const {
     auto it = m_buffs.find(ghostId);
     return it == m_buffs.end() ? nullptr : &it->second;
 }
 
-NetGhostPtr NativeNetClient::addGhost(int64_t id, int kind, int x, int y, const std::string &name) {
+NetGhostPtr NativeNetClient::addGhost(int64_t id, int kind, int x, int y, const std::string& name) {
     if (id == 0)
         return nullptr;
     if (m_ghosts.count(id))
@@ -162,7 +162,7 @@ NetGhostPtr NativeNetClient::addGhost(int64_t id, int kind, int x, int y, const 
     if (kind == GHOST_THIS)
         m_main = g;
     GhostManager::getInstance().attach(g);
-    auto &se = ScriptEvents::getInstance();
+    auto& se = ScriptEvents::getInstance();
     se.dispatchEvent(SCRIPTEVENT_MAP_MEET, {id});
     if (kind == GHOST_PLAYER)
         se.dispatchEvent(SCRIPTEVENT_AFTER_ADD_NET_GHOST, {id});
@@ -184,7 +184,7 @@ void NativeNetClient::removeGhost(int64_t id) {
     GhostManager::getInstance().detach(id);
 }
 
-const BuffDef *NativeNetClient::getBuffDef(int id) const {
+const BuffDef* NativeNetClient::getBuffDef(int id) const {
     auto it = m_buffDefs.find(id);
     return it == m_buffDefs.end() ? nullptr : &it->second;
 }

@@ -50,18 +50,18 @@ using MapOptions = std::array<uint8_t, 8>;
 
 class NativeNetClient {
 public:
-    static NativeNetClient &getInstance();
+    static NativeNetClient& getInstance();
 
     // --- incoming messages
-    void setMessageIds(const NativeMessageIds &ids) { m_ids = ids; }
-    const NativeMessageIds &getMessageIds() const { return m_ids; }
+    void setMessageIds(const NativeMessageIds& ids) { m_ids = ids; }
+    const NativeMessageIds& getMessageIds() const { return m_ids; }
     // The socket's message callback: the message positioned at its id. It is read from a copy, so
     // it goes on unchanged. A consumed message that is malformed changes nothing here (one log
     // line) and goes on when flagged, for the client's handler to drop.
-    void onSocketMessage(ByteArray &message);
+    void onSocketMessage(ByteArray& message);
     // Applies a message to the mirror when its id is consumed; false for any other id. Exposed for
     // the fuzz target and tests; onSocketMessage is the road for real traffic.
-    bool consumeMessage(const ByteArray &message);
+    bool consumeMessage(const ByteArray& message);
     // Bounds of the untrusted buff list.
     static constexpr int kMaxBuffsPerGhost = 256;
     static constexpr size_t kMaxMapOptions = 4096;
@@ -79,7 +79,7 @@ public:
     // --- ghosts
     NetGhostPtr getGhostByID(int64_t id) const;
     // The nearby ghost with that name (the own character included), or nothing.
-    NetGhostPtr findGhostByName(const std::string &name) const;
+    NetGhostPtr findGhostByName(const std::string& name) const;
     // Ids of the ghosts of a kind near the own character (all of the kind without one), in id order.
     std::vector<int64_t> getNearGhost(int kind) const;
     NetGhostPtr getMainGhost() const { return m_main; }
@@ -99,29 +99,29 @@ public:
     // --- map
     std::shared_ptr<GameMap> getMap() const { return m_map; }
     // Switches the current map; the ghosts of the old map go.
-    std::shared_ptr<GameMap> enterMap(const std::string &mapId, int width, int height);
+    std::shared_ptr<GameMap> enterMap(const std::string& mapId, int width, int height);
     // The server's map entry: like enterMap, but the own character and its avatar move over to the
     // new map (at its tile, facing dir when 0..7); options held for the map id are applied.
-    std::shared_ptr<GameMap> switchMap(const std::string &mapId, int width, int height, int x, int y, int dir);
+    std::shared_ptr<GameMap> switchMap(const std::string& mapId, int width, int height, int x, int y, int dir);
 
     // --- map options by map id (kept for the session, applied to the current map's switches)
-    void setMapOptions(const std::string &mapId, const MapOptions &options);
-    const MapOptions *getMapOptions(const std::string &mapId) const;
+    void setMapOptions(const std::string& mapId, const MapOptions& options);
+    const MapOptions* getMapOptions(const std::string& mapId) const;
 
     // --- buffs by ghost id (only of ghosts the client knows)
-    const std::map<int, NativeBuff> *getBuffs(int64_t ghostId) const;
+    const std::map<int, NativeBuff>* getBuffs(int64_t ghostId) const;
 
     // --- feeding by the message consumer
     // Adds or replaces a ghost at a tile and creates its drawn actor; raises the meet event (29)
     // and, for players, the after-add event (5). A main ghost (kind GHOST_THIS) becomes the own character.
-    NetGhostPtr addGhost(int64_t id, int kind, int x, int y, const std::string &name = {});
+    NetGhostPtr addGhost(int64_t id, int kind, int x, int y, const std::string& name = {});
     // Removes a ghost: raises the leave event (30) first.
     void removeGhost(int64_t id);
     size_t ghostCount() const { return m_ghosts.size(); }
 
     // --- buff definitions
-    void setBuffDef(const BuffDef &def) { m_buffDefs[def.id] = def; }
-    const BuffDef *getBuffDef(int id) const;
+    void setBuffDef(const BuffDef& def) { m_buffDefs[def.id] = def; }
+    const BuffDef* getBuffDef(int id) const;
 
     // The own character's guild as the last guild message gave it (also applied to an own
     // character created later).
@@ -141,7 +141,7 @@ private:
     NetGhostPtr m_main;
     std::shared_ptr<GameMap> m_map;
     std::map<int, BuffDef> m_buffDefs;
-    bool isNear(const NetGhost &g) const;
+    bool isNear(const NetGhost& g) const;
     void applyMapOptions();
     friend struct NativeConsumer;
 };

@@ -17,7 +17,7 @@ uint32_t octile(int x0, int y0, int x1, int y1) {
 }
 
 // Min-heap on f; ties prefer the entry pushed later (deeper), which keeps searches narrow.
-bool heapLess(const auto &a, const auto &b) {
+bool heapLess(const auto& a, const auto& b) {
     return a.f > b.f;
 }
 } // namespace
@@ -32,7 +32,7 @@ void PathFinder::resize(size_t cells) {
     m_generation = 0;
 }
 
-std::vector<Tile> PathFinder::findPath(const GameMap &map, Tile from, Tile to, int maxExpand) {
+std::vector<Tile> PathFinder::findPath(const GameMap& map, Tile from, Tile to, int maxExpand) {
     m_expanded = 0;
     std::vector<Tile> path;
     if (from == to || !map.isInside(from.x, from.y) || map.isBlock(to.x, to.y))
@@ -45,7 +45,7 @@ std::vector<Tile> PathFinder::findPath(const GameMap &map, Tile from, Tile to, i
         m_generation = 1;
     }
     const uint32_t gen = m_generation;
-    const auto &block = map.blockGrid();
+    const auto& block = map.blockGrid();
     auto free = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < w && y < h && !block[static_cast<size_t>(y) * w + x];
     };
@@ -60,7 +60,7 @@ std::vector<Tile> PathFinder::findPath(const GameMap &map, Tile from, Tile to, i
 
     bool found = false;
     while (!m_heap.empty()) {
-        std::pop_heap(m_heap.begin(), m_heap.end(), [](auto &a, auto &b) { return heapLess(a, b); });
+        std::pop_heap(m_heap.begin(), m_heap.end(), [](auto& a, auto& b) { return heapLess(a, b); });
         HeapEntry e = m_heap.back();
         m_heap.pop_back();
         const uint32_t cell = e.cell;
@@ -92,7 +92,7 @@ std::vector<Tile> PathFinder::findPath(const GameMap &map, Tile from, Tile to, i
             m_g[n] = ng;
             m_parent[n] = cell;
             m_heap.push_back({ng + octile(nx, ny, to.x, to.y), n});
-            std::push_heap(m_heap.begin(), m_heap.end(), [](auto &a, auto &b) { return heapLess(a, b); });
+            std::push_heap(m_heap.begin(), m_heap.end(), [](auto& a, auto& b) { return heapLess(a, b); });
         }
     }
     if (!found)

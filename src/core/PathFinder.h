@@ -15,7 +15,7 @@ public:
 
     // The cells from the one after `from` up to and including `to`; empty when `to` is blocked,
     // outside the map, equal to `from`, or not reached within maxExpand expansions.
-    std::vector<Tile> findPath(const GameMap &map, Tile from, Tile to, int maxExpand = kDefaultMaxExpand);
+    std::vector<Tile> findPath(const GameMap& map, Tile from, Tile to, int maxExpand = kDefaultMaxExpand);
 
     // Cells expanded by the last search (for tests and benchmarks).
     int lastExpanded() const { return m_expanded; }

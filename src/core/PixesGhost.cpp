@@ -12,7 +12,7 @@ namespace {
 // The figure's picture box when no art tells better: one tile wide, two and a half high, its
 // bottom on the tile's bottom edge.
 constexpr float kFigureWidth = TILE_WIDTH, kFigureHeight = 110;
-const char *kDressNames[kDressLayers] = {"dress0", "dress1", "dress2"};
+const char* kDressNames[kDressLayers] = {"dress0", "dress1", "dress2"};
 } // namespace
 
 PixesGhost::PixesGhost(NetGhostPtr ghost) : m_ghost(std::move(ghost)) {
@@ -30,7 +30,7 @@ PixesGhost::~PixesGhost() {
 }
 
 void PixesGhost::buildNodes() {
-    auto &gm = GhostManager::getInstance();
+    auto& gm = GhostManager::getInstance();
     m_sprite = host::Node::create();
     m_sprite->setName("ghost_" + std::to_string(getID()));
     m_sprite->setContentSize({kFigureWidth, kFigureHeight});
@@ -95,9 +95,9 @@ void PixesGhost::setHideFigure(bool hide) {
 }
 
 void PixesGhost::refreshVisibility() {
-    auto &gm = GhostManager::getInstance();
+    auto& gm = GhostManager::getInstance();
     bool effectsOff = m_hideEffect || gm.isHideEffects();
-    for (auto &[name, node] : m_effects)
+    for (auto& [name, node] : m_effects)
         node->setVisible(!effectsOff);
     if (auto plate = m_sprite->getChildByName("mNamePlate"))
         if (auto title = plate->getChildByName("mTitleSprite"))
@@ -112,7 +112,7 @@ void PixesGhost::refreshVisibility() {
         plate->setVisible(!figureOff);
 }
 
-void PixesGhost::addEffect(const std::string &name, int group, int effectId, int zOrder, host::Vec2 offset, int param) {
+void PixesGhost::addEffect(const std::string& name, int group, int effectId, int zOrder, host::Vec2 offset, int param) {
     if (name.empty())
         return;
     removeEffect(name);
@@ -124,7 +124,7 @@ void PixesGhost::addEffect(const std::string &name, int group, int effectId, int
     refreshVisibility();
 }
 
-void PixesGhost::removeEffect(const std::string &name) {
+void PixesGhost::removeEffect(const std::string& name) {
     auto it = m_effects.find(name);
     if (it == m_effects.end())
         return;
@@ -132,7 +132,7 @@ void PixesGhost::removeEffect(const std::string &name) {
     m_effects.erase(it);
 }
 
-bool PixesGhost::hasEffect(const std::string &name) const {
+bool PixesGhost::hasEffect(const std::string& name) const {
     return m_effects.count(name) != 0;
 }
 
@@ -161,7 +161,7 @@ void PixesGhost::updateName(bool) {
 }
 
 void PixesGhost::decoratePlate() {
-    auto &se = ScriptEvents::getInstance();
+    auto& se = ScriptEvents::getInstance();
     const int64_t id = getID();
     auto self = shared_from_this();
     if (getType() == GHOST_ITEM) {

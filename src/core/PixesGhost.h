@@ -33,12 +33,12 @@ class PixesGhost : public std::enable_shared_from_this<PixesGhost> {
 public:
     PixesGhost(NetGhostPtr ghost);
     virtual ~PixesGhost();
-    PixesGhost(const PixesGhost &) = delete;
-    PixesGhost &operator=(const PixesGhost &) = delete;
+    PixesGhost(const PixesGhost&) = delete;
+    PixesGhost& operator=(const PixesGhost&) = delete;
 
     int64_t getID() const { return m_ghost->getID(); }
     int getType() const { return m_ghost->getType(); }
-    const NetGhostPtr &getNetGhost() const { return m_ghost; }
+    const NetGhostPtr& getNetGhost() const { return m_ghost; }
     Value NetAttr(int index) const { return m_ghost->NetAttr(index); }
     void setNetValue(int index, Value v) { m_ghost->setNetValue(index, std::move(v)); }
 
@@ -46,7 +46,7 @@ public:
     int64_t PAttr(int index) const;
     void setPAttr(int index, int64_t value);
 
-    const host::NodePtr &getSprite() const { return m_sprite; }
+    const host::NodePtr& getSprite() const { return m_sprite; }
     // The name plate; for an item on the ground, the drop sprite's "name" label.
     host::NodePtr getNameSprite() const;
     // A dress layer (0 cloth, 1 weapon, 2 wing), or nothing.
@@ -63,9 +63,9 @@ public:
 
     // One looping effect per name: a child node of the sprite at the offset and z-order, with the
     // animation of (group, effect id) loaded onto it. Adding a name again replaces that effect.
-    void addEffect(const std::string &name, int group, int effectId, int zOrder, host::Vec2 offset, int param = 4);
-    void removeEffect(const std::string &name);
-    bool hasEffect(const std::string &name) const;
+    void addEffect(const std::string& name, int group, int effectId, int zOrder, host::Vec2 offset, int param = 4);
+    void removeEffect(const std::string& name);
+    bool hasEffect(const std::string& name) const;
 
     // Asks the client again to decorate the name plate (the by-name plate functions).
     void updateName(bool all = true);

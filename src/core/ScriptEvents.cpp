@@ -10,12 +10,12 @@ namespace {
 constexpr int kMaxCallDepth = 64;
 } // namespace
 
-ScriptEvents &ScriptEvents::getInstance() {
+ScriptEvents& ScriptEvents::getInstance() {
     static ScriptEvents instance;
     return instance;
 }
 
-void ScriptEvents::registerFunction(const std::string &name, Function f) {
+void ScriptEvents::registerFunction(const std::string& name, Function f) {
     if (name.empty())
         return;
     if (!f) {
@@ -26,15 +26,15 @@ void ScriptEvents::registerFunction(const std::string &name, Function f) {
     m_reportedMissing.erase(name);
 }
 
-void ScriptEvents::unregisterFunction(const std::string &name) {
+void ScriptEvents::unregisterFunction(const std::string& name) {
     m_functions.erase(name);
 }
 
-bool ScriptEvents::hasFunction(const std::string &name) const {
+bool ScriptEvents::hasFunction(const std::string& name) const {
     return m_functions.count(name) != 0;
 }
 
-void ScriptEvents::registerEvent(int eventId, const std::string &functionName) {
+void ScriptEvents::registerEvent(int eventId, const std::string& functionName) {
     if (functionName.empty())
         m_events.erase(eventId);
     else
@@ -50,7 +50,7 @@ std::string ScriptEvents::getEventFunction(int eventId) const {
     return it == m_events.end() ? std::string() : it->second;
 }
 
-Value ScriptEvents::dispatchEvent(int eventId, const Args &args) {
+Value ScriptEvents::dispatchEvent(int eventId, const Args& args) {
     auto it = m_events.find(eventId);
     if (it == m_events.end())
         return {};
@@ -58,7 +58,7 @@ Value ScriptEvents::dispatchEvent(int eventId, const Args &args) {
     return call(name, args);
 }
 
-Value ScriptEvents::call(const std::string &name, const Args &args) {
+Value ScriptEvents::call(const std::string& name, const Args& args) {
     auto it = m_functions.find(name);
     if (it == m_functions.end()) {
         if (m_reportedMissing.insert(name).second)

@@ -6,7 +6,7 @@
 
 namespace core {
 
-int64_t toInt(const Value &v, int64_t def) {
+int64_t toInt(const Value& v, int64_t def) {
     switch (v.index()) {
     case 1:
         return std::get<bool>(v) ? 1 : 0;
@@ -19,7 +19,7 @@ int64_t toInt(const Value &v, int64_t def) {
         return static_cast<int64_t>(d);
     }
     case 4: {
-        const std::string &s = std::get<std::string>(v);
+        const std::string& s = std::get<std::string>(v);
         int64_t out = 0;
         auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
         return (ec == std::errc() && p == s.data() + s.size() && !s.empty()) ? out : def;
@@ -29,7 +29,7 @@ int64_t toInt(const Value &v, int64_t def) {
     }
 }
 
-double toNumber(const Value &v, double def) {
+double toNumber(const Value& v, double def) {
     switch (v.index()) {
     case 1:
         return std::get<bool>(v) ? 1 : 0;
@@ -38,7 +38,7 @@ double toNumber(const Value &v, double def) {
     case 3:
         return std::get<double>(v);
     case 4: {
-        const std::string &s = std::get<std::string>(v);
+        const std::string& s = std::get<std::string>(v);
         double out = 0;
         auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
         return (ec == std::errc() && p == s.data() + s.size() && !s.empty()) ? out : def;
@@ -48,7 +48,7 @@ double toNumber(const Value &v, double def) {
     }
 }
 
-std::string toText(const Value &v, const std::string &def) {
+std::string toText(const Value& v, const std::string& def) {
     switch (v.index()) {
     case 1:
         return std::get<bool>(v) ? "true" : "false";
@@ -69,7 +69,7 @@ std::string toText(const Value &v, const std::string &def) {
     }
 }
 
-bool toBool(const Value &v) {
+bool toBool(const Value& v) {
     switch (v.index()) {
     case 0:
         return false;

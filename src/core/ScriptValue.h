@@ -26,21 +26,21 @@ template <class T> Value objectValue(std::shared_ptr<T> p) {
     return objectValue(std::any(std::move(p)));
 }
 
-inline bool isNothing(const Value &v) {
+inline bool isNothing(const Value& v) {
     return std::holds_alternative<std::monostate>(v);
 }
 // Whole number of a value: numbers and booleans convert, texts are parsed when they are a whole number.
-int64_t toInt(const Value &v, int64_t def = 0);
-double toNumber(const Value &v, double def = 0);
+int64_t toInt(const Value& v, int64_t def = 0);
+double toNumber(const Value& v, double def = 0);
 // Text of a value; numbers are written without a fraction when whole.
-std::string toText(const Value &v, const std::string &def = {});
+std::string toText(const Value& v, const std::string& def = {});
 // Truth: nothing, false, 0 and the empty text are false.
-bool toBool(const Value &v);
-inline host::NodePtr toNode(const Value &v) {
+bool toBool(const Value& v);
+inline host::NodePtr toNode(const Value& v) {
     auto p = std::get_if<host::NodePtr>(&v);
     return p ? *p : nullptr;
 }
-template <class T> std::shared_ptr<T> toObject(const Value &v) {
+template <class T> std::shared_ptr<T> toObject(const Value& v) {
     auto a = std::get_if<std::any>(&v);
     if (!a)
         return nullptr;
@@ -48,13 +48,13 @@ template <class T> std::shared_ptr<T> toObject(const Value &v) {
     return p ? *p : nullptr;
 }
 
-inline const Value &argAt(const Args &args, size_t i) {
+inline const Value& argAt(const Args& args, size_t i) {
     static const Value none;
     return i < args.size() ? args[i] : none;
 }
 
 // A result of 1 tells the core that the client took the action over.
-inline bool isHandled(const Value &result) {
+inline bool isHandled(const Value& result) {
     return toInt(result) == 1;
 }
 

@@ -21,7 +21,7 @@ constexpr std::size_t kMaxQueuedBytes = 16u * 1024 * 1024;
 // One connection attempt and, when it succeeds, its session. Handlers hold it alive; `open`
 // false means it was stopped or failed, and late completions do nothing.
 struct Conn {
-    explicit Conn(asio::io_context &io) : sock(io), resolver(io) {}
+    explicit Conn(asio::io_context& io) : sock(io), resolver(io) {}
     tcp::socket sock;
     tcp::resolver resolver;
     bool open = true;
@@ -50,7 +50,7 @@ struct SocketManager::Impl {
         io.poll();
     }
 
-    void close(const ConnPtr &c) {
+    void close(const ConnPtr& c) {
         if (!c)
             return;
         c->open = false;
@@ -64,7 +64,7 @@ struct SocketManager::Impl {
             conn.reset();
     }
 
-    void finishConnect(const ConnPtr &c, bool ok) {
+    void finishConnect(const ConnPtr& c, bool ok) {
         ConnectCallback cb = std::move(c->onConnect);
         if (ok) {
             c->connected = true;
@@ -78,7 +78,7 @@ struct SocketManager::Impl {
             host::guarded("socket connect", [&] { cb(ok); });
     }
 
-    void fail(const ConnPtr &c, SocketError code, const char *why) {
+    void fail(const ConnPtr& c, SocketError code, const char* why) {
         close(c);
         host::log(std::string("socket: ") + why);
         auto cb = onError;
@@ -86,8 +86,8 @@ struct SocketManager::Impl {
             host::guarded("socket error", [&] { (*cb)(static_cast<int>(code)); });
     }
 
-    void startRead(const ConnPtr &c) {
-        c->sock.async_read_some(asio::buffer(c->rx), [this, c](const asio::error_code &ec, std::size_t n) {
+    void startRead(const ConnPtr& c) {
+        c->sock.async_read_some(asio::buffer(c->rx), [this, c](const asio::error_code& ec, std::size_t n) {
             if (!c->open)
                 return;
             if (ec) {
@@ -117,9 +117,9 @@ struct SocketManager::Impl {
         });
     }
 
-    void startWrite(const ConnPtr &c) {
+    void startWrite(const ConnPtr& c) {
         c->writing = true;
-        asio::async_write(c->sock, asio::buffer(c->writes.front()), [this, c](const asio::error_code &ec, std::size_t) {
+        asio::async_write(c->sock, asio::buffer(c->writes.front()), [this, c](const asio::error_code& ec, std::size_t) {
             if (!c->open)
                 return;
             if (ec) {
@@ -139,13 +139,13 @@ struct SocketManager::Impl {
 SocketManager::SocketManager() : m_impl(std::make_unique<Impl>()) {}
 SocketManager::~SocketManager() = default;
 
-SocketManager &SocketManager::getInstance() {
+SocketManager& SocketManager::getInstance() {
     static SocketManager instance;
     return instance;
 }
 
-void SocketManager::startSocketAsync(const std::string &host, int port, ConnectCallback callback) {
-    Impl &im = *m_impl;
+void SocketManager::startSocketAsync(const std::string& host, int port, ConnectCallback callback) {
+    Impl& im = *m_impl;
     im.close(im.conn);
     auto c = std::make_shared<Conn>(im.io);
     c->onConnect = std::move(callback);
@@ -158,7 +158,7 @@ void SocketManager::startSocketAsync(const std::string &host, int port, ConnectC
         return;
     }
     c->resolver.async_resolve(
-        host, std::to_string(port), [&im, c](const asio::error_code &ec, tcp::resolver::results_type results) {
+        host, std::to_string(port), [&im, c](const asio::error_code& ec, tcp::resolver::results_type results) {
             if (!c->open)
                 return;
             if (ec) {
@@ -166,7 +166,7 @@ void SocketManager::startSocketAsync(const std::string &host, int port, ConnectC
                 im.finishConnect(c, false);
                 return;
             }
-            asio::async_connect(c->sock, results, [&im, c](const asio::error_code &ec2, const tcp::endpoint &) {
+            asio::async_connect(c->sock, results, [&im, c](const asio::error_code& ec2, const tcp::endpoint&) {
                 if (!c->open)
                     return;
                 im.finishConnect(c, !ec2);
@@ -178,13 +178,13 @@ void SocketManager::stopSocket() {
     m_impl->close(m_impl->conn);
 }
 
-ByteArray &SocketManager::getSendByteArray() {
+ByteArray& SocketManager::getSendByteArray() {
     m_send.clear();
     return m_send;
 }
 
 void SocketManager::sendPacket() {
-    Impl &im = *m_impl;
+    Impl& im = *m_impl;
     ConnPtr c = im.conn;
     if (!c || !c->connected) {
         ++m_dropped;

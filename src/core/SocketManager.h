@@ -22,26 +22,26 @@ class SocketManager {
 public:
     using ConnectCallback = std::function<void(bool ok)>;
     // The whole message body, positioned at its id.
-    using MessageCallback = std::function<void(ByteArray &message)>;
+    using MessageCallback = std::function<void(ByteArray& message)>;
     using ErrorCallback = std::function<void(int code)>;
 
     SocketManager();
     ~SocketManager();
-    SocketManager(const SocketManager &) = delete;
-    SocketManager &operator=(const SocketManager &) = delete;
+    SocketManager(const SocketManager&) = delete;
+    SocketManager& operator=(const SocketManager&) = delete;
 
     // The process-wide manager the client uses.
-    static SocketManager &getInstance();
+    static SocketManager& getInstance();
 
     // Closes any current connection (silently), then resolves and connects. The callback gets the
     // result in a later poll(); a failed attempt is reported there only, never as an error.
     // An attempt cut short by stopSocket() or a newer start never calls its callback.
-    void startSocketAsync(const std::string &host, int port, ConnectCallback callback);
+    void startSocketAsync(const std::string& host, int port, ConnectCallback callback);
     // Closes the connection or the attempt at once; no callback follows for it.
     void stopSocket();
 
     // The one shared send buffer, emptied on each call.
-    ByteArray &getSendByteArray();
+    ByteArray& getSendByteArray();
     // Frames the send buffer and queues it. Dropped while not connected, or when its size does not
     // fit a frame (with a log line).
     void sendPacket();

@@ -1,7 +1,7 @@
 #include "core/SpriteFrameManager.h"
 
-#include "host/FileUtils.h"
 #include "core/ScriptEvents.h"
+#include "host/FileUtils.h"
 #include "host/Log.h"
 
 #include <cmath>
@@ -9,12 +9,12 @@
 
 namespace core {
 
-SpriteFrameManager &SpriteFrameManager::getInstance() {
+SpriteFrameManager& SpriteFrameManager::getInstance() {
     static SpriteFrameManager instance;
     return instance;
 }
 
-bool SpriteFrameManager::load(const std::string &name, const std::string &type) {
+bool SpriteFrameManager::load(const std::string& name, const std::string& type) {
     if (name.empty())
         return false;
     if (m_atlases.count(name))
@@ -51,7 +51,7 @@ bool SpriteFrameManager::load(const std::string &name, const std::string &type) 
                 sounds.emplace_back(frame, sound);
         }
     }
-    for (auto &[frame, sound] : sounds)
+    for (auto& [frame, sound] : sounds)
         if (auto it = m_frames.find(frame); it != m_frames.end() && it->second.atlas == name)
             it->second.sound = sound;
     if (names.empty())
@@ -60,19 +60,19 @@ bool SpriteFrameManager::load(const std::string &name, const std::string &type) 
     return true;
 }
 
-bool SpriteFrameManager::addSpriteFrames(const std::string &name, const std::string &type) {
+bool SpriteFrameManager::addSpriteFrames(const std::string& name, const std::string& type) {
     return load(name, type);
 }
 
-void SpriteFrameManager::addSpriteFramesAsync(const std::string &name, const std::string &type) {
+void SpriteFrameManager::addSpriteFramesAsync(const std::string& name, const std::string& type) {
     m_pending.push_back({name, type, m_frame});
 }
 
-void SpriteFrameManager::removeSpriteFramesFromFile(const std::string &name) {
+void SpriteFrameManager::removeSpriteFramesFromFile(const std::string& name) {
     auto it = m_atlases.find(name);
     if (it == m_atlases.end())
         return;
-    for (auto &f : it->second) {
+    for (auto& f : it->second) {
         auto fi = m_frames.find(f);
         if (fi != m_frames.end() && fi->second.atlas == name)
             m_frames.erase(fi);
@@ -85,12 +85,12 @@ void SpriteFrameManager::removeAllSpriteFrames() {
     m_atlases.clear();
 }
 
-const SpriteFrame *SpriteFrameManager::getSpriteFrame(const std::string &frameName) const {
+const SpriteFrame* SpriteFrameManager::getSpriteFrame(const std::string& frameName) const {
     auto it = m_frames.find(frameName);
     return it == m_frames.end() ? nullptr : &it->second;
 }
 
-std::vector<std::string> SpriteFrameManager::getAtlasFrames(const std::string &name) const {
+std::vector<std::string> SpriteFrameManager::getAtlasFrames(const std::string& name) const {
     auto it = m_atlases.find(name);
     return it == m_atlases.end() ? std::vector<std::string>() : it->second;
 }
@@ -99,10 +99,10 @@ void SpriteFrameManager::update() {
     ++m_frame;
     std::vector<Pending> due;
     std::vector<Pending> later;
-    for (auto &p : m_pending)
+    for (auto& p : m_pending)
         (p.frame < m_frame ? due : later).push_back(std::move(p));
     m_pending = std::move(later);
-    for (auto &p : due) {
+    for (auto& p : due) {
         load(p.name, p.type);
         ScriptEvents::getInstance().dispatchEvent(SCRIPTEVENT_ASYNCLOAD_FRAMES, {p.name});
     }

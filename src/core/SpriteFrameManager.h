@@ -30,21 +30,21 @@ struct SpriteFrame {
 
 class SpriteFrameManager {
 public:
-    static SpriteFrameManager &getInstance();
+    static SpriteFrameManager& getInstance();
 
     // Loads at once; false when the description is missing or holds no frame.
-    bool addSpriteFrames(const std::string &name, const std::string &type);
+    bool addSpriteFrames(const std::string& name, const std::string& type);
     // Queues an asynchronous load; completion is engine event 2 with the name, on a later update.
-    void addSpriteFramesAsync(const std::string &name, const std::string &type);
+    void addSpriteFramesAsync(const std::string& name, const std::string& type);
     // Drops the frames that came from the atlas.
-    void removeSpriteFramesFromFile(const std::string &name);
+    void removeSpriteFramesFromFile(const std::string& name);
     void removeAllSpriteFrames();
 
-    bool hasSpriteFrame(const std::string &frameName) const { return m_frames.count(frameName) != 0; }
-    const SpriteFrame *getSpriteFrame(const std::string &frameName) const;
-    bool isAtlasLoaded(const std::string &name) const { return m_atlases.count(name) != 0; }
+    bool hasSpriteFrame(const std::string& frameName) const { return m_frames.count(frameName) != 0; }
+    const SpriteFrame* getSpriteFrame(const std::string& frameName) const;
+    bool isAtlasLoaded(const std::string& name) const { return m_atlases.count(name) != 0; }
     // Frame names of an atlas in file order.
-    std::vector<std::string> getAtlasFrames(const std::string &name) const;
+    std::vector<std::string> getAtlasFrames(const std::string& name) const;
 
     // Delivers the asynchronous loads requested before this frame.
     void update();
@@ -58,7 +58,7 @@ private:
         std::string name, type;
         uint64_t frame;
     };
-    bool load(const std::string &name, const std::string &type);
+    bool load(const std::string& name, const std::string& type);
     std::unordered_map<std::string, SpriteFrame> m_frames;
     std::map<std::string, std::vector<std::string>> m_atlases;
     std::vector<Pending> m_pending;

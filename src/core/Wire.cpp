@@ -3,12 +3,12 @@
 namespace core::wire {
 
 namespace {
-std::uint32_t peekLength(const std::uint8_t *p) {
+std::uint32_t peekLength(const std::uint8_t* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
 }
 } // namespace
 
-bool appendFrame(std::vector<std::uint8_t> &out, const std::uint8_t *body, std::size_t size) {
+bool appendFrame(std::vector<std::uint8_t>& out, const std::uint8_t* body, std::size_t size) {
     if (size < kMinFrameBody || size > kMaxFrameBody)
         return false;
     const auto n = static_cast<std::uint32_t>(size);
@@ -19,7 +19,7 @@ bool appendFrame(std::vector<std::uint8_t> &out, const std::uint8_t *body, std::
     return true;
 }
 
-void FrameDecoder::feed(const std::uint8_t *data, std::size_t size) {
+void FrameDecoder::feed(const std::uint8_t* data, std::size_t size) {
     if (m_bad || size == 0)
         return;
     // Compact before growing so the buffer stays near one frame plus one read.
@@ -44,7 +44,7 @@ void FrameDecoder::checkHeader() {
     }
 }
 
-bool FrameDecoder::next(std::vector<std::uint8_t> &out) {
+bool FrameDecoder::next(std::vector<std::uint8_t>& out) {
     if (m_bad || buffered() < kHeaderSize)
         return false;
     const std::uint32_t len = peekLength(m_buf.data() + m_pos);

@@ -40,16 +40,16 @@ inline constexpr std::size_t kMaxInflated = 4u * 1024 * 1024;
 
 // Appends one frame (header and body) to out. Returns false (and appends nothing) when the body
 // length is outside [kMinFrameBody, kMaxFrameBody].
-bool appendFrame(std::vector<std::uint8_t> &out, const std::uint8_t *body, std::size_t size);
+bool appendFrame(std::vector<std::uint8_t>& out, const std::uint8_t* body, std::size_t size);
 
 // Splits a byte stream into frame bodies. Bytes may arrive in any chunking; a frame whose
 // header announces an illegal length makes the decoder bad for good (the stream cannot be
 // resynchronised), without buffering that frame's body.
 class FrameDecoder {
 public:
-    void feed(const std::uint8_t *data, std::size_t size);
+    void feed(const std::uint8_t* data, std::size_t size);
     // Moves the next complete body into out; false when none is complete yet or the stream is bad.
-    bool next(std::vector<std::uint8_t> &out);
+    bool next(std::vector<std::uint8_t>& out);
     bool bad() const { return m_bad; }
     // The announced body length that made the stream bad (0 when not bad).
     std::uint64_t badLength() const { return m_badLength; }

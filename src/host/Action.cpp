@@ -29,7 +29,7 @@ std::vector<ActionPtr> withoutNulls(std::vector<ActionPtr> v) {
 
 // --- base
 
-void Action::startWithTarget(Node *target) {
+void Action::startWithTarget(Node* target) {
     m_target = target;
     m_stopped = false;
     m_done = false;
@@ -40,7 +40,7 @@ void Action::stop() {
     m_target = nullptr;
 }
 
-bool ActionInstant::step(double dt, double &leftover) {
+bool ActionInstant::step(double dt, double& leftover) {
     if (alive())
         execute();
     m_done = true;
@@ -50,12 +50,12 @@ bool ActionInstant::step(double dt, double &leftover) {
 
 ActionInterval::ActionInterval(double duration) : m_duration(sane(duration)) {}
 
-void ActionInterval::startWithTarget(Node *target) {
+void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     m_elapsed = 0;
 }
 
-bool ActionInterval::step(double dt, double &leftover) {
+bool ActionInterval::step(double dt, double& leftover) {
     m_elapsed += dt;
     bool done = m_elapsed >= m_duration - kTimeEpsilon;
     if (alive())
@@ -78,12 +78,12 @@ void CallFunc::execute() {
         guarded("action callback", m_fn);
 }
 
-std::shared_ptr<CallFuncN> CallFuncN::create(std::function<void(Node *)> fn) {
+std::shared_ptr<CallFuncN> CallFuncN::create(std::function<void(Node*)> fn) {
     return std::make_shared<CallFuncN>(std::move(fn));
 }
 
 void CallFuncN::execute() {
-    Node *target = m_target;
+    Node* target = m_target;
     if (m_fn)
         guarded("action callback", [&] { m_fn(target); });
 }
@@ -98,7 +98,7 @@ std::shared_ptr<MoveTo> MoveTo::create(double seconds, Vec2 position) {
     return std::make_shared<MoveTo>(seconds, position);
 }
 
-void MoveTo::startWithTarget(Node *target) {
+void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_start = target->getPosition();
 }
@@ -116,7 +116,7 @@ std::shared_ptr<MoveBy> MoveBy::create(double seconds, Vec2 delta) {
     return std::make_shared<MoveBy>(seconds, delta);
 }
 
-void MoveBy::startWithTarget(Node *target) {
+void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_start = target->getPosition();
 }
@@ -133,7 +133,7 @@ std::shared_ptr<ScaleTo> ScaleTo::create(double seconds, float sx, float sy) {
     return std::make_shared<ScaleTo>(seconds, sx, sy);
 }
 
-void ScaleTo::startWithTarget(Node *target) {
+void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_startX = target->getScaleX();
     m_startY = target->getScaleY();
@@ -152,7 +152,7 @@ std::shared_ptr<RotateBy> RotateBy::create(double seconds, float degrees) {
     return std::make_shared<RotateBy>(seconds, degrees);
 }
 
-void RotateBy::startWithTarget(Node *target) {
+void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_start = target->getRotation();
 }
@@ -165,7 +165,7 @@ std::shared_ptr<FadeTo> FadeTo::create(double seconds, uint8_t opacity) {
     return std::make_shared<FadeTo>(seconds, opacity);
 }
 
-void FadeTo::startWithTarget(Node *target) {
+void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_start = target->getOpacity();
 }
@@ -180,7 +180,7 @@ std::shared_ptr<ProgressFromTo> ProgressFromTo::create(double seconds, float fro
 }
 
 void ProgressFromTo::update(double t) {
-    if (auto *p = dynamic_cast<PercentTarget *>(m_target))
+    if (auto* p = dynamic_cast<PercentTarget*>(m_target))
         p->setPercentage(t >= 1 ? m_to : m_from + (m_to - m_from) * static_cast<float>(t));
 }
 
@@ -192,17 +192,17 @@ Animate::Animate(Animation a)
     : ActionInterval(static_cast<double>(sane(a.delayPerUnit)) * static_cast<double>(a.frames.size()) * a.loops),
       m_animation(std::move(a)) {}
 
-void Animate::startWithTarget(Node *target) {
+void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_shown = -1;
     m_original.clear();
     if (m_animation.restoreOriginalFrame)
-        if (auto *f = dynamic_cast<FrameTarget *>(target))
+        if (auto* f = dynamic_cast<FrameTarget*>(target))
             m_original = f->getDisplayFrameName();
 }
 
 void Animate::update(double t) {
-    auto *f = dynamic_cast<FrameTarget *>(m_target);
+    auto* f = dynamic_cast<FrameTarget*>(m_target);
     long n = static_cast<long>(m_animation.frames.size());
     long total = n * static_cast<long>(m_animation.loops);
     if (!f || total == 0)
@@ -217,14 +217,14 @@ void Animate::update(double t) {
 
 void Animate::stop() {
     if (m_animation.restoreOriginalFrame && !m_original.empty() && m_target && !m_target->isReleased())
-        if (auto *f = dynamic_cast<FrameTarget *>(m_target))
+        if (auto* f = dynamic_cast<FrameTarget*>(m_target))
             f->setDisplayFrameName(m_original);
     ActionInterval::stop();
 }
 
 // --- composites
 
-bool CompositeAction::step(double dt, double &leftover) {
+bool CompositeAction::step(double dt, double& leftover) {
     m_elapsed += dt;
     return advance(dt, leftover);
 }
@@ -238,15 +238,15 @@ void CompositeAction::update(double t) {
 }
 
 namespace {
-double sumDurations(const std::vector<ActionPtr> &v) {
+double sumDurations(const std::vector<ActionPtr>& v) {
     double d = 0;
-    for (auto &a : v)
+    for (auto& a : v)
         d += a->getDuration();
     return d;
 }
-double maxDuration(const std::vector<ActionPtr> &v) {
+double maxDuration(const std::vector<ActionPtr>& v) {
     double d = 0;
-    for (auto &a : v)
+    for (auto& a : v)
         d = std::max(d, a->getDuration());
     return d;
 }
@@ -260,16 +260,16 @@ Sequence::Sequence(std::vector<ActionPtr> actions) : CompositeAction(0), m_actio
     m_duration = sumDurations(m_actions);
 }
 
-void Sequence::startWithTarget(Node *target) {
+void Sequence::startWithTarget(Node* target) {
     CompositeAction::startWithTarget(target);
     m_index = 0;
     m_current = false;
 }
 
-bool Sequence::advance(double dt, double &leftover) {
+bool Sequence::advance(double dt, double& leftover) {
     double rest = dt;
     while (m_index < m_actions.size()) {
-        Action &a = *m_actions[m_index];
+        Action& a = *m_actions[m_index];
         if (!m_current) {
             a.startWithTarget(m_target);
             m_current = true;
@@ -305,14 +305,14 @@ Spawn::Spawn(std::vector<ActionPtr> actions) : CompositeAction(0), m_actions(wit
     m_duration = maxDuration(m_actions);
 }
 
-void Spawn::startWithTarget(Node *target) {
+void Spawn::startWithTarget(Node* target) {
     CompositeAction::startWithTarget(target);
     m_finished.assign(m_actions.size(), false);
-    for (auto &a : m_actions)
+    for (auto& a : m_actions)
         a->startWithTarget(target);
 }
 
-bool Spawn::advance(double dt, double &leftover) {
+bool Spawn::advance(double dt, double& leftover) {
     bool all = true;
     for (size_t i = 0; i < m_actions.size(); ++i) {
         if (m_finished[i])
@@ -353,13 +353,13 @@ Repeat::Repeat(ActionPtr action, unsigned times) : CompositeAction(0), m_inner(s
     m_duration = m_times ? m_inner->getDuration() * m_times : 0;
 }
 
-void Repeat::startWithTarget(Node *target) {
+void Repeat::startWithTarget(Node* target) {
     CompositeAction::startWithTarget(target);
     m_count = 0;
     m_current = false;
 }
 
-bool Repeat::advance(double dt, double &leftover) {
+bool Repeat::advance(double dt, double& leftover) {
     double rest = dt;
     while (m_count < m_times) {
         if (!m_current) {
@@ -395,12 +395,12 @@ std::shared_ptr<RepeatForever> RepeatForever::create(ActionPtr action) {
     return std::make_shared<RepeatForever>(std::move(action));
 }
 
-void RepeatForever::startWithTarget(Node *target) {
+void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     m_current = false;
 }
 
-bool RepeatForever::step(double dt, double &) {
+bool RepeatForever::step(double dt, double&) {
     double rest = dt;
     for (int cycle = 0; cycle < kMaxCyclesPerStep; ++cycle) {
         if (!m_current) {
@@ -435,7 +435,7 @@ ActionEase::ActionEase(ActionIntervalPtr inner)
         log("ease: empty action ignored");
 }
 
-void ActionEase::startWithTarget(Node *target) {
+void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     if (m_inner)
         m_inner->startWithTarget(target);

@@ -31,21 +31,21 @@ public:
     static constexpr double kTimeEpsilon = 1e-6;
 
     virtual ~Action() = default;
-    Action(const Action &) = delete;
-    Action &operator=(const Action &) = delete;
+    Action(const Action&) = delete;
+    Action& operator=(const Action&) = delete;
 
     int getTag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
-    Node *getTarget() const { return m_target; }
+    Node* getTarget() const { return m_target; }
     bool isDone() const { return m_done; }
     // Seconds; infinite for an action that never ends.
     virtual double getDuration() const = 0;
 
     // Driven by the action manager and by composite actions.
-    virtual void startWithTarget(Node *target);
+    virtual void startWithTarget(Node* target);
     // Advances by dt seconds. Returns true when the action has finished; leftover then holds the part
     // of dt it did not use (a tiny negative value when it finished within the epsilon before its end).
-    virtual bool step(double dt, double &leftover) = 0;
+    virtual bool step(double dt, double& leftover) = 0;
     // Ends the action where it is (also called once when it finishes).
     virtual void stop();
 
@@ -54,7 +54,7 @@ protected:
     // Still worth stepping: not stopped and its target not released.
     bool alive() const { return !m_stopped && m_target && !m_target->isReleased(); }
 
-    Node *m_target = nullptr;
+    Node* m_target = nullptr;
     bool m_stopped = false;
     bool m_done = false;
     int m_tag = kInvalidTag;
@@ -69,7 +69,7 @@ private:
 class ActionInstant : public Action {
 public:
     double getDuration() const override { return 0; }
-    bool step(double dt, double &leftover) override;
+    bool step(double dt, double& leftover) override;
 
 protected:
     virtual void execute() = 0;
@@ -79,8 +79,8 @@ protected:
 class ActionInterval : public Action {
 public:
     double getDuration() const override { return m_duration; }
-    void startWithTarget(Node *target) override;
-    bool step(double dt, double &leftover) override;
+    void startWithTarget(Node* target) override;
+    bool step(double dt, double& leftover) override;
     // Applies progress t (0 at the start, 1 at the end); eases call it with the eased progress.
     virtual void update(double t) = 0;
 
@@ -108,14 +108,14 @@ private:
 // Like CallFunc, with the target node (saves capturing the node in its own action).
 class CallFuncN : public ActionInstant {
 public:
-    static std::shared_ptr<CallFuncN> create(std::function<void(Node *)> fn);
-    explicit CallFuncN(std::function<void(Node *)> fn) : m_fn(std::move(fn)) {}
+    static std::shared_ptr<CallFuncN> create(std::function<void(Node*)> fn);
+    explicit CallFuncN(std::function<void(Node*)> fn) : m_fn(std::move(fn)) {}
 
 protected:
     void execute() override;
 
 private:
-    std::function<void(Node *)> m_fn;
+    std::function<void(Node*)> m_fn;
 };
 
 class Show : public ActionInstant {
@@ -156,7 +156,7 @@ class MoveTo : public ActionInterval {
 public:
     static std::shared_ptr<MoveTo> create(double seconds, Vec2 position);
     MoveTo(double seconds, Vec2 position) : ActionInterval(seconds), m_end(position) {}
-    void startWithTarget(Node *target) override;
+    void startWithTarget(Node* target) override;
     void update(double t) override;
 
 private:
@@ -167,7 +167,7 @@ class MoveBy : public ActionInterval {
 public:
     static std::shared_ptr<MoveBy> create(double seconds, Vec2 delta);
     MoveBy(double seconds, Vec2 delta) : ActionInterval(seconds), m_delta(delta) {}
-    void startWithTarget(Node *target) override;
+    void startWithTarget(Node* target) override;
     void update(double t) override;
 
 private:
@@ -179,7 +179,7 @@ public:
     static std::shared_ptr<ScaleTo> create(double seconds, float scale);
     static std::shared_ptr<ScaleTo> create(double seconds, float scaleX, float scaleY);
     ScaleTo(double seconds, float sx, float sy) : ActionInterval(seconds), m_endX(sx), m_endY(sy) {}
-    void startWithTarget(Node *target) override;
+    void startWithTarget(Node* target) override;
     void update(double t) override;
 
 private:
@@ -191,7 +191,7 @@ public:
     // Degrees, clockwise like Node::setRotation.
     static std::shared_ptr<RotateBy> create(double seconds, float degrees);
     RotateBy(double seconds, float degrees) : ActionInterval(seconds), m_delta(degrees) {}
-    void startWithTarget(Node *target) override;
+    void startWithTarget(Node* target) override;
     void update(double t) override;
 
 private:
@@ -202,7 +202,7 @@ class FadeTo : public ActionInterval {
 public:
     static std::shared_ptr<FadeTo> create(double seconds, uint8_t opacity);
     FadeTo(double seconds, uint8_t opacity) : ActionInterval(seconds), m_end(opacity) {}
-    void startWithTarget(Node *target) override;
+    void startWithTarget(Node* target) override;
     void update(double t) override;
 
 private:
@@ -241,8 +241,8 @@ class Animate : public ActionInterval {
 public:
     static std::shared_ptr<Animate> create(Animation animation);
     explicit Animate(Animation animation);
-    const Animation &getAnimation() const { return m_animation; }
-    void startWithTarget(Node *target) override;
+    const Animation& getAnimation() const { return m_animation; }
+    void startWithTarget(Node* target) override;
     void update(double t) override;
     void stop() override;
 
@@ -257,12 +257,12 @@ private:
 // Composite actions carry time exactly between their parts (see the timing rules above).
 class CompositeAction : public ActionInterval {
 public:
-    bool step(double dt, double &leftover) final;
+    bool step(double dt, double& leftover) final;
     void update(double t) final;
 
 protected:
     using ActionInterval::ActionInterval;
-    virtual bool advance(double dt, double &leftover) = 0;
+    virtual bool advance(double dt, double& leftover) = 0;
 };
 
 // Runs its actions one after another.
@@ -270,11 +270,11 @@ class Sequence : public CompositeAction {
 public:
     static std::shared_ptr<Sequence> create(std::vector<ActionPtr> actions);
     explicit Sequence(std::vector<ActionPtr> actions);
-    void startWithTarget(Node *target) override;
+    void startWithTarget(Node* target) override;
     void stop() override;
 
 protected:
-    bool advance(double dt, double &leftover) override;
+    bool advance(double dt, double& leftover) override;
 
 private:
     std::vector<ActionPtr> m_actions;
@@ -287,11 +287,11 @@ class Spawn : public CompositeAction {
 public:
     static std::shared_ptr<Spawn> create(std::vector<ActionPtr> actions);
     explicit Spawn(std::vector<ActionPtr> actions);
-    void startWithTarget(Node *target) override;
+    void startWithTarget(Node* target) override;
     void stop() override;
 
 protected:
-    bool advance(double dt, double &leftover) override;
+    bool advance(double dt, double& leftover) override;
 
 private:
     std::vector<ActionPtr> m_actions;
@@ -303,11 +303,11 @@ class Repeat : public CompositeAction {
 public:
     static std::shared_ptr<Repeat> create(ActionPtr action, unsigned times);
     Repeat(ActionPtr action, unsigned times);
-    void startWithTarget(Node *target) override;
+    void startWithTarget(Node* target) override;
     void stop() override;
 
 protected:
-    bool advance(double dt, double &leftover) override;
+    bool advance(double dt, double& leftover) override;
 
 private:
     ActionPtr m_inner;
@@ -322,8 +322,8 @@ public:
     static std::shared_ptr<RepeatForever> create(ActionPtr action);
     explicit RepeatForever(ActionPtr action) : m_inner(std::move(action)) {}
     double getDuration() const override { return std::numeric_limits<double>::infinity(); }
-    void startWithTarget(Node *target) override;
-    bool step(double dt, double &leftover) override;
+    void startWithTarget(Node* target) override;
+    bool step(double dt, double& leftover) override;
     void stop() override;
 
 private:
@@ -335,7 +335,7 @@ private:
 
 class ActionEase : public ActionInterval {
 public:
-    void startWithTarget(Node *target) override;
+    void startWithTarget(Node* target) override;
     void update(double t) override;
     void stop() override;
 

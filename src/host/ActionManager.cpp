@@ -10,17 +10,17 @@
 
 namespace host {
 
-ActionManager::Entry *ActionManager::find(const Node *target) const {
+ActionManager::Entry* ActionManager::find(const Node* target) const {
     auto it = m_byNode.find(target);
     if (it == m_byNode.end())
         return nullptr;
-    Entry *e = it->second;
+    Entry* e = it->second;
     // A destroyed node's address can be reused by a new node: its stale entry is not the new node's.
     return e->dead || e->weak.expired() ? nullptr : e;
 }
 
-ActionManager::Entry *ActionManager::obtain(Node *target) {
-    if (Entry *e = find(target))
+ActionManager::Entry* ActionManager::obtain(Node* target) {
+    if (Entry* e = find(target))
         return e;
     NodeWeak weak = target->weak_from_this();
     if (weak.expired()) {
@@ -30,7 +30,7 @@ ActionManager::Entry *ActionManager::obtain(Node *target) {
     auto it = m_byNode.find(target);
     if (it != m_byNode.end()) {
         // An emptied entry, or a stale one of a destroyed node at the same address: reuse it.
-        Entry *e = it->second;
+        Entry* e = it->second;
         if (!e->dead)
             drop(*e);
         e->dead = false;
@@ -38,7 +38,7 @@ ActionManager::Entry *ActionManager::obtain(Node *target) {
         return e;
     }
     auto owned = std::make_unique<Entry>();
-    Entry *e = owned.get();
+    Entry* e = owned.get();
     e->node = target;
     e->weak = std::move(weak);
     m_entries.push_back(std::move(owned));
@@ -46,19 +46,19 @@ ActionManager::Entry *ActionManager::obtain(Node *target) {
     return e;
 }
 
-void ActionManager::drop(Entry &e) {
+void ActionManager::drop(Entry& e) {
     auto actions = std::move(e.actions);
     e.actions.clear();
     e.update.reset();
     e.dead = true;
-    for (auto &a : actions)
+    for (auto& a : actions)
         if (a) {
             a->m_managed = false;
             a->stop();
         }
 }
 
-void ActionManager::removeSlot(Entry &e, size_t index) {
+void ActionManager::removeSlot(Entry& e, size_t index) {
     ActionPtr a = e.actions[index];
     if (m_running) {
         e.actions[index] = nullptr;
@@ -71,14 +71,14 @@ void ActionManager::removeSlot(Entry &e, size_t index) {
     a->stop();
 }
 
-ActionPtr ActionManager::addAction(const ActionPtr &action, Node *target) {
+ActionPtr ActionManager::addAction(const ActionPtr& action, Node* target) {
     if (!action || Node::isNull(target))
         return action;
     if (action->m_managed) {
         log("runAction: the action is already running");
         return action;
     }
-    Entry *e = obtain(target);
+    Entry* e = obtain(target);
     if (!e)
         return action;
     action->m_managed = true;
@@ -88,14 +88,14 @@ ActionPtr ActionManager::addAction(const ActionPtr &action, Node *target) {
     return action;
 }
 
-void ActionManager::removeAllActionsFromTarget(Node *target) {
-    Entry *e = find(target);
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    Entry* e = find(target);
     if (!e)
         return;
     std::vector<ActionPtr> actions;
     if (m_running) {
         // The frame loop is walking the slots: empty them in place.
-        for (auto &a : e->actions)
+        for (auto& a : e->actions)
             actions.push_back(std::exchange(a, nullptr));
     } else {
         actions = std::move(e->actions);
@@ -103,15 +103,15 @@ void ActionManager::removeAllActionsFromTarget(Node *target) {
         if (!e->update)
             e->dead = true;
     }
-    for (auto &a : actions)
+    for (auto& a : actions)
         if (a) {
             a->m_managed = false;
             a->stop();
         }
 }
 
-void ActionManager::removeAction(const ActionPtr &action, Node *target) {
-    Entry *e = action ? find(target) : nullptr;
+void ActionManager::removeAction(const ActionPtr& action, Node* target) {
+    Entry* e = action ? find(target) : nullptr;
     if (!e)
         return;
     auto it = std::find(e->actions.begin(), e->actions.end(), action);
@@ -119,8 +119,8 @@ void ActionManager::removeAction(const ActionPtr &action, Node *target) {
         removeSlot(*e, static_cast<size_t>(it - e->actions.begin()));
 }
 
-void ActionManager::removeActionByTag(int tag, Node *target) {
-    Entry *e = find(target);
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    Entry* e = find(target);
     if (!e)
         return;
     for (size_t i = 0; i < e->actions.size(); ++i)
@@ -130,8 +130,8 @@ void ActionManager::removeActionByTag(int tag, Node *target) {
         }
 }
 
-void ActionManager::removeAllActionsByTag(int tag, Node *target) {
-    Entry *e = find(target);
+void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+    Entry* e = find(target);
     if (!e)
         return;
     for (size_t i = e->actions.size(); i-- > 0;)
@@ -139,36 +139,36 @@ void ActionManager::removeAllActionsByTag(int tag, Node *target) {
             removeSlot(*e, i);
 }
 
-ActionPtr ActionManager::getActionByTag(int tag, const Node *target) const {
-    Entry *e = Node::isNull(target) ? nullptr : find(target);
+ActionPtr ActionManager::getActionByTag(int tag, const Node* target) const {
+    Entry* e = Node::isNull(target) ? nullptr : find(target);
     if (!e)
         return nullptr;
-    for (auto &a : e->actions)
+    for (auto& a : e->actions)
         if (a && a->getTag() == tag)
             return a;
     return nullptr;
 }
 
-size_t ActionManager::getNumberOfRunningActionsInTarget(const Node *target) const {
-    Entry *e = Node::isNull(target) ? nullptr : find(target);
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    Entry* e = Node::isNull(target) ? nullptr : find(target);
     if (!e)
         return 0;
     return static_cast<size_t>(
-        std::count_if(e->actions.begin(), e->actions.end(), [](auto &a) { return a != nullptr; }));
+        std::count_if(e->actions.begin(), e->actions.end(), [](auto& a) { return a != nullptr; }));
 }
 
-void ActionManager::scheduleUpdate(Node *target, std::function<void(float)> update) {
+void ActionManager::scheduleUpdate(Node* target, std::function<void(float)> update) {
     if (Node::isNull(target) || !update)
         return;
-    Entry *e = obtain(target);
+    Entry* e = obtain(target);
     if (!e)
         return;
     e->update = std::make_shared<std::function<void(float)>>(std::move(update));
     e->updateFrame = m_frame;
 }
 
-void ActionManager::unscheduleUpdate(Node *target) {
-    Entry *e = find(target);
+void ActionManager::unscheduleUpdate(Node* target) {
+    Entry* e = find(target);
     if (!e || !e->update)
         return;
     e->update.reset(); // a call in progress holds its own reference
@@ -176,8 +176,8 @@ void ActionManager::unscheduleUpdate(Node *target) {
         e->dead = true;
 }
 
-bool ActionManager::isUpdateScheduled(const Node *target) const {
-    Entry *e = Node::isNull(target) ? nullptr : find(target);
+bool ActionManager::isUpdateScheduled(const Node* target) const {
+    Entry* e = Node::isNull(target) ? nullptr : find(target);
     return e && e->update;
 }
 
@@ -187,7 +187,7 @@ void ActionManager::update(double dt) {
     m_running = true;
     const size_t count = m_entries.size(); // nodes first used during this frame wait for the next
     for (size_t i = 0; i < count && i < m_entries.size(); ++i) {
-        Entry *e = m_entries[i].get();
+        Entry* e = m_entries[i].get();
         if (e->dead || e->actions.empty())
             continue;
         NodePtr node = e->weak.lock();
@@ -213,7 +213,7 @@ void ActionManager::update(double dt) {
         }
     }
     for (size_t i = 0; i < count && i < m_entries.size(); ++i) {
-        Entry *e = m_entries[i].get();
+        Entry* e = m_entries[i].get();
         if (e->dead || !e->update || e->updateFrame == m_frame)
             continue;
         NodePtr node = e->weak.lock();
@@ -232,7 +232,7 @@ void ActionManager::update(double dt) {
 }
 
 void ActionManager::compact() {
-    for (auto &e : m_entries) {
+    for (auto& e : m_entries) {
         if (e->dead)
             continue;
         if (e->weak.expired() || e->node->isReleased()) {
@@ -243,7 +243,7 @@ void ActionManager::compact() {
         if (e->actions.empty() && !e->update)
             e->dead = true;
     }
-    std::erase_if(m_entries, [this](const std::unique_ptr<Entry> &e) {
+    std::erase_if(m_entries, [this](const std::unique_ptr<Entry>& e) {
         if (!e->dead)
             return false;
         auto it = m_byNode.find(e->node);
@@ -257,8 +257,8 @@ void ActionManager::clear() {
     auto entries = std::move(m_entries);
     m_entries.clear();
     m_byNode.clear();
-    for (auto &e : entries)
-        for (auto &a : e->actions)
+    for (auto& e : entries)
+        for (auto& a : e->actions)
             if (a) {
                 a->m_managed = false;
                 a->stop();
@@ -267,13 +267,13 @@ void ActionManager::clear() {
 
 // --- the node's side
 
-ActionPtr Node::runAction(const ActionPtr &action) {
+ActionPtr Node::runAction(const ActionPtr& action) {
     return Director::getInstance().getActionManager().addAction(action, this);
 }
 void Node::stopAllActions() {
     Director::getInstance().getActionManager().removeAllActionsFromTarget(this);
 }
-void Node::stopAction(const ActionPtr &action) {
+void Node::stopAction(const ActionPtr& action) {
     Director::getInstance().getActionManager().removeAction(action, this);
 }
 void Node::stopActionByTag(int tag) {

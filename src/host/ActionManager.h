@@ -15,20 +15,20 @@ namespace host {
 class ActionManager {
 public:
     ActionManager() = default;
-    ActionManager(const ActionManager &) = delete;
-    ActionManager &operator=(const ActionManager &) = delete;
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
 
-    ActionPtr addAction(const ActionPtr &action, Node *target);
-    void removeAllActionsFromTarget(Node *target);
-    void removeAction(const ActionPtr &action, Node *target);
-    void removeActionByTag(int tag, Node *target);
-    void removeAllActionsByTag(int tag, Node *target);
-    ActionPtr getActionByTag(int tag, const Node *target) const;
-    size_t getNumberOfRunningActionsInTarget(const Node *target) const;
+    ActionPtr addAction(const ActionPtr& action, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAction(const ActionPtr& action, Node* target);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    ActionPtr getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
 
-    void scheduleUpdate(Node *target, std::function<void(float)> update);
-    void unscheduleUpdate(Node *target);
-    bool isUpdateScheduled(const Node *target) const;
+    void scheduleUpdate(Node* target, std::function<void(float)> update);
+    void unscheduleUpdate(Node* target);
+    bool isUpdateScheduled(const Node* target) const;
 
     // Frame number that actions run from now on are stamped with (they are not stepped in it).
     void setFrame(uint64_t frame) { m_frame = frame; }
@@ -41,7 +41,7 @@ public:
 
 private:
     struct Entry {
-        Node *node = nullptr;
+        Node* node = nullptr;
         NodeWeak weak;
         std::vector<ActionPtr> actions; // empty slots while a frame runs
         std::shared_ptr<std::function<void(float)>> update;
@@ -49,14 +49,14 @@ private:
         bool dead = false;
     };
 
-    Entry *find(const Node *target) const;
-    Entry *obtain(Node *target);
-    void drop(Entry &e);
-    void removeSlot(Entry &e, size_t index);
+    Entry* find(const Node* target) const;
+    Entry* obtain(Node* target);
+    void drop(Entry& e);
+    void removeSlot(Entry& e, size_t index);
     void compact();
 
     std::vector<std::unique_ptr<Entry>> m_entries; // in order of first use
-    std::unordered_map<const Node *, Entry *> m_byNode;
+    std::unordered_map<const Node*, Entry*> m_byNode;
     uint64_t m_frame = 0;
     bool m_running = false; // inside update(): slots are emptied, not erased
 };

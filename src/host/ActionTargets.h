@@ -14,7 +14,7 @@ struct PercentTarget {
 // A node that shows one sprite frame by name: driven by Animate.
 struct FrameTarget {
     virtual ~FrameTarget() = default;
-    virtual void setDisplayFrameName(const std::string &frameName) = 0;
+    virtual void setDisplayFrameName(const std::string& frameName) = 0;
     // The frame shown now, for animations that restore it at their end; empty when not known.
     virtual std::string getDisplayFrameName() const { return {}; }
 };

@@ -15,17 +15,17 @@ float clampVolume(float v) {
 }
 } // namespace
 
-bool HeadlessAudioBackend::play(AudioId id, const std::string &file, bool loop, float volume) {
+bool HeadlessAudioBackend::play(AudioId id, const std::string& file, bool loop, float volume) {
     calls.push_back({"play", id, file, loop, volume});
     return unplayable.count(file) == 0;
 }
 
-void HeadlessAudioBackend::preload(const std::string &file) {
+void HeadlessAudioBackend::preload(const std::string& file) {
     calls.push_back({"preload", kInvalidAudioId, file, false, 0});
     preloaded.insert(file);
 }
 
-void HeadlessAudioBackend::uncache(const std::string &file) {
+void HeadlessAudioBackend::uncache(const std::string& file) {
     calls.push_back({"uncache", kInvalidAudioId, file, false, 0});
     preloaded.erase(file);
 }
@@ -35,7 +35,7 @@ void HeadlessAudioBackend::uncacheAll() {
     preloaded.clear();
 }
 
-AudioEngine &AudioEngine::getInstance() {
+AudioEngine& AudioEngine::getInstance() {
     static AudioEngine e;
     return e;
 }
@@ -61,7 +61,7 @@ void AudioEngine::setMaxAudioInstance(int n) {
     m_max = std::clamp(n, 1, kMaxInstances);
 }
 
-AudioId AudioEngine::play(const std::string &file, bool loop, float volume) {
+AudioId AudioEngine::play(const std::string& file, bool loop, float volume) {
     if (file.empty())
         return kInvalidAudioId;
     if (instanceCount() >= m_max) {
@@ -97,7 +97,7 @@ void AudioEngine::stop(AudioId id) {
 void AudioEngine::stopAll() {
     auto instances = std::move(m_instances);
     m_instances.clear();
-    for (const auto &[id, inst] : instances)
+    for (const auto& [id, inst] : instances)
         m_backend->stop(id);
 }
 
@@ -110,7 +110,7 @@ void AudioEngine::pause(AudioId id) {
 }
 
 void AudioEngine::pauseAll() {
-    for (const auto &[id, inst] : m_instances)
+    for (const auto& [id, inst] : m_instances)
         if (!inst.paused)
             pause(id);
 }
@@ -124,7 +124,7 @@ void AudioEngine::resume(AudioId id) {
 }
 
 void AudioEngine::resumeAll() {
-    for (const auto &[id, inst] : m_instances)
+    for (const auto& [id, inst] : m_instances)
         if (inst.paused)
             resume(id);
 }
@@ -149,19 +149,19 @@ AudioState AudioEngine::getState(AudioId id) const {
     return it->second.paused ? AudioState::Paused : AudioState::Playing;
 }
 
-const std::string *AudioEngine::fileOf(AudioId id) const {
+const std::string* AudioEngine::fileOf(AudioId id) const {
     auto it = m_instances.find(id);
     return it == m_instances.end() ? nullptr : &it->second.file;
 }
 
-void AudioEngine::preload(const std::string &file) {
+void AudioEngine::preload(const std::string& file) {
     if (!file.empty())
         m_backend->preload(file);
 }
 
-void AudioEngine::uncache(const std::string &file) {
+void AudioEngine::uncache(const std::string& file) {
     std::vector<AudioId> ids;
-    for (const auto &[id, inst] : m_instances)
+    for (const auto& [id, inst] : m_instances)
         if (inst.file == file)
             ids.push_back(id);
     for (AudioId id : ids)

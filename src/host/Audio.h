@@ -26,13 +26,13 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     // Starts a sound; false when the file cannot be played.
-    virtual bool play(AudioId id, const std::string &file, bool loop, float volume) = 0;
+    virtual bool play(AudioId id, const std::string& file, bool loop, float volume) = 0;
     virtual void stop(AudioId id) = 0;
     virtual void pause(AudioId id) = 0;
     virtual void resume(AudioId id) = 0;
     virtual void setVolume(AudioId id, float volume) = 0;
-    virtual void preload(const std::string &file) = 0;
-    virtual void uncache(const std::string &file) = 0;
+    virtual void preload(const std::string& file) = 0;
+    virtual void uncache(const std::string& file) = 0;
     virtual void uncacheAll() = 0;
 };
 
@@ -51,38 +51,38 @@ public:
     // Files that play() refuses, as a missing or broken file would be.
     std::set<std::string> unplayable;
 
-    bool play(AudioId id, const std::string &file, bool loop, float volume) override;
+    bool play(AudioId id, const std::string& file, bool loop, float volume) override;
     void stop(AudioId id) override { calls.push_back({"stop", id, {}, false, 0}); }
     void pause(AudioId id) override { calls.push_back({"pause", id, {}, false, 0}); }
     void resume(AudioId id) override { calls.push_back({"resume", id, {}, false, 0}); }
     void setVolume(AudioId id, float volume) override { calls.push_back({"volume", id, {}, false, volume}); }
-    void preload(const std::string &file) override;
-    void uncache(const std::string &file) override;
+    void preload(const std::string& file) override;
+    void uncache(const std::string& file) override;
     void uncacheAll() override;
 };
 
 class AudioEngine {
 public:
     static constexpr int kMaxInstances = 32;
-    using FinishCallback = std::function<void(AudioId, const std::string &file)>;
+    using FinishCallback = std::function<void(AudioId, const std::string& file)>;
 
-    static AudioEngine &getInstance();
+    static AudioEngine& getInstance();
     // Drops every instance (without backend calls), installs a fresh headless backend, limit 32.
     void reset();
 
     void setBackend(std::unique_ptr<AudioBackend> backend);
-    AudioBackend &backend() { return *m_backend; }
+    AudioBackend& backend() { return *m_backend; }
     // The installed backend when it is the headless one, else nullptr.
-    HeadlessAudioBackend *headless() { return dynamic_cast<HeadlessAudioBackend *>(m_backend.get()); }
+    HeadlessAudioBackend* headless() { return dynamic_cast<HeadlessAudioBackend*>(m_backend.get()); }
 
     // Clamped to 1..32. Lowering it stops nothing; new plays wait until the count is below it.
     void setMaxAudioInstance(int n);
     int getMaxAudioInstance() const { return m_max; }
 
     // Volumes are clamped to 0..1. Each returns kInvalidAudioId when refused.
-    AudioId playMusic(const std::string &file, float volume = 1) { return play(file, true, volume); }
-    AudioId playEffect(const std::string &file, float volume = 1) { return play(file, false, volume); }
-    AudioId play(const std::string &file, bool loop, float volume);
+    AudioId playMusic(const std::string& file, float volume = 1) { return play(file, true, volume); }
+    AudioId playEffect(const std::string& file, float volume = 1) { return play(file, false, volume); }
+    AudioId play(const std::string& file, bool loop, float volume);
 
     // Called once when the sound ends by itself (never for stop()).
     void setFinishCallback(AudioId id, FinishCallback callback);
@@ -95,12 +95,12 @@ public:
     void setVolume(AudioId id, float volume);
     float getVolume(AudioId id) const;
     AudioState getState(AudioId id) const;
-    const std::string *fileOf(AudioId id) const;
+    const std::string* fileOf(AudioId id) const;
     int instanceCount() const { return static_cast<int>(m_instances.size()); }
 
-    void preload(const std::string &file);
+    void preload(const std::string& file);
     // Stops the file's instances and forgets its data.
-    void uncache(const std::string &file);
+    void uncache(const std::string& file);
     // Stops everything and forgets all data.
     void uncacheAll();
 

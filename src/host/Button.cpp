@@ -6,7 +6,7 @@ ButtonPtr Button::create() {
     return std::make_shared<Button>();
 }
 
-ButtonPtr Button::create(const std::string &normal, const std::string &pressed, const std::string &disabled,
+ButtonPtr Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
                          TextureResType type) {
     auto b = create();
     b->loadTextures(normal, pressed, disabled, type);
@@ -18,14 +18,14 @@ Button::Button() : m_title(Text::create("", "", kDefaultTitleFontSize)) {
     setTouchEnabled(true);
 }
 
-void Button::loadTextures(const std::string &normal, const std::string &pressed, const std::string &disabled,
+void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
                           TextureResType type) {
     loadTextureNormal(normal, type);
     loadTexturePressed(pressed, type);
     loadTextureDisabled(disabled, type);
 }
 
-void Button::loadTextureNormal(const std::string &name, TextureResType type) {
+void Button::loadTextureNormal(const std::string& name, TextureResType type) {
     if (isReleased() || name.empty())
         return;
     m_normal = name;
@@ -34,21 +34,21 @@ void Button::loadTextureNormal(const std::string &name, TextureResType type) {
     updateContentSize();
 }
 
-void Button::loadTexturePressed(const std::string &name, TextureResType type) {
+void Button::loadTexturePressed(const std::string& name, TextureResType type) {
     if (isReleased() || name.empty())
         return;
     m_pressed = name;
     m_pressedType = type;
 }
 
-void Button::loadTextureDisabled(const std::string &name, TextureResType type) {
+void Button::loadTextureDisabled(const std::string& name, TextureResType type) {
     if (isReleased() || name.empty())
         return;
     m_disabled = name;
     m_disabledType = type;
 }
 
-const std::string &Button::getCurrentTexture() const {
+const std::string& Button::getCurrentTexture() const {
     switch (getBrightStyle()) {
     case BrightStyle::Pressed:
         return m_pressed.empty() ? m_normal : m_pressed;
@@ -67,7 +67,7 @@ void Button::setScale9Enabled(bool on) {
     ignoreContentAdaptWithSize(!on);
 }
 
-void Button::setTitleText(const std::string &text) {
+void Button::setTitleText(const std::string& text) {
     if (isReleased())
         return;
     m_title->setString(text);
@@ -85,8 +85,8 @@ Size Button::getVirtualRendererSize() const {
     return m_normalSize;
 }
 
-void Button::copySpecialProperties(const Widget &model) {
-    auto &m = static_cast<const Button &>(model);
+void Button::copySpecialProperties(const Widget& model) {
+    auto& m = static_cast<const Button&>(model);
     m_normal = m.m_normal;
     m_pressed = m.m_pressed;
     m_disabled = m.m_disabled;

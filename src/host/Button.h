@@ -12,23 +12,23 @@ class Button : public Widget {
 public:
     static constexpr float kDefaultTitleFontSize = 14;
     static ButtonPtr create();
-    static ButtonPtr create(const std::string &normal, const std::string &pressed = "",
-                            const std::string &disabled = "", TextureResType type = TextureResType::Local);
+    static ButtonPtr create(const std::string& normal, const std::string& pressed = "",
+                            const std::string& disabled = "", TextureResType type = TextureResType::Local);
     Button();
-    const char *typeName() const override { return "Button"; }
+    const char* typeName() const override { return "Button"; }
 
     // Empty names leave that state's picture as it was.
-    void loadTextures(const std::string &normal, const std::string &pressed, const std::string &disabled,
+    void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
                       TextureResType type = TextureResType::Local);
-    void loadTextureNormal(const std::string &name, TextureResType type = TextureResType::Local);
-    void loadTexturePressed(const std::string &name, TextureResType type = TextureResType::Local);
-    void loadTextureDisabled(const std::string &name, TextureResType type = TextureResType::Local);
-    const std::string &getNormalTexture() const { return m_normal; }
-    const std::string &getPressedTexture() const { return m_pressed; }
-    const std::string &getDisabledTexture() const { return m_disabled; }
+    void loadTextureNormal(const std::string& name, TextureResType type = TextureResType::Local);
+    void loadTexturePressed(const std::string& name, TextureResType type = TextureResType::Local);
+    void loadTextureDisabled(const std::string& name, TextureResType type = TextureResType::Local);
+    const std::string& getNormalTexture() const { return m_normal; }
+    const std::string& getPressedTexture() const { return m_pressed; }
+    const std::string& getDisabledTexture() const { return m_disabled; }
     TextureResType getNormalTextureType() const { return m_normalType; }
     // The picture drawn in the current state (pressed or disabled fall back to normal when unset).
-    const std::string &getCurrentTexture() const;
+    const std::string& getCurrentTexture() const;
 
     void setScale9Enabled(bool on);
     bool isScale9Enabled() const { return m_scale9; }
@@ -36,13 +36,13 @@ public:
     Rect getCapInsets() const { return m_capInsets; }
 
     // --- title
-    void setTitleText(const std::string &text);
-    const std::string &getTitleText() const { return m_title->getString(); }
-    void setTitleFontName(const std::string &name) {
+    void setTitleText(const std::string& text);
+    const std::string& getTitleText() const { return m_title->getString(); }
+    void setTitleFontName(const std::string& name) {
         m_title->setFontName(name);
         updateContentSize();
     }
-    const std::string &getTitleFontName() const { return m_title->getFontName(); }
+    const std::string& getTitleFontName() const { return m_title->getFontName(); }
     void setTitleFontSize(float size) {
         m_title->setFontSize(size);
         updateContentSize();
@@ -54,8 +54,8 @@ public:
         return {c.r, c.g, c.b};
     }
     // The title's text widget (outline, letter spacing); drawn centred on the button, not a child.
-    Text &getTitleRenderer() { return *m_title; }
-    const Text &getTitleRenderer() const { return *m_title; }
+    Text& getTitleRenderer() { return *m_title; }
+    const Text& getTitleRenderer() const { return *m_title; }
 
     // --- zoom on press: a pressed button is drawn at its scale plus the zoom scale.
     void setPressedActionEnabled(bool on) { m_pressedAction = on; }
@@ -69,7 +69,7 @@ public:
 
 protected:
     WidgetPtr createCloneInstance() const override { return create(); }
-    void copySpecialProperties(const Widget &model) override;
+    void copySpecialProperties(const Widget& model) override;
 
 private:
     std::string m_normal, m_pressed, m_disabled;

@@ -8,7 +8,7 @@ CheckBoxPtr CheckBox::create() {
     return std::make_shared<CheckBox>();
 }
 
-CheckBoxPtr CheckBox::create(const std::string &background, const std::string &cross, TextureResType type) {
+CheckBoxPtr CheckBox::create(const std::string& background, const std::string& cross, TextureResType type) {
     auto c = create();
     c->loadTextures(background, "", cross, "", "", type);
     return c;
@@ -19,9 +19,9 @@ CheckBox::CheckBox() {
     setTouchEnabled(true);
 }
 
-void CheckBox::loadTextures(const std::string &background, const std::string &backgroundSelected,
-                            const std::string &cross, const std::string &backgroundDisabled,
-                            const std::string &crossDisabled, TextureResType type) {
+void CheckBox::loadTextures(const std::string& background, const std::string& backgroundSelected,
+                            const std::string& cross, const std::string& backgroundDisabled,
+                            const std::string& crossDisabled, TextureResType type) {
     if (isReleased())
         return;
     m_background = background;
@@ -51,8 +51,8 @@ void CheckBox::onRelease() {
     m_event = nullptr;
 }
 
-void CheckBox::copySpecialProperties(const Widget &model) {
-    auto &m = static_cast<const CheckBox &>(model);
+void CheckBox::copySpecialProperties(const Widget& model) {
+    auto& m = static_cast<const CheckBox&>(model);
     m_background = m.m_background;
     m_backgroundSelected = m.m_backgroundSelected;
     m_cross = m.m_cross;

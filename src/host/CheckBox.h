@@ -12,28 +12,28 @@ enum class CheckBoxEventType { Selected, Unselected };
 class CheckBox : public Widget {
 public:
     static CheckBoxPtr create();
-    static CheckBoxPtr create(const std::string &background, const std::string &cross,
+    static CheckBoxPtr create(const std::string& background, const std::string& cross,
                               TextureResType type = TextureResType::Local);
     CheckBox();
-    const char *typeName() const override { return "CheckBox"; }
+    const char* typeName() const override { return "CheckBox"; }
 
-    void loadTextures(const std::string &background, const std::string &backgroundSelected, const std::string &cross,
-                      const std::string &backgroundDisabled, const std::string &crossDisabled,
+    void loadTextures(const std::string& background, const std::string& backgroundSelected, const std::string& cross,
+                      const std::string& backgroundDisabled, const std::string& crossDisabled,
                       TextureResType type = TextureResType::Local);
-    const std::string &getBackgroundTexture() const { return m_background; }
-    const std::string &getCrossTexture() const { return m_cross; }
+    const std::string& getBackgroundTexture() const { return m_background; }
+    const std::string& getCrossTexture() const { return m_cross; }
 
     // Setting the state in code raises no event; only taps do.
     void setSelected(bool selected) { m_selected = selected; }
     bool isSelected() const { return m_selected; }
-    using EventCallback = std::function<void(CheckBox &sender, CheckBoxEventType type)>;
+    using EventCallback = std::function<void(CheckBox& sender, CheckBoxEventType type)>;
     void addEventListener(EventCallback cb) { m_event = std::move(cb); }
 
     Size getVirtualRendererSize() const override { return m_backgroundSize; }
 
 protected:
     WidgetPtr createCloneInstance() const override { return create(); }
-    void copySpecialProperties(const Widget &model) override;
+    void copySpecialProperties(const Widget& model) override;
     void onRelease() override;
     void releaseUpEvent() override;
 

@@ -2,7 +2,7 @@
 
 namespace host {
 
-ClippingNodePtr ClippingNode::create(const NodePtr &stencil) {
+ClippingNodePtr ClippingNode::create(const NodePtr& stencil) {
     auto c = std::make_shared<ClippingNode>();
     c->m_stencil = stencil;
     return c;

@@ -9,11 +9,11 @@ using ClippingNodePtr = std::shared_ptr<ClippingNode>;
 
 class ClippingNode : public Node, public Cloneable {
 public:
-    static ClippingNodePtr create(const NodePtr &stencil = nullptr);
-    const char *typeName() const override { return "ClippingNode"; }
+    static ClippingNodePtr create(const NodePtr& stencil = nullptr);
+    const char* typeName() const override { return "ClippingNode"; }
     // The stencil is held by the clipping node, not a child of it.
-    void setStencil(const NodePtr &stencil) { m_stencil = stencil; }
-    const NodePtr &getStencil() const { return m_stencil; }
+    void setStencil(const NodePtr& stencil) { m_stencil = stencil; }
+    const NodePtr& getStencil() const { return m_stencil; }
     void setInverted(bool on) { m_inverted = on; }
     bool isInverted() const { return m_inverted; }
     // Stencil pixels with alpha above the threshold clip; 1 uses the stencil's whole shape.

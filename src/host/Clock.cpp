@@ -19,7 +19,7 @@ struct ClockState {
     std::function<uint32_t()> scripted;
 };
 
-ClockState &state() {
+ClockState& state() {
     static ClockState s;
     return s;
 }
@@ -31,7 +31,7 @@ struct RealBase {
             .count();
 };
 
-const RealBase &realBase() {
+const RealBase& realBase() {
     static RealBase b;
     return b;
 }
@@ -39,30 +39,30 @@ const RealBase &realBase() {
 } // namespace
 
 int64_t Clock::millis() {
-    const ClockState &s = state();
+    const ClockState& s = state();
     if (s.virtualTime)
         return s.millisBase + static_cast<int64_t>(std::floor(s.millisElapsed * 1000 + 1e-6));
-    const RealBase &b = realBase();
+    const RealBase& b = realBase();
     auto since = std::chrono::steady_clock::now() - b.steadyStart;
     return b.wallMillisAtStart + std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
 }
 
 int64_t Clock::wallSeconds() {
-    const ClockState &s = state();
+    const ClockState& s = state();
     if (s.virtualTime)
         return s.wallBase + static_cast<int64_t>(std::floor(s.wallElapsed + 1e-6));
     return static_cast<int64_t>(std::floor(wallTime()));
 }
 
 double Clock::wallTime() {
-    const ClockState &s = state();
+    const ClockState& s = state();
     if (s.virtualTime)
         return static_cast<double>(s.wallBase) + s.wallElapsed;
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 void Clock::useVirtual(int64_t startMillis, int64_t startWallSeconds) {
-    ClockState &s = state();
+    ClockState& s = state();
     s.virtualTime = true;
     s.millisBase = startMillis;
     s.millisElapsed = 0;
@@ -79,7 +79,7 @@ bool Clock::isVirtual() {
 }
 
 void Clock::advance(double seconds) {
-    ClockState &s = state();
+    ClockState& s = state();
     if (!s.virtualTime || !(seconds > 0))
         return;
     s.millisElapsed += seconds;
@@ -87,7 +87,7 @@ void Clock::advance(double seconds) {
 }
 
 void Clock::setWallSeconds(int64_t seconds) {
-    ClockState &s = state();
+    ClockState& s = state();
     if (!s.virtualTime)
         return;
     s.wallBase = seconds;
@@ -99,7 +99,7 @@ void Clock::seedRandom(uint64_t seed) {
 }
 
 uint32_t Clock::random() {
-    ClockState &s = state();
+    ClockState& s = state();
     return s.scripted ? s.scripted() : static_cast<uint32_t>(s.generator());
 }
 

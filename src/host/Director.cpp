@@ -11,7 +11,7 @@
 
 namespace host {
 
-Director &Director::getInstance() {
+Director& Director::getInstance() {
     static Director d;
     return d;
 }
@@ -87,7 +87,7 @@ void Director::stepFrames(unsigned n) {
         step(m_interval);
 }
 
-uint64_t Director::run(const std::function<bool()> &shouldStop, uint64_t maxFrames) {
+uint64_t Director::run(const std::function<bool()>& shouldStop, uint64_t maxFrames) {
     using clock = std::chrono::steady_clock;
     auto budget = [this] {
         return std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(m_interval));
@@ -111,11 +111,11 @@ uint64_t Director::run(const std::function<bool()> &shouldStop, uint64_t maxFram
 
 // --- scenes
 
-void Director::runWithScene(const ScenePtr &scene) {
+void Director::runWithScene(const ScenePtr& scene) {
     replaceScene(scene);
 }
 
-void Director::replaceScene(const ScenePtr &scene) {
+void Director::replaceScene(const ScenePtr& scene) {
     if (!scene || scene->isReleased() || scene->getParent()) {
         log("replaceScene: not a usable scene, ignored");
         return;
@@ -141,7 +141,7 @@ void Director::replaceScene(const ScenePtr &scene) {
 
 // --- hooks
 
-Director::HookId Director::addHook(std::vector<Hook> &list, std::string name, std::function<void(float)> fn) {
+Director::HookId Director::addHook(std::vector<Hook>& list, std::string name, std::function<void(float)> fn) {
     if (!fn)
         return 0;
     Hook h;
@@ -152,15 +152,15 @@ Director::HookId Director::addHook(std::vector<Hook> &list, std::string name, st
     return list.back().id;
 }
 
-void Director::removeHook(std::vector<Hook> &list, HookId id) {
-    auto it = std::find_if(list.begin(), list.end(), [id](const Hook &h) { return h.id == id; });
+void Director::removeHook(std::vector<Hook>& list, HookId id) {
+    auto it = std::find_if(list.begin(), list.end(), [id](const Hook& h) { return h.id == id; });
     if (it == list.end())
         return;
     it->removed = true;
     it->body.reset(); // a call in progress holds its own reference
 }
 
-void Director::runHooks(std::vector<Hook> &list, float dt) {
+void Director::runHooks(std::vector<Hook>& list, float dt) {
     const size_t count = list.size();
     for (size_t i = 0; i < count && i < list.size(); ++i) {
         if (list[i].removed || (list[i].frame != 0 && list[i].frame == m_frames))
@@ -168,7 +168,7 @@ void Director::runHooks(std::vector<Hook> &list, float dt) {
         std::shared_ptr<HookBody> body = list[i].body; // the list may change during the call
         guarded(body->name, [&] { body->fn(dt); });
     }
-    std::erase_if(list, [](const Hook &h) { return h.removed; });
+    std::erase_if(list, [](const Hook& h) { return h.removed; });
 }
 
 Director::HookId Director::addPoller(std::string name, std::function<void()> poll) {

@@ -27,7 +27,7 @@ namespace host {
 
 class Director {
 public:
-    static Director &getInstance();
+    static Director& getInstance();
 
     // Back to the state of a fresh start: the running scene exits and is released; timers, actions,
     // updates and hooks are dropped; frame count, frame interval and design size return to defaults.
@@ -50,14 +50,14 @@ public:
     bool isInFrame() const { return m_inFrame; }
     // The real loop: frames on the wall clock, sleeping to the frame budget, until shouldStop()
     // returns true or maxFrames frames have run (0: no limit). Returns the frames run.
-    uint64_t run(const std::function<bool()> &shouldStop, uint64_t maxFrames = 0);
+    uint64_t run(const std::function<bool()>& shouldStop, uint64_t maxFrames = 0);
 
     // --- scenes
     // Makes the scene the running one (replacing any running scene).
-    void runWithScene(const ScenePtr &scene);
+    void runWithScene(const ScenePtr& scene);
     // At once: the old scene exits and is released, then the new one enters. A replace asked for
     // while one is in progress (from an exit or enter handler) follows right after it.
-    void replaceScene(const ScenePtr &scene);
+    void replaceScene(const ScenePtr& scene);
     ScenePtr getRunningScene() const { return m_scene; }
 
     // --- per-frame hooks of other modules
@@ -67,8 +67,8 @@ public:
     HookId addFrameCallback(std::string name, std::function<void(float)> callback);
     void removeFrameCallback(HookId id);
 
-    Scheduler &getScheduler() { return m_scheduler; }
-    ActionManager &getActionManager() { return m_actions; }
+    Scheduler& getScheduler() { return m_scheduler; }
+    ActionManager& getActionManager() { return m_actions; }
 
     // The design resolution; new scenes take it as their content size.
     static constexpr Size kDefaultDesignSize{1920, 1080};
@@ -79,8 +79,8 @@ public:
 
 private:
     Director() = default;
-    Director(const Director &) = delete;
-    Director &operator=(const Director &) = delete;
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
 
     struct HookBody {
         std::string name;
@@ -92,9 +92,9 @@ private:
         uint64_t frame = 0; // added in this frame: first runs in the next
         bool removed = false;
     };
-    HookId addHook(std::vector<Hook> &list, std::string name, std::function<void(float)> fn);
-    void removeHook(std::vector<Hook> &list, HookId id);
-    void runHooks(std::vector<Hook> &list, float dt);
+    HookId addHook(std::vector<Hook>& list, std::string name, std::function<void(float)> fn);
+    void removeHook(std::vector<Hook>& list, HookId id);
+    void runHooks(std::vector<Hook>& list, float dt);
     void doReset();
 
     Scheduler m_scheduler;

@@ -20,7 +20,7 @@ std::optional<ResolutionPolicy> parseResolutionPolicy(std::string_view name) {
     return std::nullopt;
 }
 
-Display &Display::getInstance() {
+Display& Display::getInstance() {
     static Display d;
     return d;
 }

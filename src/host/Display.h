@@ -20,7 +20,7 @@ std::optional<ResolutionPolicy> parseResolutionPolicy(std::string_view name);
 
 class Display {
 public:
-    static Display &getInstance();
+    static Display& getInstance();
     // Design 1920x1080, FixedHeight, frame 1920x1080.
     void reset();
 

@@ -12,7 +12,7 @@ void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, Color4F color) {
         m_prims.push_back({Primitive::Kind::Segment, {from, to}, radius, color, color});
 }
 
-void DrawNode::drawPolygon(const std::vector<Vec2> &verts, Color4F fill, float borderWidth, Color4F border) {
+void DrawNode::drawPolygon(const std::vector<Vec2>& verts, Color4F fill, float borderWidth, Color4F border) {
     if (!isReleased() && !verts.empty())
         m_prims.push_back({Primitive::Kind::Polygon, verts, borderWidth, fill, border});
 }

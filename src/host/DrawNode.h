@@ -8,7 +8,7 @@ namespace host {
 
 struct Color4F {
     float r = 1, g = 1, b = 1, a = 1;
-    bool operator==(const Color4F &) const = default;
+    bool operator==(const Color4F&) const = default;
 };
 
 class DrawNode;
@@ -22,19 +22,19 @@ public:
         float width = 1; // line width, segment radius, dot radius or polygon border width
         Color4F fill;    // line, segment and dot colour; polygon fill
         Color4F border;  // polygon border
-        bool operator==(const Primitive &) const = default;
+        bool operator==(const Primitive&) const = default;
     };
     static DrawNodePtr create() { return std::make_shared<DrawNode>(); }
-    const char *typeName() const override { return "DrawNode"; }
+    const char* typeName() const override { return "DrawNode"; }
 
     void drawLine(Vec2 from, Vec2 to, Color4F color, float lineWidth = 1);
     void drawSegment(Vec2 from, Vec2 to, float radius, Color4F color);
-    void drawPolygon(const std::vector<Vec2> &verts, Color4F fill, float borderWidth, Color4F border);
+    void drawPolygon(const std::vector<Vec2>& verts, Color4F fill, float borderWidth, Color4F border);
     void drawRect(Vec2 origin, Vec2 dest, Color4F color); // outline
     void drawSolidRect(Vec2 origin, Vec2 dest, Color4F color);
     void drawDot(Vec2 pos, float radius, Color4F color);
     void clear() { m_prims.clear(); }
-    const std::vector<Primitive> &getPrimitives() const { return m_prims; }
+    const std::vector<Primitive>& getPrimitives() const { return m_prims; }
     NodePtr cloneNode() const override;
 
 private:

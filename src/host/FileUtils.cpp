@@ -24,19 +24,19 @@ std::string withSlash(std::string p) {
     return p;
 }
 
-bool isAbsolute(const std::string &p) {
+bool isAbsolute(const std::string& p) {
     return !p.empty() && p[0] == '/';
 }
 
 std::string defaultWritablePath() {
-    if (const char *xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
         return withSlash(xdg) + "rpgclient/";
-    if (const char *home = std::getenv("HOME"); home && *home == '/')
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
         return withSlash(home) + ".local/share/rpgclient/";
     return "writable/";
 }
 
-bool writeAll(int fd, const char *data, size_t size) {
+bool writeAll(int fd, const char* data, size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
         if (n < 0) {
@@ -50,7 +50,7 @@ bool writeAll(int fd, const char *data, size_t size) {
     return true;
 }
 
-void syncDirectory(const std::string &dir) {
+void syncDirectory(const std::string& dir) {
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
@@ -59,7 +59,7 @@ void syncDirectory(const std::string &dir) {
 }
 
 // Temporary file next to the target, then fsync and rename: readers see the old or the new file.
-bool atomicWrite(const char *data, size_t size, const std::string &fullPath) {
+bool atomicWrite(const char* data, size_t size, const std::string& fullPath) {
     if (fullPath.empty() || fullPath.back() == '/')
         return false;
     static std::atomic<unsigned> counter{0};
@@ -82,7 +82,7 @@ bool atomicWrite(const char *data, size_t size, const std::string &fullPath) {
 
 } // namespace
 
-FileUtils &FileUtils::getInstance() {
+FileUtils& FileUtils::getInstance() {
     static FileUtils instance;
     return instance;
 }
@@ -98,11 +98,11 @@ void FileUtils::reset() {
     m_popupNotify = true;
 }
 
-void FileUtils::setResourceRoot(const std::string &dir) {
+void FileUtils::setResourceRoot(const std::string& dir) {
     m_resourceRoot = withSlash(dir.empty() ? "." : dir);
 }
 
-void FileUtils::addSearchPath(const std::string &path, bool front) {
+void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::string p = withSlash(path);
     m_searchPaths.erase(std::remove(m_searchPaths.begin(), m_searchPaths.end(), p), m_searchPaths.end());
     if (front)
@@ -111,25 +111,25 @@ void FileUtils::addSearchPath(const std::string &path, bool front) {
         m_searchPaths.push_back(p);
 }
 
-void FileUtils::setSearchPaths(const std::vector<std::string> &paths) {
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     m_searchPaths.clear();
-    for (const auto &p : paths)
+    for (const auto& p : paths)
         addSearchPath(p);
 }
 
-std::string FileUtils::candidatePath(const std::string &searchPath, const std::string &filename) const {
+std::string FileUtils::candidatePath(const std::string& searchPath, const std::string& filename) const {
     if (isAbsolute(searchPath))
         return searchPath + filename;
     return m_resourceRoot + searchPath + filename;
 }
 
-std::string FileUtils::fullPathForFilename(const std::string &filename) const {
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty())
         return {};
     std::error_code ec;
     if (isAbsolute(filename))
         return fs::is_regular_file(filename, ec) ? filename : std::string();
-    for (const auto &sp : m_searchPaths) {
+    for (const auto& sp : m_searchPaths) {
         std::string c = candidatePath(sp, filename);
         if (fs::is_regular_file(c, ec))
             return c;
@@ -139,35 +139,35 @@ std::string FileUtils::fullPathForFilename(const std::string &filename) const {
     return {};
 }
 
-bool FileUtils::isFileExist(const std::string &filename) const {
+bool FileUtils::isFileExist(const std::string& filename) const {
     if (filename.empty())
         return false;
     std::error_code ec;
     if (isAbsolute(filename))
         return fs::is_regular_file(filename, ec);
-    for (const auto &sp : m_searchPaths)
+    for (const auto& sp : m_searchPaths)
         if (fs::is_regular_file(candidatePath(sp, filename), ec))
             return true;
     return false;
 }
 
-bool FileUtils::isDirectoryExist(const std::string &path) const {
+bool FileUtils::isDirectoryExist(const std::string& path) const {
     if (path.empty())
         return false;
     std::error_code ec;
     if (isAbsolute(path))
         return fs::is_directory(path, ec);
-    for (const auto &sp : m_searchPaths)
+    for (const auto& sp : m_searchPaths)
         if (fs::is_directory(candidatePath(sp, path), ec))
             return true;
     return false;
 }
 
-void FileUtils::setWritablePath(const std::string &dir) {
+void FileUtils::setWritablePath(const std::string& dir) {
     m_writablePath = dir.empty() ? defaultWritablePath() : withSlash(dir);
 }
 
-std::optional<std::string> FileUtils::getContents(const std::string &filename) const {
+std::optional<std::string> FileUtils::getContents(const std::string& filename) const {
     std::string full = fullPathForFilename(filename);
     if (full.empty())
         return std::nullopt;
@@ -202,34 +202,34 @@ std::optional<std::string> FileUtils::getContents(const std::string &filename) c
     }
 }
 
-std::string FileUtils::getStringFromFile(const std::string &filename) const {
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
     auto c = getContents(filename);
     return c ? std::move(*c) : std::string();
 }
 
-std::vector<uint8_t> FileUtils::getDataFromFile(const std::string &filename) const {
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
     auto c = getContents(filename);
     if (!c)
         return {};
     return std::vector<uint8_t>(c->begin(), c->end());
 }
 
-bool FileUtils::writeStringToFile(std::string_view data, const std::string &fullPath) {
+bool FileUtils::writeStringToFile(std::string_view data, const std::string& fullPath) {
     return atomicWrite(data.data(), data.size(), fullPath);
 }
 
-bool FileUtils::writeDataToFile(const std::vector<uint8_t> &data, const std::string &fullPath) {
-    return atomicWrite(reinterpret_cast<const char *>(data.data()), data.size(), fullPath);
+bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) {
+    return atomicWrite(reinterpret_cast<const char*>(data.data()), data.size(), fullPath);
 }
 
-bool FileUtils::removeFile(const std::string &fullPath) {
+bool FileUtils::removeFile(const std::string& fullPath) {
     std::error_code ec;
     if (!fs::is_regular_file(fs::symlink_status(fullPath, ec)) && !fs::is_symlink(fs::symlink_status(fullPath, ec)))
         return false;
     return fs::remove(fullPath, ec);
 }
 
-bool FileUtils::removeDirectory(const std::string &fullPath) {
+bool FileUtils::removeDirectory(const std::string& fullPath) {
     std::error_code ec;
     if (!fs::is_directory(fs::symlink_status(fullPath, ec)))
         return false;
@@ -237,7 +237,7 @@ bool FileUtils::removeDirectory(const std::string &fullPath) {
     return !ec;
 }
 
-bool FileUtils::createDirectory(const std::string &fullPath) {
+bool FileUtils::createDirectory(const std::string& fullPath) {
     if (fullPath.empty())
         return false;
     std::error_code ec;
@@ -245,7 +245,7 @@ bool FileUtils::createDirectory(const std::string &fullPath) {
     return fs::is_directory(fullPath, ec);
 }
 
-std::vector<std::string> FileUtils::listFiles(const std::string &dirPath) const {
+std::vector<std::string> FileUtils::listFiles(const std::string& dirPath) const {
     std::vector<std::string> out;
     std::error_code ec;
     std::string dir = withSlash(dirPath);
@@ -284,7 +284,7 @@ bool FileUtils::isSafeRelativePath(std::string_view path) {
 std::string FileUtils::writablePathFor(std::string_view relativePath) const {
     if (!isSafeRelativePath(relativePath)) {
         std::string shown(relativePath.substr(0, std::min<size_t>(relativePath.size(), 200)));
-        for (char &ch : shown)
+        for (char& ch : shown)
             if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
                 ch = '?';
         log("refused unsafe file name from outside: \"" + shown + "\"");

@@ -19,7 +19,7 @@ namespace host {
 
 class FileUtils {
 public:
-    static FileUtils &getInstance();
+    static FileUtils& getInstance();
 
     // Back to the start state: search paths {""} (the resource root itself), resource root ".",
     // default writable folder, missing-file notice on.
@@ -27,42 +27,42 @@ public:
 
     // --- search paths
     // Folder that relative search paths are taken from (default: the working directory).
-    void setResourceRoot(const std::string &dir);
-    const std::string &getResourceRoot() const { return m_resourceRoot; }
+    void setResourceRoot(const std::string& dir);
+    const std::string& getResourceRoot() const { return m_resourceRoot; }
     // Adds a search path at the end, or in front of all others. A path already in the list is
     // moved rather than listed twice. A trailing "/" is added when missing.
-    void addSearchPath(const std::string &path, bool front = false);
-    void setSearchPaths(const std::vector<std::string> &paths);
-    const std::vector<std::string> &getSearchPaths() const { return m_searchPaths; }
+    void addSearchPath(const std::string& path, bool front = false);
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
     // Full path of the first match through the search paths; "" when none. An absolute name is
     // checked as it is.
-    std::string fullPathForFilename(const std::string &filename) const;
-    bool isFileExist(const std::string &filename) const;
-    bool isDirectoryExist(const std::string &path) const;
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& filename) const;
+    bool isDirectoryExist(const std::string& path) const;
     // When on, a failed lookup logs a notice line.
     void setPopupNotify(bool on) { m_popupNotify = on; }
     bool isPopupNotify() const { return m_popupNotify; }
 
     // --- writable folder (always ends with "/")
     // Default: $XDG_DATA_HOME/rpgclient/, else $HOME/.local/share/rpgclient/, else ./writable/.
-    const std::string &getWritablePath() const { return m_writablePath; }
-    void setWritablePath(const std::string &dir);
+    const std::string& getWritablePath() const { return m_writablePath; }
+    void setWritablePath(const std::string& dir);
 
     // --- reading (names go through the search paths)
-    std::optional<std::string> getContents(const std::string &filename) const;
-    std::string getStringFromFile(const std::string &filename) const;
-    std::vector<uint8_t> getDataFromFile(const std::string &filename) const;
+    std::optional<std::string> getContents(const std::string& filename) const;
+    std::string getStringFromFile(const std::string& filename) const;
+    std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
 
     // --- writing and folders (full paths); each returns false on failure
-    bool writeStringToFile(std::string_view data, const std::string &fullPath);
-    bool writeDataToFile(const std::vector<uint8_t> &data, const std::string &fullPath);
-    bool removeFile(const std::string &fullPath);
+    bool writeStringToFile(std::string_view data, const std::string& fullPath);
+    bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath);
+    bool removeFile(const std::string& fullPath);
     // Removes a folder and all it holds.
-    bool removeDirectory(const std::string &fullPath);
+    bool removeDirectory(const std::string& fullPath);
     // Creates the folder and any missing parents.
-    bool createDirectory(const std::string &fullPath);
+    bool createDirectory(const std::string& fullPath);
     // Entries of a folder as full paths in byte order; folders carry a trailing "/".
-    std::vector<std::string> listFiles(const std::string &dirPath) const;
+    std::vector<std::string> listFiles(const std::string& dirPath) const;
 
     // --- names that come from outside (servers, update data)
     // True for a non-empty relative path whose parts never climb out: no leading "/", no drive
@@ -79,7 +79,7 @@ public:
 
 private:
     FileUtils();
-    std::string candidatePath(const std::string &searchPath, const std::string &filename) const;
+    std::string candidatePath(const std::string& searchPath, const std::string& filename) const;
 
     std::string m_resourceRoot;
     std::vector<std::string> m_searchPaths;

@@ -5,7 +5,7 @@
 namespace host {
 
 namespace {
-CrashReporter &reporter() {
+CrashReporter& reporter() {
     static CrashReporter r;
     return r;
 }

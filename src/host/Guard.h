@@ -15,11 +15,11 @@ CrashReporter setCrashReporter(CrashReporter reporter);
 void reportCallbackError(std::string_view context, std::string_view what);
 
 // Runs f; returns false when it threw.
-template <class F> bool guarded(std::string_view context, F &&f) {
+template <class F> bool guarded(std::string_view context, F&& f) {
     try {
         std::forward<F>(f)();
         return true;
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         reportCallbackError(context, e.what());
     } catch (...) {
         reportCallbackError(context, "unknown exception");

@@ -10,8 +10,8 @@ namespace host {
 
 struct Http::Transfer {
     HttpRequestId id = 0;
-    CURL *easy = nullptr;
-    curl_slist *headerList = nullptr;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
     std::string requestBody;
     HttpResponse response;
     HttpCallback callback;
@@ -29,8 +29,8 @@ struct Http::Transfer {
 
 namespace {
 
-size_t onBody(char *data, size_t size, size_t count, void *user) {
-    auto *t = static_cast<Http::Transfer *>(user);
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Http::Transfer*>(user);
     size_t n = size * count;
     if (t->response.body.size() + n > Http::kMaxBodyBytes) {
         t->tooLarge = true;
@@ -40,8 +40,8 @@ size_t onBody(char *data, size_t size, size_t count, void *user) {
     return n;
 }
 
-size_t onHeader(char *data, size_t size, size_t count, void *user) {
-    auto *t = static_cast<Http::Transfer *>(user);
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Http::Transfer*>(user);
     size_t n = size * count;
     std::string line(data, n);
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
@@ -58,15 +58,15 @@ size_t onHeader(char *data, size_t size, size_t count, void *user) {
     return n;
 }
 
-std::unique_ptr<Http> &shared() {
+std::unique_ptr<Http>& shared() {
     static std::unique_ptr<Http> h;
     return h;
 }
 
 } // namespace
 
-Http &Http::getInstance() {
-    auto &h = shared();
+Http& Http::getInstance() {
+    auto& h = shared();
     if (!h)
         h = std::make_unique<Http>();
     return *h;
@@ -85,7 +85,7 @@ Http::Http() {
 Http::~Http() {
     cancelAll();
     if (m_multi)
-        curl_multi_cleanup(static_cast<CURLM *>(m_multi));
+        curl_multi_cleanup(static_cast<CURLM*>(m_multi));
 }
 
 HttpRequestId Http::send(HttpRequest request, HttpCallback callback) {
@@ -96,14 +96,14 @@ HttpRequestId Http::send(HttpRequest request, NodeWeak guard, HttpCallback callb
     return start(std::move(request), std::move(callback), true, std::move(guard));
 }
 
-HttpRequestId Http::start(HttpRequest &&req, HttpCallback &&callback, bool hasGuard, NodeWeak &&guard) {
+HttpRequestId Http::start(HttpRequest&& req, HttpCallback&& callback, bool hasGuard, NodeWeak&& guard) {
     auto t = std::make_unique<Transfer>();
     t->id = m_nextId++;
     t->callback = std::move(callback);
     t->hasGuard = hasGuard;
     t->guard = std::move(guard);
     t->requestBody = std::move(req.body);
-    CURL *e = curl_easy_init();
+    CURL* e = curl_easy_init();
     t->easy = e;
     bool ok = e && m_multi;
     if (ok) {
@@ -123,7 +123,7 @@ HttpRequestId Http::start(HttpRequest &&req, HttpCallback &&callback, bool hasGu
         curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
         if (req.timeoutMs > 0)
             curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, req.timeoutMs);
-        for (const auto &[k, v] : req.headers) {
+        for (const auto& [k, v] : req.headers) {
             // A header name or value with a line break would smuggle extra header lines.
             if (k.empty() || k.find_first_of("\r\n:") != std::string::npos ||
                 v.find_first_of("\r\n") != std::string::npos)
@@ -138,7 +138,7 @@ HttpRequestId Http::start(HttpRequest &&req, HttpCallback &&callback, bool hasGu
             curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->requestBody.data());
             curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->requestBody.size()));
         }
-        ok = curl_multi_add_handle(static_cast<CURLM *>(m_multi), e) == CURLM_OK;
+        ok = curl_multi_add_handle(static_cast<CURLM*>(m_multi), e) == CURLM_OK;
     }
     HttpRequestId id = t->id;
     if (!ok) {
@@ -151,8 +151,8 @@ HttpRequestId Http::start(HttpRequest &&req, HttpCallback &&callback, bool hasGu
     return id;
 }
 
-void Http::finish(Transfer &t) {
-    curl_multi_remove_handle(static_cast<CURLM *>(m_multi), t.easy);
+void Http::finish(Transfer& t) {
+    curl_multi_remove_handle(static_cast<CURLM*>(m_multi), t.easy);
     t.done = true;
 }
 
@@ -160,15 +160,15 @@ void Http::poll() {
     if (m_polling || !m_multi)
         return;
     m_polling = true;
-    auto *multi = static_cast<CURLM *>(m_multi);
+    auto* multi = static_cast<CURLM*>(m_multi);
     int running = 0;
     curl_multi_perform(multi, &running);
     int left = 0;
-    while (CURLMsg *msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE)
             continue;
-        Transfer *t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char **>(&t));
+        Transfer* t = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
         if (!t)
             continue;
         CURLcode rc = msg->data.result;
@@ -188,11 +188,11 @@ void Http::poll() {
     }
     // Deliver one at a time, looking each up again: a callback may send, cancel or cancel all.
     std::vector<HttpRequestId> ready;
-    for (const auto &t : m_transfers)
+    for (const auto& t : m_transfers)
         if (t->done)
             ready.push_back(t->id);
     for (HttpRequestId id : ready) {
-        auto it = std::find_if(m_transfers.begin(), m_transfers.end(), [id](const auto &t) { return t->id == id; });
+        auto it = std::find_if(m_transfers.begin(), m_transfers.end(), [id](const auto& t) { return t->id == id; });
         if (it == m_transfers.end())
             continue;
         std::unique_ptr<Transfer> t = std::move(*it);
@@ -209,18 +209,18 @@ void Http::poll() {
 }
 
 void Http::cancel(HttpRequestId id) {
-    auto it = std::find_if(m_transfers.begin(), m_transfers.end(), [id](const auto &t) { return t->id == id; });
+    auto it = std::find_if(m_transfers.begin(), m_transfers.end(), [id](const auto& t) { return t->id == id; });
     if (it == m_transfers.end())
         return;
     if (!(*it)->done && (*it)->easy)
-        curl_multi_remove_handle(static_cast<CURLM *>(m_multi), (*it)->easy);
+        curl_multi_remove_handle(static_cast<CURLM*>(m_multi), (*it)->easy);
     m_transfers.erase(it);
 }
 
 void Http::cancelAll() {
-    for (auto &t : m_transfers)
+    for (auto& t : m_transfers)
         if (!t->done && t->easy)
-            curl_multi_remove_handle(static_cast<CURLM *>(m_multi), t->easy);
+            curl_multi_remove_handle(static_cast<CURLM*>(m_multi), t->easy);
     m_transfers.clear();
 }
 

@@ -40,19 +40,19 @@ struct HttpResponse {
     bool ok() const { return !failed && status == 200; }
 };
 
-using HttpCallback = std::function<void(const HttpResponse &)>;
+using HttpCallback = std::function<void(const HttpResponse&)>;
 using HttpRequestId = uint64_t;
 
 class Http {
 public:
-    static Http &getInstance();
+    static Http& getInstance();
     // Cancels everything (no callbacks) and drops the curl state; for shutdown and tests.
     static void destroyInstance();
 
     Http();
     ~Http();
-    Http(const Http &) = delete;
-    Http &operator=(const Http &) = delete;
+    Http(const Http&) = delete;
+    Http& operator=(const Http&) = delete;
 
     // Starts a request; its callback comes from a later poll(). Returns 0 when it could not start
     // (the callback then still comes, from the next poll, as a failure).
@@ -73,10 +73,10 @@ public:
     struct Transfer;
 
 private:
-    HttpRequestId start(HttpRequest &&request, HttpCallback &&callback, bool hasGuard, NodeWeak &&guard);
-    void finish(Transfer &t);
+    HttpRequestId start(HttpRequest&& request, HttpCallback&& callback, bool hasGuard, NodeWeak&& guard);
+    void finish(Transfer& t);
 
-    void *m_multi = nullptr;
+    void* m_multi = nullptr;
     HttpRequestId m_nextId = 1;
     std::vector<std::unique_ptr<Transfer>> m_transfers;
     bool m_polling = false;

@@ -6,13 +6,13 @@ ImageViewPtr ImageView::create() {
     return std::make_shared<ImageView>();
 }
 
-ImageViewPtr ImageView::create(const std::string &name, TextureResType type) {
+ImageViewPtr ImageView::create(const std::string& name, TextureResType type) {
     auto v = create();
     v->loadTexture(name, type);
     return v;
 }
 
-void ImageView::loadTexture(const std::string &name, TextureResType type) {
+void ImageView::loadTexture(const std::string& name, TextureResType type) {
     if (isReleased() || name.empty())
         return;
     m_texture = name;
@@ -28,8 +28,8 @@ void ImageView::setScale9Enabled(bool on) {
     ignoreContentAdaptWithSize(!on);
 }
 
-void ImageView::copySpecialProperties(const Widget &model) {
-    auto &m = static_cast<const ImageView &>(model);
+void ImageView::copySpecialProperties(const Widget& model) {
+    auto& m = static_cast<const ImageView&>(model);
     m_texture = m.m_texture;
     m_type = m.m_type;
     m_pictureSize = m.m_pictureSize;

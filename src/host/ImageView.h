@@ -10,12 +10,12 @@ using ImageViewPtr = std::shared_ptr<ImageView>;
 class ImageView : public Widget {
 public:
     static ImageViewPtr create();
-    static ImageViewPtr create(const std::string &name, TextureResType type = TextureResType::Local);
+    static ImageViewPtr create(const std::string& name, TextureResType type = TextureResType::Local);
     ImageView() { m_ignoreSize = true; }
-    const char *typeName() const override { return "ImageView"; }
+    const char* typeName() const override { return "ImageView"; }
 
-    void loadTexture(const std::string &name, TextureResType type = TextureResType::Local);
-    const std::string &getTextureName() const { return m_texture; }
+    void loadTexture(const std::string& name, TextureResType type = TextureResType::Local);
+    const std::string& getTextureName() const { return m_texture; }
     TextureResType getTextureType() const { return m_type; }
     // Nine-slice on: the picture stretches to the widget's size (the size no longer follows the picture).
     void setScale9Enabled(bool on);
@@ -27,7 +27,7 @@ public:
 
 protected:
     WidgetPtr createCloneInstance() const override { return create(); }
-    void copySpecialProperties(const Widget &model) override;
+    void copySpecialProperties(const Widget& model) override;
 
 private:
     std::string m_texture;

@@ -32,7 +32,7 @@ template <class T> std::string formatNumber(T v) {
     return ec == std::errc() ? std::string(buf, p) : std::string("0");
 }
 
-std::unique_ptr<KeyValueStore> &sharedStore() {
+std::unique_ptr<KeyValueStore>& sharedStore() {
     static std::unique_ptr<KeyValueStore> s;
     return s;
 }
@@ -43,11 +43,11 @@ KeyValueStore::~KeyValueStore() {
     close();
 }
 
-KeyValueStore &KeyValueStore::getInstance() {
-    auto &s = sharedStore();
+KeyValueStore& KeyValueStore::getInstance() {
+    auto& s = sharedStore();
     if (!s) {
         s = std::make_unique<KeyValueStore>();
-        FileUtils &fu = FileUtils::getInstance();
+        FileUtils& fu = FileUtils::getInstance();
         fu.createDirectory(fu.getWritablePath());
         if (!s->open(fu.getWritablePath() + "settings.db") && s->state() == State::Damaged) {
             log("settings store damaged (" + s->lastError() + "); starting an empty one");
@@ -61,15 +61,15 @@ void KeyValueStore::destroyInstance() {
     sharedStore().reset();
 }
 
-void KeyValueStore::fail(State s, const std::string &what) {
+void KeyValueStore::fail(State s, const std::string& what) {
     m_error = what;
     if (m_state == State::Ok || s == State::Damaged)
         m_state = s;
     log("settings store " + m_path + ": " + what);
 }
 
-bool KeyValueStore::exec(const char *sql) {
-    char *err = nullptr;
+bool KeyValueStore::exec(const char* sql) {
+    char* err = nullptr;
     int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         std::string what = err ? err : sqlite3_errstr(rc);
@@ -81,14 +81,14 @@ bool KeyValueStore::exec(const char *sql) {
     return true;
 }
 
-bool KeyValueStore::open(const std::string &path) {
+bool KeyValueStore::open(const std::string& path) {
     close();
     m_path = path;
     m_error.clear();
     m_state = State::Ok; // lets fail() record the first problem
     m_opening = true;
     struct Done {
-        bool &flag;
+        bool& flag;
         ~Done() { flag = false; }
     } done{m_opening};
     int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -102,12 +102,12 @@ bool KeyValueStore::open(const std::string &path) {
     bool ok = exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=FULL");
     if (ok) {
         // quick_check reads every page: catches a damaged file now rather than mid-session.
-        sqlite3_stmt *st = nullptr;
+        sqlite3_stmt* st = nullptr;
         rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &st, nullptr);
         std::string verdict;
         if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const unsigned char *t = sqlite3_column_text(st, 0);
-            verdict = t ? reinterpret_cast<const char *>(t) : "";
+            const unsigned char* t = sqlite3_column_text(st, 0);
+            verdict = t ? reinterpret_cast<const char*>(t) : "";
         }
         sqlite3_finalize(st);
         if (verdict != "ok") {
@@ -180,7 +180,7 @@ std::optional<std::string> KeyValueStore::get(std::string_view key) {
     int rc = sqlite3_step(m_get);
     std::optional<std::string> out;
     if (rc == SQLITE_ROW) {
-        const char *t = reinterpret_cast<const char *>(sqlite3_column_text(m_get, 0));
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(m_get, 0));
         out.emplace(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(m_get, 0)));
     } else if (rc != SQLITE_DONE) {
         fail(isDamageCode(rc) ? State::Damaged : m_state, sqlite3_errmsg(m_db));

@@ -23,23 +23,23 @@ public:
 
     KeyValueStore() = default;
     ~KeyValueStore();
-    KeyValueStore(const KeyValueStore &) = delete;
-    KeyValueStore &operator=(const KeyValueStore &) = delete;
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     // The client's store, "settings.db" in the writable folder, opened on first use; a damaged
     // file is logged, moved aside and replaced by an empty store.
-    static KeyValueStore &getInstance();
+    static KeyValueStore& getInstance();
     // Closes the shared store (flushing it); the next getInstance() opens it again, at the
     // writable folder current then.
     static void destroyInstance();
 
-    bool open(const std::string &path);
+    bool open(const std::string& path);
     void close();
     State state() const { return m_state; }
     bool isOk() const { return m_state == State::Ok; }
-    const std::string &path() const { return m_path; }
+    const std::string& path() const { return m_path; }
     // What went wrong last, for logs.
-    const std::string &lastError() const { return m_error; }
+    const std::string& lastError() const { return m_error; }
     // For a Damaged store: renames the file to path + ".damaged" and opens an empty store.
     bool recoverDamaged();
 
@@ -66,15 +66,15 @@ public:
     static constexpr size_t kMaxValueBytes = 4u << 20;
 
 private:
-    bool exec(const char *sql);
+    bool exec(const char* sql);
     bool beginIfNeeded();
-    void fail(State s, const std::string &what);
+    void fail(State s, const std::string& what);
     void finalizeAll();
 
-    sqlite3 *m_db = nullptr;
-    sqlite3_stmt *m_get = nullptr;
-    sqlite3_stmt *m_set = nullptr;
-    sqlite3_stmt *m_del = nullptr;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_get = nullptr;
+    sqlite3_stmt* m_set = nullptr;
+    sqlite3_stmt* m_del = nullptr;
     bool m_inTransaction = false;
     bool m_opening = false;
     State m_state = State::Closed;

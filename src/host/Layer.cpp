@@ -3,7 +3,7 @@
 namespace host {
 
 namespace {
-Size &defaultLayerSize() {
+Size& defaultLayerSize() {
     static Size s{1920, 1080};
     return s;
 }

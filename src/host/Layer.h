@@ -13,7 +13,7 @@ class Layer : public Node, public Cloneable {
 public:
     static LayerPtr create();
     Layer();
-    const char *typeName() const override { return "Layer"; }
+    const char* typeName() const override { return "Layer"; }
     // The size new layers take: the visible screen, set by the display set-up.
     static void setDefaultSize(Size s);
     static Size defaultSize();
@@ -24,7 +24,7 @@ class LayerColor : public Layer {
 public:
     static LayerColorPtr create(Color4B color = {0, 0, 0, 0});
     static LayerColorPtr create(Color4B color, float width, float height);
-    const char *typeName() const override { return "LayerColor"; }
+    const char* typeName() const override { return "LayerColor"; }
     // Colour and alpha map to the node's colour and opacity.
     Color4B getColor4B() const;
     void changeWidth(float w) { setContentSize({w, getContentSize().height}); }

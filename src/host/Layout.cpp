@@ -6,7 +6,7 @@ LayoutPtr Layout::create() {
     return std::make_shared<Layout>();
 }
 
-void Layout::setBackGroundImage(const std::string &name, TextureResType type) {
+void Layout::setBackGroundImage(const std::string& name, TextureResType type) {
     if (isReleased() || name.empty())
         return;
     m_bgImage = name;
@@ -17,8 +17,8 @@ void Layout::removeBackGroundImage() {
     m_bgImage.clear();
 }
 
-void Layout::copySpecialProperties(const Widget &model) {
-    auto &m = static_cast<const Layout &>(model);
+void Layout::copySpecialProperties(const Widget& model) {
+    auto& m = static_cast<const Layout&>(model);
     m_clipping = m.m_clipping;
     m_clippingType = m.m_clippingType;
     m_bgType = m.m_bgType;

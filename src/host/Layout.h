@@ -15,7 +15,7 @@ public:
     enum class Type { Absolute, Vertical, Horizontal, Relative };
     static LayoutPtr create();
     Layout() { setAnchorPoint({0, 0}); }
-    const char *typeName() const override { return "Layout"; }
+    const char* typeName() const override { return "Layout"; }
 
     void setClippingEnabled(bool on) { m_clipping = on; }
     bool isClippingEnabled() const { return m_clipping; }
@@ -36,9 +36,9 @@ public:
     void setBackGroundColorOpacity(uint8_t o) { m_bgOpacity = o; }
     uint8_t getBackGroundColorOpacity() const { return m_bgOpacity; }
 
-    void setBackGroundImage(const std::string &name, TextureResType type = TextureResType::Local);
+    void setBackGroundImage(const std::string& name, TextureResType type = TextureResType::Local);
     void removeBackGroundImage();
-    const std::string &getBackGroundImage() const { return m_bgImage; }
+    const std::string& getBackGroundImage() const { return m_bgImage; }
     TextureResType getBackGroundImageType() const { return m_bgImageType; }
     void setBackGroundImageScale9Enabled(bool on) { m_bgScale9 = on; }
     bool isBackGroundImageScale9Enabled() const { return m_bgScale9; }
@@ -50,7 +50,7 @@ public:
 
 protected:
     WidgetPtr createCloneInstance() const override { return create(); }
-    void copySpecialProperties(const Widget &model) override;
+    void copySpecialProperties(const Widget& model) override;
 
 private:
     bool m_clipping = false;

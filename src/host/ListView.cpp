@@ -10,7 +10,7 @@ ListViewPtr ListView::create() {
     return std::make_shared<ListView>();
 }
 
-void ListView::addChild(const NodePtr &child, int localZOrder) {
+void ListView::addChild(const NodePtr& child, int localZOrder) {
     auto w = std::dynamic_pointer_cast<Widget>(child);
     if (!w || w == m_inner) {
         ScrollView::addChild(child, localZOrder);
@@ -26,14 +26,14 @@ void ListView::addChild(const NodePtr &child, int localZOrder) {
 
 void ListView::prune() {
     // Items removed from the tree directly drop out of the list.
-    std::erase_if(m_items, [&](const WidgetPtr &w) { return w->isReleased() || w->getParent() != m_inner.get(); });
+    std::erase_if(m_items, [&](const WidgetPtr& w) { return w->isReleased() || w->getParent() != m_inner.get(); });
 }
 
-void ListView::pushBackCustomItem(const WidgetPtr &item) {
+void ListView::pushBackCustomItem(const WidgetPtr& item) {
     insertCustomItem(item, m_items.size());
 }
 
-void ListView::insertCustomItem(const WidgetPtr &item, size_t index) {
+void ListView::insertCustomItem(const WidgetPtr& item, size_t index) {
     if (isReleased() || Node::isNull(item) || item->getParent())
         return;
     prune();
@@ -65,7 +65,7 @@ void ListView::removeLastItem() {
 void ListView::removeAllItems() {
     auto items = std::move(m_items);
     m_items.clear();
-    for (auto &w : items)
+    for (auto& w : items)
         w->removeFromParent();
     m_inner->removeAllChildren();
     m_curSelected = -1;
@@ -76,7 +76,7 @@ WidgetPtr ListView::getItem(size_t index) const {
     return index < m_items.size() ? m_items[index] : nullptr;
 }
 
-long ListView::getIndex(const Widget *item) const {
+long ListView::getIndex(const Widget* item) const {
     for (size_t i = 0; i < m_items.size(); ++i)
         if (m_items[i].get() == item)
             return item->isReleased() || item->getParent() != m_inner.get() ? -1 : static_cast<long>(i);
@@ -127,7 +127,7 @@ void ListView::doLayout() {
     setInnerContainerSize(horizontal ? Size{total, view.height} : Size{view.width, total});
     Size in = m_inner->getContentSize();
     float cursor = horizontal ? 0 : in.height;
-    for (auto &w : m_items) {
+    for (auto& w : m_items) {
         Rect box = w->getBoundingBox();
         Vec2 off = w->getPosition() - box.origin; // position relative to the box's lower-left corner
         float x = 0, y = 0;
@@ -193,14 +193,14 @@ void ListView::scrollToItem(size_t index, Vec2 ratio, Vec2 anchor, float time) {
         startAutoScroll(itemTarget(index, ratio, anchor), time, true);
 }
 
-void ListView::interceptTouchEvent(TouchEventType type, Widget &sender, const Touch &t) {
+void ListView::interceptTouchEvent(TouchEventType type, Widget& sender, const Touch& t) {
     auto keep = shared_from_this();
     ScrollView::interceptTouchEvent(type, sender, t);
     if (!isTouchEnabled() || type == TouchEventType::Moved || isReleased())
         return;
-    for (Node *n = &sender; n; n = n->getParent()) {
+    for (Node* n = &sender; n; n = n->getParent()) {
         if (n->getParent() == m_inner.get()) {
-            m_curSelected = getIndex(dynamic_cast<Widget *>(n));
+            m_curSelected = getIndex(dynamic_cast<Widget*>(n));
             break;
         }
     }
@@ -219,17 +219,17 @@ void ListView::onRelease() {
     m_model = nullptr;
 }
 
-void ListView::copySpecialProperties(const Widget &model) {
+void ListView::copySpecialProperties(const Widget& model) {
     ScrollView::copySpecialProperties(model);
-    auto &m = static_cast<const ListView &>(model);
+    auto& m = static_cast<const ListView&>(model);
     m_margin = m.m_margin;
     m_gravity = m.m_gravity;
     m_model = m.m_model ? m.m_model->clone() : nullptr;
     m_listEvent = m.m_listEvent;
     // The cloned inner children are the items, in the model's item order.
     m_items.clear();
-    const auto &kids = m_inner->getChildren();
-    for (auto &item : m.m_items) {
+    const auto& kids = m_inner->getChildren();
+    for (auto& item : m.m_items) {
         auto it = std::find(m.m_inner->getChildren().begin(), m.m_inner->getChildren().end(), item);
         if (it == m.m_inner->getChildren().end())
             continue;

@@ -18,24 +18,24 @@ public:
     enum class Gravity { Left, Right, CenterHorizontal, Top, Bottom, CenterVertical };
     static ListViewPtr create();
     ListView() = default;
-    const char *typeName() const override { return "ListView"; }
+    const char* typeName() const override { return "ListView"; }
 
     using ScrollView::addChild;
-    void addChild(const NodePtr &child, int localZOrder) override;
+    void addChild(const NodePtr& child, int localZOrder) override;
     void removeAllChildren(bool /*cleanup*/ = true) override { removeAllItems(); }
 
-    void pushBackCustomItem(const WidgetPtr &item);
+    void pushBackCustomItem(const WidgetPtr& item);
     // Index past the end appends.
-    void insertCustomItem(const WidgetPtr &item, size_t index);
+    void insertCustomItem(const WidgetPtr& item, size_t index);
     void removeItem(size_t index);
     void removeLastItem();
     void removeAllItems();
     WidgetPtr getItem(size_t index) const;
-    const std::vector<WidgetPtr> &getItems() const { return m_items; }
+    const std::vector<WidgetPtr>& getItems() const { return m_items; }
     // -1 when the widget is not an item.
-    long getIndex(const Widget *item) const;
+    long getIndex(const Widget* item) const;
     // A template: the default items are clones of it.
-    void setItemModel(const WidgetPtr &model) { m_model = model; }
+    void setItemModel(const WidgetPtr& model) { m_model = model; }
     void pushBackDefaultItem();
     void insertDefaultItem(size_t index);
 
@@ -54,14 +54,14 @@ public:
     void scrollToItem(size_t index, Vec2 positionRatioInView, Vec2 itemAnchor, float time = 0.3f);
     // The item of the latest touch on an item, -1 before any.
     long getCurSelectedIndex() const { return m_curSelected; }
-    using ListEventCallback = std::function<void(ListView &sender, ListViewEventType type)>;
+    using ListEventCallback = std::function<void(ListView& sender, ListViewEventType type)>;
     void addListEventListener(ListEventCallback cb) { m_listEvent = std::move(cb); }
 
-    void interceptTouchEvent(TouchEventType type, Widget &sender, const Touch &t) override;
+    void interceptTouchEvent(TouchEventType type, Widget& sender, const Touch& t) override;
 
 protected:
     WidgetPtr createCloneInstance() const override { return create(); }
-    void copySpecialProperties(const Widget &model) override;
+    void copySpecialProperties(const Widget& model) override;
     void onRelease() override;
 
 private:

@@ -9,14 +9,14 @@ LoadingBarPtr LoadingBar::create() {
     return std::make_shared<LoadingBar>();
 }
 
-LoadingBarPtr LoadingBar::create(const std::string &texture, TextureResType type, float percent) {
+LoadingBarPtr LoadingBar::create(const std::string& texture, TextureResType type, float percent) {
     auto b = create();
     b->loadTexture(texture, type);
     b->setPercent(percent);
     return b;
 }
 
-void LoadingBar::loadTexture(const std::string &name, TextureResType type) {
+void LoadingBar::loadTexture(const std::string& name, TextureResType type) {
     if (isReleased() || name.empty())
         return;
     m_texture = name;
@@ -38,8 +38,8 @@ void LoadingBar::setScale9Enabled(bool on) {
     ignoreContentAdaptWithSize(!on);
 }
 
-void LoadingBar::copySpecialProperties(const Widget &model) {
-    auto &m = static_cast<const LoadingBar &>(model);
+void LoadingBar::copySpecialProperties(const Widget& model) {
+    auto& m = static_cast<const LoadingBar&>(model);
     m_texture = m.m_texture;
     m_type = m.m_type;
     m_pictureSize = m.m_pictureSize;

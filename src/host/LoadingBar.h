@@ -12,13 +12,13 @@ class LoadingBar : public Widget, public PercentTarget {
 public:
     enum class Direction { Left, Right }; // the side the fill starts from
     static LoadingBarPtr create();
-    static LoadingBarPtr create(const std::string &texture, TextureResType type = TextureResType::Local,
+    static LoadingBarPtr create(const std::string& texture, TextureResType type = TextureResType::Local,
                                 float percent = 0);
     LoadingBar() { m_ignoreSize = true; }
-    const char *typeName() const override { return "LoadingBar"; }
+    const char* typeName() const override { return "LoadingBar"; }
 
-    void loadTexture(const std::string &name, TextureResType type = TextureResType::Local);
-    const std::string &getTextureName() const { return m_texture; }
+    void loadTexture(const std::string& name, TextureResType type = TextureResType::Local);
+    const std::string& getTextureName() const { return m_texture; }
     TextureResType getTextureType() const { return m_type; }
     // Kept within 0..100; a value that is not a number counts as 0.
     void setPercent(float percent);
@@ -35,7 +35,7 @@ public:
 
 protected:
     WidgetPtr createCloneInstance() const override { return create(); }
-    void copySpecialProperties(const Widget &model) override;
+    void copySpecialProperties(const Widget& model) override;
 
 private:
     std::string m_texture;

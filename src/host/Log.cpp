@@ -6,7 +6,7 @@
 namespace host {
 
 namespace {
-LogSink &sink() {
+LogSink& sink() {
     static LogSink s;
     return s;
 }

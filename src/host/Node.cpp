@@ -32,48 +32,48 @@ NodePtr Node::create() {
 Node::Node() = default;
 
 Node::~Node() {
-    for (auto &c : m_children)
+    for (auto& c : m_children)
         c->m_parent = nullptr;
 }
 
 // --- tree
 
-void Node::addChild(const NodePtr &child) {
+void Node::addChild(const NodePtr& child) {
     addChild(child, child ? child->m_localZ : 0);
 }
 
-void Node::addChild(const NodePtr &child, int localZOrder) {
+void Node::addChild(const NodePtr& child, int localZOrder) {
     if (m_released || !child || child->m_released || child.get() == this)
         return;
     if (child->m_parent)
         return; // already has a parent: adding twice is a caller error, keep the tree intact
-    for (Node *p = m_parent; p; p = p->m_parent)
+    for (Node* p = m_parent; p; p = p->m_parent)
         if (p == child.get())
             return; // no cycles
     insertChild(child, localZOrder);
 }
 
-void Node::addChild(const NodePtr &child, int localZOrder, int tag) {
+void Node::addChild(const NodePtr& child, int localZOrder, int tag) {
     if (m_released || !child || child->m_released || child->m_parent)
         return;
     child->m_tag = tag;
     addChild(child, localZOrder);
 }
 
-void Node::addChild(const NodePtr &child, int localZOrder, const std::string &name) {
+void Node::addChild(const NodePtr& child, int localZOrder, const std::string& name) {
     if (m_released || !child || child->m_released || child->m_parent)
         return;
     child->m_name = name;
     addChild(child, localZOrder);
 }
 
-void Node::insertChild(const NodePtr &child, int z) {
+void Node::insertChild(const NodePtr& child, int z) {
     child->m_localZ = z;
     child->m_arrival = ++g_arrivalCounter;
     child->m_parent = this;
     // Stable: after every child whose z is less or equal.
     auto it = std::upper_bound(m_children.begin(), m_children.end(), z,
-                               [](int zz, const NodePtr &c) { return zz < c->m_localZ; });
+                               [](int zz, const NodePtr& c) { return zz < c->m_localZ; });
     m_children.insert(it, child);
     if (m_running)
         child->onEnter();
@@ -89,7 +89,7 @@ void Node::detachChild(size_t index, bool cleanup) {
         child->releaseTree();
 }
 
-void Node::removeChild(const NodePtr &child, bool cleanup) {
+void Node::removeChild(const NodePtr& child, bool cleanup) {
     if (!child)
         return;
     auto it = std::find(m_children.begin(), m_children.end(), child);
@@ -98,7 +98,7 @@ void Node::removeChild(const NodePtr &child, bool cleanup) {
     detachChild(static_cast<size_t>(it - m_children.begin()), cleanup);
 }
 
-void Node::removeChildByName(const std::string &name, bool cleanup) {
+void Node::removeChildByName(const std::string& name, bool cleanup) {
     if (NodePtr c = getChildByName(name))
         removeChild(c, cleanup);
 }
@@ -127,7 +127,7 @@ void Node::releaseTree() {
         return;
     m_released = true;
     NodePtr keep = weak_from_this().lock();
-    for (auto &c : m_children)
+    for (auto& c : m_children)
         c->releaseTree();
     onRelease();
     if (m_eventHandler) {
@@ -137,7 +137,7 @@ void Node::releaseTree() {
     }
     // Children stay attached to the released parent so their handles see a consistent (dead) tree,
     // but they are dropped here to free memory as soon as outside handles go.
-    for (auto &c : m_children)
+    for (auto& c : m_children)
         c->m_parent = nullptr;
     m_children.clear();
     m_user.clear();
@@ -147,35 +147,35 @@ NodePtr Node::getParentPtr() const {
     return m_parent ? m_parent->shared_from_this() : nullptr;
 }
 
-NodePtr Node::getChildByName(const std::string &name) const {
-    for (auto &c : m_children)
+NodePtr Node::getChildByName(const std::string& name) const {
+    for (auto& c : m_children)
         if (c->m_name == name)
             return c;
     return nullptr;
 }
 
 NodePtr Node::getChildByTag(int tag) const {
-    for (auto &c : m_children)
+    for (auto& c : m_children)
         if (c->m_tag == tag)
             return c;
     return nullptr;
 }
 
-NodePtr Node::findByName(const std::string &name) {
+NodePtr Node::findByName(const std::string& name) {
     if (m_name == name)
         return shared_from_this();
-    for (auto &c : m_children)
+    for (auto& c : m_children)
         if (NodePtr f = c->findByName(name))
             return f;
     return nullptr;
 }
 
-bool Node::walk(const std::function<bool(Node &)> &visit) {
+bool Node::walk(const std::function<bool(Node&)>& visit) {
     if (!visit(*this))
         return false;
     // Copy: a visitor may change the tree.
     auto children = m_children;
-    for (auto &c : children)
+    for (auto& c : children)
         if (!c->walk(visit))
             return false;
     return true;
@@ -183,7 +183,7 @@ bool Node::walk(const std::function<bool(Node &)> &visit) {
 
 // --- identity
 
-void Node::setName(const std::string &name) {
+void Node::setName(const std::string& name) {
     if (!m_released)
         m_name = name;
 }
@@ -191,15 +191,15 @@ void Node::setTag(int tag) {
     if (!m_released)
         m_tag = tag;
 }
-void Node::setUserValue(const std::string &key, std::any value) {
+void Node::setUserValue(const std::string& key, std::any value) {
     if (!m_released)
         m_user[key] = std::move(value);
 }
-const std::any *Node::getUserValue(const std::string &key) const {
+const std::any* Node::getUserValue(const std::string& key) const {
     auto it = m_user.find(key);
     return it == m_user.end() ? nullptr : &it->second;
 }
-void Node::clearUserValue(const std::string &key) {
+void Node::clearUserValue(const std::string& key) {
     m_user.erase(key);
 }
 
@@ -262,7 +262,7 @@ Affine Node::nodeToParentTransform() const {
 
 Affine Node::nodeToWorldTransform() const {
     Affine t = nodeToParentTransform();
-    for (const Node *p = m_parent; p; p = p->m_parent)
+    for (const Node* p = m_parent; p; p = p->m_parent)
         t = p->nodeToParentTransform() * t;
     return t;
 }
@@ -280,7 +280,7 @@ Rect Node::getBoundingBox() const {
     Vec2 pts[4] = {t.apply({0, 0}), t.apply({m_contentSize.width, 0}), t.apply({0, m_contentSize.height}),
                    t.apply({m_contentSize.width, m_contentSize.height})};
     float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
-    for (auto &p : pts) {
+    for (auto& p : pts) {
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y);
@@ -297,7 +297,7 @@ void Node::setVisible(bool v) {
 }
 
 bool Node::isVisibleInTree() const {
-    for (const Node *n = this; n; n = n->m_parent)
+    for (const Node* n = this; n; n = n->m_parent)
         if (!n->m_visible)
             return false;
     return true;
@@ -310,7 +310,7 @@ void Node::setOpacity(uint8_t o) {
 
 uint8_t Node::getDisplayedOpacity() const {
     unsigned op = m_opacity;
-    for (const Node *p = m_parent; p && p->m_cascadeOpacity; p = p->m_parent)
+    for (const Node* p = m_parent; p && p->m_cascadeOpacity; p = p->m_parent)
         op = op * p->m_opacity / 255;
     return static_cast<uint8_t>(op);
 }
@@ -328,11 +328,11 @@ void Node::setLocalZOrder(int z) {
         return;
     }
     NodePtr self = shared_from_this();
-    auto &sib = m_parent->m_children;
+    auto& sib = m_parent->m_children;
     sib.erase(std::find(sib.begin(), sib.end(), self));
     m_localZ = z;
     m_arrival = ++g_arrivalCounter;
-    auto it = std::upper_bound(sib.begin(), sib.end(), z, [](int zz, const NodePtr &c) { return zz < c->m_localZ; });
+    auto it = std::upper_bound(sib.begin(), sib.end(), z, [](int zz, const NodePtr& c) { return zz < c->m_localZ; });
     sib.insert(it, self);
 }
 
@@ -345,7 +345,7 @@ void Node::onEnter() {
     if (m_eventHandler)
         m_eventHandler(NodeEvent::Enter);
     auto children = m_children;
-    for (auto &c : children)
+    for (auto& c : children)
         c->onEnter();
 }
 
@@ -353,14 +353,14 @@ void Node::onExit() {
     if (!m_running)
         return;
     auto children = m_children;
-    for (auto &c : children)
+    for (auto& c : children)
         c->onExit();
     m_running = false;
     if (m_eventHandler)
         m_eventHandler(NodeEvent::Exit);
 }
 
-void Node::copyNodePropertiesTo(Node &o) const {
+void Node::copyNodePropertiesTo(Node& o) const {
     o.m_name = m_name;
     o.m_tag = m_tag;
     o.m_user = m_user;

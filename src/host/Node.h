@@ -29,53 +29,53 @@ public:
     static NodePtr create();
     Node();
     virtual ~Node();
-    Node(const Node &) = delete;
-    Node &operator=(const Node &) = delete;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
 
     // What kind of node this is, for logs and layout code ("Node", "Sprite", "Button", ...).
-    virtual const char *typeName() const { return "Node"; }
+    virtual const char* typeName() const { return "Node"; }
 
     // --- liveness
     bool isReleased() const { return m_released; }
     // True when the handle is empty or the node has been released.
-    static bool isNull(const Node *n) { return n == nullptr || n->m_released; }
-    static bool isNull(const NodePtr &n) { return isNull(n.get()); }
+    static bool isNull(const Node* n) { return n == nullptr || n->m_released; }
+    static bool isNull(const NodePtr& n) { return isNull(n.get()); }
 
     // --- tree
-    void addChild(const NodePtr &child);
+    void addChild(const NodePtr& child);
     // Virtual so containers with an inner content node (scroll views) can redirect their children.
-    virtual void addChild(const NodePtr &child, int localZOrder);
-    void addChild(const NodePtr &child, int localZOrder, int tag);
-    void addChild(const NodePtr &child, int localZOrder, const std::string &name);
-    void removeChild(const NodePtr &child, bool cleanup = true);
-    void removeChildByName(const std::string &name, bool cleanup = true);
+    virtual void addChild(const NodePtr& child, int localZOrder);
+    void addChild(const NodePtr& child, int localZOrder, int tag);
+    void addChild(const NodePtr& child, int localZOrder, const std::string& name);
+    void removeChild(const NodePtr& child, bool cleanup = true);
+    void removeChildByName(const std::string& name, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     virtual void removeAllChildren(bool cleanup = true);
     void removeFromParent(bool cleanup = true);
-    Node *getParent() const { return m_parent; }
+    Node* getParent() const { return m_parent; }
     NodePtr getParentPtr() const;
-    const std::vector<NodePtr> &getChildren() const { return m_children; }
+    const std::vector<NodePtr>& getChildren() const { return m_children; }
     size_t getChildrenCount() const { return m_children.size(); }
-    NodePtr getChildByName(const std::string &name) const;
+    NodePtr getChildByName(const std::string& name) const;
     NodePtr getChildByTag(int tag) const;
     // Depth-first search by name, this node first, children in draw order.
-    NodePtr findByName(const std::string &name);
+    NodePtr findByName(const std::string& name);
     // Visits this node and every descendant depth-first; returning false stops the walk.
-    bool walk(const std::function<bool(Node &)> &visit);
+    bool walk(const std::function<bool(Node&)>& visit);
 
     // --- identity and user fields
-    const std::string &getName() const { return m_name; }
-    void setName(const std::string &name);
+    const std::string& getName() const { return m_name; }
+    void setName(const std::string& name);
     int getTag() const { return m_tag; }
     void setTag(int tag);
     // Free per-node fields that client code hangs on widgets.
-    void setUserValue(const std::string &key, std::any value);
-    const std::any *getUserValue(const std::string &key) const;
-    template <class T> const T *getUser(const std::string &key) const {
-        const std::any *v = getUserValue(key);
+    void setUserValue(const std::string& key, std::any value);
+    const std::any* getUserValue(const std::string& key) const;
+    template <class T> const T* getUser(const std::string& key) const {
+        const std::any* v = getUserValue(key);
         return v ? std::any_cast<T>(v) : nullptr;
     }
-    void clearUserValue(const std::string &key);
+    void clearUserValue(const std::string& key);
 
     // --- geometry
     void setPosition(Vec2 p);
@@ -143,9 +143,9 @@ public:
     virtual void onExit();
 
     // --- actions (run by the Director's action manager)
-    ActionPtr runAction(const ActionPtr &action);
+    ActionPtr runAction(const ActionPtr& action);
     void stopAllActions();
-    void stopAction(const ActionPtr &action);
+    void stopAction(const ActionPtr& action);
     void stopActionByTag(int tag);
     void stopAllActionsByTag(int tag);
     ActionPtr getActionByTag(int tag) const;
@@ -157,16 +157,16 @@ public:
 
 protected:
     // Copies the plain properties of this node onto another (used by widget cloning).
-    void copyNodePropertiesTo(Node &other) const;
+    void copyNodePropertiesTo(Node& other) const;
     // Hook for subclasses to do their own clean-up when released.
     virtual void onRelease() {}
 
 private:
-    void insertChild(const NodePtr &child, int z);
+    void insertChild(const NodePtr& child, int z);
     void detachChild(size_t index, bool cleanup);
     void releaseTree();
 
-    Node *m_parent = nullptr;
+    Node* m_parent = nullptr;
     std::vector<NodePtr> m_children;
     std::string m_name;
     int m_tag = -1;

@@ -15,16 +15,16 @@ PageView::PageView() {
 }
 
 void PageView::prune() {
-    std::erase_if(m_pages, [&](const WidgetPtr &w) { return w->isReleased() || w->getParent() != m_inner.get(); });
+    std::erase_if(m_pages, [&](const WidgetPtr& w) { return w->isReleased() || w->getParent() != m_inner.get(); });
     if (m_current >= m_pages.size())
         m_current = m_pages.empty() ? 0 : m_pages.size() - 1;
 }
 
-void PageView::addPage(const WidgetPtr &page) {
+void PageView::addPage(const WidgetPtr& page) {
     insertPage(page, m_pages.size());
 }
 
-void PageView::insertPage(const WidgetPtr &page, size_t index) {
+void PageView::insertPage(const WidgetPtr& page, size_t index) {
     if (isReleased() || Node::isNull(page) || page->getParent())
         return;
     prune();
@@ -39,7 +39,7 @@ void PageView::insertPage(const WidgetPtr &page, size_t index) {
     layoutPages();
 }
 
-void PageView::removePage(const WidgetPtr &page) {
+void PageView::removePage(const WidgetPtr& page) {
     prune();
     auto it = std::find(m_pages.begin(), m_pages.end(), page);
     if (it != m_pages.end())
@@ -63,7 +63,7 @@ void PageView::removePageAtIndex(size_t index) {
 void PageView::removeAllPages() {
     auto pages = std::move(m_pages);
     m_pages.clear();
-    for (auto &p : pages)
+    for (auto& p : pages)
         p->removeFromParent();
     m_inner->removeAllChildren();
     m_current = 0;
@@ -82,7 +82,7 @@ void PageView::layoutPages() {
     Size view = getContentSize();
     setInnerContainerSize({view.width * static_cast<float>(m_pages.size()), view.height});
     for (size_t i = 0; i < m_pages.size(); ++i) {
-        auto &p = m_pages[i];
+        auto& p = m_pages[i];
         p->setContentSize(view);
         Vec2 ap = p->getAnchorPointInPoints();
         p->setPosition(view.width * static_cast<float>(i) + ap.x, ap.y);
@@ -128,7 +128,7 @@ float PageView::getCustomScrollThreshold() const {
     return m_useCustomThreshold ? m_threshold : getContentSize().width / 2;
 }
 
-void PageView::handleRelease(const Touch &t) {
+void PageView::handleRelease(const Touch& t) {
     bool wasDragging = isScrolling();
     ScrollView::handleRelease(t); // may start a spring-back; replaced below
     prune();
@@ -153,16 +153,16 @@ void PageView::onRelease() {
     m_pages.clear();
 }
 
-void PageView::copySpecialProperties(const Widget &model) {
+void PageView::copySpecialProperties(const Widget& model) {
     ScrollView::copySpecialProperties(model);
-    auto &m = static_cast<const PageView &>(model);
+    auto& m = static_cast<const PageView&>(model);
     m_threshold = m.m_threshold;
     m_useCustomThreshold = m.m_useCustomThreshold;
     m_pageEvent = m.m_pageEvent;
     m_pages.clear();
-    const auto &mk = m.m_inner->getChildren();
-    const auto &kids = m_inner->getChildren();
-    for (auto &page : m.m_pages) {
+    const auto& mk = m.m_inner->getChildren();
+    const auto& kids = m_inner->getChildren();
+    for (auto& page : m.m_pages) {
         auto it = std::find(mk.begin(), mk.end(), page);
         size_t pos = static_cast<size_t>(it - mk.begin());
         if (it != mk.end() && pos < kids.size())

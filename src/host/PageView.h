@@ -17,17 +17,17 @@ public:
     static constexpr float kTurnTime = 0.3f;
     static PageViewPtr create();
     PageView();
-    const char *typeName() const override { return "PageView"; }
+    const char* typeName() const override { return "PageView"; }
 
     using ScrollView::addChild;
     void removeAllChildren(bool /*cleanup*/ = true) override { removeAllPages(); }
 
-    void addPage(const WidgetPtr &page);
-    void insertPage(const WidgetPtr &page, size_t index);
-    void removePage(const WidgetPtr &page);
+    void addPage(const WidgetPtr& page);
+    void insertPage(const WidgetPtr& page, size_t index);
+    void removePage(const WidgetPtr& page);
     void removePageAtIndex(size_t index);
     void removeAllPages();
-    const std::vector<WidgetPtr> &getPages() const { return m_pages; }
+    const std::vector<WidgetPtr>& getPages() const { return m_pages; }
     WidgetPtr getPage(size_t index) const { return index < m_pages.size() ? m_pages[index] : nullptr; }
     size_t getPageCount() const { return m_pages.size(); }
 
@@ -43,15 +43,15 @@ public:
     void setUsingCustomScrollThreshold(bool on) { m_useCustomThreshold = on; }
     bool isUsingCustomScrollThreshold() const { return m_useCustomThreshold; }
 
-    using PageEventCallback = std::function<void(PageView &sender, PageViewEventType type)>;
+    using PageEventCallback = std::function<void(PageView& sender, PageViewEventType type)>;
     void addPageEventListener(PageEventCallback cb) { m_pageEvent = std::move(cb); }
     void setContentSize(Size s) override;
 
 protected:
     WidgetPtr createCloneInstance() const override { return create(); }
-    void copySpecialProperties(const Widget &model) override;
+    void copySpecialProperties(const Widget& model) override;
     void onRelease() override;
-    void handleRelease(const Touch &t) override;
+    void handleRelease(const Touch& t) override;
     bool allowsOvershoot() const override { return true; }
 
 private:

@@ -5,13 +5,13 @@
 
 namespace host {
 
-ProgressTimerPtr ProgressTimer::create(const SpritePtr &sprite) {
+ProgressTimerPtr ProgressTimer::create(const SpritePtr& sprite) {
     auto p = std::make_shared<ProgressTimer>();
     p->setSprite(sprite);
     return p;
 }
 
-void ProgressTimer::setSprite(const SpritePtr &sprite) {
+void ProgressTimer::setSprite(const SpritePtr& sprite) {
     if (isReleased())
         return;
     m_sprite = sprite;

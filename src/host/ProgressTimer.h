@@ -11,12 +11,12 @@ using ProgressTimerPtr = std::shared_ptr<ProgressTimer>;
 class ProgressTimer : public Node, public PercentTarget, public Cloneable {
 public:
     enum class Type { Radial, Bar };
-    static ProgressTimerPtr create(const SpritePtr &sprite);
+    static ProgressTimerPtr create(const SpritePtr& sprite);
     ProgressTimer() { setAnchorPoint({0.5f, 0.5f}); }
-    const char *typeName() const override { return "ProgressTimer"; }
+    const char* typeName() const override { return "ProgressTimer"; }
 
-    void setSprite(const SpritePtr &sprite);
-    const SpritePtr &getSprite() const { return m_sprite; }
+    void setSprite(const SpritePtr& sprite);
+    const SpritePtr& getSprite() const { return m_sprite; }
     void setType(Type t) { m_type = t; }
     Type getType() const { return m_type; }
     // Kept within 0..100; not-a-number counts as 0.

@@ -10,7 +10,7 @@ class Scene : public Node {
 public:
     static std::shared_ptr<Scene> create();
     Scene();
-    const char *typeName() const override { return "Scene"; }
+    const char* typeName() const override { return "Scene"; }
 };
 using ScenePtr = std::shared_ptr<Scene>;
 

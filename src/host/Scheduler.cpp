@@ -43,7 +43,7 @@ Scheduler::TimerId Scheduler::nextFrame(std::function<void()> fn, std::string co
 void Scheduler::cancel(TimerId id) {
     if (id == 0)
         return;
-    auto it = std::find_if(m_timers.begin(), m_timers.end(), [id](auto &t) { return t->id == id; });
+    auto it = std::find_if(m_timers.begin(), m_timers.end(), [id](auto& t) { return t->id == id; });
     if (it == m_timers.end())
         return;
     (*it)->cancelled = true;
@@ -53,11 +53,11 @@ void Scheduler::cancel(TimerId id) {
 
 bool Scheduler::isScheduled(TimerId id) const {
     return id != 0 &&
-           std::any_of(m_timers.begin(), m_timers.end(), [id](auto &t) { return t->id == id && !t->cancelled; });
+           std::any_of(m_timers.begin(), m_timers.end(), [id](auto& t) { return t->id == id && !t->cancelled; });
 }
 
 size_t Scheduler::size() const {
-    return static_cast<size_t>(std::count_if(m_timers.begin(), m_timers.end(), [](auto &t) { return !t->cancelled; }));
+    return static_cast<size_t>(std::count_if(m_timers.begin(), m_timers.end(), [](auto& t) { return !t->cancelled; }));
 }
 
 void Scheduler::beginFrame(double dt, uint64_t frame) {
@@ -87,7 +87,7 @@ void Scheduler::fireDue() {
             t->due = m_now + t->interval;
     }
     m_firing = false;
-    std::erase_if(m_timers, [](auto &t) { return t->cancelled; });
+    std::erase_if(m_timers, [](auto& t) { return t->cancelled; });
 }
 
 void Scheduler::clear() {

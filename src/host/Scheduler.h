@@ -24,8 +24,8 @@ public:
     static constexpr unsigned kForever = 0;
 
     Scheduler() = default;
-    Scheduler(const Scheduler &) = delete;
-    Scheduler &operator=(const Scheduler &) = delete;
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
 
     // Fires every `interval` seconds (0: every frame), first after `delay` seconds (the interval when
     // delay < 0); `times` firings then it ends (kForever: until cancelled). `context` names it in error logs.

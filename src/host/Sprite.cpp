@@ -6,19 +6,19 @@ SpritePtr Sprite::create() {
     return std::make_shared<Sprite>();
 }
 
-SpritePtr Sprite::create(const std::string &fileName) {
+SpritePtr Sprite::create(const std::string& fileName) {
     auto s = create();
     s->setTexture(fileName);
     return s;
 }
 
-SpritePtr Sprite::createWithSpriteFrameName(const std::string &frameName) {
+SpritePtr Sprite::createWithSpriteFrameName(const std::string& frameName) {
     auto s = create();
     s->setSpriteFrame(frameName);
     return s;
 }
 
-void Sprite::show(const std::string &name, TextureResType type) {
+void Sprite::show(const std::string& name, TextureResType type) {
     if (isReleased())
         return;
     m_picture = name;
@@ -26,10 +26,10 @@ void Sprite::show(const std::string &name, TextureResType type) {
     setContentSize(pictureSize(name, type));
 }
 
-void Sprite::setSpriteFrame(const std::string &frameName) {
+void Sprite::setSpriteFrame(const std::string& frameName) {
     show(frameName, TextureResType::Plist);
 }
-void Sprite::setTexture(const std::string &fileName) {
+void Sprite::setTexture(const std::string& fileName) {
     show(fileName, TextureResType::Local);
 }
 

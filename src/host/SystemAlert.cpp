@@ -5,7 +5,7 @@
 
 namespace host {
 
-void HeadlessAlertBackend::show(const AlertRequest &request, AlertAnswer answer) {
+void HeadlessAlertBackend::show(const AlertRequest& request, AlertAnswer answer) {
     std::string line = "alert: " + request.title + " | " + request.message + " [";
     for (size_t i = 0; i < request.buttons.size(); ++i)
         line += (i ? "|" : "") + request.buttons[i];
@@ -26,7 +26,7 @@ bool HeadlessAlertBackend::press(int buttonIndex) {
     return true;
 }
 
-SystemAlert &SystemAlert::getInstance() {
+SystemAlert& SystemAlert::getInstance() {
     static SystemAlert s;
     return s;
 }
@@ -44,12 +44,12 @@ void SystemAlert::setBackend(std::unique_ptr<AlertBackend> backend) {
         m_backend = std::move(backend);
 }
 
-void SystemAlert::show(const std::string &title, const std::string &message, const std::vector<std::string> &buttons,
+void SystemAlert::show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
                        Listener listener) {
     open({title, message, buttons}, false, NodeWeak(), std::move(listener));
 }
 
-void SystemAlert::show(const std::string &title, const std::string &message, const std::vector<std::string> &buttons,
+void SystemAlert::show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
                        NodeWeak guard, Listener listener) {
     open({title, message, buttons}, true, std::move(guard), std::move(listener));
 }

@@ -28,7 +28,7 @@ using AlertAnswer = std::function<void(int buttonIndex)>;
 class AlertBackend {
 public:
     virtual ~AlertBackend() = default;
-    virtual void show(const AlertRequest &request, AlertAnswer answer) = 0;
+    virtual void show(const AlertRequest& request, AlertAnswer answer) = 0;
 };
 
 class HeadlessAlertBackend : public AlertBackend {
@@ -37,7 +37,7 @@ public:
     int autoAnswer = 1;
     std::vector<AlertRequest> shown;
 
-    void show(const AlertRequest &request, AlertAnswer answer) override;
+    void show(const AlertRequest& request, AlertAnswer answer) override;
     // Answers the oldest open alert; false when none is open.
     bool press(int buttonIndex);
     size_t openCount() const { return m_open.size(); }
@@ -50,16 +50,16 @@ class SystemAlert {
 public:
     using Listener = std::function<void(int buttonIndex)>;
 
-    static SystemAlert &getInstance();
+    static SystemAlert& getInstance();
     // A fresh headless backend that answers with button 1.
     void reset();
     void setBackend(std::unique_ptr<AlertBackend> backend);
-    HeadlessAlertBackend *headless() { return dynamic_cast<HeadlessAlertBackend *>(m_backend.get()); }
+    HeadlessAlertBackend* headless() { return dynamic_cast<HeadlessAlertBackend*>(m_backend.get()); }
 
     // The listener may be empty. An index outside the buttons is dropped with a log line.
-    void show(const std::string &title, const std::string &message, const std::vector<std::string> &buttons,
+    void show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
               Listener listener);
-    void show(const std::string &title, const std::string &message, const std::vector<std::string> &buttons,
+    void show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
               NodeWeak guard, Listener listener);
 
 private:

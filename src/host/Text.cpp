@@ -8,7 +8,7 @@ TextPtr Text::create() {
     return std::make_shared<Text>();
 }
 
-TextPtr Text::create(const std::string &text, const std::string &fontName, float fontSize) {
+TextPtr Text::create(const std::string& text, const std::string& fontName, float fontSize) {
     auto t = create();
     t->m_style.fontName = fontName;
     t->m_style.fontSize = fontSize;
@@ -16,7 +16,7 @@ TextPtr Text::create(const std::string &text, const std::string &fontName, float
     return t;
 }
 
-void Text::setString(const std::string &text) {
+void Text::setString(const std::string& text) {
     if (isReleased())
         return;
     m_text = text;
@@ -27,7 +27,7 @@ size_t Text::getStringLength() const {
     return utf8::length(m_text);
 }
 
-void Text::setFontName(const std::string &name) {
+void Text::setFontName(const std::string& name) {
     if (isReleased())
         return;
     m_style.fontName = name;
@@ -80,8 +80,8 @@ void Text::relayout() {
     updateContentSize();
 }
 
-void Text::copySpecialProperties(const Widget &model) {
-    auto &m = static_cast<const Text &>(model);
+void Text::copySpecialProperties(const Widget& model) {
+    auto& m = static_cast<const Text&>(model);
     m_text = m.m_text;
     m_style = m.m_style;
     m_textColor = m.m_textColor;
@@ -97,21 +97,21 @@ TextBMFontPtr TextBMFont::create() {
     return std::make_shared<TextBMFont>();
 }
 
-TextBMFontPtr TextBMFont::create(const std::string &text, const std::string &fntFile) {
+TextBMFontPtr TextBMFont::create(const std::string& text, const std::string& fntFile) {
     auto t = create();
     t->m_fnt = fntFile;
     t->setString(text);
     return t;
 }
 
-void TextBMFont::setFntFile(const std::string &fntFile) {
+void TextBMFont::setFntFile(const std::string& fntFile) {
     if (isReleased())
         return;
     m_fnt = fntFile;
     relayout();
 }
 
-void TextBMFont::setString(const std::string &text) {
+void TextBMFont::setString(const std::string& text) {
     if (isReleased())
         return;
     m_text = text;
@@ -123,8 +123,8 @@ void TextBMFont::relayout() {
     updateContentSize();
 }
 
-void TextBMFont::copySpecialProperties(const Widget &model) {
-    auto &m = static_cast<const TextBMFont &>(model);
+void TextBMFont::copySpecialProperties(const Widget& model) {
+    auto& m = static_cast<const TextBMFont&>(model);
     m_fnt = m.m_fnt;
     m_text = m.m_text;
     relayout();

@@ -27,15 +27,15 @@ using TextPtr = std::shared_ptr<Text>;
 class Text : public Widget {
 public:
     static TextPtr create();
-    static TextPtr create(const std::string &text, const std::string &fontName, float fontSize);
+    static TextPtr create(const std::string& text, const std::string& fontName, float fontSize);
     Text() { m_ignoreSize = true; }
-    const char *typeName() const override { return "Text"; }
+    const char* typeName() const override { return "Text"; }
 
-    void setString(const std::string &text);
-    const std::string &getString() const { return m_text; }
+    void setString(const std::string& text);
+    const std::string& getString() const { return m_text; }
     size_t getStringLength() const; // characters, not bytes
-    void setFontName(const std::string &name);
-    const std::string &getFontName() const { return m_style.fontName; }
+    void setFontName(const std::string& name);
+    const std::string& getFontName() const { return m_style.fontName; }
     void setFontSize(float size);
     float getFontSize() const { return m_style.fontSize; }
     void setTextColor(Color4B c) { m_textColor = c; }
@@ -54,16 +54,16 @@ public:
     void enableOutline(Color4B color, int size = 1);
     void enableShadow(Color4B color = {0, 0, 0, 255}, Size offset = {2, -2}, int blur = 0);
     void disableEffect(); // outline and shadow off
-    const TextOutline &getOutline() const { return m_outline; }
-    const TextShadow &getShadow() const { return m_shadow; }
+    const TextOutline& getOutline() const { return m_outline; }
+    const TextShadow& getShadow() const { return m_shadow; }
 
     // The laid-out lines (wrapped to the area's width when there is one).
-    const TextLayout &getLayout() const { return m_layout; }
+    const TextLayout& getLayout() const { return m_layout; }
     Size getVirtualRendererSize() const override { return m_rendererSize; }
 
 protected:
     WidgetPtr createCloneInstance() const override { return create(); }
-    void copySpecialProperties(const Widget &model) override;
+    void copySpecialProperties(const Widget& model) override;
 
 private:
     void relayout();
@@ -87,19 +87,19 @@ class TextBMFont : public Widget {
 public:
     static constexpr float kNominalSize = 20;
     static TextBMFontPtr create();
-    static TextBMFontPtr create(const std::string &text, const std::string &fntFile);
+    static TextBMFontPtr create(const std::string& text, const std::string& fntFile);
     TextBMFont() { m_ignoreSize = true; }
-    const char *typeName() const override { return "TextBMFont"; }
+    const char* typeName() const override { return "TextBMFont"; }
 
-    void setFntFile(const std::string &fntFile);
-    const std::string &getFntFile() const { return m_fnt; }
-    void setString(const std::string &text);
-    const std::string &getString() const { return m_text; }
+    void setFntFile(const std::string& fntFile);
+    const std::string& getFntFile() const { return m_fnt; }
+    void setString(const std::string& text);
+    const std::string& getString() const { return m_text; }
     Size getVirtualRendererSize() const override { return m_rendererSize; }
 
 protected:
     WidgetPtr createCloneInstance() const override { return create(); }
-    void copySpecialProperties(const Widget &model) override;
+    void copySpecialProperties(const Widget& model) override;
 
 private:
     void relayout();

@@ -7,12 +7,12 @@
 namespace host {
 
 namespace {
-std::shared_ptr<TextMetrics> &installed() {
+std::shared_ptr<TextMetrics>& installed() {
     static std::shared_ptr<TextMetrics> m = std::make_shared<HeadlessTextMetrics>();
     return m;
 }
 
-float widthOf(const std::u32string &line, const TextStyle &st) {
+float widthOf(const std::u32string& line, const TextStyle& st) {
     float w = 0;
     for (char32_t c : line)
         w += HeadlessTextMetrics::advance(c, st.fontSize);
@@ -22,7 +22,7 @@ float widthOf(const std::u32string &line, const TextStyle &st) {
 }
 } // namespace
 
-const TextMetrics &textMetrics() {
+const TextMetrics& textMetrics() {
     return *installed();
 }
 
@@ -36,7 +36,7 @@ float HeadlessTextMetrics::advance(char32_t cp, float fontSize) {
     return cp < 0x80 ? 0.5f * fontSize : fontSize;
 }
 
-TextLayout HeadlessTextMetrics::layout(const std::string &text, const TextStyle &style, float maxWidth) const {
+TextLayout HeadlessTextMetrics::layout(const std::string& text, const TextStyle& style, float maxWidth) const {
     TextLayout out;
     out.lineHeight = style.fontSize * 1.2f;
     std::vector<std::u32string> lines;
@@ -76,7 +76,7 @@ TextLayout HeadlessTextMetrics::layout(const std::string &text, const TextStyle 
         cur.push_back(c);
     }
     lines.push_back(cur);
-    for (auto &l : lines) {
+    for (auto& l : lines) {
         float w = widthOf(l, style);
         out.lines.push_back(utf8::encode(l));
         out.lineWidths.push_back(w);

@@ -26,7 +26,7 @@ class TextMetrics {
 public:
     virtual ~TextMetrics() = default;
     // Lays out text: explicit "\n" breaks lines; with maxWidth > 0 lines also wrap to that width.
-    virtual TextLayout layout(const std::string &text, const TextStyle &style, float maxWidth) const = 0;
+    virtual TextLayout layout(const std::string& text, const TextStyle& style, float maxWidth) const = 0;
 };
 
 // Fixed metric: characters below U+0080 advance 0.5 x size, all others 1.0 x size; lines are
@@ -34,12 +34,12 @@ public:
 // character (any character may start a line when a word alone is too wide).
 class HeadlessTextMetrics : public TextMetrics {
 public:
-    TextLayout layout(const std::string &text, const TextStyle &style, float maxWidth) const override;
+    TextLayout layout(const std::string& text, const TextStyle& style, float maxWidth) const override;
     static float advance(char32_t cp, float fontSize);
 };
 
 // The installed metrics (HeadlessTextMetrics until replaced). Passing null restores the headless one.
-const TextMetrics &textMetrics();
+const TextMetrics& textMetrics();
 void setTextMetrics(std::shared_ptr<TextMetrics> metrics);
 
 } // namespace host

@@ -8,8 +8,8 @@ namespace host {
 
 namespace {
 // Draw order: children below zero, the node, then the other children (each list kept in z order).
-void visitDrawOrder(Node &n, const std::function<void(Node &)> &emit) {
-    const auto &kids = n.getChildren();
+void visitDrawOrder(Node& n, const std::function<void(Node&)>& emit) {
+    const auto& kids = n.getChildren();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
         visitDrawOrder(*kids[i], emit);
@@ -21,19 +21,19 @@ void visitDrawOrder(Node &n, const std::function<void(Node &)> &emit) {
 
 TouchDispatcher::TouchDispatcher(RootProvider root) : m_root(std::move(root)) {}
 
-TouchDispatcher &TouchDispatcher::shared() {
+TouchDispatcher& TouchDispatcher::shared() {
     static TouchDispatcher d;
     return d;
 }
 
-bool TouchDispatcher::alive(const Entry &e) const {
+bool TouchDispatcher::alive(const Entry& e) const {
     if (e.kind == Kind::Key && e.nodeAddr == nullptr)
         return true;
     auto n = e.node.lock();
     return n && !n->isReleased();
 }
 
-TouchDispatcher::Entry *TouchDispatcher::find(int id) {
+TouchDispatcher::Entry* TouchDispatcher::find(int id) {
     auto it = m_entries.find(id);
     if (it == m_entries.end() || !alive(it->second))
         return nullptr;
@@ -42,11 +42,11 @@ TouchDispatcher::Entry *TouchDispatcher::find(int id) {
 
 std::vector<TouchDispatcher::Candidate> TouchDispatcher::collectTopMostFirst() {
     std::vector<Candidate> out;
-    Node *root = m_root ? m_root() : nullptr;
+    Node* root = m_root ? m_root() : nullptr;
     if (Node::isNull(root))
         return out;
-    visitDrawOrder(*root, [&](Node &n) {
-        auto *w = dynamic_cast<Widget *>(&n);
+    visitDrawOrder(*root, [&](Node& n) {
+        auto* w = dynamic_cast<Widget*>(&n);
         auto range = m_byNode.equal_range(&n);
         if (!w && range.first == range.second)
             return;
@@ -60,15 +60,15 @@ std::vector<TouchDispatcher::Candidate> TouchDispatcher::collectTopMostFirst() {
     return out;
 }
 
-void TouchDispatcher::touchesBegan(const std::vector<TouchPoint> &pts) {
+void TouchDispatcher::touchesBegan(const std::vector<TouchPoint>& pts) {
     std::vector<Touch> forMulti;
-    for (const auto &pt : pts) {
+    for (const auto& pt : pts) {
         if (m_touches.count(pt.id))
             endTouches({{pt.id, pt.location}}, true); // a lost end: finish the old one
         ActiveTouch at;
         at.touch = {pt.id, pt.location, pt.location, pt.location};
         bool stop = false;
-        for (auto &cand : collectTopMostFirst()) {
+        for (auto& cand : collectTopMostFirst()) {
             if (stop)
                 break;
             if (cand.node->isReleased())
@@ -81,7 +81,7 @@ void TouchDispatcher::touchesBegan(const std::vector<TouchPoint> &pts) {
                 }
             }
             for (int lid : cand.listeners) {
-                Entry *e = find(lid);
+                Entry* e = find(lid);
                 if (!e || e->kind != Kind::Touch || cand.node->isReleased())
                     continue;
                 bool took = false;
@@ -106,9 +106,9 @@ void TouchDispatcher::touchesBegan(const std::vector<TouchPoint> &pts) {
     purge();
 }
 
-void TouchDispatcher::touchesMoved(const std::vector<TouchPoint> &pts) {
+void TouchDispatcher::touchesMoved(const std::vector<TouchPoint>& pts) {
     std::vector<Touch> forMulti;
-    for (const auto &pt : pts) {
+    for (const auto& pt : pts) {
         auto it = m_touches.find(pt.id);
         if (it == m_touches.end())
             continue;
@@ -117,13 +117,13 @@ void TouchDispatcher::touchesMoved(const std::vector<TouchPoint> &pts) {
         Touch t = it->second.touch;
         auto claims = it->second.claims;
         bool swallowed = it->second.swallowed;
-        for (auto &c : claims) {
+        for (auto& c : claims) {
             auto n = c.node.lock();
             if (!n || n->isReleased())
                 continue;
             if (c.listenerId == 0) {
-                static_cast<Widget *>(n.get())->onTouchMoved(t);
-            } else if (Entry *e = find(c.listenerId)) {
+                static_cast<Widget*>(n.get())->onTouchMoved(t);
+            } else if (Entry* e = find(c.listenerId)) {
                 auto cb = e->touch.onMoved;
                 if (cb)
                     guarded("touch moved", [&] { cb(t); });
@@ -135,16 +135,16 @@ void TouchDispatcher::touchesMoved(const std::vector<TouchPoint> &pts) {
     deliverMulti(forMulti, TouchEventType::Moved);
 }
 
-void TouchDispatcher::touchesEnded(const std::vector<TouchPoint> &pts) {
+void TouchDispatcher::touchesEnded(const std::vector<TouchPoint>& pts) {
     endTouches(pts, false);
 }
-void TouchDispatcher::touchesCancelled(const std::vector<TouchPoint> &pts) {
+void TouchDispatcher::touchesCancelled(const std::vector<TouchPoint>& pts) {
     endTouches(pts, true);
 }
 
-void TouchDispatcher::endTouches(const std::vector<TouchPoint> &pts, bool cancelled) {
+void TouchDispatcher::endTouches(const std::vector<TouchPoint>& pts, bool cancelled) {
     std::vector<Touch> forMulti;
-    for (const auto &pt : pts) {
+    for (const auto& pt : pts) {
         auto it = m_touches.find(pt.id);
         if (it == m_touches.end())
             continue;
@@ -152,18 +152,18 @@ void TouchDispatcher::endTouches(const std::vector<TouchPoint> &pts, bool cancel
         m_touches.erase(it);
         at.touch.previousLocation = at.touch.location;
         at.touch.location = pt.location;
-        const Touch &t = at.touch;
-        for (auto &c : at.claims) {
+        const Touch& t = at.touch;
+        for (auto& c : at.claims) {
             auto n = c.node.lock();
             if (!n || n->isReleased())
                 continue;
             if (c.listenerId == 0) {
-                auto *w = static_cast<Widget *>(n.get());
+                auto* w = static_cast<Widget*>(n.get());
                 if (cancelled)
                     w->onTouchCancelled(t);
                 else
                     w->onTouchEnded(t);
-            } else if (Entry *e = find(c.listenerId)) {
+            } else if (Entry* e = find(c.listenerId)) {
                 auto cb = cancelled ? e->touch.onCancelled : e->touch.onEnded;
                 if (cb)
                     guarded(cancelled ? "touch cancelled" : "touch ended", [&] { cb(t); });
@@ -178,20 +178,20 @@ void TouchDispatcher::endTouches(const std::vector<TouchPoint> &pts, bool cancel
 
 void TouchDispatcher::cancelAllTouches() {
     std::vector<TouchPoint> pts;
-    for (auto &[id, at] : m_touches)
+    for (auto& [id, at] : m_touches)
         pts.push_back({id, at.touch.location});
     endTouches(pts, true);
 }
 
-void TouchDispatcher::deliverMulti(const std::vector<Touch> &touches, TouchEventType phase) {
+void TouchDispatcher::deliverMulti(const std::vector<Touch>& touches, TouchEventType phase) {
     if (touches.empty())
         return;
-    for (auto &cand : collectTopMostFirst()) {
+    for (auto& cand : collectTopMostFirst()) {
         for (int lid : cand.listeners) {
-            Entry *e = find(lid);
+            Entry* e = find(lid);
             if (!e || e->kind != Kind::Multi || cand.node->isReleased())
                 continue;
-            std::function<void(const std::vector<Touch> &)> cb;
+            std::function<void(const std::vector<Touch>&)> cb;
             switch (phase) {
             case TouchEventType::Began:
                 cb = e->multi.onBegan;
@@ -215,23 +215,23 @@ void TouchDispatcher::deliverMulti(const std::vector<Touch> &touches, TouchEvent
 void TouchDispatcher::keyReleased(KeyCode key) {
     std::vector<int> order;
     std::vector<std::pair<int, int>> below, above; // (priority, id)
-    for (auto &[id, e] : m_entries) {
+    for (auto& [id, e] : m_entries) {
         if (e.kind != Kind::Key || e.nodeAddr != nullptr)
             continue;
         (e.fixedPriority < 0 ? below : above).push_back({e.fixedPriority, id});
     }
     std::stable_sort(below.begin(), below.end());
     std::stable_sort(above.begin(), above.end());
-    for (auto &p : below)
+    for (auto& p : below)
         order.push_back(p.second);
-    for (auto &cand : collectTopMostFirst())
+    for (auto& cand : collectTopMostFirst())
         for (int lid : cand.listeners)
             if (m_entries.count(lid) && m_entries[lid].kind == Kind::Key)
                 order.push_back(lid);
-    for (auto &p : above)
+    for (auto& p : above)
         order.push_back(p.second);
     for (int id : order) {
-        Entry *e = find(id);
+        Entry* e = find(id);
         if (!e || !e->key)
             continue;
         auto cb = e->key;
@@ -240,7 +240,7 @@ void TouchDispatcher::keyReleased(KeyCode key) {
     purge();
 }
 
-int TouchDispatcher::addTouchListener(const NodePtr &node, TouchListener listener) {
+int TouchDispatcher::addTouchListener(const NodePtr& node, TouchListener listener) {
     if (Node::isNull(node))
         return 0;
     int id = m_nextId++;
@@ -250,7 +250,7 @@ int TouchDispatcher::addTouchListener(const NodePtr &node, TouchListener listene
     return id;
 }
 
-int TouchDispatcher::addMultiTouchListener(const NodePtr &node, MultiTouchListener listener) {
+int TouchDispatcher::addMultiTouchListener(const NodePtr& node, MultiTouchListener listener) {
     if (Node::isNull(node))
         return 0;
     int id = m_nextId++;
@@ -260,7 +260,7 @@ int TouchDispatcher::addMultiTouchListener(const NodePtr &node, MultiTouchListen
     return id;
 }
 
-int TouchDispatcher::addKeyListener(const NodePtr &node, KeyCallback onReleased) {
+int TouchDispatcher::addKeyListener(const NodePtr& node, KeyCallback onReleased) {
     if (Node::isNull(node))
         return 0;
     int id = m_nextId++;
@@ -292,7 +292,7 @@ void TouchDispatcher::removeListener(int id) {
     m_entries.erase(it);
 }
 
-void TouchDispatcher::removeListenersFor(const Node *node) {
+void TouchDispatcher::removeListenersFor(const Node* node) {
     if (!node)
         return;
     std::vector<int> ids;
@@ -305,7 +305,7 @@ void TouchDispatcher::removeListenersFor(const Node *node) {
 
 void TouchDispatcher::purge() {
     std::vector<int> dead;
-    for (auto &[id, e] : m_entries)
+    for (auto& [id, e] : m_entries)
         if (!alive(e))
             dead.push_back(id);
     for (int id : dead)

@@ -30,21 +30,21 @@ struct TouchPoint {
 
 class TouchDispatcher {
 public:
-    using RootProvider = std::function<Node *()>;
+    using RootProvider = std::function<Node*()>;
 
     struct TouchListener {
-        std::function<bool(const Touch &)> onBegan; // true claims the touch
-        std::function<void(const Touch &)> onMoved, onEnded, onCancelled;
+        std::function<bool(const Touch&)> onBegan; // true claims the touch
+        std::function<void(const Touch&)> onMoved, onEnded, onCancelled;
         bool swallow = false; // a claimed touch goes no further down
     };
     struct MultiTouchListener {
-        std::function<void(const std::vector<Touch> &)> onBegan, onMoved, onEnded, onCancelled;
+        std::function<void(const std::vector<Touch>&)> onBegan, onMoved, onEnded, onCancelled;
     };
     using KeyCallback = std::function<void(KeyCode)>;
 
     explicit TouchDispatcher(RootProvider root = {});
     // The process-wide dispatcher the Director feeds.
-    static TouchDispatcher &shared();
+    static TouchDispatcher& shared();
     void setRootProvider(RootProvider root) { m_root = std::move(root); }
 
     // --- input
@@ -52,21 +52,21 @@ public:
     void touchMoved(int id, Vec2 p) { touchesMoved({{id, p}}); }
     void touchEnded(int id, Vec2 p) { touchesEnded({{id, p}}); }
     void touchCancelled(int id, Vec2 p) { touchesCancelled({{id, p}}); }
-    void touchesBegan(const std::vector<TouchPoint> &pts);
-    void touchesMoved(const std::vector<TouchPoint> &pts);
-    void touchesEnded(const std::vector<TouchPoint> &pts);
-    void touchesCancelled(const std::vector<TouchPoint> &pts);
+    void touchesBegan(const std::vector<TouchPoint>& pts);
+    void touchesMoved(const std::vector<TouchPoint>& pts);
+    void touchesEnded(const std::vector<TouchPoint>& pts);
+    void touchesCancelled(const std::vector<TouchPoint>& pts);
     // Cancels every touch in progress (the application went to the background).
     void cancelAllTouches();
     void keyReleased(KeyCode key);
 
     // --- listeners; the returned id removes them
-    int addTouchListener(const NodePtr &node, TouchListener listener);
-    int addMultiTouchListener(const NodePtr &node, MultiTouchListener listener);
-    int addKeyListener(const NodePtr &node, KeyCallback onReleased);
+    int addTouchListener(const NodePtr& node, TouchListener listener);
+    int addMultiTouchListener(const NodePtr& node, MultiTouchListener listener);
+    int addKeyListener(const NodePtr& node, KeyCallback onReleased);
     int addKeyListener(int fixedPriority, KeyCallback onReleased);
     void removeListener(int id);
-    void removeListenersFor(const Node *node);
+    void removeListenersFor(const Node* node);
     // Live listeners (for tests and leak checks).
     size_t listenerCount();
     size_t activeTouchCount() const { return m_touches.size(); }
@@ -77,7 +77,7 @@ private:
         int id;
         Kind kind;
         std::weak_ptr<Node> node; // empty for fixed-priority key listeners
-        const Node *nodeAddr = nullptr;
+        const Node* nodeAddr = nullptr;
         int fixedPriority = 0;
         TouchListener touch;
         MultiTouchListener multi;
@@ -94,21 +94,21 @@ private:
     };
     struct Candidate {
         NodePtr node; // held: callbacks may release parts of the tree mid-dispatch
-        Widget *widget;
+        Widget* widget;
         std::vector<int> listeners;
     };
 
     std::vector<Candidate> collectTopMostFirst();
-    bool alive(const Entry &e) const;
-    Entry *find(int id);
-    void endTouches(const std::vector<TouchPoint> &pts, bool cancelled);
-    void deliverMulti(const std::vector<Touch> &touches, TouchEventType phase);
+    bool alive(const Entry& e) const;
+    Entry* find(int id);
+    void endTouches(const std::vector<TouchPoint>& pts, bool cancelled);
+    void deliverMulti(const std::vector<Touch>& touches, TouchEventType phase);
     void purge();
 
     RootProvider m_root;
     int m_nextId = 1;
     std::map<int, Entry> m_entries; // by id: registration order
-    std::unordered_multimap<const Node *, int> m_byNode;
+    std::unordered_multimap<const Node*, int> m_byNode;
     std::map<int, ActiveTouch> m_touches;
 };
 

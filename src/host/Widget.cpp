@@ -8,11 +8,11 @@
 namespace host {
 
 namespace {
-PictureSizeResolver &resolver() {
+PictureSizeResolver& resolver() {
     static PictureSizeResolver r;
     return r;
 }
-std::vector<std::weak_ptr<Widget>> &animating() {
+std::vector<std::weak_ptr<Widget>>& animating() {
     static std::vector<std::weak_ptr<Widget>> list;
     return list;
 }
@@ -22,7 +22,7 @@ struct NodeAccess : Node {
 };
 } // namespace
 
-const char *touchEventName(TouchEventType t) {
+const char* touchEventName(TouchEventType t) {
     switch (t) {
     case TouchEventType::Began:
         return "began";
@@ -40,7 +40,7 @@ void setPictureSizeResolver(PictureSizeResolver r) {
     resolver() = std::move(r);
 }
 
-Size pictureSize(const std::string &name, TextureResType type) {
+Size pictureSize(const std::string& name, TextureResType type) {
     if (name.empty() || !resolver())
         return {};
     std::optional<Size> s;
@@ -53,7 +53,7 @@ void advanceWidgetAnimations(float dt) {
     auto list = animating();
     animating().clear();
     std::vector<std::weak_ptr<Widget>> keep;
-    for (auto &w : list) {
+    for (auto& w : list) {
         auto p = w.lock();
         if (!p || p->isReleased())
             continue;
@@ -64,13 +64,13 @@ void advanceWidgetAnimations(float dt) {
         else
             p->m_animating = false;
     }
-    for (auto &w : animating())
+    for (auto& w : animating())
         keep.push_back(w); // started during the steps
     animating() = std::move(keep);
 }
 
-NodePtr cloneTree(const Node &node) {
-    if (auto c = dynamic_cast<const Cloneable *>(&node))
+NodePtr cloneTree(const Node& node) {
+    if (auto c = dynamic_cast<const Cloneable*>(&node))
         return c->cloneNode();
     NodePtr n = Node::create();
     (node.*NodeAccess::copy())(*n);
@@ -78,8 +78,8 @@ NodePtr cloneTree(const Node &node) {
     return n;
 }
 
-void cloneChildrenTo(const Node &from, Node &to) {
-    for (auto &c : from.getChildren())
+void cloneChildrenTo(const Node& from, Node& to) {
+    for (auto& c : from.getChildren())
         to.addChild(cloneTree(*c), c->getLocalZOrder());
 }
 
@@ -140,8 +140,8 @@ bool Widget::hitTest(Vec2 worldPoint) const {
 }
 
 bool Widget::isClippingParentContainsPoint(Vec2 worldPoint) const {
-    for (const Node *n = getParent(); n; n = n->getParent()) {
-        auto w = dynamic_cast<const Widget *>(n);
+    for (const Node* n = getParent(); n; n = n->getParent()) {
+        auto w = dynamic_cast<const Widget*>(n);
         if (w && w->clipsChildren() && !w->hitTest(worldPoint))
             return false;
     }
@@ -169,10 +169,10 @@ void Widget::updateContentSize() {
 bool Widget::canTakeTouches() const {
     if (isReleased() || !m_touchEnabled || !m_enabled)
         return false;
-    for (const Node *n = this; n; n = n->getParent()) {
+    for (const Node* n = this; n; n = n->getParent()) {
         if (!n->isVisible())
             return false;
-        auto w = dynamic_cast<const Widget *>(n);
+        auto w = dynamic_cast<const Widget*>(n);
         if (w && !w->m_enabled)
             return false;
     }
@@ -187,7 +187,7 @@ void Widget::fireTouch(TouchEventType type) {
     guarded("touch listener", [&] { cb(*self, type); });
 }
 
-bool Widget::onTouchBegan(const Touch &t) {
+bool Widget::onTouchBegan(const Touch& t) {
     if (m_touchId >= 0 || !canTakeTouches())
         return false;
     if (!hitTest(t.location) || !isClippingParentContainsPoint(t.location))
@@ -202,7 +202,7 @@ bool Widget::onTouchBegan(const Touch &t) {
     return true;
 }
 
-void Widget::onTouchMoved(const Touch &t) {
+void Widget::onTouchMoved(const Touch& t) {
     if (t.id != m_touchId)
         return;
     auto keep = shared_from_this();
@@ -215,7 +215,7 @@ void Widget::onTouchMoved(const Touch &t) {
     fireTouch(TouchEventType::Moved);
 }
 
-void Widget::onTouchEnded(const Touch &t) {
+void Widget::onTouchEnded(const Touch& t) {
     if (t.id != m_touchId)
         return;
     auto keep = shared_from_this();
@@ -242,7 +242,7 @@ void Widget::releaseUpEvent() {
     }
 }
 
-void Widget::onTouchCancelled(const Touch &t) {
+void Widget::onTouchCancelled(const Touch& t) {
     if (t.id != m_touchId)
         return;
     auto keep = shared_from_this();
@@ -260,18 +260,18 @@ void Widget::cancelPress() {
     setHighlighted(false);
 }
 
-void Widget::propagateTouchEvent(TouchEventType type, Widget &sender, const Touch &t) {
+void Widget::propagateTouchEvent(TouchEventType type, Widget& sender, const Touch& t) {
     if (!m_propagate)
         return;
-    for (Node *n = getParent(); n; n = n->getParent()) {
-        if (auto w = dynamic_cast<Widget *>(n)) {
+    for (Node* n = getParent(); n; n = n->getParent()) {
+        if (auto w = dynamic_cast<Widget*>(n)) {
             w->interceptTouchEvent(type, sender, t);
             return;
         }
     }
 }
 
-void Widget::interceptTouchEvent(TouchEventType type, Widget &sender, const Touch &t) {
+void Widget::interceptTouchEvent(TouchEventType type, Widget& sender, const Touch& t) {
     // Plain widgets pass the offer on to their own widget ancestors.
     propagateTouchEvent(type, sender, t);
 }
@@ -288,7 +288,7 @@ void Widget::onRelease() {
     m_clickCallback = nullptr;
 }
 
-void Widget::copyWidgetProperties(const Widget &m) {
+void Widget::copyWidgetProperties(const Widget& m) {
     m_touchEnabled = m.m_touchEnabled;
     m_swallow = m.m_swallow;
     m_propagate = m.m_propagate;
@@ -306,7 +306,7 @@ WidgetPtr Widget::clone() const {
     w->copyWidgetProperties(*this);
     w->copySpecialProperties(*this);
     w->updateContentSize();
-    for (auto &c : getChildren()) {
+    for (auto& c : getChildren()) {
         if (isOwnPart(*c))
             continue;
         w->addChild(cloneTree(*c), c->getLocalZOrder());

@@ -14,7 +14,7 @@ class Widget;
 using WidgetPtr = std::shared_ptr<Widget>;
 
 enum class TouchEventType { Began, Moved, Ended, Canceled };
-const char *touchEventName(TouchEventType t); // "began", "moved", "ended", "canceled"
+const char* touchEventName(TouchEventType t); // "began", "moved", "ended", "canceled"
 
 // Where a picture name points: a file in the search paths, or a frame of the loaded sprite sheets.
 enum class TextureResType { Local, Plist };
@@ -33,15 +33,15 @@ struct Cloneable {
     virtual NodePtr cloneNode() const = 0;
 };
 // Deep copy of any node: Cloneable kinds copy themselves, plain nodes copy their properties; children follow.
-NodePtr cloneTree(const Node &node);
+NodePtr cloneTree(const Node& node);
 // Adds deep copies of from's children to to, in order and with their z-orders.
-void cloneChildrenTo(const Node &from, Node &to);
+void cloneChildrenTo(const Node& from, Node& to);
 
 // Picture sizes come from the texture and sprite-frame caches, which live elsewhere: they install a
 // resolver. Without one, or for an unknown picture, the size is 0 x 0 (a missing picture is normal).
-using PictureSizeResolver = std::function<std::optional<Size>(const std::string &name, TextureResType type)>;
+using PictureSizeResolver = std::function<std::optional<Size>(const std::string& name, TextureResType type)>;
 void setPictureSizeResolver(PictureSizeResolver resolver);
-Size pictureSize(const std::string &name, TextureResType type);
+Size pictureSize(const std::string& name, TextureResType type);
 
 // Widgets with time-based motion (auto-scroll, page turns) register here while they move.
 // The Director calls advanceWidgetAnimations once per frame with the frame's delta.
@@ -51,7 +51,7 @@ class Widget : public Node, public Cloneable {
 public:
     static WidgetPtr create();
     Widget();
-    const char *typeName() const override { return "Widget"; }
+    const char* typeName() const override { return "Widget"; }
 
     // --- touch
     void setTouchEnabled(bool enabled);
@@ -63,11 +63,11 @@ public:
     void setPropagateTouchEvents(bool on) { m_propagate = on; }
     bool isPropagateTouchEvents() const { return m_propagate; }
     // The widget's one touch listener: a new registration replaces the old one.
-    using TouchCallback = std::function<void(Widget &sender, TouchEventType type)>;
+    using TouchCallback = std::function<void(Widget& sender, TouchEventType type)>;
     void addTouchEventListener(TouchCallback cb);
     bool hasTouchEventListener() const { return static_cast<bool>(m_touchCallback); }
     // Called after the touch listener when a touch is released over the widget.
-    using ClickCallback = std::function<void(Widget &sender)>;
+    using ClickCallback = std::function<void(Widget& sender)>;
     void addClickEventListener(ClickCallback cb);
     Vec2 getTouchBeganPosition() const { return m_touchBegan; }
     Vec2 getTouchMovePosition() const { return m_touchMove; }
@@ -108,23 +108,23 @@ public:
     // --- entry points of the touch dispatcher
     // Eligible: touch enabled, enabled, visible and not released, with enabled and visible ancestors.
     bool canTakeTouches() const;
-    virtual bool onTouchBegan(const Touch &t);
-    virtual void onTouchMoved(const Touch &t);
-    virtual void onTouchEnded(const Touch &t);
-    virtual void onTouchCancelled(const Touch &t);
+    virtual bool onTouchBegan(const Touch& t);
+    virtual void onTouchMoved(const Touch& t);
+    virtual void onTouchEnded(const Touch& t);
+    virtual void onTouchCancelled(const Touch& t);
     // A descendant's touch event offered to its ancestors; scroll views take it to scroll.
-    virtual void interceptTouchEvent(TouchEventType type, Widget &sender, const Touch &t);
+    virtual void interceptTouchEvent(TouchEventType type, Widget& sender, const Touch& t);
     // Ends the pressed look of a touch in progress: its release becomes a cancel.
     void cancelPress();
 
 protected:
     virtual WidgetPtr createCloneInstance() const { return create(); }
     // Each kind copies its own fields from the model (called on the new instance).
-    virtual void copySpecialProperties(const Widget &model) { (void)model; }
+    virtual void copySpecialProperties(const Widget& model) { (void)model; }
     // Recomputes the content size from the custom size or the renderer size.
     void updateContentSize();
     virtual void onPressStateChanged() {}
-    void propagateTouchEvent(TouchEventType type, Widget &sender, const Touch &t);
+    void propagateTouchEvent(TouchEventType type, Widget& sender, const Touch& t);
     void startAnimating();
     // Called by advanceWidgetAnimations while animating; return false to stop.
     virtual bool stepAnimation(float dt) {
@@ -132,7 +132,7 @@ protected:
         return false;
     }
     // Children that belong to the kind itself (inner container of a scroll view) are not cloned as children.
-    virtual bool isOwnPart(const Node &child) const {
+    virtual bool isOwnPart(const Node& child) const {
         (void)child;
         return false;
     }
@@ -145,7 +145,7 @@ protected:
 
 private:
     friend void advanceWidgetAnimations(float dt);
-    void copyWidgetProperties(const Widget &model);
+    void copyWidgetProperties(const Widget& model);
 
     bool m_touchEnabled = false;
     bool m_swallow = true;

@@ -21,7 +21,7 @@ TEST(Autoscale, RatioAtMost134KeepsTheWidth) {
         {0, 0, FIXED_HEIGHT},                                 // no frame yet
         {100, 0, FIXED_HEIGHT},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(get_autoscale(c.w, c.h), c.mode) << c.w << "x" << c.h;
 }
 
@@ -35,7 +35,7 @@ TEST(Autoscale, VisibleRectanglesAndBackgroundScales) {
         {2400, 1080, 2400, 1080, 2400.0f / 1920, 1}, // wider than 16:9
         {1920, 1080, 1920, 1080, 1, 1},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         host::Size frame(c.w, c.h);
         auto mode = get_autoscale(int(c.w), int(c.h));
         host::Rect r = visibleRect(frame, design, mode);
@@ -111,12 +111,12 @@ TEST(StartUp, RunsTheStepsInOrderAndComputesTheScaleModeFirst) {
         return visibleRect({1024, 768}, design, mode);
     };
     h.writablePath = [] { return std::string("/w/"); };
-    h.setSearchPaths = [&](const std::vector<std::string> &p) { calls.push_back("paths " + p.front()); };
+    h.setSearchPaths = [&](const std::vector<std::string>& p) { calls.push_back("paths " + p.front()); };
     h.bindPlatform = [&] { calls.push_back("platform"); };
     h.bindScheduler = [&] { calls.push_back("scheduler"); };
     h.setPlatformListener = [&] { calls.push_back("listener"); };
     h.runApp = [&] { calls.push_back("app"); };
-    const char *argv[] = {"client", "--IS_TEST_MOD=1"};
+    const char* argv[] = {"client", "--IS_TEST_MOD=1"};
     StartupResult r = startUp(2, argv, h);
     std::vector<std::string> want{
         "notify off", "display FIXED_WIDTH", "paths /w/tl/src/", "platform", "scheduler", "listener", "app"};
@@ -131,7 +131,7 @@ TEST(StartUp, RunsTheStepsInOrderAndComputesTheScaleModeFirst) {
 TEST(AppInit, TestServerEntryAndFrameRate) {
     auto list = appinit::testServers("10.0.0.5");
     ASSERT_EQ(list.size(), 1u);
-    const auto &e = list[0];
+    const auto& e = list[0];
     EXPECT_EQ(e["id"], 100);
     EXPECT_EQ(e["serverId"], 1);
     EXPECT_EQ(e["name"], "测试");

@@ -35,7 +35,7 @@ TEST(ConstPositions, WornSlotsAreMinusTwiceTheSubTypeWithTwoPairs) {
         {Const::EQUIP_TYPE_VOSKTEJIE2, Const::ITEM_VOSKTEJIE2_POSITION},
         {Const::EQUIP_TYPE_VOSKKUANGBAO, Const::ITEM_VOSKKUANGBAO_POSITION},
     };
-    for (const auto &c : basic)
+    for (const auto& c : basic)
         EXPECT_EQ(Const::wornPosition(c.subType), c.position) << "sub-type " << c.subType;
     // The two exceptions: the second bracelet and ring one below the first.
     EXPECT_EQ(Const::ITEM_GLOVE2_POSITION, -11);
@@ -154,7 +154,7 @@ TEST(ConstIds, GemRangesNestAndDoNotOverlap) {
         {Const::ITEM_GEM_SPECIAL_BEGIN, Const::ITEM_GEM_SPECIAL_END},
     };
     int prevEnd = Const::ITEM_GEM_BEGIN;
-    for (const auto &r : ranges) {
+    for (const auto& r : ranges) {
         EXPECT_LT(r[0], r[1]);
         EXPECT_GE(r[0], prevEnd);
         EXPECT_LT(r[1], Const::ITEM_GEM_END);
@@ -199,7 +199,7 @@ TEST_F(ConstAnchors, GameScaleIsTheSmallerRatioAndIsKept) {
     struct Case {
         float w, h, scale;
     } cases[] = {{1250, 704, 1}, {2500, 704, 1}, {1250, 1408, 1}, {2500, 1056, 1.5f}, {625, 704, 0.5f}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         Const::load({0, 0, c.w, c.h});
         EXPECT_FLOAT_EQ(Const::gameScale(), c.scale) << c.w << "x" << c.h;
     }
@@ -222,7 +222,7 @@ TEST(ConstPalette, NineColours) {
 
 TEST(ConstChat, EveryChatTypeHasAChannelAndADisplayRecord) {
     std::set<std::string_view> types;
-    for (const auto &c : Const::channelInfo) {
+    for (const auto& c : Const::channelInfo) {
         EXPECT_TRUE(Const::msg_img_key(c.strChannel)) << c.strChannel;
         EXPECT_FALSE(Const::Channel_Str(c.tag).empty());
         types.insert(c.strChannel);
@@ -230,7 +230,7 @@ TEST(ConstChat, EveryChatTypeHasAChannelAndADisplayRecord) {
     EXPECT_EQ(types.size(), Const::channelInfo.size());
     EXPECT_EQ(Const::channelInfo[Const::CHANNEL_TAG::PRIVATE].strChannel, "【私聊】");
     EXPECT_FALSE(Const::msg_img_key("【无】"));
-    for (const auto &e : Const::expressions_item)
+    for (const auto& e : Const::expressions_item)
         EXPECT_EQ(e.code.front(), '/');
     EXPECT_TRUE(Const::pingbizhi("admin"));
     EXPECT_FALSE(Const::pingbizhi("admin2"));

@@ -22,7 +22,7 @@ TEST(GameColour, ColourNumbers) {
 
 TEST(GameColour, HexToColor) {
     struct Case {
-        const char *text;
+        const char* text;
         Color4B want;
     };
     const Case cases[] = {
@@ -30,7 +30,7 @@ TEST(GameColour, HexToColor) {
         {"#fff", {255, 15, 255, 255}},     {"#gg0000", {255, 0, 0, 255}},       {"", {255, 255, 255, 255}},
         {"##0x0A0b0C", {10, 11, 12, 255}}, {"#1g2233", {255, 34, 51, 255}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         auto got = R::HexToColor(std::string_view(c.text));
         ASSERT_TRUE(got) << c.text;
         EXPECT_EQ(*got, c.want) << c.text;
@@ -60,7 +60,7 @@ TEST(GameDirection, Angles) {
         double angle;
     };
     const Case cases[] = {{1, 0, 0}, {0, 1, 90}, {-1, 0, 180}, {0, -1, 270}, {1, -1, 315}, {-1, -1, 225}, {1, 1, 45}};
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_NEAR(R::getAngle({0, 0}, {c.x, c.y}), c.angle, 1e-9) << c.x << "," << c.y;
     EXPECT_TRUE(std::isnan(R::getAngle({3, 3}, {3, 3})));
 }
@@ -76,7 +76,7 @@ TEST(GameDirection, LogicDirectionOnTheGrid) {
         {9, 11, Const::DIR_DOWN_LEFT}, {9, 10, Const::DIR_LEFT},        {9, 9, Const::DIR_UP_LEFT},
         {11, 9, Const::DIR_UP_RIGHT},  {11, 10, Const::DIR_RIGHT},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(R::getLogicDirection({10, 10}, {c.x, c.y}), c.dir) << c.x << "," << c.y;
 }
 
@@ -89,7 +89,7 @@ TEST(GameDirection, PixesDirectionOnTheScreen) {
         {0, 1, Const::DIR_UP},       {0, 0, Const::DIR_DOWN},        {0, -1, Const::DIR_DOWN},
         {1, 1, Const::DIR_UP_RIGHT}, {-1, -1, Const::DIR_DOWN_LEFT}, {5, 2, Const::DIR_RIGHT}, // 21.8 degrees
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(R::getPixesDirection({0, 0}, {c.x, c.y}), c.dir) << c.x << "," << c.y;
 }
 
@@ -110,8 +110,8 @@ TEST(GameDirection, StepsAndPoints) {
 
 TEST(GameText, ClearHtmlText) {
     struct Case {
-        const char *in;
-        const char *out;
+        const char* in;
+        const char* out;
         int removed;
     };
     const Case cases[] = {
@@ -122,7 +122,7 @@ TEST(GameText, ClearHtmlText) {
         {"plain", "plain", 0},
         {"<>", "", 1},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         auto [text, n] = R::clearHtmlText(c.in);
         EXPECT_EQ(text, c.out) << c.in;
         EXPECT_EQ(n, c.removed) << c.in;

@@ -86,7 +86,7 @@ TEST_F(GameFightTest, CompareItemAgainstOneSlot) {
         {3, Const::ITEM_WORSE_SELF}, // equal points, other need level
         {4, Const::ITEM_BETTER_SELF},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         put(ring, c.worn);
         EXPECT_EQ(R::CompareItem(view(), 0, ring, nullptr).code, c.code) << c.worn;
     }
@@ -115,7 +115,7 @@ TEST_F(GameFightTest, CompareItemCandidateForms) {
     EXPECT_EQ(R::CompareItem(view(), RuleItem{1, 2}, weapon).code, Const::ITEM_BETTER_SELF);
     EXPECT_EQ(R::CompareItem(view(), RuleItem{1, 0}, weapon).code, Const::ITEM_NONE_SELF);
     // By configuration alone (empty position), without a level.
-    const ItemCfg *cfg = ItemConfig.GetConfig(1);
+    const ItemCfg* cfg = ItemConfig.GetConfig(1);
     EXPECT_EQ(R::CompareItem(view(), std::nullopt, weapon, cfg).code, Const::ITEM_NONE_SELF);
     EXPECT_EQ(R::CompareItem(view(), 50, weapon, cfg).code, Const::ITEM_NONE_SELF);
     // No configuration at all.

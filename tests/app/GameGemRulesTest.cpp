@@ -20,7 +20,7 @@ TEST(GameGemRanges, BoundsBelongToNoRange) {
         {Const::ITEM_GEM_MP_BEGIN, Const::ITEM_GEM_MP_END, Const::GEM_TYPE_MP, R::IsMpGem},
     };
     int priority = 1;
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         EXPECT_FALSE(c.test(c.begin)) << c.begin;
         EXPECT_FALSE(c.test(c.end)) << c.end;
         EXPECT_TRUE(c.test(c.begin + 1)) << c.begin;

@@ -18,7 +18,7 @@ TEST(GameItemRanges, BoundsOfTheIdRanges) {
         {159999, false, false, false, false, false, false},  {40000003, false, false, false, false, false, true},
         {40000004, false, false, false, false, false, true}, {40000005, false, false, false, false, false, false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         EXPECT_EQ(R::IsMedal(c.id), c.medal) << c.id;
         EXPECT_EQ(R::IsSoul(c.id), c.soul) << c.id;
         EXPECT_EQ(R::IsCloak(c.id), c.cloak) << c.id;
@@ -40,7 +40,7 @@ TEST(GameItemRanges, LevelledRanges) {
         {R::IsJewel, 200013, {}},          {R::IsCrittoken, 210001, 1},      {R::IsCrittoken, 210024, 24},
         {R::IsCrittoken, 210025, {}},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(c.test(c.id), c.level) << c.id;
 }
 
@@ -56,7 +56,7 @@ TEST(GameItemPositions, RangeBounds) {
         {3300, false, false, false, false}, {-1, false, false, false, true},   {-998, false, false, false, true},
         {-999, false, false, false, false}, {{}, false, false, false, false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         int shown = c.pos.value_or(INT32_MIN);
         EXPECT_EQ(R::IsPosInBag(c.pos), c.bag) << shown;
         EXPECT_EQ(R::IsPosInDepot(c.pos), c.depot) << shown;

@@ -23,7 +23,7 @@ TEST(GameGlow, Tiers) {
         {json(), std::nullopt},
         {json(5), std::nullopt},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(R::qiangHuaGlowLevel(c.data), c.glow) << c.data.dump();
     EXPECT_EQ(R::getLow(std::nullopt), std::nullopt);
     EXPECT_EQ(R::getLow(110), 110);
@@ -55,7 +55,7 @@ TEST(GameHeads, HeadResources) {
         {102, 200, "head_mds"}, {102, 201, "head_fds"}, {{}, 200, "head_mzs"},  {101, {}, "head_mzs"},
         {103, 200, {}},         {101, 198, {}},         {99, 202, {}},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(R::getHeadRes(c.job, c.sex), c.want) << c.job.value_or(-1) << "/" << c.sex.value_or(-1);
 }
 
@@ -76,7 +76,7 @@ TEST(GameMainTask, States) {
         bool usable;
     };
     const Case cases[] = {{12, true}, {21, false}, {10, false}, {2, true}, {3339, true}, {{}, false}};
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(R::checkMainTaskUsable(c.state), c.usable) << c.state.value_or(-1);
 
     game::initVar();

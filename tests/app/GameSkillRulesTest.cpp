@@ -22,7 +22,7 @@ struct SkillTest : ::testing::Test {
     std::vector<Desp> desps{{104, 10, 1, 2000, 1000}, {105, 0, 3, 0, 0}, {104, 99, 1, 1, 1}};
     std::map<int, int64_t> own, pub;
     std::vector<std::string> notices;
-    std::function<void(const std::string &)> post = [this](const std::string &s) { notices.push_back(s); };
+    std::function<void(const std::string&)> post = [this](const std::string& s) { notices.push_back(s); };
 
     bool ready(int skill, int64_t now) { return R::checkSkillCD(desps, own, pub, skill, now, true, 1, post); }
     void cast(int skill, int64_t at) { own[skill] = pub[skill] = at; }
@@ -107,7 +107,7 @@ TEST(SkillFamilies, Bounds) {
         {Const::SKILL_TYPE_ZhaoHuanYueLing - 1, false, false, true, false},
         {Const::SKILL_TYPE_ZhaoHuanYueLing, false, false, false, false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         EXPECT_EQ(R::isWarriorSkill(c.id), c.warrior) << c.id;
         EXPECT_EQ(R::isWizardSkill(c.id), c.wizard) << c.id;
         EXPECT_EQ(R::isTaoistSkill(c.id), c.taoist) << c.id;

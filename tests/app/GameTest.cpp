@@ -30,10 +30,10 @@ protected:
         game::hooks.netDisconnect = [this](bool reinit) {
             calls.push_back(reinit ? "disconnect" : "disconnect+reinit");
         };
-        game::hooks.netConnect = [this](const std::string &h, int p, int t) {
+        game::hooks.netConnect = [this](const std::string& h, int p, int t) {
             calls.push_back("connect " + h + ":" + std::to_string(p) + " type " + std::to_string(t));
         };
-        game::hooks.loadAtlasAsync = [this](const std::string &atlas, std::function<void()> done) {
+        game::hooks.loadAtlasAsync = [this](const std::string& atlas, std::function<void()> done) {
             calls.push_back("atlas " + atlas);
             pendingAtlas = std::move(done);
         };
@@ -81,7 +81,7 @@ protected:
 
 TEST_F(GameSession, CleanGameResetsTheClockNetworkAndMainRoleAndKeepsTheSession) {
     std::vector<std::string> logs;
-    game::hooks.bridgeLog = [&](const std::string &s) { logs.push_back(s); };
+    game::hooks.bridgeLog = [&](const std::string& s) { logs.push_back(s); };
     game::cleanGame();
     EXPECT_EQ(game::ClockTick, 0);
     EXPECT_EQ(calls, (std::vector<std::string>{"caches", "netInit", "mainRoleInitVar"}));
@@ -182,7 +182,7 @@ TEST_F(GameSession, ConnetedCallsTheLoginManagerEveryTime) {
     auto mgr = std::make_shared<Recorder>();
     game::ManagerLogin = mgr;
     std::vector<std::string> logs;
-    game::hooks.bridgeLog = [&](const std::string &s) { logs.push_back(s); };
+    game::hooks.bridgeLog = [&](const std::string& s) { logs.push_back(s); };
     game::Conneted();
     game::Conneted();
     game::ConnetedMore();

@@ -66,7 +66,7 @@ TEST_F(GlobalDefTest, SettingsPages) {
 
     std::set<std::string_view> offByDefault;
     for (auto page : {p1, p2})
-        for (const auto &e : page)
+        for (const auto& e : page)
             if (!Settings::defaultOn(e))
                 offByDefault.insert(e.con);
     std::set<std::string_view> want{"RoleNameShow", "PlayerClothing", "MonsterClothing", "TaskFold",   "TopFold",

@@ -6,7 +6,7 @@
 
 namespace {
 
-ConfigValues itemValues(int id, const std::string &name) {
+ConfigValues itemValues(int id, const std::string& name) {
     ConfigValues v;
     v.emplace_back(std::in_place_type<int64_t>, id);
     v.push_back(name);
@@ -18,7 +18,7 @@ ConfigValues itemValues(int id, const std::string &name) {
     return v;
 }
 
-ItemCfg cfg(int id, const std::string &name, int sellType = 0, int sellLevel = 0) {
+ItemCfg cfg(int id, const std::string& name, int sellType = 0, int sellLevel = 0) {
     ItemCfg c;
     c.Id = id;
     c.Name = name;
@@ -33,9 +33,9 @@ protected:
     void TearDown() override { ItemConfig.reset(); }
 };
 
-std::vector<int> ids(const std::vector<ItemConfigTable::CfgPtr> &list) {
+std::vector<int> ids(const std::vector<ItemConfigTable::CfgPtr>& list) {
     std::vector<int> out;
-    for (const auto &c : list)
+    for (const auto& c : list)
         out.push_back(c->Id);
     return out;
 }
@@ -98,7 +98,7 @@ TEST_F(ItemConfigTest, SaleIndexSortedAndWithoutUnsoldRecords) {
     ItemConfig.LoadConfig(cfg(40, "d", 3, 0));
     ItemConfig.LoadConfig(cfg(50, "e", 0, 2));
     ItemConfig.SetAllConfigsType();
-    const auto &levels = ItemConfig.GetAllConfigsType(3);
+    const auto& levels = ItemConfig.GetAllConfigsType(3);
     ASSERT_EQ(levels.size(), 1u);
     EXPECT_EQ(ids(levels.at(1)), (std::vector<int>{10, 20, 30}));
     EXPECT_TRUE(ItemConfig.GetConfig(40));

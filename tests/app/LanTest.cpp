@@ -42,7 +42,7 @@ TEST(Lan, FormsOfTheOtherTexts) {
     EXPECT_EQ(lan::Reward_Title(1), "6星通关奖励");
     EXPECT_EQ(lan::Reward_Title(3), "18星通关奖励");
     EXPECT_FALSE(lan::Reward_Title(4));
-    for (const auto &line : lan::Pop_Desc) {
+    for (const auto& line : lan::Pop_Desc) {
         EXPECT_TRUE(line.x >= 200 && line.x <= 400);
         EXPECT_TRUE(line.y >= 90 && line.y <= 200);
     }

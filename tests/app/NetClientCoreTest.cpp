@@ -54,8 +54,8 @@ TEST_F(Core, ListenersBoundToANodeGoWithIt) {
     auto widget = host::Node::create();
     scene->addChild(widget);
     int bound = 0, unbound = 0;
-    net.proxy(widget).addEventListener("EVENT_X", [&](const NotifyEvent &) { ++bound; });
-    net.proxy().addEventListener("EVENT_X", [&](const NotifyEvent &) { ++unbound; });
+    net.proxy(widget).addEventListener("EVENT_X", [&](const NotifyEvent&) { ++bound; });
+    net.proxy().addEventListener("EVENT_X", [&](const NotifyEvent&) { ++unbound; });
     net.dispatchEvent(NotifyEvent("EVENT_X"));
     EXPECT_EQ(bound, 1);
     widget->removeFromParent(); // released
@@ -66,16 +66,16 @@ TEST_F(Core, ListenersBoundToANodeGoWithIt) {
 
     // A node dropped by its last owner counts as gone too; a proxy of a gone node adds nothing.
     auto other = host::Node::create();
-    net.proxy(other).addEventListener("EVENT_Y", [&](const NotifyEvent &) { ++bound; });
+    net.proxy(other).addEventListener("EVENT_Y", [&](const NotifyEvent&) { ++bound; });
     other.reset();
     net.dispatchEvent(NotifyEvent("EVENT_Y"));
     EXPECT_EQ(bound, 1);
-    net.proxy(widget).addEventListener("EVENT_Y", [&](const NotifyEvent &) { ++bound; });
+    net.proxy(widget).addEventListener("EVENT_Y", [&](const NotifyEvent&) { ++bound; });
     EXPECT_EQ(net.listenerCount("EVENT_Y"), 0u);
 
     // init drops every listener, bound or not.
     auto live = host::Node::create();
-    net.proxy(live).addEventListener("EVENT_X", [&](const NotifyEvent &) { ++bound; });
+    net.proxy(live).addEventListener("EVENT_X", [&](const NotifyEvent&) { ++bound; });
     net.init();
     net.dispatchEvent(NotifyEvent("EVENT_X"));
     EXPECT_EQ(bound, 1);
@@ -85,12 +85,12 @@ TEST_F(Core, ListenersBoundToANodeGoWithIt) {
 TEST_F(Core, ListenersSurviveEachOther) {
     int calls = 0;
     auto p = net.proxy();
-    p.addEventListener("E", [&](const NotifyEvent &) { throw std::runtime_error("boom"); });
-    p.addEventListener("E", [&](const NotifyEvent &e) { calls += e.get<int>("n"); });
+    p.addEventListener("E", [&](const NotifyEvent&) { throw std::runtime_error("boom"); });
+    p.addEventListener("E", [&](const NotifyEvent& e) { calls += e.get<int>("n"); });
     // A listener that resets the hub mid-dispatch: the rest of this dispatch is not delivered to
     // removed listeners, and nothing crashes.
-    net.proxy().addEventListener("R", [&](const NotifyEvent &) { net.init(); });
-    net.proxy().addEventListener("R", [&](const NotifyEvent &) { ++calls; });
+    net.proxy().addEventListener("R", [&](const NotifyEvent&) { net.init(); });
+    net.proxy().addEventListener("R", [&](const NotifyEvent&) { ++calls; });
     net.dispatchEvent(NotifyEvent("E", {{"n", 5}}));
     EXPECT_EQ(calls, 5);
     net.dispatchEvent(NotifyEvent("R"));
@@ -99,7 +99,7 @@ TEST_F(Core, ListenersSurviveEachOther) {
     EXPECT_EQ(net.listenerCount("E"), 0u);
 
     auto q = net.proxy();
-    q.addEventListener("E", [&](const NotifyEvent &) { ++calls; });
+    q.addEventListener("E", [&](const NotifyEvent&) { ++calls; });
     int before = calls;
     q.removeAllEventListeners();
     net.dispatchEvent(NotifyEvent("E"));
@@ -167,7 +167,7 @@ TEST_F(Core, ThirdLatePingCallsTheLostPathOnce) {
 TEST_F(Core, SocketErrorHookMarksTheGlobalClientDisconnected) {
     int code = 0;
     NetClient.proxy().addEventListener(std::string(Notify::EVENT_SOCKET_ERROR),
-                                       [&](const NotifyEvent &e) { code = e.get<int>("code"); });
+                                       [&](const NotifyEvent& e) { code = e.get<int>("code"); });
     NetClient._connected = true;
     std::vector<std::string> lines;
     auto previous = host::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
@@ -182,22 +182,22 @@ TEST_F(Core, SocketErrorHookMarksTheGlobalClientDisconnected) {
 // Real loopback connections, with the Director's virtual clock driving the connect guard.
 struct Loopback : Core {
     Loopback() {
-        sockets.setMessageCallback([this](core::ByteArray &m) { net.ParseMsg(m); });
+        sockets.setMessageCallback([this](core::ByteArray& m) { net.ParseMsg(m); });
         net.links.initClient = [this] { ++nativeResets; };
         record({std::string(Notify::EVENT_CONNECT_ON)});
         game::ManagerLogin = std::make_shared<Login>(this);
     }
     ~Loopback() override { game::ManagerLogin.reset(); }
     struct Login : game::ConnectListener {
-        explicit Login(Loopback *t) : t(t) {}
+        explicit Login(Loopback* t) : t(t) {}
         void onConnected() override { ++t->logins; }
-        Loopback *t;
+        Loopback* t;
     };
     bool waitConnected() {
         return pollUntil(sockets, [&] { return net._connected; });
     }
     void frames(double seconds) {
-        auto &d = host::Director::getInstance();
+        auto& d = host::Director::getInstance();
         for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
             d.step(1.0 / 60);
     }
@@ -272,7 +272,7 @@ TEST_F(Loopback, DisconnectCancelsTheGuardAndAFailedConnectSaysSo) {
 }
 
 TEST_F(Loopback, PingAndPongOverTheWire) {
-    peer.setHandler([](GamePeer &p, core::ByteArray &m) {
+    peer.setHandler([](GamePeer& p, core::ByteArray& m) {
         if (m.readUShort() == NetProtocol::cReqPing)
             p.send(msg(NetProtocol::cResPing));
     });
@@ -310,7 +310,7 @@ namespace {
 TEST_F(Core, SessionTableReachesTheClientThroughItsHooks) {
     net.installGameHooks();
     int bound = 0;
-    net.proxy().addEventListener("E", [&](const NotifyEvent &) { ++bound; });
+    net.proxy().addEventListener("E", [&](const NotifyEvent&) { ++bound; });
     game::hooks.netInit();
     net.dispatchEvent(NotifyEvent("E"));
     EXPECT_EQ(bound, 0);

@@ -116,10 +116,10 @@ struct Fuzz : NetFixture {
         ItemConfig.reset();
         AttrConfig.reset();
         listenAll();
-        net.links.showAlert = [this](auto &&...) { ++sideEffects; };
+        net.links.showAlert = [this](auto&&...) { ++sideEffects; };
         net.links.enterKuaFuScene = [this] { ++sideEffects; };
-        net.links.runOnScene = [this](auto &&...) { ++sideEffects; };
-        net.links.addToMsgHistory = [this](auto &&...) { ++sideEffects; };
+        net.links.runOnScene = [this](auto&&...) { ++sideEffects; };
+        net.links.addToMsgHistory = [this](auto&&...) { ++sideEffects; };
     }
     ~Fuzz() override {
         host::setLogSink(oldSink);
@@ -128,8 +128,8 @@ struct Fuzz : NetFixture {
     }
     // Counts every event the client can raise.
     void listenAll() {
-        for (const auto &name : Notify::all())
-            net.proxy().addEventListener(std::string(name), [this](const NotifyEvent &) { ++eventCount; });
+        for (const auto& name : Notify::all())
+            net.proxy().addEventListener(std::string(name), [this](const NotifyEvent&) { ++eventCount; });
     }
     host::LogSink oldSink;
     size_t eventCount = 0;
@@ -138,8 +138,8 @@ struct Fuzz : NetFixture {
 
 TEST_F(Fuzz, CutShortMessagesAreDroppedWhole) {
     net.ListCharacter(); // so a list would be kept
-    for (const core::ByteArray &full : validSamples()) {
-        const std::vector<uint8_t> &bytes = full.bytes();
+    for (const core::ByteArray& full : validSamples()) {
+        const std::vector<uint8_t>& bytes = full.bytes();
         for (size_t len = 0; len < bytes.size(); ++len) {
             size_t events = eventCount, effects = sideEffects;
             uint64_t sent = sentCount();
@@ -178,7 +178,7 @@ TEST_F(Fuzz, RandomAndMutatedBodiesForEveryIdNeverCrash) {
     auto below = [&](size_t n) { return n == 0 ? size_t(0) : size_t(rng() % n); };
     std::vector<core::ByteArray> samples = validSamples();
     for (int round = 0; round < 40; ++round) {
-        for (const auto &e : NetProtocol::all()) {
+        for (const auto& e : NetProtocol::all()) {
             core::ByteArray b = msg(e.id);
             switch (below(4)) {
             case 0: // raw bytes
@@ -204,7 +204,7 @@ TEST_F(Fuzz, RandomAndMutatedBodiesForEveryIdNeverCrash) {
             feed(b);
         }
         // Mutated valid messages under their own ids.
-        for (const auto &s : samples) {
+        for (const auto& s : samples) {
             std::vector<uint8_t> v = s.bytes();
             for (size_t k = 1 + below(4); k > 0; --k) {
                 if (below(2) == 0 && v.size() > 2)

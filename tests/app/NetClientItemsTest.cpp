@@ -21,7 +21,7 @@ struct Items : NetFixture {
 };
 
 // One ItemDesp on the wire with type id `typeId` and name `name`; other values by position.
-void writeDesp(core::ByteArray &b, int typeId, const std::string &name) {
+void writeDesp(core::ByteArray& b, int typeId, const std::string& name) {
     b.writeString(name);
     writeRun(b, ItemDesp::kAllLetters.substr(1, 1), 2);
     b.writeInt(typeId);
@@ -58,7 +58,7 @@ TEST_F(Items, ItemConfigListFeedsTheRegistryInWireOrder) {
     m.writeInt(777).writeString("v2");
     writeRun(m, kItemCfgFormat.substr(2), 3);
     feed(m);
-    const ItemCfg *a = ItemConfig.GetConfig(10);
+    const ItemCfg* a = ItemConfig.GetConfig(10);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->Name, "v2");
     EXPECT_EQ(a->Type, 30);
@@ -77,7 +77,7 @@ TEST_F(Items, AttrConfigListKeepsTheWideValues) {
     m.writeInt(1);
     writeRun(m, kAttrCfgFormat);
     feed(m);
-    const AttrCfg *a = AttrConfig.GetConfig(10);
+    const AttrCfg* a = AttrConfig.GetConfig(10);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->DC, 20'000'000'000LL);
     EXPECT_EQ(a->DCMAX, 30'000'000'000LL);
@@ -117,7 +117,7 @@ TEST_F(Items, ItemDespFieldsAndEvents) {
     feed(list);
     EXPECT_TRUE(events.empty()); // a list raises no event
     ASSERT_EQ(net.mItemDesp.size(), 2u);
-    const ItemDesp &d = net.mItemDesp.at(501);
+    const ItemDesp& d = net.mItemDesp.at(501);
     EXPECT_EQ(d.mName, "木剑");
     EXPECT_EQ(d.mDesp, "v2");
     EXPECT_EQ(d.mIconID, 40);

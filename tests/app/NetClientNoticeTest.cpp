@@ -8,7 +8,7 @@ using nlohmann::json;
 
 namespace {
 
-core::ByteArray alert(int kinds, int flags, const std::string &text) {
+core::ByteArray alert(int kinds, int flags, const std::string& text) {
     core::ByteArray m = msg(NetProtocol::cNotifyAlert);
     m.writeInt(kinds).writeInt(flags).writeString(text);
     return m;
@@ -17,7 +17,7 @@ core::ByteArray alert(int kinds, int flags, const std::string &text) {
 struct Notice : NetFixture {
     Notice() {
         record({std::string(Notify::EVENT_ADD_ALERT), std::string(Notify::EVENT_LABEL_ZC)});
-        net.links.addToMsgHistory = [this](uint32_t src, const std::string &text, const std::string &label) {
+        net.links.addToMsgHistory = [this](uint32_t src, const std::string& text, const std::string& label) {
             chat.push_back({src, text, label});
         };
     }
@@ -28,7 +28,7 @@ struct Notice : NetFixture {
     std::vector<Line> chat;
     std::vector<std::string> kinds() const {
         std::vector<std::string> out;
-        for (const auto &e : events)
+        for (const auto& e : events)
             if (e.name == Notify::EVENT_ADD_ALERT)
                 out.push_back(e.get<std::string>("type"));
         return out;
@@ -49,7 +49,7 @@ TEST_F(Notice, KindDigitsSelectQueuesAndChat) {
         {21, {"alert"}, false}, // a digit counts only when it is exactly 1
         {-11, {"alert"}, true},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         events.clear();
         chat.clear();
         feed(alert(c.kinds, 0, "hello"));
@@ -129,7 +129,7 @@ TEST_F(Notice, AlertLocalMsgDecodesJsonAndRefusesUnknownKinds) {
     EXPECT_EQ(net.m_alertListAlert.back(), "默认");
     EXPECT_EQ(events.back().get<std::string>("type"), "alert");
 
-    for (const char *kind : {"map", "post", "centerMoney", "centerInnerPower", "bottom", "right"}) {
+    for (const char* kind : {"map", "post", "centerMoney", "centerInnerPower", "bottom", "right"}) {
         net.alertLocalMsg("x", kind);
         ASSERT_NE(net.alertQueue(kind), nullptr);
         EXPECT_EQ(net.alertQueue(kind)->size(), 1u) << kind;

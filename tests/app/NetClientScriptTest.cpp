@@ -8,13 +8,13 @@ using nlohmann::json;
 
 namespace {
 
-core::ByteArray push(const std::string &type, const std::string &body, int flagForPlain = 0) {
+core::ByteArray push(const std::string& type, const std::string& body, int flagForPlain = 0) {
     core::ByteArray m = msg(NetProtocol::cNotifyPushScriptTable);
     m.writeString(type).writeInt(flagForPlain).writeString(body);
     return m;
 }
 
-core::ByteArray zippedPush(const std::string &type, const std::string &body) {
+core::ByteArray zippedPush(const std::string& type, const std::string& body) {
     core::ByteArray m = msg(NetProtocol::cNotifyPushScriptTable);
     m.writeString(type);
     m.writeStringByZip(body); // the int count, then the stream

@@ -7,24 +7,24 @@ using namespace nettest;
 
 namespace {
 
-core::ByteArray &writeChar(core::ByteArray &b, int svrid, const std::string &name) {
+core::ByteArray& writeChar(core::ByteArray& b, int svrid, const std::string& name) {
     b.writeInt(10).writeInt(100).writeInt(200).writeInt(svrid).writeInt(0);
     b.writeString(name).writeString("seed_" + name);
     b.writeInt(1).writeInt(2).writeInt(3).writeInt(4).writeInt(5);
     return b;
 }
 
-core::ByteArray charList(int error, const std::vector<std::pair<int, std::string>> &entries) {
+core::ByteArray charList(int error, const std::vector<std::pair<int, std::string>>& entries) {
     core::ByteArray b = msg(NetProtocol::cResListCharacter);
     b.writeInt(error).writeInt(0).writeInt(int(entries.size()));
-    for (const auto &[svr, name] : entries)
+    for (const auto& [svr, name] : entries)
         writeChar(b, svr, name);
     return b;
 }
 
-std::vector<std::string> namesOf(const std::vector<NetChar> &l) {
+std::vector<std::string> namesOf(const std::vector<NetChar>& l) {
     std::vector<std::string> out;
-    for (const auto &c : l)
+    for (const auto& c : l)
         out.push_back(c.mName);
     return out;
 }
@@ -34,8 +34,8 @@ struct Session : NetFixture {
         record({std::string(Notify::EVENT_LOADCHAR_LIST), std::string(Notify::EVENT_SERVER_BUZY),
                 std::string(Notify::EVENT_AUTHENTICATE), std::string(Notify::EVENT_CREATECHARACTOR),
                 std::string(Notify::EVENT_RES_ENTER_GAME), std::string(Notify::EVENT_KUAFU_ENTER_MAIN_SERVER)});
-        net.links.showAlert = [this](const std::string &title, const std::string &text,
-                                     const std::vector<std::string> &buttons, std::function<void(int)> cb) {
+        net.links.showAlert = [this](const std::string& title, const std::string& text,
+                                     const std::vector<std::string>& buttons, std::function<void(int)> cb) {
             alerts.push_back({title, text, buttons.empty() ? "" : buttons[0]});
             alertButton = std::move(cb);
         };
@@ -50,7 +50,7 @@ struct Session : NetFixture {
 TEST_F(Session, AuthenticateWritesItsSixFieldsInOrder) {
     game::zoneId = "12";
     net.links.getPlatformId = [] { return 7; };
-    net.links.getConfigString = [](const std::string &key) { return key == "system_code" ? "dev-1" : ""; };
+    net.links.getConfigString = [](const std::string& key) { return key == "system_code" ? "dev-1" : ""; };
     net.Authenticate(101, "ticket-x", 0);
     core::ByteArray m = lastSent();
     EXPECT_EQ(lastId, 0x7000);
@@ -82,7 +82,7 @@ TEST_F(Session, CreateCharacterRefusesBadNamesWithoutSending) {
     // A digit passes the character check but is a blocked substring; the others fail the check
     // itself or contain a blocked word or letter.
     ASSERT_FALSE(util::checkInvalidChar("xyz7"));
-    for (const char *name : {"xyz7", "xy z", "王八蛋Axyz", "充值xyz", "xyzX", "admin", "😀xyz", "五"}) {
+    for (const char* name : {"xyz7", "xy z", "王八蛋Axyz", "充值xyz", "xyzX", "admin", "😀xyz", "五"}) {
         alerts.clear();
         uint64_t before = sentCount();
         net.CreateCharacter(name, 100, 200, 0);
@@ -110,7 +110,7 @@ TEST_F(Session, CharacterListKeepsTheCurrentServerAndServerlessEntries) {
         {{{"serial", "x7"}}, {{7, "a"}, {9, "b"}}, {"a", "b"}}, // not a number: 0, keeps all
         {nullptr, {{1, "a"}, {2, "b"}, {0, "c"}}, {"a", "c"}},  // no server chosen: server 1
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         game::lastSvr = c.lastSvr;
         events.clear();
         net.ListCharacter();
@@ -121,7 +121,7 @@ TEST_F(Session, CharacterListKeepsTheCurrentServerAndServerlessEntries) {
         EXPECT_EQ(countOf(Notify::EVENT_LOADCHAR_LIST), 1u);
         EXPECT_FALSE(net._reqChar);
     }
-    const NetChar &first = net._netChars.front();
+    const NetChar& first = net._netChars.front();
     EXPECT_EQ(first.mLevel, 10);
     EXPECT_EQ(first.mSeedName, "seed_a");
     EXPECT_EQ(first.mWing, 5);
@@ -157,7 +157,7 @@ TEST_F(Session, CharacterListUnaskedOrFullOrBroken) {
 }
 
 TEST_F(Session, CreationResultsCarryTheirTexts) {
-    const std::pair<int, const char *> cases[] = {
+    const std::pair<int, const char*> cases[] = {
         {100, "角色创建成功"},
         {101, "角色创建失败,系统错误"},
         {102, "角色创建失败,不能创建更多的人物了"},
@@ -165,7 +165,7 @@ TEST_F(Session, CreationResultsCarryTheirTexts) {
         {104, "角色创建失败, 名称中包含非法字符"},
         {105, "开服三天"},
     };
-    for (const auto &[result, text] : cases) {
+    for (const auto& [result, text] : cases) {
         events.clear();
         core::ByteArray m = msg(NetProtocol::cResCreateCharacter);
         m.writeInt(result).writeString("seed9");
@@ -270,7 +270,7 @@ TEST_F(Session, CrossServerTransfer) {
 TEST_F(Session, ServerCloseAndSessionClosed) {
     nlohmann::json bridged;
     bool initClient = false;
-    net.links.callPlatformFunc = [&](const nlohmann::json &j) { bridged = j; };
+    net.links.callPlatformFunc = [&](const nlohmann::json& j) { bridged = j; };
     net.links.initClient = [&] { initClient = true; };
     net._connected = true;
     feed(msg(NetProtocol::cResServerClose)); // 0x7084, inside the pick-up family
@@ -288,7 +288,7 @@ TEST_F(Session, ServerCloseAndSessionClosed) {
         delay = s;
         later = std::move(fn);
     };
-    net.links.showMsg = [&](const std::string &t, double) { shown = t; };
+    net.links.showMsg = [&](const std::string& t, double) { shown = t; };
     core::ByteArray closed = msg(NetProtocol::cNotifySessionClosed);
     closed.writeString("被踢下线");
     feed(closed);

@@ -22,7 +22,7 @@ TEST(NetProtocol, FixedIdsAndDepartures) {
         {NetProtocol::cNotifyLoadShortcut, 0x71A2},  {NetProtocol::cNotifyGuildMemberChange, 0x71E2},
         {NetProtocol::cReqListGuildFriend, 0x7200},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(c.id, c.want) << NetProtocol::log(c.want);
 }
 
@@ -39,7 +39,7 @@ TEST(NetProtocol, AssignedFamiliesFollowTheRule) {
     EXPECT_EQ(NetProtocol::cCountDownFinish % 16, 0);
 
     std::set<uint16_t> bases;
-    for (const auto &e : NetProtocol::all()) {
+    for (const auto& e : NetProtocol::all()) {
         if (e.id < 0x7210)
             continue;
         int slot = e.id % 16;
@@ -55,7 +55,7 @@ TEST(NetProtocol, AssignedFamiliesFollowTheRule) {
 TEST(NetProtocol, ReverseTableCoversEveryIdOnce) {
     std::set<uint16_t> ids;
     std::set<std::string_view> names;
-    for (const auto &e : NetProtocol::all()) {
+    for (const auto& e : NetProtocol::all()) {
         EXPECT_TRUE(ids.insert(e.id).second) << e.name;
         EXPECT_TRUE(names.insert(e.name).second) << e.name;
         EXPECT_EQ(NetProtocol::log(e.id), e.name);

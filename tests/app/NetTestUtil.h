@@ -25,7 +25,7 @@ inline core::ByteArray msg(uint16_t id) {
 
 // Writes one value per letter: int k*10, int64 k*10^10, short k, string "v<k>" for position k (1-based),
 // starting the positions at `first`.
-inline void writeRun(core::ByteArray &b, std::string_view letters, int first = 1) {
+inline void writeRun(core::ByteArray& b, std::string_view letters, int first = 1) {
     int k = first;
     for (char c : letters) {
         switch (c) {
@@ -82,19 +82,19 @@ protected:
 
     // Records every event of the given names.
     void record(std::initializer_list<std::string> names) {
-        for (const auto &n : names)
-            net.proxy().addEventListener(n, [this](const NotifyEvent &e) { events.push_back(e); });
+        for (const auto& n : names)
+            net.proxy().addEventListener(n, [this](const NotifyEvent& e) { events.push_back(e); });
     }
     size_t countOf(std::string_view name) const {
         size_t n = 0;
-        for (const auto &e : events)
+        for (const auto& e : events)
             n += e.name == name;
         return n;
     }
 
     core::SocketManager sockets;
     NetClientObject net;
-    core::ByteArray *sendBuffer = nullptr;
+    core::ByteArray* sendBuffer = nullptr;
     uint16_t lastId = 0;
     std::vector<NotifyEvent> events;
 };

@@ -41,7 +41,7 @@ TEST(NotifyEvent, TypedReadsFallBackOnAbsentOrMistypedFields) {
 
     int shared = 5;
     ev.setRef("table", &shared);
-    ASSERT_NE(ev.ref<int *>("table"), nullptr);
-    EXPECT_EQ(**ev.ref<int *>("table"), 5);
+    ASSERT_NE(ev.ref<int*>("table"), nullptr);
+    EXPECT_EQ(**ev.ref<int*>("table"), 5);
     EXPECT_EQ(ev.ref<double>("table"), nullptr);
 }

@@ -256,7 +256,8 @@ TEST_F(PlatformToolTest, DesktopPaymentIsATestModeChargeOnly) {
 
 TEST_F(PlatformToolTest, PhonePaymentCreatesAnOrderThenPays) {
     testsupport::HttpPeer peer;
-    peer.route("POST", "/centre/quickCreateOrder", {200, R"({"code":0,"data":{"order":{"playerId":9,"id":"ORD-1"}}})", {}});
+    peer.route("POST", "/centre/quickCreateOrder",
+               {200, R"({"code":0,"data":{"order":{"playerId":9,"id":"ORD-1"}}})", {}});
     installBridge(PlatformKind::Android);
     platform_listener("onInit|ch|5|s|o|m|d|t|" + peer.url("/centre/"));
     game::zoneId = "12";

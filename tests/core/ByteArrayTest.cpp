@@ -73,17 +73,17 @@ TEST(ByteArray, NumbersAreBigEndianAndStringsCarryA32BitByteCount) {
 }
 
 TEST(ByteArray, ATruncatedReadOfAnyTypeMarksBadGivesZeroAndStaysBad) {
-    const std::vector<std::pair<const char *, std::function<bool(ByteArray &)>>> reads = {
-        {"short", [](ByteArray &b) { return b.readShort() == 0; }},
-        {"ushort", [](ByteArray &b) { return b.readUShort() == 0; }},
-        {"int", [](ByteArray &b) { return b.readInt() == 0; }},
-        {"uint", [](ByteArray &b) { return b.readUInt() == 0; }},
-        {"int64", [](ByteArray &b) { return b.readInt64() == 0; }},
-        {"float", [](ByteArray &b) { return b.readFloat() == 0.0f; }},
-        {"double", [](ByteArray &b) { return b.readDouble() == 0.0; }},
-        {"string", [](ByteArray &b) { return b.readString().empty(); }},
+    const std::vector<std::pair<const char*, std::function<bool(ByteArray&)>>> reads = {
+        {"short", [](ByteArray& b) { return b.readShort() == 0; }},
+        {"ushort", [](ByteArray& b) { return b.readUShort() == 0; }},
+        {"int", [](ByteArray& b) { return b.readInt() == 0; }},
+        {"uint", [](ByteArray& b) { return b.readUInt() == 0; }},
+        {"int64", [](ByteArray& b) { return b.readInt64() == 0; }},
+        {"float", [](ByteArray& b) { return b.readFloat() == 0.0f; }},
+        {"double", [](ByteArray& b) { return b.readDouble() == 0.0; }},
+        {"string", [](ByteArray& b) { return b.readString().empty(); }},
     };
-    for (const auto &[name, read] : reads) {
+    for (const auto& [name, read] : reads) {
         SCOPED_TRACE(name);
         // One byte short of a whole value (a string's count is 4 bytes).
         ByteArray b(bytesOf({0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F}));
@@ -179,7 +179,7 @@ TEST(ByteArray, CountsAreCheckedAgainstTheCapAndTheRemainingBytes) {
         {101, 100, 1, 200, false},             // above the cap
         {-1, 100, 1, 8, false},                // negative
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         ByteArray b;
         b.writeInt(c.count);
@@ -205,7 +205,7 @@ TEST(ByteArray, ZippedStringReadsExactlyItsBytesAndRefusesBadStreams) {
 
     const auto z = core::codec::deflateZlib("some text");
     struct Case {
-        const char *name;
+        const char* name;
         std::vector<std::uint8_t> bytes;
         std::int32_t n;
     };
@@ -222,7 +222,7 @@ TEST(ByteArray, ZippedStringReadsExactlyItsBytesAndRefusesBadStreams) {
         {"negative count", z, -1},
         {"not zlib", std::vector<std::uint8_t>(16, 0xAB), 16},
     };
-    for (const auto &c : bad) {
+    for (const auto& c : bad) {
         SCOPED_TRACE(c.name);
         ByteArray m(c.bytes);
         EXPECT_EQ(m.readStringByZip(c.n), "");

@@ -2,9 +2,9 @@
 #include "core/CacheManager.h"
 #include "core/Downloader.h"
 #include "core/NativeCore.h"
-#include "host/FileUtils.h"
 #include "core/ScriptEvents.h"
 #include "core/SpriteFrameManager.h"
+#include "host/FileUtils.h"
 #include "host/Log.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ protected:
         // The writable folder is searched first, as the client sets it up.
         host::FileUtils::getInstance().setSearchPaths({(root / "tl").string(), (root / "res").string()});
         host::FileUtils::getInstance().setWritablePath((root / "tl").string());
-        se.registerFunction("frames_callback", [this](const Args &a) {
+        se.registerFunction("frames_callback", [this](const Args& a) {
             frameEvents.push_back(toText(argAt(a, 0)));
             return Value();
         });
@@ -39,13 +39,13 @@ protected:
         host::FileUtils::getInstance().reset();
         fs::remove_all(root);
     }
-    void write(const std::string &rel, const std::string &data) {
+    void write(const std::string& rel, const std::string& data) {
         fs::path p = root / "res" / rel;
         fs::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << data;
     }
     fs::path root;
-    ScriptEvents &se = ScriptEvents::getInstance();
+    ScriptEvents& se = ScriptEvents::getInstance();
     std::vector<std::string> frameEvents;
 };
 
@@ -53,13 +53,13 @@ protected:
 struct FakeTransport : FetchTransport {
     std::map<std::string, std::string> files;
     std::vector<std::pair<std::string, std::function<void(bool, std::string)>>> open;
-    void fetch(const std::string &p, std::function<void(bool, std::string)> done) override {
+    void fetch(const std::string& p, std::function<void(bool, std::string)> done) override {
         open.emplace_back(p, std::move(done));
     }
     void answerAll() {
         auto list = std::move(open);
         open.clear();
-        for (auto &[p, done] : list) {
+        for (auto& [p, done] : list) {
             auto it = files.find(p);
             done(it != files.end(), it != files.end() ? it->second : std::string());
         }
@@ -69,7 +69,7 @@ struct FakeTransport : FetchTransport {
 
 TEST_F(Caches, AsyncAtlasCompletesOnALaterUpdateAsEvent2) {
     write("uipic/MainUI.atlas", "# main\nframe btn_ok.png 0 0 10 20\nframe btn_no.png 10 0 10 20\nframe bad 1\n");
-    auto &sf = SpriteFrameManager::getInstance();
+    auto& sf = SpriteFrameManager::getInstance();
     sf.addSpriteFramesAsync("uipic/MainUI", ".png");
     EXPECT_TRUE(frameEvents.empty()); // never within the call
     EXPECT_FALSE(sf.hasSpriteFrame("btn_ok.png"));
@@ -80,7 +80,7 @@ TEST_F(Caches, AsyncAtlasCompletesOnALaterUpdateAsEvent2) {
     EXPECT_EQ(sf.getSpriteFrame("btn_no.png")->texture, "uipic/MainUI.png");
     EXPECT_EQ(sf.getAtlasFrames("uipic/MainUI").size(), 2u);
     // A request made inside the completion handler waits for the next frame.
-    se.registerFunction("frames_callback", [&](const Args &a) {
+    se.registerFunction("frames_callback", [&](const Args& a) {
         frameEvents.push_back(toText(argAt(a, 0)));
         if (frameEvents.size() == 2)
             sf.addSpriteFramesAsync("uipic/Other", ".png");
@@ -104,10 +104,10 @@ TEST_F(Caches, TexturesAsyncAtOnceAndReleaseUnused) {
     std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x03\0\0\0\x02", 24);
     write("pic/a.png", png);
     write("pic/b.png", png);
-    auto &tc = CacheManager::getInstance();
+    auto& tc = CacheManager::getInstance();
     int calls = 0;
     TexturePtr got;
-    EXPECT_TRUE(tc.addImageAsync("pic/a.png", [&](const std::string &p, const TexturePtr &t) {
+    EXPECT_TRUE(tc.addImageAsync("pic/a.png", [&](const std::string& p, const TexturePtr& t) {
         ++calls;
         EXPECT_EQ(p, "pic/a.png");
         got = t;
@@ -118,7 +118,7 @@ TEST_F(Caches, TexturesAsyncAtOnceAndReleaseUnused) {
     EXPECT_EQ(got->width, 3);
     EXPECT_EQ(got->height, 2);
     // Missing pictures are a normal case: refused at once, no call, no crash.
-    EXPECT_FALSE(tc.addImageAsync("pic/none.png", [&](auto &, auto &) { ++calls; }));
+    EXPECT_FALSE(tc.addImageAsync("pic/none.png", [&](auto&, auto&) { ++calls; }));
     EXPECT_FALSE(tc.addImageAsync("", nullptr));
     EXPECT_FALSE(tc.addImage("pic/none.png"));
     update(0.016f);
@@ -138,7 +138,7 @@ TEST_F(Caches, TexturesAsyncAtOnceAndReleaseUnused) {
 
 TEST_F(Caches, AnimationsAtOnceAsyncOntoANodeAndMissing) {
     write("anim/9/50010.atlas", "frame 50010_00 0 0 8 8\nframe 50010_01 8 0 8 8\nsound 50010_01 10000\n");
-    auto &am = AnimationManager::getInstance();
+    auto& am = AnimationManager::getInstance();
     auto anim = am.getAnimation(9, 50010, 4, 3);
     ASSERT_TRUE(anim);
     EXPECT_EQ(anim->frames.size(), 2u);
@@ -146,7 +146,7 @@ TEST_F(Caches, AnimationsAtOnceAsyncOntoANodeAndMissing) {
     EXPECT_FALSE(am.getAnimation(9, 424242));
     EXPECT_FALSE(am.getAnimation(9, 424242)); // asked again: still nothing
     std::vector<std::string> sounds;
-    se.registerFunction(fn::play_effect_sound, [&](const Args &a) {
+    se.registerFunction(fn::play_effect_sound, [&](const Args& a) {
         sounds.push_back(toText(argAt(a, 0)));
         return Value();
     });
@@ -175,7 +175,7 @@ TEST_F(Caches, AnimationsAtOnceAsyncOntoANodeAndMissing) {
 }
 
 TEST_F(Caches, OnDemandFetchAndBackgroundDownloads) {
-    auto &dl = Downloader::getInstance();
+    auto& dl = Downloader::getInstance();
     std::vector<bool> results;
     // No transport: a failure, on a later frame.
     dl.fetchFile("pic/x.png", [&](bool ok) { results.push_back(ok); });
@@ -199,11 +199,11 @@ TEST_F(Caches, OnDemandFetchAndBackgroundDownloads) {
     EXPECT_TRUE(fs::exists(root / "tl" / "pic" / "x.png"));
 
     std::vector<std::string> done, failed;
-    se.registerFunction("downFileSuccess", [&](const Args &a) {
+    se.registerFunction("downFileSuccess", [&](const Args& a) {
         done.push_back(toText(argAt(a, 0)));
         return Value();
     });
-    se.registerFunction("downFailed", [&](const Args &a) {
+    se.registerFunction("downFailed", [&](const Args& a) {
         failed.push_back(toText(argAt(a, 0)));
         return Value();
     });
@@ -224,7 +224,7 @@ TEST_F(Caches, OnDemandFetchAndBackgroundDownloads) {
 }
 
 TEST(ScriptEventsTest, BindingsMissingFunctionsAndHandledResults) {
-    auto &se = ScriptEvents::getInstance();
+    auto& se = ScriptEvents::getInstance();
     se.reset();
     std::vector<std::string> lines;
     auto old = host::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
@@ -234,7 +234,7 @@ TEST(ScriptEventsTest, BindingsMissingFunctionsAndHandledResults) {
     EXPECT_TRUE(isNothing(se.dispatchEvent(27, {})));
     EXPECT_EQ(lines.size(), 1u); // logged once
     se.registerFunction("mainrole_action_start",
-                        [](const Args &a) -> Value { return toInt(argAt(a, 0)) == 2 ? Value(int64_t(1)) : Value(); });
+                        [](const Args& a) -> Value { return toInt(argAt(a, 0)) == 2 ? Value(int64_t(1)) : Value(); });
     EXPECT_TRUE(isHandled(se.dispatchEvent(27, {int64_t(2)})));
     EXPECT_FALSE(isHandled(se.dispatchEvent(27, {int64_t(1)})));
     EXPECT_EQ(se.getEventFunction(27), "mainrole_action_start");

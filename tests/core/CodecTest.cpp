@@ -5,7 +5,7 @@
 using namespace core::codec;
 
 TEST(Codec, Base64MatchesTheStandardVectors) {
-    const std::pair<const char *, const char *> vectors[] = {
+    const std::pair<const char*, const char*> vectors[] = {
         {"", ""},
         {"f", "Zg=="},
         {"fo", "Zm8="},
@@ -14,7 +14,7 @@ TEST(Codec, Base64MatchesTheStandardVectors) {
         {"fooba", "Zm9vYmE="},
         {"foobar", "Zm9vYmFy"},
     };
-    for (const auto &[plain, coded] : vectors) {
+    for (const auto& [plain, coded] : vectors) {
         EXPECT_EQ(base64Encode(plain), coded);
         EXPECT_EQ(base64Decode(coded), std::optional<std::string>(plain));
     }
@@ -25,7 +25,7 @@ TEST(Codec, Base64MatchesTheStandardVectors) {
 }
 
 TEST(Codec, Base64RefusesTextOutsideTheStrictForm) {
-    for (const char *bad : {"Zm9v\n", "Zm9vY", "Zm=v", "Z===", "====", "Zm9$", "Zm 9v", "Zg=a", "-_8="}) {
+    for (const char* bad : {"Zm9v\n", "Zm9vY", "Zm=v", "Z===", "====", "Zm9$", "Zm 9v", "Zg=a", "-_8="}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(base64Decode(bad).has_value());
     }

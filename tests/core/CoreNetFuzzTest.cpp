@@ -38,7 +38,7 @@ public:
     }
 
     // A well-formed message: an id and fields for the format, sometimes with a zipped body after.
-    std::vector<std::uint8_t> message(const std::string &fmt) {
+    std::vector<std::uint8_t> message(const std::string& fmt) {
         ByteArray b;
         b.writeUShort(static_cast<std::uint16_t>(0x7000 + below(0x400)));
         for (char c : fmt) {
@@ -62,7 +62,7 @@ public:
         return b.bytes();
     }
 
-    void mutate(std::vector<std::uint8_t> &v) {
+    void mutate(std::vector<std::uint8_t>& v) {
         const std::size_t rounds = 1 + below(4);
         for (std::size_t r = 0; r < rounds; ++r) {
             switch (below(6)) {
@@ -76,7 +76,7 @@ public:
             case 2: { // insert random bytes
                 const std::size_t at = below(v.size() + 1);
                 std::vector<std::uint8_t> junk(below(9));
-                for (auto &j : junk)
+                for (auto& j : junk)
                     j = byte();
                 v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), junk.begin(), junk.end());
                 break;
@@ -104,7 +104,7 @@ public:
     std::mt19937_64 rng;
 };
 
-void checkState(const ByteArray &b) {
+void checkState(const ByteArray& b) {
     ASSERT_LE(b.position(), b.length());
     if (b.isBad()) {
         ASSERT_EQ(b.available(), 0u);

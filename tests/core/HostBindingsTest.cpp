@@ -1,15 +1,15 @@
 // The core driven by the real frame loop: downloads over loopback HTTP, frame animations with
 // their sounds, picture sizes from loaded atlases.
+#include "core/HostBindings.h"
 #include "core/AnimationManager.h"
 #include "core/Downloader.h"
-#include "core/HostBindings.h"
 #include "core/NativeCore.h"
 #include "core/ScriptEvents.h"
 #include "core/SpriteFrameManager.h"
 #include "host/FileUtils.h"
+#include "host/HostFixture.h"
 #include "host/Http.h"
 #include "host/Sprite.h"
-#include "host/HostFixture.h"
 #include "support/HttpPeer.h"
 #include "support/TempDir.h"
 
@@ -43,7 +43,8 @@ protected:
     bool stepUntil(const std::function<bool()>& pred) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!pred()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
             director().step(1.0 / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

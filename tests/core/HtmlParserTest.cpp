@@ -39,9 +39,9 @@ TEST(HtmlParser, AnnouncementMarkUp) {
 
 TEST(HtmlParser, MalformedInputStaysHarmless) {
     struct Case {
-        const char *html;
+        const char* html;
         int nodes;
-        const char *firstText;
+        const char* firstText;
     };
     const Case cases[] = {
         {"", 0, nullptr},
@@ -54,7 +54,7 @@ TEST(HtmlParser, MalformedInputStaysHarmless) {
         {"<!DOCTYPE html>x", 2, nullptr},
         {"<unknowntag a=1>x</unknowntag>", 3, nullptr},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         HtmlParser p;
         p.parseHtml(c.html);
         EXPECT_EQ(p.getHtmlNodeCount(), c.nodes) << c.html;

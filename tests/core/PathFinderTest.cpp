@@ -11,7 +11,7 @@ using core::Tile;
 
 namespace {
 // Every step moves one cell, onto a free cell, and never cuts a blocked corner.
-void expectValidPath(const GameMap &map, Tile from, const std::vector<Tile> &path) {
+void expectValidPath(const GameMap& map, Tile from, const std::vector<Tile>& path) {
     Tile cur = from;
     for (Tile t : path) {
         int dx = t.x - cur.x, dy = t.y - cur.y;

@@ -17,7 +17,7 @@ using testsupport::pollUntil;
 
 namespace {
 
-ByteArray message(std::uint16_t id, std::int32_t value, const std::string &text = "") {
+ByteArray message(std::uint16_t id, std::int32_t value, const std::string& text = "") {
     ByteArray b;
     b.writeUShort(id).writeInt(value).writeString(text);
     return b;
@@ -27,7 +27,7 @@ struct Received {
     std::uint16_t id;
     std::int32_t value;
     std::string text;
-    bool operator==(const Received &) const = default;
+    bool operator==(const Received&) const = default;
 };
 
 // A socket manager wired to a loopback peer, recording what its callbacks see.
@@ -35,7 +35,7 @@ class SocketFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         oldSink = host::setLogSink([](std::string_view) {});
-        sockets.setMessageCallback([this](ByteArray &m) {
+        sockets.setMessageCallback([this](ByteArray& m) {
             const std::uint16_t id = m.readUShort();
             const std::int32_t v = m.readInt();
             std::string t = m.readString();
@@ -51,8 +51,8 @@ protected:
         sockets.startSocketAsync("127.0.0.1", peer.port(), [&](bool ok) { result = ok; });
         return pollUntil(sockets, [&] { return result.has_value(); }) && *result && peer.waitForConnections(1);
     }
-    void send(std::uint16_t id, std::int32_t value, const std::string &text = "") {
-        ByteArray &b = sockets.getSendByteArray();
+    void send(std::uint16_t id, std::int32_t value, const std::string& text = "") {
+        ByteArray& b = sockets.getSendByteArray();
         b.writeUShort(id).writeInt(value).writeString(text);
         sockets.sendPacket();
     }
@@ -88,7 +88,7 @@ TEST_F(SocketFixture, ConnectsSendsAndReceivesWholeMessages) {
 
 TEST_F(SocketFixture, TheSendBufferComesBackEmptyAndIsSentOnlyWhenAsked) {
     ASSERT_TRUE(connect());
-    ByteArray &b = sockets.getSendByteArray();
+    ByteArray& b = sockets.getSendByteArray();
     b.writeUShort(0x7010).writeInt(5);
     EXPECT_EQ(&sockets.getSendByteArray(), &b);
     EXPECT_EQ(b.length(), 0u);
@@ -212,7 +212,7 @@ TEST_F(SocketFixture, StartingAgainReplacesTheLiveConnection) {
 TEST_F(SocketFixture, AThrowingHandlerIsContainedAndAStopInsideAHandlerEndsDelivery) {
     ASSERT_TRUE(connect());
     int seen = 0;
-    sockets.setMessageCallback([&](ByteArray &m) {
+    sockets.setMessageCallback([&](ByteArray& m) {
         ++seen;
         const std::uint16_t id = m.readUShort();
         if (id == 1)
@@ -252,9 +252,9 @@ TEST_F(SocketFixture, AnEmptySendBufferIsNotFramed) {
 TEST_F(SocketFixture, AHandlerMayReplaceItselfAndReconnectFromACallback) {
     ASSERT_TRUE(connect());
     int first = 0, second = 0;
-    sockets.setMessageCallback([&](ByteArray &) {
+    sockets.setMessageCallback([&](ByteArray&) {
         ++first;
-        sockets.setMessageCallback([&](ByteArray &) { ++second; });
+        sockets.setMessageCallback([&](ByteArray&) { ++second; });
     });
     std::vector<std::uint8_t> raw;
     for (int k = 0; k < 3; ++k) {

@@ -6,9 +6,9 @@
 using namespace core::wire;
 
 namespace {
-std::vector<std::uint8_t> framed(const std::vector<std::vector<std::uint8_t>> &bodies) {
+std::vector<std::uint8_t> framed(const std::vector<std::vector<std::uint8_t>>& bodies) {
     std::vector<std::uint8_t> out;
-    for (const auto &b : bodies)
+    for (const auto& b : bodies)
         EXPECT_TRUE(appendFrame(out, b.data(), b.size()));
     return out;
 }

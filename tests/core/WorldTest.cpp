@@ -14,21 +14,21 @@ using namespace core;
 namespace {
 struct Recorder {
     std::vector<std::pair<std::string, Args>> calls;
-    void record(const std::string &name, Value result = {}) {
-        ScriptEvents::getInstance().registerFunction(name, [this, name, result](const Args &a) {
+    void record(const std::string& name, Value result = {}) {
+        ScriptEvents::getInstance().registerFunction(name, [this, name, result](const Args& a) {
             calls.emplace_back(name, a);
             return result;
         });
     }
     std::vector<std::string> names() const {
         std::vector<std::string> n;
-        for (auto &c : calls)
+        for (auto& c : calls)
             n.push_back(c.first);
         return n;
     }
-    int count(const std::string &name) const {
+    int count(const std::string& name) const {
         int k = 0;
-        for (auto &c : calls)
+        for (auto& c : calls)
             k += c.first == name;
         return k;
     }
@@ -46,9 +46,9 @@ protected:
             update(dt);
     }
     std::shared_ptr<GameMap> map;
-    NativeNetClient &nc = NativeNetClient::getInstance();
-    GhostManager &gm = GhostManager::getInstance();
-    ScriptEvents &se = ScriptEvents::getInstance();
+    NativeNetClient& nc = NativeNetClient::getInstance();
+    GhostManager& gm = GhostManager::getInstance();
+    ScriptEvents& se = ScriptEvents::getInstance();
 };
 } // namespace
 
@@ -131,13 +131,13 @@ TEST_F(World, VisitByKindCallsTheNamedFunctionPerGhost) {
     EXPECT_EQ(toObject<PixesGhost>(r.calls[1].second[1])->getID(), 4);
     // A missing function is no crash, and a throwing one is contained.
     gm.visitGhosts(GHOST_MONSTER, "no_such_function");
-    se.registerFunction("boom", [](const Args &) -> Value { throw std::runtime_error("x"); });
+    se.registerFunction("boom", [](const Args&) -> Value { throw std::runtime_error("x"); });
     gm.visitGhosts(GHOST_MONSTER, "boom");
 }
 
 TEST_F(World, NamePlatesAreDecoratedByName) {
     Recorder r;
-    for (const char *n : {fn::show_player_title, fn::updateNameColor, fn::show_monster_title, fn::show_monster_name,
+    for (const char* n : {fn::show_player_title, fn::updateNameColor, fn::show_monster_title, fn::show_monster_name,
                           fn::set_item_sprite, fn::show_npc_flags})
         r.record(n);
     nc.addGhost(5, GHOST_PLAYER, 1, 1, "p");
@@ -220,7 +220,7 @@ TEST_F(World, HideSwitchesAndEffects) {
 
 TEST_F(World, MainAvatarAutoWalkRaisesTheEventsAndArrives) {
     Recorder r;
-    for (const char *n : {"start", "end", "state", "step", "action_end", "action_start"})
+    for (const char* n : {"start", "end", "state", "step", "action_end", "action_start"})
         r.record(n);
     se.registerEvent(SCRIPTEVENT_AUTOMOVE_START, "start");
     se.registerEvent(SCRIPTEVENT_AUTOMOVE_END, "end");

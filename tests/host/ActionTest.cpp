@@ -22,7 +22,7 @@ public:
 
 class FrameSprite : public Node, public FrameTarget {
 public:
-    void setDisplayFrameName(const std::string &name) override {
+    void setDisplayFrameName(const std::string& name) override {
         frame = name;
         shown.push_back(name);
     }
@@ -45,7 +45,7 @@ using ActionTiming = HostFrameTest;
 // which their time is reached; instant actions after them run in that same frame.
 TEST_F(ActionTiming, CallsFireOnTheExactFrame) {
     struct Case {
-        const char *name;
+        const char* name;
         std::function<ActionPtr(std::function<void()>)> build;
         std::vector<uint64_t> want;
         unsigned frames = 30;
@@ -94,7 +94,7 @@ TEST_F(ActionTiming, CallsFireOnTheExactFrame) {
          {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
           16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
     };
-    for (auto &c : cases) {
+    for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         director().reset();
         scene = Scene::create();
@@ -171,7 +171,7 @@ TEST_F(Actions, TweensReachTheirEndValuesExactly) {
 
 TEST_F(Actions, EasesKeepEndpointsAndShapeTheMiddle) {
     struct Case {
-        const char *name;
+        const char* name;
         std::function<ActionPtr(ActionIntervalPtr)> ease;
         double mid; // eased progress at half time
     };
@@ -181,7 +181,7 @@ TEST_F(Actions, EasesKeepEndpointsAndShapeTheMiddle) {
         {"quartic out", [](auto a) { return EaseQuarticOut::create(a); }, 1 - 0.0625},
         {"in, rate 2", [](auto a) { return EaseIn::create(a, 2); }, 0.25},
     };
-    for (auto &c : cases) {
+    for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto n = addNode();
         n->setPosition(100, 50);
@@ -257,7 +257,7 @@ TEST_F(Actions, AnimateShowsEachFrameForItsDelay) {
 TEST_F(Actions, StopByTagAndByHandle) {
     auto n = addNode();
     int a = 0, b = 0, c = 0;
-    auto counter = [](int &k) { return RepeatForever::create(CallFunc::create([&k] { ++k; })); };
+    auto counter = [](int& k) { return RepeatForever::create(CallFunc::create([&k] { ++k; })); };
     auto first = counter(a);
     first->setTag(7);
     auto second = counter(b);

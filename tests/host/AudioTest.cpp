@@ -21,7 +21,7 @@ protected:
         host::setLogSink(oldSink);
         audio.reset();
     }
-    AudioEngine &audio = AudioEngine::getInstance();
+    AudioEngine& audio = AudioEngine::getInstance();
     std::vector<std::string> logs;
     host::LogSink oldSink;
 };
@@ -62,7 +62,7 @@ TEST_F(AudioTest, AtMost32AtOnceAndTheNewOneIsRefused) {
 }
 
 TEST_F(AudioTest, RecordsWhatWasAskedAndTracksState) {
-    auto *rec = audio.headless();
+    auto* rec = audio.headless();
     ASSERT_NE(rec, nullptr);
     audio.preload("sound/click.mp3");
     EXPECT_TRUE(rec->preloaded.count("sound/click.mp3"));
@@ -98,14 +98,14 @@ TEST_F(AudioTest, FinishCallbackRunsOnceGuardedAndNotOnStop) {
     int finished = 0;
     std::string name;
     host::AudioId a = audio.playEffect("sound/lvup.mp3");
-    audio.setFinishCallback(a, [&](host::AudioId id, const std::string &f) {
+    audio.setFinishCallback(a, [&](host::AudioId id, const std::string& f) {
         EXPECT_EQ(id, a);
         name = f;
         ++finished;
         throw std::runtime_error("handler bug");
     });
     host::AudioId b = audio.playEffect("sound/lvup.mp3");
-    audio.setFinishCallback(b, [&](host::AudioId, const std::string &) { ++finished; });
+    audio.setFinishCallback(b, [&](host::AudioId, const std::string&) { ++finished; });
     audio.stop(b);
     audio.notifyFinished(a);
     audio.notifyFinished(a);
@@ -114,7 +114,7 @@ TEST_F(AudioTest, FinishCallbackRunsOnceGuardedAndNotOnStop) {
     EXPECT_EQ(name, "sound/lvup.mp3");
     EXPECT_EQ(audio.instanceCount(), 0);
     bool logged = false;
-    for (const auto &l : logs)
+    for (const auto& l : logs)
         logged |= l.find("handler bug") != std::string::npos;
     EXPECT_TRUE(logged);
 }

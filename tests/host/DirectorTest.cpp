@@ -42,9 +42,9 @@ TEST_F(DirectorTest, HooksAddedOrRemovedDuringAFrame) {
 
 TEST_F(DirectorTest, ReplaceSceneExitsAndReleasesTheOldOneBeforeTheNewEnters) {
     std::vector<std::string> events;
-    auto watch = [&](const NodePtr &n, std::string name) {
+    auto watch = [&](const NodePtr& n, std::string name) {
         n->setNodeEventHandler([&events, name](NodeEvent e) {
-            const char *what[] = {"enter", "exit", "cleanup"};
+            const char* what[] = {"enter", "exit", "cleanup"};
             events.push_back(name + " " + what[static_cast<int>(e)]);
         });
     };

@@ -24,8 +24,8 @@ TEST(Display, VisibleRectForFrameAndMode) {
         {{1280, 800}, ResolutionPolicy::FixedHeight, Rect(96, 0, 1728, 1080)},
         {{2400, 1080}, ResolutionPolicy::FixedHeight, Rect(-240, 0, 2400, 1080)},
     };
-    Display &d = Display::getInstance();
-    for (const auto &c : cases) {
+    Display& d = Display::getInstance();
+    for (const auto& c : cases) {
         d.reset();
         d.setFrameSize(c.frame);
         d.setDesignResolutionSize(1920, 1080, c.policy);
@@ -53,7 +53,7 @@ TEST(Display, ModeNamesAndBadSizes) {
     EXPECT_EQ(host::parseResolutionPolicy("FIXED_HEIGHT"), ResolutionPolicy::FixedHeight);
     EXPECT_EQ(host::parseResolutionPolicy("FIXED_WIDTH"), ResolutionPolicy::FixedWidth);
     EXPECT_FALSE(host::parseResolutionPolicy("fixed_width"));
-    Display &d = Display::getInstance();
+    Display& d = Display::getInstance();
     d.reset();
     d.setFrameSize({0, 768});
     d.setDesignResolutionSize(1920, -1, ResolutionPolicy::FixedWidth);

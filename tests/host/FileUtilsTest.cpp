@@ -12,7 +12,7 @@ using testsupport::TempDir;
 
 namespace {
 
-void put(const std::string &path, const std::string &text) {
+void put(const std::string& path, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -30,7 +30,7 @@ protected:
         fu.reset();
     }
     TempDir dir;
-    FileUtils &fu = FileUtils::getInstance();
+    FileUtils& fu = FileUtils::getInstance();
     std::vector<std::string> logs;
     host::LogSink oldSink;
 };
@@ -107,7 +107,7 @@ TEST_F(FileUtilsTest, ListRemoveAndCreate) {
 
 TEST(FileUtilsPaths, OutsideNamesAreConfined) {
     struct Case {
-        const char *path;
+        const char* path;
         bool safe;
     };
     const Case cases[] = {
@@ -127,7 +127,7 @@ TEST(FileUtilsPaths, OutsideNamesAreConfined) {
         {"C:/windows", false},
         {"a\nb", false},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(FileUtils::isSafeRelativePath(c.path), c.safe) << '"' << c.path << '"';
     EXPECT_FALSE(FileUtils::isSafeRelativePath(std::string(1025, 'a')));
     EXPECT_FALSE(FileUtils::isSafeRelativePath(std::string_view("a\0b", 3)));

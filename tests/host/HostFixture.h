@@ -21,14 +21,14 @@ protected:
         director().reset();
         host::Clock::useReal();
     }
-    static host::Director &director() { return host::Director::getInstance(); }
+    static host::Director& director() { return host::Director::getInstance(); }
     host::NodePtr addNode() {
         auto n = host::Node::create();
         scene->addChild(n);
         return n;
     }
     // A callback that records the frame it runs in.
-    std::function<void()> mark(std::vector<uint64_t> &frames) {
+    std::function<void()> mark(std::vector<uint64_t>& frames) {
         return [&frames] { frames.push_back(director().getTotalFrames()); };
     }
     host::ScenePtr scene;

@@ -41,7 +41,7 @@ protected:
 
     std::optional<HttpResponse> run(HttpRequest req) {
         std::optional<HttpResponse> got;
-        http.send(std::move(req), [&](const HttpResponse &r) { got = r; });
+        http.send(std::move(req), [&](const HttpResponse& r) { got = r; });
         pollUntil([&] { return got.has_value(); });
         return got;
     }
@@ -65,7 +65,7 @@ TEST_F(HttpTest, GetDeliversStatusBodyAndHeadersAndSendsRequestHeaders) {
     EXPECT_EQ(r->status, 200);
     EXPECT_EQ(r->body, "hello 中文");
     bool sawHeader = false;
-    for (const auto &[k, v] : r->headers)
+    for (const auto& [k, v] : r->headers)
         sawHeader |= (k == "X-Answer" && v == "42");
     EXPECT_TRUE(sawHeader);
     auto seen = peer.requests();
@@ -97,7 +97,7 @@ TEST_F(HttpTest, PostCarriesBodyAndContentType) {
     EXPECT_EQ(seen[0].body, req.body);
     EXPECT_EQ(seen[0].header("content-type"), "application/json");
     // Nothing about the request reaches the log.
-    for (const auto &l : logs)
+    for (const auto& l : logs)
         EXPECT_EQ(l.find("secret"), std::string::npos);
 }
 
@@ -141,9 +141,9 @@ TEST_F(HttpTest, ConnectionRefusedAndDroppedConnectionFail) {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
     ::close(fd);
     HttpRequest req;
     req.url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
@@ -166,7 +166,7 @@ TEST_F(HttpTest, ConnectionRefusedAndDroppedConnectionFail) {
 }
 
 TEST_F(HttpTest, OnlyWebSchemesAreFetched) {
-    for (const char *url : {"file:///etc/hostname", "ftp://127.0.0.1/x", "", "not a url"}) {
+    for (const char* url : {"file:///etc/hostname", "ftp://127.0.0.1/x", "", "not a url"}) {
         HttpRequest req;
         req.url = url;
         auto r = run(req);
@@ -189,9 +189,9 @@ TEST_F(HttpTest, GuardNodeGoneMeansNoCallback) {
     auto destroyed = host::Node::create();
     auto alive = host::Node::create();
     int releasedCalls = 0, destroyedCalls = 0, aliveCalls = 0;
-    http.send(req, released, [&](const HttpResponse &) { ++releasedCalls; });
-    http.send(req, destroyed, [&](const HttpResponse &) { ++destroyedCalls; });
-    http.send(req, alive, [&](const HttpResponse &) { ++aliveCalls; });
+    http.send(req, released, [&](const HttpResponse&) { ++releasedCalls; });
+    http.send(req, destroyed, [&](const HttpResponse&) { ++destroyedCalls; });
+    http.send(req, alive, [&](const HttpResponse&) { ++aliveCalls; });
     released->removeFromParent(); // releases it; the handle stays
     destroyed.reset();
     ASSERT_TRUE(pollUntil([&] { return http.pendingCount() == 0; }));
@@ -208,8 +208,8 @@ TEST_F(HttpTest, CancelAllDropsCallbacksAndAThrowingCallbackIsContained) {
     HttpRequest req;
     req.url = peer.url("/x");
     int calls = 0;
-    http.send(req, [&](const HttpResponse &) { ++calls; });
-    http.send(req, [&](const HttpResponse &) { ++calls; });
+    http.send(req, [&](const HttpResponse&) { ++calls; });
+    http.send(req, [&](const HttpResponse&) { ++calls; });
     http.cancelAll();
     EXPECT_EQ(http.pendingCount(), 0u);
     for (int i = 0; i < 20; ++i)
@@ -218,19 +218,19 @@ TEST_F(HttpTest, CancelAllDropsCallbacksAndAThrowingCallbackIsContained) {
 
     // One handler throws; the next one still runs, and the error is logged.
     bool second = false;
-    http.send(req, [&](const HttpResponse &) { throw std::runtime_error("handler bug"); });
-    http.send(req, [&](const HttpResponse &) { second = true; });
+    http.send(req, [&](const HttpResponse&) { throw std::runtime_error("handler bug"); });
+    http.send(req, [&](const HttpResponse&) { second = true; });
     // The two answers may come in either order: wait for both.
     ASSERT_TRUE(pollUntil([&] { return http.pendingCount() == 0; }));
     EXPECT_TRUE(second);
     bool logged = false;
-    for (const auto &l : logs)
+    for (const auto& l : logs)
         logged |= l.find("handler bug") != std::string::npos;
     EXPECT_TRUE(logged);
 
     // A callback that sends again is served by a later poll.
     std::optional<HttpResponse> chained;
-    http.send(req, [&](const HttpResponse &) { http.send(req, [&](const HttpResponse &r) { chained = r; }); });
+    http.send(req, [&](const HttpResponse&) { http.send(req, [&](const HttpResponse& r) { chained = r; }); });
     ASSERT_TRUE(pollUntil([&] { return chained.has_value(); }));
     EXPECT_EQ(chained->status, 200);
 }

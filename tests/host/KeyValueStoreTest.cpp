@@ -70,7 +70,7 @@ TEST_F(KeyValueStoreTest, FlushedValueSurvivesACrashedProcessUnflushedDoesNot) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         // The child dies without closing anything, as a crash would leave it.
-        auto *kv = new KeyValueStore;
+        auto* kv = new KeyValueStore;
         bool ok = kv->open(file) && kv->setStringForKey("tradeRecordBob", "W10=") &&
                   kv->setStringForKey("before", "new") && kv->flush() && kv->setStringForKey("unflushed", "lost");
         _exit(ok ? 0 : 3);
@@ -135,7 +135,7 @@ TEST_F(KeyValueStoreTest, SharedInstanceLivesInTheWritableFolderAndRecoversDamag
     std::filesystem::create_directories(dir / "w");
     { std::ofstream(dir / "w/settings.db", std::ios::binary) << "not a database at all, not at all........"; }
     KeyValueStore::destroyInstance();
-    KeyValueStore &kv = KeyValueStore::getInstance();
+    KeyValueStore& kv = KeyValueStore::getInstance();
     EXPECT_TRUE(kv.isOk());
     EXPECT_EQ(kv.path(), dir / "w/settings.db");
     EXPECT_TRUE(kv.setStringForKey("Version", "3"));

@@ -14,7 +14,7 @@ using ::testing::ElementsAre;
 using SchedulerTest = HostFrameTest;
 
 namespace {
-Scheduler &sched() {
+Scheduler& sched() {
     return Director::getInstance().getScheduler();
 }
 } // namespace

@@ -19,7 +19,7 @@ protected:
         host::setLogSink(oldSink);
         alert.reset();
     }
-    SystemAlert &alert = SystemAlert::getInstance();
+    SystemAlert& alert = SystemAlert::getInstance();
     std::vector<std::string> logs;
     host::LogSink oldSink;
 };
@@ -38,7 +38,7 @@ TEST_F(SystemAlertTest, HeadlessLogsAndAnswersWithTheConfiguredButton) {
 }
 
 TEST_F(SystemAlertTest, ScriptedPressesGuardAndBadIndexes) {
-    auto *h = alert.headless();
+    auto* h = alert.headless();
     h->autoAnswer = 0;
     auto node = host::Node::create();
     auto gone = host::Node::create();
@@ -56,7 +56,7 @@ TEST_F(SystemAlertTest, ScriptedPressesGuardAndBadIndexes) {
     EXPECT_FALSE(h->press(1));
     EXPECT_EQ(got, std::vector<std::string>{"alive2"});
     bool rangeLogged = false, bugLogged = false;
-    for (const auto &l : logs) {
+    for (const auto& l : logs) {
         rangeLogged |= l.find("ignored answer with button 3") != std::string::npos;
         bugLogged |= l.find("listener bug") != std::string::npos;
     }

@@ -18,7 +18,7 @@ struct TouchDispatch : ::testing::Test {
     std::vector<std::string> log;
 
     // A 100 x 100 touchable widget with its lower-left corner at (x, y) that logs "name:phase".
-    WidgetPtr box(const std::string &name, float x, float y, const NodePtr &parent, int z = 0) {
+    WidgetPtr box(const std::string& name, float x, float y, const NodePtr& parent, int z = 0) {
         auto w = Widget::create();
         w->setAnchorPoint({0, 0});
         w->setContentSize({100, 100});
@@ -26,7 +26,7 @@ struct TouchDispatch : ::testing::Test {
         w->setTouchEnabled(true);
         w->setName(name);
         w->addTouchEventListener(
-            [this](Widget &s, TouchEventType t) { log.push_back(s.getName() + ":" + touchEventName(t)); });
+            [this](Widget& s, TouchEventType t) { log.push_back(s.getName() + ":" + touchEventName(t)); });
         parent->addChild(w, z);
         return w;
     }
@@ -62,7 +62,7 @@ TEST_F(TouchDispatch, ClaimedTouchFollowsTheClaimerAndReleaseOutsideCancels) {
     auto a = box("a", 0, 0, scene);
     auto b = box("b", 200, 0, scene);
     int clicks = 0;
-    a->addClickEventListener([&](Widget &) { ++clicks; });
+    a->addClickEventListener([&](Widget&) { ++clicks; });
     disp.touchBegan(1, {50, 50});
     EXPECT_TRUE(a->isHighlighted());
     disp.touchMoved(1, {250, 50}); // over b: still a's touch, no longer pressed
@@ -113,7 +113,7 @@ TEST_F(TouchDispatch, ClippingAncestorAndInvisibleAncestorHideWidgets) {
 TEST_F(TouchDispatch, ReRegisteringAWidgetListenerReplacesIt) {
     auto a = box("a", 0, 0, scene);
     int second = 0;
-    a->addTouchEventListener([&](Widget &, TouchEventType t) { second += t == TouchEventType::Ended; });
+    a->addTouchEventListener([&](Widget&, TouchEventType t) { second += t == TouchEventType::Ended; });
     tap({10, 10});
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(second, 1);
@@ -126,17 +126,17 @@ TEST_F(TouchDispatch, LayerListenersClaimOrPassByDrawOrder) {
     scene->addChild(walk, 5);
     auto hud = box("hud", 0, 0, scene, 10); // widgets above the layers take their touches first
     bool walkClaims = false;
-    disp.addTouchListener(walk, {[&](const Touch &) {
+    disp.addTouchListener(walk, {[&](const Touch&) {
                                      log.push_back("walk:began");
                                      return walkClaims;
                                  },
-                                 [&](const Touch &) { log.push_back("walk:moved"); },
-                                 [&](const Touch &) { log.push_back("walk:ended"); }, nullptr, false});
-    disp.addTouchListener(run, {[&](const Touch &) {
+                                 [&](const Touch&) { log.push_back("walk:moved"); },
+                                 [&](const Touch&) { log.push_back("walk:ended"); }, nullptr, false});
+    disp.addTouchListener(run, {[&](const Touch&) {
                                     log.push_back("run:began");
                                     return true;
                                 },
-                                nullptr, [&](const Touch &) { log.push_back("run:ended"); }, nullptr, true});
+                                nullptr, [&](const Touch&) { log.push_back("run:ended"); }, nullptr, true});
     tap({500, 500});
     // walk passed (returned false): it sees no end; run claimed.
     EXPECT_EQ(log, (std::vector<std::string>{"walk:began", "run:began", "run:ended"}));
@@ -160,7 +160,7 @@ TEST_F(TouchDispatch, LayerListenersClaimOrPassByDrawOrder) {
 
 TEST_F(TouchDispatch, ReleasingTheClaimerMidTouchIsHarmless) {
     auto a = box("a", 0, 0, scene);
-    a->addTouchEventListener([&](Widget &w, TouchEventType t) {
+    a->addTouchEventListener([&](Widget& w, TouchEventType t) {
         log.push_back(touchEventName(t));
         if (t == TouchEventType::Began)
             w.removeFromParent();
@@ -176,8 +176,8 @@ TEST_F(TouchDispatch, MultiTouchListenerGetsOnlyUnswallowedTouches) {
     auto layer = Layer::create();
     scene->addChild(layer);
     std::vector<int> ids;
-    disp.addMultiTouchListener(layer, {[&](const std::vector<Touch> &ts) {
-                                           for (auto &t : ts)
+    disp.addMultiTouchListener(layer, {[&](const std::vector<Touch>& ts) {
+                                           for (auto& t : ts)
                                                ids.push_back(t.id);
                                        },
                                        nullptr, nullptr, nullptr});
@@ -203,7 +203,7 @@ TEST_F(TouchDispatch, BackKeyReachesListenersUntilTheirNodeIsReleased) {
 
 TEST_F(TouchDispatch, ThrowingListenerIsContained) {
     auto a = box("a", 0, 0, scene);
-    a->addTouchEventListener([](Widget &, TouchEventType) { throw std::runtime_error("boom"); });
+    a->addTouchEventListener([](Widget&, TouchEventType) { throw std::runtime_error("boom"); });
     EXPECT_NO_THROW(tap({10, 10}));
 }
 

@@ -37,7 +37,7 @@ TEST(WidgetClone, CopiesPropertiesListenersAndTheWholeSubtree) {
     holder->addChild(icon);
     panel->addChild(holder);
     int taps = 0;
-    panel->addClickEventListener([&](Widget &) { ++taps; });
+    panel->addClickEventListener([&](Widget&) { ++taps; });
 
     auto copy = std::static_pointer_cast<Layout>(panel->clone());
     ASSERT_NE(copy, panel);
@@ -114,7 +114,7 @@ TEST(EditBoxTest, MaxLengthCountsCharactersAndEventsFollowTheKeyboard) {
     box->setMaxLength(4);
     std::vector<std::string> events;
     box->registerEventHandler(
-        [&](EditBoxEvent e, EditBox &b) { events.push_back(std::string(editBoxEventName(e)) + "=" + b.getText()); });
+        [&](EditBoxEvent e, EditBox& b) { events.push_back(std::string(editBoxEventName(e)) + "=" + b.getText()); });
     box->openKeyboard();
     keyboard::type("中文");
     keyboard::type("名字很长");
@@ -141,7 +141,7 @@ TEST(EditBoxTest, TapOpensTheKeyboardAndAnotherBoxTakesIt) {
     scene->addChild(a);
     scene->addChild(b);
     std::vector<std::string> ev;
-    a->registerEventHandler([&](EditBoxEvent e, EditBox &) { ev.push_back(std::string("a:") + editBoxEventName(e)); });
+    a->registerEventHandler([&](EditBoxEvent e, EditBox&) { ev.push_back(std::string("a:") + editBoxEventName(e)); });
     disp.touchBegan(1, {50, 20});
     disp.touchEnded(1, {50, 20});
     EXPECT_EQ(keyboard::attached(), a);
@@ -162,7 +162,7 @@ TEST(LoadingBarTest, PercentIsClamped) {
         bar->setPercent(c.in);
         EXPECT_EQ(bar->getPercent(), c.out) << c.in;
     }
-    PercentTarget &target = *bar;
+    PercentTarget& target = *bar;
     target.setPercentage(101);
     EXPECT_EQ(bar->getPercent(), 100);
     auto timer = ProgressTimer::create(Sprite::create("ring.png"));
@@ -170,16 +170,16 @@ TEST(LoadingBarTest, PercentIsClamped) {
     EXPECT_EQ(timer->getPercentage(), 0);
 }
 
-WidgetPtr item(const std::string &name, float h) {
+WidgetPtr item(const std::string& name, float h) {
     auto w = Widget::create();
     w->setName(name);
     w->setContentSize({50, h});
     return w;
 }
 
-std::vector<std::string> names(const ListView &l) {
+std::vector<std::string> names(const ListView& l) {
     std::vector<std::string> out;
-    for (auto &w : l.getItems())
+    for (auto& w : l.getItems())
         out.push_back(w->getName());
     return out;
 }
@@ -239,7 +239,7 @@ TEST(ScrollViewTest, DragOnAChildScrollsAndCancelsTheChildsTap) {
         b->setContentSize({100, 50});
         b->setName("b" + std::to_string(i));
         b->addTouchEventListener(
-            [&](Widget &w, TouchEventType t) { log.push_back(w.getName() + ":" + touchEventName(t)); });
+            [&](Widget& w, TouchEventType t) { log.push_back(w.getName() + ":" + touchEventName(t)); });
         list->pushBackCustomItem(b);
     }
     Vec2 start = list->getInnerContainerPosition();
@@ -271,7 +271,7 @@ TEST(PageViewTest, DragTurnsOnlyPastTheThreshold) {
     pv->setCustomScrollThreshold(600.0f / 6);
     scene->addChild(pv);
     int turns = 0;
-    pv->addPageEventListener([&](PageView &, PageViewEventType) { ++turns; });
+    pv->addPageEventListener([&](PageView&, PageViewEventType) { ++turns; });
     auto drag = [&](float dx) {
         disp.touchBegan(1, {300, 150});
         disp.touchMoved(1, {300 + dx, 150});
@@ -298,7 +298,7 @@ TEST(PageViewTest, DragTurnsOnlyPastTheThreshold) {
 TEST(PageViewTest, RequestedTurnReportsWhenDoneAndPagesKeepTheirPlaces) {
     auto pv = pages(3);
     int turns = 0;
-    pv->addPageEventListener([&](PageView &, PageViewEventType) { ++turns; });
+    pv->addPageEventListener([&](PageView&, PageViewEventType) { ++turns; });
     pv->scrollToPage(2);
     EXPECT_EQ(turns, 0);
     for (int i = 0; i < 30; ++i)
@@ -324,7 +324,7 @@ TEST(CheckBoxTest, TapTogglesAndReports) {
     cb->setPosition(20, 20);
     scene->addChild(cb);
     std::vector<CheckBoxEventType> ev;
-    cb->addEventListener([&](CheckBox &, CheckBoxEventType t) { ev.push_back(t); });
+    cb->addEventListener([&](CheckBox&, CheckBoxEventType t) { ev.push_back(t); });
     for (int i = 0; i < 2; ++i) {
         disp.touchBegan(1, {20, 20});
         disp.touchEnded(1, {20, 20});
@@ -337,7 +337,7 @@ TEST(CheckBoxTest, TapTogglesAndReports) {
 TEST(PictureSize, UnknownPicturesAreEmptyAndAResolverFillsThemIn) {
     auto img = ImageView::create("missing.png");
     EXPECT_EQ(img->getContentSize(), Size(0, 0));
-    setPictureSizeResolver([](const std::string &n, TextureResType t) -> std::optional<Size> {
+    setPictureSizeResolver([](const std::string& n, TextureResType t) -> std::optional<Size> {
         if (n == "bg" && t == TextureResType::Plist)
             return Size{30, 20};
         return std::nullopt;

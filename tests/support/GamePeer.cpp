@@ -16,7 +16,7 @@ using asio::ip::tcp;
 
 namespace {
 struct Session {
-    explicit Session(asio::io_context &io) : sock(io) {}
+    explicit Session(asio::io_context& io) : sock(io) {}
     tcp::socket sock;
     std::array<std::uint8_t, 16 * 1024> rx{};
     core::wire::FrameDecoder decoder;
@@ -28,9 +28,9 @@ using SessionPtr = std::shared_ptr<Session>;
 } // namespace
 
 struct GamePeer::Impl {
-    explicit Impl(GamePeer &o) : owner(o), acceptor(io), guard(asio::make_work_guard(io)) {}
+    explicit Impl(GamePeer& o) : owner(o), acceptor(io), guard(asio::make_work_guard(io)) {}
 
-    GamePeer &owner;
+    GamePeer& owner;
     asio::io_context io;
     tcp::acceptor acceptor;
     asio::executor_work_guard<asio::io_context::executor_type> guard;
@@ -52,7 +52,7 @@ struct GamePeer::Impl {
     }
 
     void accept() {
-        acceptor.async_accept([this](const asio::error_code &ec, tcp::socket sock) {
+        acceptor.async_accept([this](const asio::error_code& ec, tcp::socket sock) {
             if (ec)
                 return; // acceptor closed
             if (current)
@@ -71,7 +71,7 @@ struct GamePeer::Impl {
         });
     }
 
-    void close(const SessionPtr &s, bool reset) {
+    void close(const SessionPtr& s, bool reset) {
         if (!s->open)
             return;
         s->open = false;
@@ -92,8 +92,8 @@ struct GamePeer::Impl {
         }
     }
 
-    void read(const SessionPtr &s) {
-        s->sock.async_read_some(asio::buffer(s->rx), [this, s](const asio::error_code &ec, std::size_t n) {
+    void read(const SessionPtr& s) {
+        s->sock.async_read_some(asio::buffer(s->rx), [this, s](const asio::error_code& ec, std::size_t n) {
             if (!s->open)
                 return;
             if (ec) {
@@ -128,8 +128,8 @@ struct GamePeer::Impl {
         });
     }
 
-    void write(const SessionPtr &s) {
-        asio::async_write(s->sock, asio::buffer(s->writes.front()), [this, s](const asio::error_code &ec, std::size_t) {
+    void write(const SessionPtr& s) {
+        asio::async_write(s->sock, asio::buffer(s->writes.front()), [this, s](const asio::error_code& ec, std::size_t) {
             if (!s->open)
                 return;
             if (ec) {
@@ -156,7 +156,7 @@ struct GamePeer::Impl {
 };
 
 GamePeer::GamePeer() : m_impl(std::make_unique<Impl>(*this)) {
-    Impl &im = *m_impl;
+    Impl& im = *m_impl;
     const tcp::endpoint ep(asio::ip::make_address("127.0.0.1"), 0);
     im.acceptor.open(ep.protocol());
     im.acceptor.set_option(tcp::acceptor::reuse_address(true));
@@ -168,7 +168,7 @@ GamePeer::GamePeer() : m_impl(std::make_unique<Impl>(*this)) {
 }
 
 GamePeer::~GamePeer() {
-    Impl &im = *m_impl;
+    Impl& im = *m_impl;
     asio::post(im.io, [&im] {
         asio::error_code ec;
         im.acceptor.close(ec);
@@ -187,7 +187,7 @@ std::vector<core::ByteArray> GamePeer::messages() const {
     std::lock_guard lock(m_impl->mu);
     std::vector<core::ByteArray> out;
     out.reserve(m_impl->received.size());
-    for (const auto &b : m_impl->received)
+    for (const auto& b : m_impl->received)
         out.emplace_back(b);
     return out;
 }
@@ -229,7 +229,7 @@ void GamePeer::setHandler(Handler handler) {
     m_impl->handler = std::make_shared<Handler>(std::move(handler));
 }
 
-void GamePeer::send(const core::ByteArray &message) {
+void GamePeer::send(const core::ByteArray& message) {
     m_impl->queue(frame(message));
 }
 
@@ -238,7 +238,7 @@ void GamePeer::sendRaw(std::vector<std::uint8_t> bytes) {
 }
 
 void GamePeer::closeClient() {
-    Impl &im = *m_impl;
+    Impl& im = *m_impl;
     asio::post(im.io, [&im] {
         if (!im.current)
             return;
@@ -250,14 +250,14 @@ void GamePeer::closeClient() {
 }
 
 void GamePeer::resetClient() {
-    Impl &im = *m_impl;
+    Impl& im = *m_impl;
     asio::post(im.io, [&im] {
         if (im.current)
             im.close(im.current, true);
     });
 }
 
-std::vector<std::uint8_t> GamePeer::frame(const core::ByteArray &message) {
+std::vector<std::uint8_t> GamePeer::frame(const core::ByteArray& message) {
     std::vector<std::uint8_t> out;
     core::wire::appendFrame(out, message.data(), message.length());
     return out;

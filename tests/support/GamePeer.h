@@ -16,12 +16,12 @@ class GamePeer {
 public:
     // Called on the peer's thread for every whole message received (positioned at its id);
     // it may call send() to answer.
-    using Handler = std::function<void(GamePeer &peer, core::ByteArray &message)>;
+    using Handler = std::function<void(GamePeer& peer, core::ByteArray& message)>;
 
     GamePeer();
     ~GamePeer();
-    GamePeer(const GamePeer &) = delete;
-    GamePeer &operator=(const GamePeer &) = delete;
+    GamePeer(const GamePeer&) = delete;
+    GamePeer& operator=(const GamePeer&) = delete;
 
     std::uint16_t port() const;
 
@@ -40,7 +40,7 @@ public:
     void setHandler(Handler handler);
 
     // --- what to send to the current client (dropped when none is connected) ---
-    void send(const core::ByteArray &message);     // one frame
+    void send(const core::ByteArray& message);     // one frame
     void sendRaw(std::vector<std::uint8_t> bytes); // written as they are, in one write
     // Closes after everything queued so far is written (an orderly close: the client sees EOF).
     void closeClient();
@@ -48,7 +48,7 @@ public:
     void resetClient();
 
     // One frame's bytes for a message, for building split or joined raw writes.
-    static std::vector<std::uint8_t> frame(const core::ByteArray &message);
+    static std::vector<std::uint8_t> frame(const core::ByteArray& message);
     // A loopback port that nothing listens on (was free a moment ago).
     static std::uint16_t unusedPort();
 

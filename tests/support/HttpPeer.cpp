@@ -18,19 +18,19 @@ constexpr size_t kMaxHeaderBytes = 64 * 1024;
 constexpr size_t kMaxBodyBytes = 16u << 20;
 
 std::string lower(std::string s) {
-    for (char &c : s)
+    for (char& c : s)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
 
-std::string trim(const std::string &s) {
+std::string trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t");
     size_t e = s.find_last_not_of(" \t\r");
     return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
 }
 
-const char *reason(int status) {
+const char* reason(int status) {
     switch (status) {
     case 100:
         return "Continue";
@@ -59,7 +59,7 @@ const char *reason(int status) {
     }
 }
 
-bool sendAll(int fd, const std::string &data) {
+bool sendAll(int fd, const std::string& data) {
     size_t off = 0;
     while (off < data.size()) {
         ssize_t n = ::send(fd, data.data() + off, data.size() - off, MSG_NOSIGNAL);
@@ -84,10 +84,10 @@ HttpPeer::HttpPeer() {
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
-    if (::bind(m_listenFd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(m_listenFd, 64) != 0)
+    if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_listenFd, 64) != 0)
         throw std::runtime_error("HttpPeer: bind/listen failed");
     socklen_t len = sizeof addr;
-    ::getsockname(m_listenFd, reinterpret_cast<sockaddr *>(&addr), &len);
+    ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&addr), &len);
     m_port = ntohs(addr.sin_port);
     if (::pipe2(m_wakeFds, O_CLOEXEC) != 0)
         throw std::runtime_error("HttpPeer: pipe failed");
@@ -98,15 +98,15 @@ HttpPeer::~HttpPeer() {
     stop();
 }
 
-std::string HttpPeer::url(const std::string &path) const {
+std::string HttpPeer::url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
-void HttpPeer::route(const std::string &method, const std::string &path, Response response) {
-    route(method, path, Handler([response](const Request &) { return response; }));
+void HttpPeer::route(const std::string& method, const std::string& path, Response response) {
+    route(method, path, Handler([response](const Request&) { return response; }));
 }
 
-void HttpPeer::route(const std::string &method, const std::string &path, Handler handler) {
+void HttpPeer::route(const std::string& method, const std::string& path, Handler handler) {
     std::lock_guard lk(m_mutex);
     m_routes[{method, path}] = std::move(handler);
 }
@@ -150,7 +150,7 @@ void HttpPeer::stop() {
         std::lock_guard lk(m_mutex);
         workers.swap(m_workers);
     }
-    for (auto &t : workers)
+    for (auto& t : workers)
         t.join();
     ::close(m_listenFd);
     ::close(m_wakeFds[0]);
@@ -187,7 +187,7 @@ void HttpPeer::acceptLoop() {
     }
 }
 
-HttpPeer::Response HttpPeer::answer(const Request &req) {
+HttpPeer::Response HttpPeer::answer(const Request& req) {
     Handler h;
     {
         std::lock_guard lk(m_mutex);
@@ -284,7 +284,7 @@ void HttpPeer::serve(int fd) {
             break;
         std::string out = "HTTP/1.1 " + std::to_string(resp.status) + " " + reason(resp.status) + "\r\n";
         bool hasLength = false;
-        for (const auto &[k, v] : resp.headers) {
+        for (const auto& [k, v] : resp.headers) {
             out += k + ": " + v + "\r\n";
             if (lower(k) == "content-length")
                 hasLength = true;

@@ -31,7 +31,7 @@ public:
         std::string query;                          // without the "?"
         std::map<std::string, std::string> headers; // names in lower case
         std::string body;
-        std::string header(const std::string &lowerName) const {
+        std::string header(const std::string& lowerName) const {
             auto it = headers.find(lowerName);
             return it == headers.end() ? std::string() : it->second;
         }
@@ -45,19 +45,19 @@ public:
         // Close the connection without any answer.
         bool dropConnection = false;
     };
-    using Handler = std::function<Response(const Request &)>;
+    using Handler = std::function<Response(const Request&)>;
 
     HttpPeer();
     ~HttpPeer();
-    HttpPeer(const HttpPeer &) = delete;
-    HttpPeer &operator=(const HttpPeer &) = delete;
+    HttpPeer(const HttpPeer&) = delete;
+    HttpPeer& operator=(const HttpPeer&) = delete;
 
     uint16_t port() const { return m_port; }
     // "http://127.0.0.1:<port>" + path.
-    std::string url(const std::string &path) const;
+    std::string url(const std::string& path) const;
 
-    void route(const std::string &method, const std::string &path, Response response);
-    void route(const std::string &method, const std::string &path, Handler handler);
+    void route(const std::string& method, const std::string& path, Response response);
+    void route(const std::string& method, const std::string& path, Handler handler);
 
     std::vector<Request> requests() const;
     size_t requestCount() const;
@@ -71,7 +71,7 @@ public:
 private:
     void acceptLoop();
     void serve(int fd);
-    Response answer(const Request &req);
+    Response answer(const Request& req);
     bool waitOrStop(std::chrono::milliseconds d);
 
     int m_listenFd = -1;

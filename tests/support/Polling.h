@@ -9,7 +9,7 @@
 namespace testsupport {
 
 template <class Pred>
-bool pollUntil(core::SocketManager &sockets, Pred pred, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+bool pollUntil(core::SocketManager& sockets, Pred pred, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         sockets.poll();
@@ -22,7 +22,7 @@ bool pollUntil(core::SocketManager &sockets, Pred pred, std::chrono::millisecond
 }
 
 // Polls for a fixed real time, for checking that nothing (more) arrives.
-inline void pollFor(core::SocketManager &sockets, std::chrono::milliseconds span) {
+inline void pollFor(core::SocketManager& sockets, std::chrono::milliseconds span) {
     pollUntil(
         sockets, [] { return false; }, span);
 }

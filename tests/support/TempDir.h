@@ -19,11 +19,11 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(m_path, ec);
     }
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
     // The folder, with a trailing "/".
-    const std::string &path() const { return m_path; }
-    std::string operator/(const std::string &rel) const { return m_path + rel; }
+    const std::string& path() const { return m_path; }
+    std::string operator/(const std::string& rel) const { return m_path + rel; }
 
 private:
     std::string m_path;

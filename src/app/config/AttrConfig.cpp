@@ -92,15 +92,15 @@ const std::array<F, AttrCfg::kWireValues> kAttrFields = {
 
 } // namespace
 
-std::optional<AttrCfg> AttrCfg::fromValues(const ConfigValues &values) {
+std::optional<AttrCfg> AttrCfg::fromValues(const ConfigValues& values) {
     return wirefields::fill(kAttrFields, values);
 }
 
-void AttrConfigTable::LoadConfig(const AttrCfg &cfg) {
+void AttrConfigTable::LoadConfig(const AttrCfg& cfg) {
     _cfgs[cfg.Id] = cfg;
 }
 
-const AttrCfg *AttrConfigTable::GetConfig(int64_t id) const {
+const AttrCfg* AttrConfigTable::GetConfig(int64_t id) const {
     if (id < INT32_MIN || id > INT32_MAX)
         return nullptr;
     auto it = _cfgs.find(static_cast<int32_t>(id));

@@ -91,13 +91,13 @@ struct AttrCfg {
 
     static constexpr size_t kWireValues = 80;
     // The record from one decoded run of 80 values; nothing when the count or a value's kind does not fit.
-    static std::optional<AttrCfg> fromValues(const ConfigValues &values);
+    static std::optional<AttrCfg> fromValues(const ConfigValues& values);
 };
 
 class AttrConfigTable {
 public:
-    void LoadConfig(const AttrCfg &cfg);
-    const AttrCfg *GetConfig(int64_t id) const;
+    void LoadConfig(const AttrCfg& cfg);
+    const AttrCfg* GetConfig(int64_t id) const;
     void reset() { _cfgs.clear(); }
 
 private:

@@ -53,7 +53,7 @@ const std::array<F, ItemCfg::kWireValues> kItemFields = {
 
 struct CodeName {
     int code;
-    const char *name;
+    const char* name;
 };
 
 const CodeName kEquipTypeNames[] = {
@@ -68,7 +68,7 @@ const CodeName kEquipTypeNames[] = {
     {211, "射手"},     {212, "摩羯"},     {301, "麻痹"},    {302, "护身"},    {303, "复活"},     {304, "神力"},
 };
 
-std::optional<std::string_view> findName(const CodeName *begin, const CodeName *end, int64_t code) {
+std::optional<std::string_view> findName(const CodeName* begin, const CodeName* end, int64_t code) {
     for (auto it = begin; it != end; ++it)
         if (it->code == code)
             return std::string_view(it->name);
@@ -77,39 +77,39 @@ std::optional<std::string_view> findName(const CodeName *begin, const CodeName *
 
 } // namespace
 
-std::optional<ItemCfg> ItemCfg::fromValues(const ConfigValues &values) {
+std::optional<ItemCfg> ItemCfg::fromValues(const ConfigValues& values) {
     return wirefields::fill(kItemFields, values);
 }
 
-void ItemConfigTable::LoadConfig(const ItemCfg &cfg) {
+void ItemConfigTable::LoadConfig(const ItemCfg& cfg) {
     auto rec = std::make_shared<const ItemCfg>(cfg);
     _cfgs[rec->Id] = rec;
     _cfgsByName[rec->Name] = rec;
 }
 
-const ItemCfg *ItemConfigTable::GetConfig(int64_t id) const {
+const ItemCfg* ItemConfigTable::GetConfig(int64_t id) const {
     if (id < INT32_MIN || id > INT32_MAX)
         return nullptr;
     auto it = _cfgs.find(static_cast<int32_t>(id));
     return it == _cfgs.end() ? nullptr : it->second.get();
 }
 
-const ItemCfg *ItemConfigTable::GetConfigByName(std::string_view name) const {
+const ItemCfg* ItemConfigTable::GetConfigByName(std::string_view name) const {
     auto it = _cfgsByName.find(name);
     return it == _cfgsByName.end() ? nullptr : it->second.get();
 }
 
 void ItemConfigTable::SetAllConfigsType() {
     _cfgstype.clear();
-    for (const auto &[id, cfg] : _cfgs)
+    for (const auto& [id, cfg] : _cfgs)
         if (cfg->SellType > 0 && cfg->SellLevel > 0)
             _cfgstype[cfg->SellType][cfg->SellLevel].push_back(cfg);
-    for (auto &[type, levels] : _cfgstype)
-        for (auto &[level, list] : levels)
-            std::stable_sort(list.begin(), list.end(), [](const CfgPtr &a, const CfgPtr &b) { return a->Id < b->Id; });
+    for (auto& [type, levels] : _cfgstype)
+        for (auto& [level, list] : levels)
+            std::stable_sort(list.begin(), list.end(), [](const CfgPtr& a, const CfgPtr& b) { return a->Id < b->Id; });
 }
 
-const ItemConfigTable::LevelTable &ItemConfigTable::GetAllConfigsType(int64_t type) const {
+const ItemConfigTable::LevelTable& ItemConfigTable::GetAllConfigsType(int64_t type) const {
     static const LevelTable empty;
     if (type < INT32_MIN || type > INT32_MAX)
         return empty;

@@ -53,7 +53,7 @@ struct ItemCfg {
 
     static constexpr size_t kWireValues = 38;
     // The record from one decoded run of 38 values; nothing when the count or a value's kind does not fit.
-    static std::optional<ItemCfg> fromValues(const ConfigValues &values);
+    static std::optional<ItemCfg> fromValues(const ConfigValues& values);
 };
 
 class ItemConfigTable {
@@ -62,14 +62,14 @@ public:
     // sale level -> records sorted by Id
     using LevelTable = std::map<int32_t, std::vector<CfgPtr>>;
 
-    void LoadConfig(const ItemCfg &cfg);
-    const ItemCfg *GetConfig(int64_t id) const;
-    const ItemCfg *GetConfigByName(std::string_view name) const;
-    const std::map<int32_t, CfgPtr> &GetAllConfigs() const { return _cfgs; }
+    void LoadConfig(const ItemCfg& cfg);
+    const ItemCfg* GetConfig(int64_t id) const;
+    const ItemCfg* GetConfigByName(std::string_view name) const;
+    const std::map<int32_t, CfgPtr>& GetAllConfigs() const { return _cfgs; }
     // Rebuilds the sale index from scratch, so entering the game scene again does not duplicate records.
     void SetAllConfigsType();
     // The level table of a sale type; empty when the type has no records (or the index is not built yet).
-    const LevelTable &GetAllConfigsType(int64_t type) const;
+    const LevelTable& GetAllConfigsType(int64_t type) const;
     static std::optional<std::string_view> GetTypeName(int64_t kind);
     static std::optional<std::string_view> GetEquipTypeName(int64_t code);
 

@@ -13,12 +13,12 @@ namespace wirefields {
 
 template <class R> using Field = std::variant<int32_t R::*, int64_t R::*, std::string R::*>;
 
-template <class R, size_t N> std::optional<R> fill(const std::array<Field<R>, N> &fields, const ConfigValues &values) {
+template <class R, size_t N> std::optional<R> fill(const std::array<Field<R>, N>& fields, const ConfigValues& values) {
     if (values.size() != N)
         return std::nullopt;
     R rec{};
     for (size_t i = 0; i < N; ++i) {
-        const ConfigValue &v = values[i];
+        const ConfigValue& v = values[i];
         bool ok = std::visit(
             [&](auto member) {
                 using M = std::remove_reference_t<decltype(rec.*member)>;

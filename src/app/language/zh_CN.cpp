@@ -177,7 +177,7 @@ constexpr auto kKeys = [] {
 } // namespace
 
 std::optional<std::string_view> get(std::string_view key) {
-    for (const auto &[k, v] : kTexts)
+    for (const auto& [k, v] : kTexts)
         if (k == key)
             return v;
     return std::nullopt;

@@ -27,7 +27,7 @@ int hexDigit(char c) {
 }
 
 // Characters [pos, pos + 2) as hex; a short tail reads what is there, nothing there or a bad digit gives 255.
-uint8_t hexComponent(const std::string &s, size_t pos) {
+uint8_t hexComponent(const std::string& s, size_t pos) {
     if (pos >= s.size())
         return 255;
     int value = 0;

@@ -11,7 +11,7 @@
 // The engine's float colour: four channels from 0 to 1.
 struct Color4F {
     float r = 1, g = 1, b = 1, a = 1;
-    bool operator==(const Color4F &) const = default;
+    bool operator==(const Color4F&) const = default;
 };
 
 namespace game {

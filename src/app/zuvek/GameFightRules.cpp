@@ -25,7 +25,7 @@ constexpr Weights kWizard{2400, 4800, 0,     0,     0,     32000, 16000, 0, 0,  
 constexpr Weights kTaoist{1500, 3000, 0,     0,     0,     0,     0, 32000, 16000,   7000, 5000,
                           7000, 5000, 60000, 60000, 10000, 10000, 0, 0,     4000000, 30000};
 
-const Weights *weightsOf(int job) {
+const Weights* weightsOf(int job) {
     switch (job) {
     case 100:
         return &kWarrior;
@@ -83,7 +83,7 @@ const std::array<KindSlot, 25> kKinds = {{
     {R::IsFashion, Const::ITEM_FASHION_POSITION, {}, T::FASHION},
 }};
 
-CompareResult compareCandidate(const ItemMirrorView &mirror, const Candidate &cand, int posAvatar) {
+CompareResult compareCandidate(const ItemMirrorView& mirror, const Candidate& cand, int posAvatar) {
     if (!cand.configured)
         return {Const::ITEM_UNUSE_SELF, {}};
     int job = mirror.avatarJob.value_or(0);
@@ -104,16 +104,16 @@ CompareResult compareCandidate(const ItemMirrorView &mirror, const Candidate &ca
     return {candDef->mNeedParam == wornDef->mNeedParam ? Const::ITEM_NONE_SELF : Const::ITEM_WORSE_SELF, {}};
 }
 
-Candidate fromItem(const RuleItem &item) {
+Candidate fromItem(const RuleItem& item) {
     return {item.mTypeID, item.mLevel, ItemConfig.GetConfig(item.mTypeID) != nullptr};
 }
 
-CompareResult betterInAvatar(const ItemMirrorView &mirror, const Candidate &cand, bool worn) {
+CompareResult betterInAvatar(const ItemMirrorView& mirror, const Candidate& cand, bool worn) {
     if (!ItemConfig.GetConfig(cand.typeId))
         return {Const::ITEM_WORSE_SELF, {}};
     if (!game::IsEquipment(cand.typeId) || worn)
         return {Const::ITEM_NONE_SELF, {}};
-    for (const KindSlot &kind : kKinds) {
+    for (const KindSlot& kind : kKinds) {
         if (!kind.predicate(cand.typeId))
             continue;
         CompareResult first = compareCandidate(mirror, cand, kind.slot1);
@@ -135,9 +135,9 @@ CompareResult betterInAvatar(const ItemMirrorView &mirror, const Candidate &cand
 
 } // namespace
 
-int64_t game::getFightPoint(const FightRecord &rec, int job, std::optional<int> mUpdLevel,
-                            const ItemMirrorView &mirror) {
-    const Weights *w = weightsOf(job);
+int64_t game::getFightPoint(const FightRecord& rec, int job, std::optional<int> mUpdLevel,
+                            const ItemMirrorView& mirror) {
+    const Weights* w = weightsOf(job);
     if (!w)
         return 0;
     std::optional<UpgradeBonus> bonus;
@@ -145,7 +145,7 @@ int64_t game::getFightPoint(const FightRecord &rec, int job, std::optional<int> 
         bonus = mirror.getUpgradeDesp(int64_t{job} * 10000 + *rec.mEquipType * 100 + *mUpdLevel);
     UpgradeBonus b = bonus.value_or(UpgradeBonus{});
     int64_t sum = 0;
-    auto add = [&](const std::optional<int64_t> &value, int64_t extra, int64_t weight) {
+    auto add = [&](const std::optional<int64_t>& value, int64_t extra, int64_t weight) {
         if (value)
             sum += (*value + extra) * weight;
     };
@@ -168,8 +168,8 @@ int64_t game::getFightPoint(const FightRecord &rec, int job, std::optional<int> 
     return sum;
 }
 
-CompareResult game::CompareItem(const ItemMirrorView &mirror, std::optional<int> posBag, int posAvatar,
-                                const ItemCfg *itemCfg) {
+CompareResult game::CompareItem(const ItemMirrorView& mirror, std::optional<int> posBag, int posAvatar,
+                                const ItemCfg* itemCfg) {
     if (posBag)
         if (auto item = mirror.itemAt(*posBag))
             return compareCandidate(mirror, fromItem(*item), posAvatar);
@@ -179,28 +179,28 @@ CompareResult game::CompareItem(const ItemMirrorView &mirror, std::optional<int>
     return compareCandidate(mirror, cand, posAvatar);
 }
 
-CompareResult game::CompareItem(const ItemMirrorView &mirror, const RuleItem &item, int posAvatar, const ItemCfg *) {
+CompareResult game::CompareItem(const ItemMirrorView& mirror, const RuleItem& item, int posAvatar, const ItemCfg*) {
     return compareCandidate(mirror, fromItem(item), posAvatar);
 }
 
-CompareResult game::isBetterInAvatar(const ItemMirrorView &mirror, int pos) {
+CompareResult game::isBetterInAvatar(const ItemMirrorView& mirror, int pos) {
     auto item = mirror.itemAt(pos);
     Candidate cand = item ? fromItem(*item) : Candidate{};
     return betterInAvatar(mirror, cand, game::IsPosInAvatar(pos));
 }
 
-CompareResult game::isBetterInAvatar(const ItemMirrorView &mirror, const RuleItem &item) {
+CompareResult game::isBetterInAvatar(const ItemMirrorView& mirror, const RuleItem& item) {
     return betterInAvatar(mirror, fromItem(item), false);
 }
 
 std::optional<int> game::getEquipmentType(int typeId) {
     if (!game::IsEquipment(typeId))
         return std::nullopt;
-    std::array<const KindSlot *, kKinds.size()> byTag;
+    std::array<const KindSlot*, kKinds.size()> byTag;
     for (size_t i = 0; i < kKinds.size(); ++i)
         byTag[i] = &kKinds[i];
-    std::sort(byTag.begin(), byTag.end(), [](const KindSlot *a, const KindSlot *b) { return a->tag < b->tag; });
-    for (const KindSlot *kind : byTag)
+    std::sort(byTag.begin(), byTag.end(), [](const KindSlot* a, const KindSlot* b) { return a->tag < b->tag; });
+    for (const KindSlot* kind : byTag)
         if (kind->predicate(typeId))
             return kind->tag;
     return std::nullopt;

@@ -12,7 +12,7 @@ struct ItemCfg;
 struct CompareResult {
     int code = 0;
     std::vector<int> positions;
-    bool operator==(const CompareResult &) const = default;
+    bool operator==(const CompareResult&) const = default;
 };
 
 namespace game {
@@ -29,17 +29,17 @@ struct EQUIP_TAG {
 };
 
 // The weighed sum of a definition or character record; an upgrade level above 0 adds its upgrade bonus.
-int64_t getFightPoint(const FightRecord &rec, int job, std::optional<int> mUpdLevel, const ItemMirrorView &mirror);
+int64_t getFightPoint(const FightRecord& rec, int job, std::optional<int> mUpdLevel, const ItemMirrorView& mirror);
 
 // The candidate is the item at posBag when one lies there, else itemCfg's type without a level.
-CompareResult CompareItem(const ItemMirrorView &mirror, std::optional<int> posBag, int posAvatar,
-                          const ItemCfg *itemCfg);
-CompareResult CompareItem(const ItemMirrorView &mirror, const RuleItem &item, int posAvatar,
-                          const ItemCfg *itemCfg = nullptr);
+CompareResult CompareItem(const ItemMirrorView& mirror, std::optional<int> posBag, int posAvatar,
+                          const ItemCfg* itemCfg);
+CompareResult CompareItem(const ItemMirrorView& mirror, const RuleItem& item, int posAvatar,
+                          const ItemCfg* itemCfg = nullptr);
 
 // Against the slot (or the couple of ring or bracelet slots) its kind is worn in.
-CompareResult isBetterInAvatar(const ItemMirrorView &mirror, int pos);
-CompareResult isBetterInAvatar(const ItemMirrorView &mirror, const RuleItem &item);
+CompareResult isBetterInAvatar(const ItemMirrorView& mirror, int pos);
+CompareResult isBetterInAvatar(const ItemMirrorView& mirror, const RuleItem& item);
 
 // The tag of the item's equipment kind; nothing when it is no equipment or no kind matches.
 std::optional<int> getEquipmentType(int typeId);

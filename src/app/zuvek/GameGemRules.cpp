@@ -29,14 +29,14 @@ bool inside(std::optional<int> id, int begin, int end) {
     return id && *id > begin && *id < end;
 }
 
-const GemConf *confOf(int typeId) {
-    for (const GemConf &c : kGemConf)
+const GemConf* confOf(int typeId) {
+    for (const GemConf& c : kGemConf)
         if (inside(typeId, c.begin, c.end))
             return &c;
     return nullptr;
 }
 
-template <class Keep> std::vector<int> sortedBagGems(const ItemMirrorView &mirror, Keep keep) {
+template <class Keep> std::vector<int> sortedBagGems(const ItemMirrorView& mirror, Keep keep) {
     struct Entry {
         int pos;
         int typeId;
@@ -52,12 +52,12 @@ template <class Keep> std::vector<int> sortedBagGems(const ItemMirrorView &mirro
             continue;
         kept.push_back({pos, item->mTypeID, game::getGemPriority(item->mTypeID).value_or(INT32_MAX)});
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const Entry &a, const Entry &b) {
+    std::stable_sort(kept.begin(), kept.end(), [](const Entry& a, const Entry& b) {
         return std::tie(a.priority, b.typeId) < std::tie(b.priority, a.typeId);
     });
     std::vector<int> out;
     out.reserve(kept.size());
-    for (const Entry &e : kept)
+    for (const Entry& e : kept)
         out.push_back(e.pos);
     return out;
 }
@@ -96,24 +96,24 @@ bool game::IsSpecialGem(std::optional<int> id) {
 }
 
 std::optional<int> game::getGemPriority(int typeId) {
-    const GemConf *c = confOf(typeId);
+    const GemConf* c = confOf(typeId);
     return c ? std::optional<int>(c->priority) : std::nullopt;
 }
 
 std::optional<int> game::getGemType(int typeId) {
-    const GemConf *c = confOf(typeId);
+    const GemConf* c = confOf(typeId);
     return c ? std::optional<int>(c->type) : std::nullopt;
 }
 
-std::vector<int> game::getGemsAndSort(const ItemMirrorView &mirror) {
+std::vector<int> game::getGemsAndSort(const ItemMirrorView& mirror) {
     return sortedBagGems(mirror, [](std::optional<int>) { return true; });
 }
 
-std::vector<int> game::getGemsAndSort(const ItemMirrorView &mirror, int gemType) {
+std::vector<int> game::getGemsAndSort(const ItemMirrorView& mirror, int gemType) {
     return sortedBagGems(mirror, [gemType](std::optional<int> type) { return type == gemType; });
 }
 
-std::vector<int> game::getGemsAndSort(const ItemMirrorView &mirror, const std::vector<int> &gemTypes) {
+std::vector<int> game::getGemsAndSort(const ItemMirrorView& mirror, const std::vector<int>& gemTypes) {
     return sortedBagGems(mirror, [&gemTypes](std::optional<int> type) {
         return type && std::find(gemTypes.begin(), gemTypes.end(), *type) != gemTypes.end();
     });

@@ -27,29 +27,29 @@ std::optional<int> getGemType(int typeId); // a Const::GEM_TYPE_* value
 
 // Bag positions holding gems (of any type, of one type, or of a list of types), in display order: lower
 // priority first, then the higher type id; gems of no typed range come last.
-std::vector<int> getGemsAndSort(const ItemMirrorView &mirror);
-std::vector<int> getGemsAndSort(const ItemMirrorView &mirror, int gemType);
-std::vector<int> getGemsAndSort(const ItemMirrorView &mirror, const std::vector<int> &gemTypes);
+std::vector<int> getGemsAndSort(const ItemMirrorView& mirror);
+std::vector<int> getGemsAndSort(const ItemMirrorView& mirror, int gemType);
+std::vector<int> getGemsAndSort(const ItemMirrorView& mirror, const std::vector<int>& gemTypes);
 
 // Over NetClient.mGemItems (position -> item with mTypeID): its items in reverse walking order.
-template <class GemMap> auto getTypeGems(const GemMap &mGemItems) {
+template <class GemMap> auto getTypeGems(const GemMap& mGemItems) {
     std::vector<typename GemMap::mapped_type> out;
-    for (const auto &[pos, item] : mGemItems)
+    for (const auto& [pos, item] : mGemItems)
         out.push_back(item);
     std::reverse(out.begin(), out.end());
     return out;
 }
 // Type id (as text) -> number of items of that type in NetClient.mGemItems.
-template <class GemMap> std::map<std::string, int> getGemNums(const GemMap &mGemItems) {
+template <class GemMap> std::map<std::string, int> getGemNums(const GemMap& mGemItems) {
     std::map<std::string, int> nums;
-    for (const auto &[pos, item] : mGemItems)
+    for (const auto& [pos, item] : mGemItems)
         ++nums[std::to_string(item.mTypeID)];
     return nums;
 }
 // Sorts the given gems by ascending type id and returns a copy of the result.
-template <class Item> std::vector<Item> sortGemAscend(std::vector<Item> &gemTable) {
+template <class Item> std::vector<Item> sortGemAscend(std::vector<Item>& gemTable) {
     std::stable_sort(gemTable.begin(), gemTable.end(),
-                     [](const Item &a, const Item &b) { return a.mTypeID < b.mTypeID; });
+                     [](const Item& a, const Item& b) { return a.mTypeID < b.mTypeID; });
     return gemTable;
 }
 } // namespace game

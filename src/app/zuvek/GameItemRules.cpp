@@ -7,12 +7,12 @@
 namespace {
 
 bool typeIs(int typeId, int code) {
-    const ItemCfg *cfg = ItemConfig.GetConfig(typeId);
+    const ItemCfg* cfg = ItemConfig.GetConfig(typeId);
     return cfg && cfg->Type == code;
 }
 
 bool subTypeIs(int typeId, int code) {
-    const ItemCfg *cfg = ItemConfig.GetConfig(typeId);
+    const ItemCfg* cfg = ItemConfig.GetConfig(typeId);
     return cfg && cfg->SubType == code;
 }
 
@@ -188,7 +188,7 @@ bool game::IsPosInAvatar(std::optional<int> pos) {
     return pos && *pos > -999 && *pos < 0;
 }
 
-bool game::getPickState(int typeId, const PickSwitches &s) {
+bool game::getPickState(int typeId, const PickSwitches& s) {
     if (IsDrug(typeId))
         return s.G_AutoPickDrug > 0;
     if (IsStuff(typeId))

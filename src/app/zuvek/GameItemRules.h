@@ -76,7 +76,7 @@ bool IsPosInLottoryDepot(std::optional<int> pos);
 bool IsPosInAvatar(std::optional<int> pos);
 
 // Whether the automatic pick-up takes a dropped item of this type.
-bool getPickState(int typeId, const PickSwitches &switches);
+bool getPickState(int typeId, const PickSwitches& switches);
 // The same with the current G_AutoPick* switches.
 bool getPickState(int typeId);
 

@@ -19,8 +19,9 @@ struct FightRecord {
     X(mMaxHp)                                                                                                          \
     X(mMaxMp)                                                                                                          \
     X(mDC)                                                                                                             \
-    X(mDCMax) X(mMC) X(mMCMax) X(mSC) X(mSCMax) X(mAC) X(mACMax) X(mMAC) X(mMACMax) X(mBaojiProb) X(critProb)          \
-        X(mBaojiPres) X(critPoint) X(mAccuracy) X(mDodge) X(mLuck) X(tenacity)
+    X(mDCMax)                                                                                                          \
+    X(mMC) X(mMCMax) X(mSC) X(mSCMax) X(mAC) X(mACMax) X(mMAC) X(mMACMax) X(mBaojiProb) X(critProb) X(mBaojiPres)      \
+        X(critPoint) X(mAccuracy) X(mDodge) X(mLuck) X(tenacity)
 #define FIGHT_RECORD_DECLARE(name) std::optional<int64_t> name;
     FIGHT_RECORD_FIELDS(FIGHT_RECORD_DECLARE)
 #undef FIGHT_RECORD_DECLARE
@@ -58,7 +59,7 @@ namespace mirror_detail {
 template <class T> struct IsOptional : std::false_type {};
 template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 
-template <class V> std::optional<int64_t> number(const V &v) {
+template <class V> std::optional<int64_t> number(const V& v) {
     if constexpr (IsOptional<V>::value) {
         if (!v)
             return std::nullopt;
@@ -71,7 +72,7 @@ template <class V> std::optional<int64_t> number(const V &v) {
 
 // Any record carrying some of the weighed fields (ItemDesp, the character record) as a FightRecord; fields the
 // record lacks, or holds as an empty optional, stay absent.
-template <class R> FightRecord toFightRecord(const R &r) {
+template <class R> FightRecord toFightRecord(const R& r) {
     FightRecord out;
 #define FIGHT_RECORD_COPY(name)                                                                                        \
     if constexpr (requires { r.name; })                                                                                \

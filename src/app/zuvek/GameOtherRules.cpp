@@ -50,7 +50,7 @@ constexpr std::string_view kBasicFunc[] = {
     "btn_main_group",   "btn_main_guild",    "btn_main_mail",    "btn_main_consign",
 };
 
-template <class Range, class V> bool contains(const Range &r, const V &v) {
+template <class Range, class V> bool contains(const Range& r, const V& v) {
     return std::find(std::begin(r), std::end(r), v) != std::end(r);
 }
 
@@ -59,38 +59,38 @@ template <class Range, class V> bool contains(const Range &r, const V &v) {
 std::optional<int> game::getLow(std::optional<int64_t> level) {
     if (!level)
         return std::nullopt;
-    for (const Glow &g : kGlow)
+    for (const Glow& g : kGlow)
         if (*level >= g.level)
             return g.level;
     return 0;
 }
 
 std::optional<std::pair<int, int>> game::getQiangHuaResid(int64_t level) {
-    for (const Glow &g : kGlow)
+    for (const Glow& g : kGlow)
         if (g.level == level)
             return std::pair{g.resPre, g.resLater};
     return std::nullopt;
 }
 
-std::optional<int> game::qiangHuaGlowLevel(const nlohmann::json &data) {
+std::optional<int> game::qiangHuaGlowLevel(const nlohmann::json& data) {
     if (!data.is_object() && !data.is_array())
         return std::nullopt;
     double lowest = 300;
-    for (const auto &v : data)
+    for (const auto& v : data)
         if (v.is_number() && !std::isnan(v.get<double>()))
             lowest = std::min(lowest, v.get<double>());
     // Levels are whole numbers; a fraction cannot reach the next threshold.
     return getLow(static_cast<int64_t>(std::floor(std::max(lowest, -1e9))));
 }
 
-void game::setQiangHuaEffect(const nlohmann::json &data, const std::function<void(int)> &handleQiangHuaChange) {
+void game::setQiangHuaEffect(const nlohmann::json& data, const std::function<void(int)>& handleQiangHuaChange) {
     auto glow = qiangHuaGlowLevel(data);
     if (glow && handleQiangHuaChange)
         handleQiangHuaChange(*glow);
 }
 
-void game::setQiangHuaTable(const nlohmann::json &data, nlohmann::json &equipTable,
-                            const std::function<void(int)> &handleQiangHuaChange) {
+void game::setQiangHuaTable(const nlohmann::json& data, nlohmann::json& equipTable,
+                            const std::function<void(int)>& handleQiangHuaChange) {
     if (!data.is_object() && !data.is_array())
         return;
     equipTable = data;
@@ -126,7 +126,7 @@ std::string_view game::guildTitleSuffix(int64_t guildTitle) {
     }
 }
 
-std::string game::getpartyRoleName(const std::optional<std::string> &guildName, int64_t guildTitle) {
+std::string game::getpartyRoleName(const std::optional<std::string>& guildName, int64_t guildTitle) {
     if (!guildName || guildName->empty())
         return "无帮会名称";
     return *guildName + std::string(guildTitleSuffix(guildTitle));
@@ -139,7 +139,7 @@ bool game::checkShortCutItem(int typeId) {
 }
 
 bool game::canBatchUse(int typeId) {
-    const ItemCfg *cfg = ItemConfig.GetConfig(typeId);
+    const ItemCfg* cfg = ItemConfig.GetConfig(typeId);
     return cfg && cfg->CanUse == 2;
 }
 
@@ -148,13 +148,13 @@ bool game::checkBatchSell(int typeId) {
 }
 
 std::optional<std::string_view> game::itemOpenPanel(int typeId) {
-    for (const ItemOpen &o : kGameItemsOpen)
+    for (const ItemOpen& o : kGameItemsOpen)
         if (o.typeId == typeId)
             return o.panel;
     return std::nullopt;
 }
 
-bool game::useItemOpen(int typeId, const std::function<void(std::string_view, int)> &openPanel) {
+bool game::useItemOpen(int typeId, const std::function<void(std::string_view, int)>& openPanel) {
     auto panel = itemOpenPanel(typeId);
     if (!panel)
         return false;
@@ -171,7 +171,7 @@ bool game::isUsageTipProp(std::optional<int> typeId) {
     return isBloodStone(typeId);
 }
 
-bool game::checkBagItem(const ItemMirrorView &mirror, int typeId) {
+bool game::checkBagItem(const ItemMirrorView& mirror, int typeId) {
     for (int pos = Const::ITEM_BAG_BEGIN; pos < mirror.bagScanEnd(); ++pos)
         if (auto item = mirror.itemAt(pos); item && item->mTypeID == typeId)
             return true;
@@ -182,7 +182,7 @@ bool game::isPinTu(int typeId) {
     return typeId >= 33000001 && typeId <= 33001809;
 }
 
-std::vector<int> game::getPinTuPos(const ItemMirrorView &mirror) {
+std::vector<int> game::getPinTuPos(const ItemMirrorView& mirror) {
     std::vector<int> out;
     for (int pos = Const::ITEM_BAG_BEGIN; pos < mirror.bagScanEnd(); ++pos)
         if (auto item = mirror.itemAt(pos); item && isPinTu(item->mTypeID))

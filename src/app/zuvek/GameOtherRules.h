@@ -21,13 +21,13 @@ std::optional<int> getLow(std::optional<int64_t> level);
 std::optional<std::pair<int, int>> getQiangHuaResid(int64_t level);
 // The glow level of a table of enhancement levels: the lowest of them (at most 300) through getLow; nothing
 // when `data` is not a table. Values that are not numbers are skipped.
-std::optional<int> qiangHuaGlowLevel(const nlohmann::json &data);
+std::optional<int> qiangHuaGlowLevel(const nlohmann::json& data);
 // Hands the glow level to the main role (MainRole.handleQiangHuaChange).
-void setQiangHuaEffect(const nlohmann::json &data, const std::function<void(int)> &handleQiangHuaChange);
+void setQiangHuaEffect(const nlohmann::json& data, const std::function<void(int)>& handleQiangHuaChange);
 // The push "changeQiangHuaLev": replaces NetClient.equipTable with the table and sets the glow; anything but
 // a table changes nothing.
-void setQiangHuaTable(const nlohmann::json &data, nlohmann::json &equipTable,
-                      const std::function<void(int)> &handleQiangHuaChange);
+void setQiangHuaTable(const nlohmann::json& data, nlohmann::json& equipTable,
+                      const std::function<void(int)>& handleQiangHuaChange);
 
 // Characters and guilds.
 std::optional<std::string_view> getHeadRes(std::optional<int> job, std::optional<int> gender);
@@ -35,7 +35,7 @@ int getGuildMemberMax(int64_t level);
 // The suffix of a guild title: 102 "[弟子]", 200 "[长老]", 300 "[副会长]", 1000 "[会长]", else none.
 std::string_view guildTitleSuffix(int64_t guildTitle);
 // guildName: the own avatar's net_guild_name, nothing without an avatar.
-std::string getpartyRoleName(const std::optional<std::string> &guildName, int64_t guildTitle);
+std::string getpartyRoleName(const std::optional<std::string>& guildName, int64_t guildTitle);
 
 // Bag items.
 bool checkShortCutItem(int typeId);
@@ -44,7 +44,7 @@ bool checkBatchSell(int typeId);
 // The panel key that using this item from the bag opens (gameItemsOpen), or nothing.
 std::optional<std::string_view> itemOpenPanel(int typeId);
 // Opens that screen through openPanel(panel key, type id) (EVENT_OPEN_PANEL with str and id) and says so.
-bool useItemOpen(int typeId, const std::function<void(std::string_view, int)> &openPanel);
+bool useItemOpen(int typeId, const std::function<void(std::string_view, int)>& openPanel);
 inline bool checkEquipDress(int) {
     return true;
 }
@@ -53,10 +53,10 @@ inline bool checkItemShowUse(int) {
 }
 bool isBloodStone(std::optional<int> typeId);
 bool isUsageTipProp(std::optional<int> typeId);
-bool checkBagItem(const ItemMirrorView &mirror, int typeId);
+bool checkBagItem(const ItemMirrorView& mirror, int typeId);
 bool isPinTu(int typeId);
 // Bag positions holding a puzzle piece, ascending, over the same bag range as every bag scan.
-std::vector<int> getPinTuPos(const ItemMirrorView &mirror);
+std::vector<int> getPinTuPos(const ItemMirrorView& mirror);
 
 // Main task and buttons. mainTaskState: the state of task 1000 in NetClient.mTasks, nothing when unknown.
 bool checkMainTaskUsable(std::optional<int64_t> mainTaskState);

@@ -21,9 +21,9 @@ inline bool IsSwitchSkill(int) {
 }
 
 // The first description with that skill id, walking from the front.
-template <class List> auto getSkillDesp(const List &m_skillsDesp, int skill_type) {
-    const typename List::value_type *found = nullptr;
-    for (const auto &d : m_skillsDesp)
+template <class List> auto getSkillDesp(const List& m_skillsDesp, int skill_type) {
+    const typename List::value_type* found = nullptr;
+    for (const auto& d : m_skillsDesp)
         if (d.skill_id == skill_type) {
             found = &d;
             break;
@@ -33,7 +33,7 @@ template <class List> auto getSkillDesp(const List &m_skillsDesp, int skill_type
 
 // Own and public cool-down (ms), in that order.
 template <class List>
-std::optional<std::pair<int64_t, int64_t>> getSkillCDTime(const List &m_skillsDesp, int skill_type) {
+std::optional<std::pair<int64_t, int64_t>> getSkillCDTime(const List& m_skillsDesp, int skill_type) {
     auto d = getSkillDesp(m_skillsDesp, skill_type);
     if (!d)
         return std::nullopt;
@@ -41,7 +41,7 @@ std::optional<std::pair<int64_t, int64_t>> getSkillCDTime(const List &m_skillsDe
 }
 
 // avatarMp: the own avatar's net_mp; nothing without an avatar.
-template <class List> bool checkMpEnough(const List &m_skillsDesp, int skill_type, std::optional<int64_t> avatarMp) {
+template <class List> bool checkMpEnough(const List& m_skillsDesp, int skill_type, std::optional<int64_t> avatarMp) {
     auto d = getSkillDesp(m_skillsDesp, skill_type);
     return d && avatarMp && *avatarMp >= d->mConsumeMp;
 }
@@ -49,10 +49,10 @@ template <class List> bool checkMpEnough(const List &m_skillsDesp, int skill_typ
 // Ready once both cool-downs have passed since the last cast; a skill never cast gets a last cast of 0 in
 // both tables. With `alert` and the DEBUG switch at 1 the reason is posted through alertLocalMsg.
 template <class List, class CDMap>
-bool checkSkillCD(const List &m_skillsDesp, CDMap &mSkillCDTime, CDMap &mPublicCDTime, int skill_type, int64_t now,
+bool checkSkillCD(const List& m_skillsDesp, CDMap& mSkillCDTime, CDMap& mPublicCDTime, int skill_type, int64_t now,
                   bool alert = false, int debugSwitch = 0,
-                  const std::function<void(const std::string &)> &alertLocalMsg = {}) {
-    auto notice = [&](const std::string &text) {
+                  const std::function<void(const std::string&)>& alertLocalMsg = {}) {
+    auto notice = [&](const std::string& text) {
         if (alert && debugSwitch == 1 && alertLocalMsg)
             alertLocalMsg(text);
     };
@@ -63,12 +63,12 @@ bool checkSkillCD(const List &m_skillsDesp, CDMap &mSkillCDTime, CDMap &mPublicC
         notice("<font color='#30ff00'>无法获取技能" + std::to_string(skill_type) + "的CD时间！");
         return false;
     }
-    auto &publicLast = mPublicCDTime.try_emplace(skill_type, 0).first->second;
+    auto& publicLast = mPublicCDTime.try_emplace(skill_type, 0).first->second;
     if (now - cd->second < publicLast) {
         notice("<font color='#30ff00'>技能" + std::to_string(skill_type) + "在公共CD中！");
         return false;
     }
-    auto &ownLast = mSkillCDTime.try_emplace(skill_type, 0).first->second;
+    auto& ownLast = mSkillCDTime.try_emplace(skill_type, 0).first->second;
     if (now - cd->first < ownLast) {
         notice("<font color='#30ff00'>技能" + std::to_string(skill_type) + "在CD中！");
         return false;
@@ -76,11 +76,11 @@ bool checkSkillCD(const List &m_skillsDesp, CDMap &mSkillCDTime, CDMap &mPublicC
     return true;
 }
 
-template <class AutoList> bool getSkillUseState(const AutoList &NetAutoSkills, int skillid) {
+template <class AutoList> bool getSkillUseState(const AutoList& NetAutoSkills, int skillid) {
     return std::find(std::begin(NetAutoSkills), std::end(NetAutoSkills), skillid) != std::end(NetAutoSkills);
 }
 
-template <class List> bool IsPassiveSkill(const List &m_skillsDesp, int skill_type) {
+template <class List> bool IsPassiveSkill(const List& m_skillsDesp, int skill_type) {
     auto d = getSkillDesp(m_skillsDesp, skill_type);
     return d && d->mCastWay == 3;
 }

@@ -27,14 +27,14 @@ constexpr std::array<uint16_t, 15> kListenIds = {
     NetProtocol::cNotifyListBuff,     NetProtocol::cNotifyTeamInfo,    NetProtocol::cNotifyDie,
 };
 
-NetClientObject &instance() {
+NetClientObject& instance() {
     static NetClientObject client;
     return client;
 }
 
 } // namespace
 
-NetClientObject &NetClient = instance();
+NetClientObject& NetClient = instance();
 
 std::span<const uint16_t> NetClientObject::listenIds() {
     return kListenIds;
@@ -69,12 +69,12 @@ void NetClientObject::setNativeListenFlags() {
 
 // ---------------------------------------------------------------- event hub
 
-NetEventProxy::NetEventProxy(NetClientObject &hub, const std::shared_ptr<host::Node> &owner)
+NetEventProxy::NetEventProxy(NetClientObject& hub, const std::shared_ptr<host::Node>& owner)
     : m_hub(&hub), m_owner(owner), m_bound(true), m_tag(hub.newProxyTag()) {}
 
-NetEventProxy::NetEventProxy(NetClientObject &hub) : m_hub(&hub), m_tag(hub.newProxyTag()) {}
+NetEventProxy::NetEventProxy(NetClientObject& hub) : m_hub(&hub), m_tag(hub.newProxyTag()) {}
 
-NetEventProxy &NetEventProxy::addEventListener(const std::string &name, NetEventListener listener) {
+NetEventProxy& NetEventProxy::addEventListener(const std::string& name, NetEventListener listener) {
     if (listener)
         m_hub->addListener(m_tag, m_bound, m_owner, name, std::move(listener));
     return *this;
@@ -84,7 +84,7 @@ void NetEventProxy::removeAllEventListeners() {
     m_hub->removeListenersOf(m_tag);
 }
 
-void NetClientObject::addListener(uint64_t tag, bool bound, std::weak_ptr<host::Node> owner, const std::string &name,
+void NetClientObject::addListener(uint64_t tag, bool bound, std::weak_ptr<host::Node> owner, const std::string& name,
                                   NetEventListener fn) {
     // A proxy bound to a node that is already gone subscribes nothing.
     if (bound) {
@@ -101,17 +101,17 @@ void NetClientObject::addListener(uint64_t tag, bool bound, std::weak_ptr<host::
 }
 
 void NetClientObject::removeListenersOf(uint64_t tag) {
-    for (auto &[name, list] : m_listeners) {
-        for (auto &l : list)
+    for (auto& [name, list] : m_listeners) {
+        for (auto& l : list)
             if (l->tag == tag)
                 l->removed = true;
-        std::erase_if(list, [](const auto &l) { return l->removed; });
+        std::erase_if(list, [](const auto& l) { return l->removed; });
     }
 }
 
 void NetClientObject::removeAllEventListeners() {
-    for (auto &[name, list] : m_listeners)
-        for (auto &l : list)
+    for (auto& [name, list] : m_listeners)
+        for (auto& l : list)
             l->removed = true;
     m_listeners.clear();
 }
@@ -120,7 +120,7 @@ size_t NetClientObject::listenerCount(std::string_view name) const {
     auto it = m_listeners.find(std::string(name));
     if (it == m_listeners.end())
         return 0;
-    return std::count_if(it->second.begin(), it->second.end(), [](const auto &l) {
+    return std::count_if(it->second.begin(), it->second.end(), [](const auto& l) {
         if (l->removed)
             return false;
         if (!l->bound)
@@ -130,13 +130,13 @@ size_t NetClientObject::listenerCount(std::string_view name) const {
     });
 }
 
-void NetClientObject::dispatchEvent(const NotifyEvent &event) {
+void NetClientObject::dispatchEvent(const NotifyEvent& event) {
     auto it = m_listeners.find(event.name);
     if (it == m_listeners.end())
         return;
     // Listeners of gone nodes leave first; the rest are called from a copy, so a listener may
     // subscribe, unsubscribe or reset the hub while the event is being delivered.
-    std::erase_if(it->second, [](const auto &l) {
+    std::erase_if(it->second, [](const auto& l) {
         if (l->removed)
             return true;
         if (!l->bound)
@@ -145,7 +145,7 @@ void NetClientObject::dispatchEvent(const NotifyEvent &event) {
         return host::Node::isNull(node);
     });
     std::vector<std::shared_ptr<Listener>> targets = it->second;
-    for (const auto &l : targets) {
+    for (const auto& l : targets) {
         if (l->removed)
             continue;
         if (l->bound) {
@@ -165,7 +165,7 @@ void NetClientObject::notify(std::string_view name, nlohmann::json fields) {
 
 NetClientObject::NetClientObject() {
     links.setNetMsgListen = [](uint16_t id, bool on) { core::NativeNetClient::getInstance().setNetMsgListen(id, on); };
-    links.setNativeMessageIds = [](const core::NativeMessageIds &ids) {
+    links.setNativeMessageIds = [](const core::NativeMessageIds& ids) {
         core::NativeNetClient::getInstance().setMessageIds(ids);
     };
     links.initClient = [] { core::NativeNetClient::getInstance().initClient(); };
@@ -179,7 +179,7 @@ NetClientObject::~NetClientObject() = default;
 
 void NetClientObject::init() {
     removeAllEventListeners();
-    static_cast<NetSession &>(*this) = NetSession{};
+    static_cast<NetSession&>(*this) = NetSession{};
 }
 
 void NetClientObject::buildNetFunc() {
@@ -211,20 +211,20 @@ void NetClientObject::buildNetFunc() {
         {NetProtocol::cNotifyBlackBoard, &NetClientObject::onNotifyBlackBoard},
         {NetProtocol::cNotifyLableInfo, &NetClientObject::onNotifyLableInfo},
     };
-    for (const auto &[id, fn] : rows)
+    for (const auto& [id, fn] : rows)
         m_netFunc.emplace(id, fn);
 }
 
 // ---------------------------------------------------------------- dispatch
 
-bool NetClientObject::readOk(core::ByteArray &ba, std::string_view what) {
+bool NetClientObject::readOk(core::ByteArray& ba, std::string_view what) {
     if (ba.ok())
         return true;
     host::log("net: dropped malformed " + std::string(what));
     return false;
 }
 
-void NetClientObject::ParseMsg(core::ByteArray &ba) {
+void NetClientObject::ParseMsg(core::ByteArray& ba) {
     uint16_t id = ba.readUShort();
     if (ba.isBad()) {
         host::log("net: dropped a message without an id");
@@ -243,7 +243,7 @@ void NetClientObject::ParseMsg(core::ByteArray &ba) {
     host::guarded(NetProtocol::log(id), [&] { (this->*h)(ba); });
 }
 
-void on_message(int /*type*/, core::ByteArray &ba) {
+void on_message(int /*type*/, core::ByteArray& ba) {
     NetClient.ParseMsg(ba);
 }
 
@@ -255,29 +255,29 @@ void on_socket_error(int code) {
 
 // ---------------------------------------------------------------- sending
 
-void NetClientObject::setSocketManager(core::SocketManager *s) {
+void NetClientObject::setSocketManager(core::SocketManager* s) {
     m_socket = s;
 }
 
-core::SocketManager &NetClientObject::socket() {
+core::SocketManager& NetClientObject::socket() {
     return m_socket ? *m_socket : core::SocketManager::getInstance();
 }
 
 void NetClientObject::attachSocketCallbacks() {
-    socket().setMessageCallback([](core::ByteArray &ba) { core::NativeNetClient::getInstance().onSocketMessage(ba); });
+    socket().setMessageCallback([](core::ByteArray& ba) { core::NativeNetClient::getInstance().onSocketMessage(ba); });
     socket().setErrorCallback([](int code) { on_socket_error(code); });
 }
 
 void NetClientObject::installGameHooks() {
     game::hooks.netInit = [this] { init(); };
     game::hooks.netDisconnect = [this](bool reinit) { disconnect(reinit); };
-    game::hooks.netConnect = [this](const std::string &h, int port, int type) {
+    game::hooks.netConnect = [this](const std::string& h, int port, int type) {
         connect(h, port, type ? std::optional<int>(type) : std::nullopt);
     };
     game::hooks.kuaFuAddress = [this]() -> std::optional<std::pair<std::string, int>> {
         if (!kuaFuState || !kuaFuInfo)
             return std::nullopt;
-        const std::string &text = kuaFuInfo->kuafuport;
+        const std::string& text = kuaFuInfo->kuafuport;
         int port = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
         if (ec != std::errc() || end != text.data() + text.size() || port <= 0 || port > 65535)
@@ -286,13 +286,13 @@ void NetClientObject::installGameHooks() {
     };
 }
 
-core::ByteArray &NetClientObject::BuildBA(uint16_t id) {
-    core::ByteArray &ba = socket().getSendByteArray();
+core::ByteArray& NetClientObject::BuildBA(uint16_t id) {
+    core::ByteArray& ba = socket().getSendByteArray();
     ba.writeUShort(id);
     return ba;
 }
 
-void NetClientObject::sendMsg(core::ByteArray & /*ba*/) {
+void NetClientObject::sendMsg(core::ByteArray& /*ba*/) {
     socket().sendPacket();
 }
 
@@ -302,7 +302,7 @@ void NetClientObject::Ping() {
     int64_t now = wallSeconds();
     if (ping_time == 0)
         ping_time = now;
-    core::ByteArray &ba = BuildBA(NetProtocol::cReqPing);
+    core::ByteArray& ba = BuildBA(NetProtocol::cReqPing);
     ba.writeDouble(double(now));
     sendMsg(ba);
     if (now - ping_time > 2)
@@ -320,7 +320,7 @@ void NetClientObject::Ping() {
 
 // ---------------------------------------------------------------- connection
 
-void NetClientObject::connect(const std::string &hostName, int port, std::optional<int> connectType) {
+void NetClientObject::connect(const std::string& hostName, int port, std::optional<int> connectType) {
     if (m_socketdelay != 0)
         return;
     disconnect();

@@ -56,21 +56,21 @@ struct NetClientLinks {
     // Run fn after the given seconds on the running scene (dropped with the scene).
     std::function<void(double seconds, std::function<void()> fn)> runOnScene;
     // The system's modal alert; onButton gets the 1-based index of the pressed button.
-    std::function<void(const std::string &title, const std::string &text, const std::vector<std::string> &buttons,
+    std::function<void(const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
                        std::function<void(int)> onButton)>
         showAlert;
     // Phone bridge.
     std::function<int()> getPlatformId;
-    std::function<std::string(const std::string &key)> getConfigString;
-    std::function<void(const std::string &text, double seconds)> showMsg;
-    std::function<void(const nlohmann::json &params)> callPlatformFunc;
+    std::function<std::string(const std::string& key)> getConfigString;
+    std::function<void(const std::string& text, double seconds)> showMsg;
+    std::function<void(const nlohmann::json& params)> callPlatformFunc;
     // Native client (the core's by default).
     std::function<void(uint16_t id, bool on)> setNetMsgListen;
     // Tells the native client which ids carry the messages it consumes.
-    std::function<void(const core::NativeMessageIds &ids)> setNativeMessageIds;
+    std::function<void(const core::NativeMessageIds& ids)> setNativeMessageIds;
     std::function<void()> initClient;
     // Chat history: a line from the server's notices (source id, text, channel label).
-    std::function<void(uint32_t srcId, const std::string &text, const std::string &label)> addToMsgHistory;
+    std::function<void(uint32_t srcId, const std::string& text, const std::string& label)> addToMsgHistory;
 };
 
 // The own character; the attribute messages fill the rest of it.
@@ -115,19 +115,19 @@ struct NetSession {
 };
 
 class NetClientObject;
-using NetEventListener = std::function<void(const NotifyEvent &)>;
+using NetEventListener = std::function<void(const NotifyEvent&)>;
 
 // Subscribes listeners on the hub; bound to a node, its listeners go when the node is released.
 class NetEventProxy {
 public:
-    NetEventProxy(NetClientObject &hub, const std::shared_ptr<host::Node> &owner);
-    explicit NetEventProxy(NetClientObject &hub);
-    NetEventProxy &addEventListener(const std::string &name, NetEventListener listener);
+    NetEventProxy(NetClientObject& hub, const std::shared_ptr<host::Node>& owner);
+    explicit NetEventProxy(NetClientObject& hub);
+    NetEventProxy& addEventListener(const std::string& name, NetEventListener listener);
     // Drops the listeners added through this proxy.
     void removeAllEventListeners();
 
 private:
-    NetClientObject *m_hub;
+    NetClientObject* m_hub;
     std::weak_ptr<host::Node> m_owner;
     bool m_bound = false;
     uint64_t m_tag;
@@ -137,8 +137,8 @@ class NetClientObject : public NetSession {
 public:
     NetClientObject();
     ~NetClientObject();
-    NetClientObject(const NetClientObject &) = delete;
-    NetClientObject &operator=(const NetClientObject &) = delete;
+    NetClientObject(const NetClientObject&) = delete;
+    NetClientObject& operator=(const NetClientObject&) = delete;
 
     // --- wiring (the application does this once; tests point it at their own parts)
     // The ids whose messages the native client also hands on, in flagging order.
@@ -146,8 +146,8 @@ public:
     // Sets those flags through the native-client link (again after the link is installed), and
     // tells the native client the ids of the messages it consumes.
     void setNativeListenFlags();
-    void setSocketManager(core::SocketManager *socket);
-    core::SocketManager &socket();
+    void setSocketManager(core::SocketManager* socket);
+    core::SocketManager& socket();
     // Routes the socket manager's messages through the native client's consumer to the engine hook
     // on_message, and its errors to on_socket_error.
     void attachSocketCallbacks();
@@ -157,51 +157,51 @@ public:
     NetClientLinks links;
 
     // --- event hub
-    void dispatchEvent(const NotifyEvent &event);
+    void dispatchEvent(const NotifyEvent& event);
     void removeAllEventListeners();
-    NetEventProxy proxy(const std::shared_ptr<host::Node> &owner) { return NetEventProxy(*this, owner); }
+    NetEventProxy proxy(const std::shared_ptr<host::Node>& owner) { return NetEventProxy(*this, owner); }
     NetEventProxy proxy() { return NetEventProxy(*this); }
     size_t listenerCount(std::string_view name) const;
 
     // --- session, dispatch and connection
     void init();
-    void ParseMsg(core::ByteArray &ba);
+    void ParseMsg(core::ByteArray& ba);
     void Ping();
-    void connect(const std::string &host, int port, std::optional<int> connectType = std::nullopt);
+    void connect(const std::string& host, int port, std::optional<int> connectType = std::nullopt);
     void disconnect(bool reinit = false);
-    void sendMsg(core::ByteArray &ba);
+    void sendMsg(core::ByteArray& ba);
     bool connectGuardRunning() const { return m_socketdelay != 0; }
     bool hasHandler(uint16_t id) const { return m_netFunc.count(id) != 0; }
     size_t handlerCount() const { return m_netFunc.size(); }
 
     // --- session and character messages
-    void Authenticate(int32_t type, const std::string &ticket, int32_t seed);
+    void Authenticate(int32_t type, const std::string& ticket, int32_t seed);
     void ListCharacter();
-    void DeleteCharacter(const std::string &name);
-    void EnterGame(const std::string &name, const std::string &seedName);
-    void CreateCharacter(const std::string &name, int32_t job, int32_t gender, int32_t svrid,
-                         const std::optional<std::string> &youke = std::nullopt);
+    void DeleteCharacter(const std::string& name);
+    void EnterGame(const std::string& name, const std::string& seedName);
+    void CreateCharacter(const std::string& name, int32_t job, int32_t gender, int32_t svrid,
+                         const std::optional<std::string>& youke = std::nullopt);
 
     // --- server-script channel
-    void PushScriptTable(const std::string &path, const std::string &payload);
-    void ServerScript(const std::string &text);
+    void PushScriptTable(const std::string& path, const std::string& payload);
+    void ServerScript(const std::string& text);
 
     // --- function opening
-    FuncOpenState checkFuncOpened(const std::string &name) const;
-    FuncOpenState checkFuncOpenedByID(const nlohmann::json &id) const;
-    bool checkGuiButton(const std::string &name) const;
+    FuncOpenState checkFuncOpened(const std::string& name) const;
+    FuncOpenState checkFuncOpenedByID(const nlohmann::json& id) const;
+    bool checkGuiButton(const std::string& name) const;
 
     // --- item definitions
-    void GetItemDesp(int32_t typeId, const std::string &itemName);
-    const ItemDesp *getItemDefByID(int32_t typeId);
-    const ItemDesp *getItemDefByName(const std::string &name);
+    void GetItemDesp(int32_t typeId, const std::string& itemName);
+    const ItemDesp* getItemDefByID(int32_t typeId);
+    const ItemDesp* getItemDefByName(const std::string& name);
 
     // --- notices
-    void alertLocalMsg(const std::string &msg, const std::string &mtype = "alert",
+    void alertLocalMsg(const std::string& msg, const std::string& mtype = "alert",
                        nlohmann::json param = nlohmann::json(), bool firstInQueue = false);
-    void dispatchChangeAlertMsg(const std::string &str1, const std::string &str2, int64_t change);
+    void dispatchChangeAlertMsg(const std::string& str1, const std::string& str2, int64_t change);
     // The queue of a notice kind, or nothing for a kind outside the eight.
-    std::deque<std::string> *alertQueue(std::string_view kind);
+    std::deque<std::string>* alertQueue(std::string_view kind);
 
     // --- lasting state (survives init)
     std::vector<NetChar> _netChars;
@@ -217,12 +217,12 @@ public:
     int ping_delay_times = 0;
 
     // Push types the client handles itself; each row receives (type, decoded value or null, body text).
-    using PushHandler = void (NetClientObject::*)(const std::string &type, const nlohmann::json *value,
-                                                  const std::string &body);
+    using PushHandler = void (NetClientObject::*)(const std::string& type, const nlohmann::json* value,
+                                                  const std::string& body);
 
 private:
     friend class NetEventProxy;
-    using Handler = void (NetClientObject::*)(core::ByteArray &);
+    using Handler = void (NetClientObject::*)(core::ByteArray&);
 
     struct Listener {
         uint64_t tag;
@@ -232,57 +232,57 @@ private:
         bool removed = false;
     };
     uint64_t newProxyTag() { return ++m_lastTag; }
-    void addListener(uint64_t tag, bool bound, std::weak_ptr<host::Node> owner, const std::string &name,
+    void addListener(uint64_t tag, bool bound, std::weak_ptr<host::Node> owner, const std::string& name,
                      NetEventListener fn);
     void removeListenersOf(uint64_t tag);
     void notify(std::string_view name, nlohmann::json fields = nlohmann::json::object());
 
-    core::ByteArray &BuildBA(uint16_t id);
+    core::ByteArray& BuildBA(uint16_t id);
     void buildNetFunc();
     void buildPushTable();
     void onConnectResult(uint64_t attempt, std::optional<int> connectType, bool ok);
     int64_t wallSeconds() const;
     // Logs one line for a message dropped whole; true when the message read cleanly.
-    static bool readOk(core::ByteArray &ba, std::string_view what);
+    static bool readOk(core::ByteArray& ba, std::string_view what);
 
     // Session and character handlers.
-    void onResAuthenticate(core::ByteArray &ba);
-    void onNotifyYouKeSessionID(core::ByteArray &ba);
-    void onResListCharacter(core::ByteArray &ba);
-    void onResDeleteCharacter(core::ByteArray &ba);
-    void onResCreateCharacter(core::ByteArray &ba);
-    void onResEnterGame(core::ByteArray &ba);
-    void onResServerClose(core::ByteArray &ba);
-    void onNotifySessionClosed(core::ByteArray &ba);
-    void onNotifyKuafuInfo(core::ByteArray &ba);
-    void onResKuafuAuth(core::ByteArray &ba);
-    void onNotifyKuafuEnterMainServer(core::ByteArray &ba);
+    void onResAuthenticate(core::ByteArray& ba);
+    void onNotifyYouKeSessionID(core::ByteArray& ba);
+    void onResListCharacter(core::ByteArray& ba);
+    void onResDeleteCharacter(core::ByteArray& ba);
+    void onResCreateCharacter(core::ByteArray& ba);
+    void onResEnterGame(core::ByteArray& ba);
+    void onResServerClose(core::ByteArray& ba);
+    void onNotifySessionClosed(core::ByteArray& ba);
+    void onNotifyKuafuInfo(core::ByteArray& ba);
+    void onResKuafuAuth(core::ByteArray& ba);
+    void onNotifyKuafuEnterMainServer(core::ByteArray& ba);
 
     // Server-script channel.
-    void onNotifyPushScriptTable(core::ByteArray &ba);
-    void pushAllGuiButtons(const std::string &type, const nlohmann::json *value, const std::string &body);
-    void pushAllFunc(const std::string &type, const nlohmann::json *value, const std::string &body);
-    void pushNewFunc(const std::string &type, const nlohmann::json *value, const std::string &body);
-    void pushFuncPreview(const std::string &type, const nlohmann::json *value, const std::string &body);
-    void pushTipGuild(const std::string &type, const nlohmann::json *value, const std::string &body);
-    void pushTipsMsg(const std::string &type, const nlohmann::json *value, const std::string &body);
-    void pushShowBottomMsg(const std::string &type, const nlohmann::json *value, const std::string &body);
-    void pushActivityOpen(const std::string &type, const nlohmann::json *value, const std::string &body);
+    void onNotifyPushScriptTable(core::ByteArray& ba);
+    void pushAllGuiButtons(const std::string& type, const nlohmann::json* value, const std::string& body);
+    void pushAllFunc(const std::string& type, const nlohmann::json* value, const std::string& body);
+    void pushNewFunc(const std::string& type, const nlohmann::json* value, const std::string& body);
+    void pushFuncPreview(const std::string& type, const nlohmann::json* value, const std::string& body);
+    void pushTipGuild(const std::string& type, const nlohmann::json* value, const std::string& body);
+    void pushTipsMsg(const std::string& type, const nlohmann::json* value, const std::string& body);
+    void pushShowBottomMsg(const std::string& type, const nlohmann::json* value, const std::string& body);
+    void pushActivityOpen(const std::string& type, const nlohmann::json* value, const std::string& body);
 
     // Item configuration and definitions.
-    void onNotifyItemConfigList(core::ByteArray &ba);
-    void onNotifyAttrConfigList(core::ByteArray &ba);
-    void onNotifyListItemDesp(core::ByteArray &ba);
-    void onNotifyItemDesp(core::ByteArray &ba);
-    void onNotifyListUpgradeDesp(core::ByteArray &ba);
-    void onNotifyItemPlusDespGroup(core::ByteArray &ba);
+    void onNotifyItemConfigList(core::ByteArray& ba);
+    void onNotifyAttrConfigList(core::ByteArray& ba);
+    void onNotifyListItemDesp(core::ByteArray& ba);
+    void onNotifyItemDesp(core::ByteArray& ba);
+    void onNotifyListUpgradeDesp(core::ByteArray& ba);
+    void onNotifyItemPlusDespGroup(core::ByteArray& ba);
 
     // Notices.
-    void onNotifyAlert(core::ByteArray &ba);
-    void onNotifyBlackBoard(core::ByteArray &ba);
-    void onNotifyLableInfo(core::ByteArray &ba);
+    void onNotifyAlert(core::ByteArray& ba);
+    void onNotifyBlackBoard(core::ByteArray& ba);
+    void onNotifyLableInfo(core::ByteArray& ba);
 
-    core::SocketManager *m_socket = nullptr;
+    core::SocketManager* m_socket = nullptr;
     std::unordered_map<uint16_t, Handler> m_netFunc;
     std::unordered_map<std::string, PushHandler> m_pushTable;
     std::unordered_map<std::string, std::vector<std::shared_ptr<Listener>>> m_listeners;
@@ -292,8 +292,8 @@ private:
 };
 
 // The application's network client.
-extern NetClientObject &NetClient;
+extern NetClientObject& NetClient;
 
 // Engine hooks: the native side hands a message on, or reports a socket error.
-void on_message(int type, core::ByteArray &ba);
+void on_message(int type, core::ByteArray& ba);
 void on_socket_error(int code);

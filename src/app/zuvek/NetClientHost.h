@@ -22,7 +22,7 @@ std::string zoneIdText();
 int32_t zoneIdNumber();
 // The last chosen server's serial as a number: 0 when it is not a number, 1 when none is chosen.
 int64_t currentServerNumber();
-void setCharName(const std::string &fullName);
+void setCharName(const std::string& fullName);
 std::string chrName();
 std::string seedName();
 void setNewRole();
@@ -38,7 +38,7 @@ bool insideKuaFu();
 void setKuaFuServerStatus(int status);
 
 // Name checks.
-bool checkInvalidChar(const std::string &text, bool symbol = false);
-bool containsBlockedWord(const std::string &text);
+bool checkInvalidChar(const std::string& text, bool symbol = false);
+bool containsBlockedWord(const std::string& text);
 
 } // namespace netHost

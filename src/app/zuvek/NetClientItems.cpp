@@ -15,7 +15,7 @@ namespace {
 constexpr int32_t kMaxConfigRecords = 200000;
 constexpr int32_t kMaxDespRecords = 200000;
 
-ConfigValues toConfigValues(const core::WireValues &v) {
+ConfigValues toConfigValues(const core::WireValues& v) {
     ConfigValues out;
     out.reserve(v.size());
     for (size_t pos = 1; pos <= v.size(); ++pos) {
@@ -28,7 +28,7 @@ ConfigValues toConfigValues(const core::WireValues &v) {
 }
 
 template <class Record>
-bool readConfigList(core::ByteArray &ba, std::string_view format, std::string_view what, std::vector<Record> &out) {
+bool readConfigList(core::ByteArray& ba, std::string_view format, std::string_view what, std::vector<Record>& out) {
     int32_t count = ba.readCount(kMaxConfigRecords, wireBytesOf(format));
     out.reserve(size_t(std::max(count, 0)));
     for (int32_t i = 0; i < count && ba.ok(); ++i) {
@@ -50,23 +50,23 @@ bool readConfigList(core::ByteArray &ba, std::string_view format, std::string_vi
 
 } // namespace
 
-void NetClientObject::onNotifyItemConfigList(core::ByteArray &ba) {
+void NetClientObject::onNotifyItemConfigList(core::ByteArray& ba) {
     std::vector<ItemCfg> records;
     if (!readConfigList(ba, kItemCfgFormat, "cNotifyItemConfigList", records))
         return;
-    for (const ItemCfg &cfg : records)
+    for (const ItemCfg& cfg : records)
         ItemConfig.LoadConfig(cfg);
 }
 
-void NetClientObject::onNotifyAttrConfigList(core::ByteArray &ba) {
+void NetClientObject::onNotifyAttrConfigList(core::ByteArray& ba) {
     std::vector<AttrCfg> records;
     if (!readConfigList(ba, kAttrCfgFormat, "cNotifyAttrConfigList", records))
         return;
-    for (const AttrCfg &cfg : records)
+    for (const AttrCfg& cfg : records)
         AttrConfig.LoadConfig(cfg);
 }
 
-void NetClientObject::onNotifyListItemDesp(core::ByteArray &ba) {
+void NetClientObject::onNotifyListItemDesp(core::ByteArray& ba) {
     int32_t count = ba.readCount(kMaxDespRecords, ItemDesp::kMinWireBytes);
     std::vector<ItemDesp> records;
     records.reserve(size_t(std::max(count, 0)));
@@ -74,13 +74,13 @@ void NetClientObject::onNotifyListItemDesp(core::ByteArray &ba) {
         records.push_back(ItemDesp::read(ba));
     if (!readOk(ba, "cNotifyListItemDesp"))
         return;
-    for (ItemDesp &d : records) {
+    for (ItemDesp& d : records) {
         int32_t id = d.mTypeID;
         mItemDesp.insert_or_assign(id, std::move(d));
     }
 }
 
-void NetClientObject::onNotifyItemDesp(core::ByteArray &ba) {
+void NetClientObject::onNotifyItemDesp(core::ByteArray& ba) {
     ItemDesp d = ItemDesp::read(ba);
     if (!readOk(ba, "cNotifyItemDesp"))
         return;
@@ -89,7 +89,7 @@ void NetClientObject::onNotifyItemDesp(core::ByteArray &ba) {
     notify(Notify::EVENT_NOTIFY_GETITEMDESP, {{"type_id", id}});
 }
 
-void NetClientObject::onNotifyListUpgradeDesp(core::ByteArray &ba) {
+void NetClientObject::onNotifyListUpgradeDesp(core::ByteArray& ba) {
     int32_t count = ba.readCount(kMaxDespRecords, UpgradeDesp::kMinWireBytes);
     std::vector<UpgradeDesp> records;
     records.reserve(size_t(std::max(count, 0)));
@@ -97,11 +97,11 @@ void NetClientObject::onNotifyListUpgradeDesp(core::ByteArray &ba) {
         records.push_back(UpgradeDesp::read(ba));
     if (!readOk(ba, "cNotifyListUpgradeDesp"))
         return;
-    for (const UpgradeDesp &d : records)
+    for (const UpgradeDesp& d : records)
         mUpgradeDesp.insert_or_assign(d.key(), d);
 }
 
-void NetClientObject::onNotifyItemPlusDespGroup(core::ByteArray &ba) {
+void NetClientObject::onNotifyItemPlusDespGroup(core::ByteArray& ba) {
     // Read through so a broken one is noticed; nothing of it is kept.
     int32_t count = ba.readCount(kMaxDespRecords, ItemPlusDesp::kMinWireBytes);
     for (int32_t i = 0; i < count && ba.ok(); ++i)
@@ -109,14 +109,14 @@ void NetClientObject::onNotifyItemPlusDespGroup(core::ByteArray &ba) {
     readOk(ba, "cNotifyItemPlusDespGroup");
 }
 
-void NetClientObject::GetItemDesp(int32_t typeId, const std::string &itemName) {
-    core::ByteArray &ba = BuildBA(NetProtocol::cReqGetItemDesp);
+void NetClientObject::GetItemDesp(int32_t typeId, const std::string& itemName) {
+    core::ByteArray& ba = BuildBA(NetProtocol::cReqGetItemDesp);
     ba.writeInt(typeId);
     ba.writeString(itemName);
     sendMsg(ba);
 }
 
-const ItemDesp *NetClientObject::getItemDefByID(int32_t typeId) {
+const ItemDesp* NetClientObject::getItemDefByID(int32_t typeId) {
     auto it = mItemDesp.find(typeId);
     if (it != mItemDesp.end())
         return &it->second;
@@ -124,8 +124,8 @@ const ItemDesp *NetClientObject::getItemDefByID(int32_t typeId) {
     return nullptr;
 }
 
-const ItemDesp *NetClientObject::getItemDefByName(const std::string &name) {
-    for (const auto &[id, d] : mItemDesp)
+const ItemDesp* NetClientObject::getItemDefByName(const std::string& name) {
+    for (const auto& [id, d] : mItemDesp)
         if (d.mName == name)
             return &d;
     GetItemDesp(-1, name);

@@ -11,7 +11,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char *kGainColour = "30FF00";
+constexpr const char* kGainColour = "30FF00";
 
 // The digit of a decimal number at a power of ten (units 1, tens 10, ...), sign ignored.
 int digitAt(int64_t value, uint64_t place) {
@@ -19,12 +19,12 @@ int digitAt(int64_t value, uint64_t place) {
     return int((u / place) % 10);
 }
 
-json parseJson(const std::string &text) {
+json parseJson(const std::string& text) {
     return json::parse(text, nullptr, false);
 }
 
 // "[name]rest" -> the channel name and the rest; nothing when the text does not start so.
-std::optional<std::pair<std::string, std::string>> bracketedName(const std::string &text) {
+std::optional<std::pair<std::string, std::string>> bracketedName(const std::string& text) {
     if (text.empty() || text[0] != '[')
         return std::nullopt;
     int depth = 0;
@@ -39,7 +39,7 @@ std::optional<std::pair<std::string, std::string>> bracketedName(const std::stri
 
 } // namespace
 
-std::deque<std::string> *NetClientObject::alertQueue(std::string_view kind) {
+std::deque<std::string>* NetClientObject::alertQueue(std::string_view kind) {
     if (kind == "alert")
         return &m_alertListAlert;
     if (kind == "mid")
@@ -59,9 +59,9 @@ std::deque<std::string> *NetClientObject::alertQueue(std::string_view kind) {
     return nullptr;
 }
 
-void NetClientObject::alertLocalMsg(const std::string &msg, const std::string &mtype, json param, bool firstInQueue) {
+void NetClientObject::alertLocalMsg(const std::string& msg, const std::string& mtype, json param, bool firstInQueue) {
     std::string kind = mtype.empty() ? "alert" : mtype;
-    std::deque<std::string> *queue = alertQueue(kind);
+    std::deque<std::string>* queue = alertQueue(kind);
     if (!queue) {
         host::log("net: notice of unknown kind " + kind + " dropped");
         return;
@@ -84,7 +84,7 @@ void NetClientObject::alertLocalMsg(const std::string &msg, const std::string &m
     notify(Notify::EVENT_ADD_ALERT, {{"msg", text}, {"type", kind}, {"param", param}});
 }
 
-void NetClientObject::dispatchChangeAlertMsg(const std::string &str1, const std::string &str2, int64_t change) {
+void NetClientObject::dispatchChangeAlertMsg(const std::string& str1, const std::string& str2, int64_t change) {
     if (change == 0)
         return;
     std::string amount = change > 0 ? std::to_string(change) : std::to_string(change).substr(1);
@@ -92,7 +92,7 @@ void NetClientObject::dispatchChangeAlertMsg(const std::string &str1, const std:
     alertLocalMsg(json::array({json::array({text, kGainColour})}).dump(), "right");
 }
 
-void NetClientObject::onNotifyAlert(core::ByteArray &ba) {
+void NetClientObject::onNotifyAlert(core::ByteArray& ba) {
     int32_t kinds = ba.readInt();
     int32_t flags = ba.readInt();
     std::string text = ba.readString();
@@ -109,9 +109,9 @@ void NetClientObject::onNotifyAlert(core::ByteArray &ba) {
                 text = it->get<std::string>();
         }
     }
-    const std::pair<uint64_t, const char *> kindsByDigit[] = {
+    const std::pair<uint64_t, const char*> kindsByDigit[] = {
         {1, "alert"}, {100, "mid"}, {1000, "bottom"}, {10000, "post"}};
-    for (const auto &[place, kind] : kindsByDigit)
+    for (const auto& [place, kind] : kindsByDigit)
         if (digitAt(kinds, place) == 1)
             alertLocalMsg(text, kind, json(), first);
     if (digitAt(kinds, 100000) == 1) {
@@ -128,7 +128,7 @@ void NetClientObject::onNotifyAlert(core::ByteArray &ba) {
         std::string label(Const::str_chat_system);
         // A bracketed name that is no channel is left in the text of a system line.
         if (auto b = bracketedName(text)) {
-            for (const auto &[name, lbl] : channels)
+            for (const auto& [name, lbl] : channels)
                 if (b->first == name) {
                     label = std::string(lbl);
                     line = b->second;
@@ -139,7 +139,7 @@ void NetClientObject::onNotifyAlert(core::ByteArray &ba) {
     }
 }
 
-void NetClientObject::onNotifyBlackBoard(core::ByteArray &ba) {
+void NetClientObject::onNotifyBlackBoard(core::ByteArray& ba) {
     int32_t flags = ba.readInt();
     std::string title = ba.readString();
     std::string text = ba.readString();
@@ -151,7 +151,7 @@ void NetClientObject::onNotifyBlackBoard(core::ByteArray &ba) {
     notify(Notify::EVENT_LABEL_ZC);
 }
 
-void NetClientObject::onNotifyLableInfo(core::ByteArray &ba) {
+void NetClientObject::onNotifyLableInfo(core::ByteArray& ba) {
     ba.readInt();
     ba.readString();
     readOk(ba, "cNotifyLableInfo");

@@ -13,24 +13,24 @@ using nlohmann::json;
 namespace {
 
 // JSON false, null and absent count as not set; everything else (0 and "" too) is set.
-bool isSet(const json *v) {
+bool isSet(const json* v) {
     return v && !v->is_null() && !(v->is_boolean() && !v->get<bool>());
 }
 
-const json *field(const json *obj, std::string_view key) {
+const json* field(const json* obj, std::string_view key) {
     if (!obj || !obj->is_object())
         return nullptr;
     auto it = obj->find(key);
     return it == obj->end() ? nullptr : &*it;
 }
 
-json fieldOrNull(const json *obj, std::string_view key) {
-    const json *v = field(obj, key);
+json fieldOrNull(const json* obj, std::string_view key) {
+    const json* v = field(obj, key);
     return v ? *v : json();
 }
 
 // A record's key text when it names one ("funcKey", "mType", ...); numbers count as their text.
-std::optional<std::string> keyText(const json *v) {
+std::optional<std::string> keyText(const json* v) {
     if (!v)
         return std::nullopt;
     if (v->is_string())
@@ -40,7 +40,7 @@ std::optional<std::string> keyText(const json *v) {
     return std::nullopt;
 }
 
-FuncOpenState stateOf(const json &record) {
+FuncOpenState stateOf(const json& record) {
     FuncOpenState s;
     s.opened = isSet(field(&record, "opened"));
     s.level = fieldOrNull(&record, "level");
@@ -50,15 +50,15 @@ FuncOpenState stateOf(const json &record) {
 
 } // namespace
 
-void NetClientObject::PushScriptTable(const std::string &path, const std::string &payload) {
-    core::ByteArray &ba = BuildBA(NetProtocol::cReqPushScriptTable);
+void NetClientObject::PushScriptTable(const std::string& path, const std::string& payload) {
+    core::ByteArray& ba = BuildBA(NetProtocol::cReqPushScriptTable);
     ba.writeString(path);
     ba.writeString(payload);
     sendMsg(ba);
 }
 
-void NetClientObject::ServerScript(const std::string &text) {
-    core::ByteArray &ba = BuildBA(NetProtocol::cReqServerScript);
+void NetClientObject::ServerScript(const std::string& text) {
+    core::ByteArray& ba = BuildBA(NetProtocol::cReqServerScript);
     ba.writeString(text);
     sendMsg(ba);
 }
@@ -76,7 +76,7 @@ void NetClientObject::buildPushTable() {
     };
 }
 
-void NetClientObject::onNotifyPushScriptTable(core::ByteArray &ba) {
+void NetClientObject::onNotifyPushScriptTable(core::ByteArray& ba) {
     std::string type = ba.readString();
     int32_t flag = ba.readInt();
     std::string body = flag > 0 ? ba.readStringByZip(flag) : ba.readString();
@@ -94,16 +94,16 @@ void NetClientObject::onNotifyPushScriptTable(core::ByteArray &ba) {
 
 // ---------------------------------------------------------------- function opening pushes
 
-void NetClientObject::pushAllGuiButtons(const std::string &, const json *value, const std::string &) {
+void NetClientObject::pushAllGuiButtons(const std::string&, const json* value, const std::string&) {
     if (!value || !value->is_object())
         return;
     std::map<json, json> all;
-    if (const json *list = field(value, "allFuncs"); list && (list->is_array() || list->is_object()))
-        for (const json &rec : *list)
-            if (const json *id = field(&rec, "funcid"))
+    if (const json* list = field(value, "allFuncs"); list && (list->is_array() || list->is_object()))
+        for (const json& rec : *list)
+            if (const json* id = field(&rec, "funcid"))
                 all[*id] = rec;
     json basic = json::object();
-    for (const auto &[id, rec] : all) {
+    for (const auto& [id, rec] : all) {
         std::optional<std::string> key = keyText(field(&rec, "funcKey"));
         if (!key)
             continue;
@@ -112,8 +112,8 @@ void NetClientObject::pushAllGuiButtons(const std::string &, const json *value, 
             basic[*key] = rec;
             continue;
         }
-        const json *heldLevel = field(&*held, "level");
-        const json *level = field(&rec, "level");
+        const json* heldLevel = field(&*held, "level");
+        const json* level = field(&rec, "level");
         if (heldLevel && level && heldLevel->is_number() && level->is_number() &&
             heldLevel->get<double>() > level->get<double>())
             *held = rec;
@@ -121,24 +121,24 @@ void NetClientObject::pushAllGuiButtons(const std::string &, const json *value, 
     mAllFuncs = std::move(all);
     mExtendButtons = fieldOrNull(value, "extend");
     mBasicButtons = std::move(basic);
-    if (const json *pushed = field(value, "basic"); isSet(pushed))
+    if (const json* pushed = field(value, "basic"); isSet(pushed))
         mBasicButtons = *pushed;
     notify(Notify::EVENT_GUI_BUTTON);
 }
 
-void NetClientObject::pushAllFunc(const std::string &, const json *value, const std::string &) {
+void NetClientObject::pushAllFunc(const std::string&, const json* value, const std::string&) {
     if (!value || !value->is_object())
         return;
     json all = fieldOrNull(value, "allfunc");
     m_func = all.is_object() ? std::move(all) : json::object();
 }
 
-void NetClientObject::pushNewFunc(const std::string &, const json *value, const std::string &body) {
+void NetClientObject::pushNewFunc(const std::string&, const json* value, const std::string& body) {
     std::optional<std::string> func = keyText(field(value, "func"));
     std::optional<std::string> mType = keyText(field(value, "mType"));
     if (!func || !mType)
         return;
-    json &ofType = m_func[*mType];
+    json& ofType = m_func[*mType];
     if (!ofType.is_object())
         ofType = json::object();
     if (isSet(field(&ofType, *func)))
@@ -152,7 +152,7 @@ void NetClientObject::pushNewFunc(const std::string &, const json *value, const 
         notify(Notify::EVENT_OPEN_NEWFUNC, {{"data", body}});
 }
 
-void NetClientObject::pushFuncPreview(const std::string &, const json *value, const std::string &) {
+void NetClientObject::pushFuncPreview(const std::string&, const json* value, const std::string&) {
     if (!value)
         return;
     json visible = fieldOrNull(value, "visible");
@@ -160,7 +160,7 @@ void NetClientObject::pushFuncPreview(const std::string &, const json *value, co
     notify(Notify::EVENT_HANDLE_FUNC_PREVIEW, {{"visible", visible}, {"data", *value}});
 }
 
-FuncOpenState NetClientObject::checkFuncOpened(const std::string &name) const {
+FuncOpenState NetClientObject::checkFuncOpened(const std::string& name) const {
     std::string key = name.starts_with("main_") ? "btn_" + name : name;
     if (!mBasicButtons.is_object())
         return {};
@@ -170,7 +170,7 @@ FuncOpenState NetClientObject::checkFuncOpened(const std::string &name) const {
     return stateOf(*it);
 }
 
-FuncOpenState NetClientObject::checkFuncOpenedByID(const json &id) const {
+FuncOpenState NetClientObject::checkFuncOpenedByID(const json& id) const {
     if (id.is_null())
         return {};
     auto it = mAllFuncs.find(id);
@@ -179,24 +179,24 @@ FuncOpenState NetClientObject::checkFuncOpenedByID(const json &id) const {
     return stateOf(it->second);
 }
 
-bool NetClientObject::checkGuiButton(const std::string &name) const {
+bool NetClientObject::checkGuiButton(const std::string& name) const {
     return !(netHost::platformBanshu() && name == "btn_main_boss");
 }
 
 // ---------------------------------------------------------------- bottom-tip pushes
 
-void NetClientObject::pushTipGuild(const std::string &, const json *, const std::string &) {
+void NetClientObject::pushTipGuild(const std::string&, const json*, const std::string&) {
     tipsMsg["tip_guild"].push_back("tip_guild");
     notify(Notify::EVENT_SHOW_BOTTOM, {{"str", "tip_guild"}});
 }
 
-void NetClientObject::pushTipsMsg(const std::string &, const json *value, const std::string &) {
+void NetClientObject::pushTipsMsg(const std::string&, const json* value, const std::string&) {
     std::optional<std::string> tipType = keyText(field(value, "tipType"));
     if (!tipType)
         return;
-    std::vector<json> &list = tipsMsg[*tipType];
+    std::vector<json>& list = tipsMsg[*tipType];
     if (isSet(field(value, "visible"))) {
-        const json *id = field(value, "tipId");
+        const json* id = field(value, "tipId");
         json entry = isSet(id) ? *id : json(*tipType);
         if (std::find(list.begin(), list.end(), entry) == list.end())
             list.push_back(std::move(entry));
@@ -206,14 +206,14 @@ void NetClientObject::pushTipsMsg(const std::string &, const json *value, const 
     notify(Notify::EVENT_SHOW_BOTTOM, {{"str", *tipType}});
 }
 
-void NetClientObject::pushShowBottomMsg(const std::string &, const json *value, const std::string &) {
-    const json *str = field(value, "str");
+void NetClientObject::pushShowBottomMsg(const std::string&, const json* value, const std::string&) {
+    const json* str = field(value, "str");
     if (!str || !str->is_string())
         return;
     std::string key = str->get<std::string>();
     if (key != "tip_king" && key != "tip_activity")
         return;
-    std::vector<json> &list = tipsMsg[key];
+    std::vector<json>& list = tipsMsg[key];
     if (isSet(field(value, "hide")))
         list.clear();
     else
@@ -221,10 +221,10 @@ void NetClientObject::pushShowBottomMsg(const std::string &, const json *value, 
     notify(Notify::EVENT_SHOW_BOTTOM, {{"str", key}});
 }
 
-void NetClientObject::pushActivityOpen(const std::string &, const json *value, const std::string &) {
+void NetClientObject::pushActivityOpen(const std::string&, const json* value, const std::string&) {
     if (!value)
         return;
-    std::vector<json> &list = tipsMsg["tip_activity"];
+    std::vector<json>& list = tipsMsg["tip_activity"];
     list.insert(list.begin(), *value);
     notify(Notify::EVENT_SHOW_BOTTOM, {{"str", "tip_activity"}});
 }

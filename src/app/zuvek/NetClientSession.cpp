@@ -15,8 +15,8 @@ constexpr int32_t kMaxCharacters = 1000;
 
 } // namespace
 
-void NetClientObject::Authenticate(int32_t type, const std::string &ticket, int32_t seed) {
-    core::ByteArray &ba = BuildBA(NetProtocol::cReqAuthenticate);
+void NetClientObject::Authenticate(int32_t type, const std::string& ticket, int32_t seed) {
+    core::ByteArray& ba = BuildBA(NetProtocol::cReqAuthenticate);
     ba.writeInt(type);
     ba.writeString(ticket);
     ba.writeInt(seed);
@@ -28,27 +28,27 @@ void NetClientObject::Authenticate(int32_t type, const std::string &ticket, int3
 
 void NetClientObject::ListCharacter() {
     _reqChar = true;
-    core::ByteArray &ba = BuildBA(NetProtocol::cReqListCharacter);
+    core::ByteArray& ba = BuildBA(NetProtocol::cReqListCharacter);
     ba.writeInt(0);
     sendMsg(ba);
 }
 
-void NetClientObject::DeleteCharacter(const std::string &name) {
-    core::ByteArray &ba = BuildBA(NetProtocol::cReqDeleteCharacter);
+void NetClientObject::DeleteCharacter(const std::string& name) {
+    core::ByteArray& ba = BuildBA(NetProtocol::cReqDeleteCharacter);
     ba.writeString(name);
     sendMsg(ba);
 }
 
-void NetClientObject::EnterGame(const std::string &name, const std::string &seedName) {
+void NetClientObject::EnterGame(const std::string& name, const std::string& seedName) {
     netHost::enteringGame();
-    core::ByteArray &ba = BuildBA(NetProtocol::cReqEnterGame);
+    core::ByteArray& ba = BuildBA(NetProtocol::cReqEnterGame);
     ba.writeString(name);
     ba.writeString(seedName);
     sendMsg(ba);
 }
 
-void NetClientObject::CreateCharacter(const std::string &name, int32_t job, int32_t gender, int32_t svrid,
-                                      const std::optional<std::string> &youke) {
+void NetClientObject::CreateCharacter(const std::string& name, int32_t job, int32_t gender, int32_t svrid,
+                                      const std::optional<std::string>& youke) {
     if (netHost::checkInvalidChar(name) || netHost::containsBlockedWord(name)) {
         if (links.showAlert)
             links.showAlert("", "名称中包含非法字符", {"确定"}, nullptr);
@@ -56,7 +56,7 @@ void NetClientObject::CreateCharacter(const std::string &name, int32_t job, int3
     }
     std::string fullName = "s" + netHost::zoneIdText() + "." + name;
     netHost::setCharName(fullName);
-    core::ByteArray &ba = BuildBA(NetProtocol::cReqCreateCharacter);
+    core::ByteArray& ba = BuildBA(NetProtocol::cReqCreateCharacter);
     ba.writeString(fullName);
     ba.writeInt(job);
     ba.writeInt(gender);
@@ -65,7 +65,7 @@ void NetClientObject::CreateCharacter(const std::string &name, int32_t job, int3
     sendMsg(ba);
 }
 
-void NetClientObject::onResAuthenticate(core::ByteArray &ba) {
+void NetClientObject::onResAuthenticate(core::ByteArray& ba) {
     int32_t result = ba.readInt();
     if (!readOk(ba, "cResAuthenticate"))
         return;
@@ -74,14 +74,14 @@ void NetClientObject::onResAuthenticate(core::ByteArray &ba) {
     notify(Notify::EVENT_AUTHENTICATE, {{"result", result}});
 }
 
-void NetClientObject::onNotifyYouKeSessionID(core::ByteArray &ba) {
+void NetClientObject::onNotifyYouKeSessionID(core::ByteArray& ba) {
     std::string session = ba.readString();
     if (!readOk(ba, "cNotifyYouKeSessionID"))
         return;
     notify(Notify::EVENT_AUTHENTICATE, {{"result", session}});
 }
 
-void NetClientObject::onResListCharacter(core::ByteArray &ba) {
+void NetClientObject::onResListCharacter(core::ByteArray& ba) {
     int32_t error = ba.readInt();
     ba.readInt(); // not used
     int32_t count = ba.readCount(kMaxCharacters, NetChar::kMinWireBytes);
@@ -101,9 +101,9 @@ void NetClientObject::onResListCharacter(core::ByteArray &ba) {
         return;
     int64_t current = netHost::currentServerNumber();
     bool ofCurrent = current > 0 && std::any_of(entries.begin(), entries.end(),
-                                                [&](const NetChar &c) { return c.mSvrid > 0 && c.mSvrid == current; });
+                                                [&](const NetChar& c) { return c.mSvrid > 0 && c.mSvrid == current; });
     if (ofCurrent)
-        std::erase_if(entries, [&](const NetChar &c) { return c.mSvrid != current && c.mSvrid != 0; });
+        std::erase_if(entries, [&](const NetChar& c) { return c.mSvrid != current && c.mSvrid != 0; });
     _netChars = std::move(entries);
     if (error != -1) {
         _reqChar = false;
@@ -111,7 +111,7 @@ void NetClientObject::onResListCharacter(core::ByteArray &ba) {
     }
 }
 
-void NetClientObject::onResDeleteCharacter(core::ByteArray &ba) {
+void NetClientObject::onResDeleteCharacter(core::ByteArray& ba) {
     int32_t result = ba.readInt();
     if (!readOk(ba, "cResDeleteCharacter"))
         return;
@@ -143,7 +143,7 @@ std::string creationText(int32_t result) {
 
 } // namespace
 
-void NetClientObject::onResCreateCharacter(core::ByteArray &ba) {
+void NetClientObject::onResCreateCharacter(core::ByteArray& ba) {
     int32_t result = ba.readInt();
     std::string seedname = ba.readString();
     if (!readOk(ba, "cResCreateCharacter"))
@@ -160,7 +160,7 @@ void NetClientObject::onResCreateCharacter(core::ByteArray &ba) {
     notify(Notify::EVENT_CREATECHARACTOR, {{"result", result}, {"msg", creationText(result)}, {"seedname", seedname}});
 }
 
-void NetClientObject::onResEnterGame(core::ByteArray &ba) {
+void NetClientObject::onResEnterGame(core::ByteArray& ba) {
     int32_t result = ba.readInt();
     if (!readOk(ba, "cResEnterGame"))
         return;
@@ -169,10 +169,10 @@ void NetClientObject::onResEnterGame(core::ByteArray &ba) {
     notify(Notify::EVENT_RES_ENTER_GAME, {{"result", result}});
 }
 
-void NetClientObject::onResServerClose(core::ByteArray & /*ba*/) {
+void NetClientObject::onResServerClose(core::ByteArray& /*ba*/) {
     disconnect(true);
     if (links.showAlert) {
-        NetClientLinks *l = &links;
+        NetClientLinks* l = &links;
         links.showAlert("提示", "有新版本，请重新加载", {"确定"}, [l](int) {
             if (l->callPlatformFunc)
                 l->callPlatformFunc({{"func", "exit"}});
@@ -180,13 +180,13 @@ void NetClientObject::onResServerClose(core::ByteArray & /*ba*/) {
     }
 }
 
-void NetClientObject::onNotifySessionClosed(core::ByteArray &ba) {
+void NetClientObject::onNotifySessionClosed(core::ByteArray& ba) {
     std::string text = ba.readString();
     if (!readOk(ba, "cNotifySessionClosed"))
         return;
     if (!links.runOnScene)
         return;
-    NetClientLinks *l = &links;
+    NetClientLinks* l = &links;
     links.runOnScene(3.0, [l, text] {
         if (l->showMsg)
             l->showMsg(text, 3);
@@ -194,7 +194,7 @@ void NetClientObject::onNotifySessionClosed(core::ByteArray &ba) {
     });
 }
 
-void NetClientObject::onNotifyKuafuInfo(core::ByteArray &ba) {
+void NetClientObject::onNotifyKuafuInfo(core::ByteArray& ba) {
     KuaFuInfo info = KuaFuInfo::read(ba);
     if (!readOk(ba, "cNotifyKuafuInfo"))
         return;
@@ -204,7 +204,7 @@ void NetClientObject::onNotifyKuafuInfo(core::ByteArray &ba) {
         links.enterKuaFuScene();
 }
 
-void NetClientObject::onResKuafuAuth(core::ByteArray &ba) {
+void NetClientObject::onResKuafuAuth(core::ByteArray& ba) {
     int32_t result = ba.readInt();
     if (!readOk(ba, "cResKuafuAuth"))
         return;
@@ -212,7 +212,7 @@ void NetClientObject::onResKuafuAuth(core::ByteArray &ba) {
         EnterGame(kuaFuInfo->charname, netHost::seedName());
 }
 
-void NetClientObject::onNotifyKuafuEnterMainServer(core::ByteArray &ba) {
+void NetClientObject::onNotifyKuafuEnterMainServer(core::ByteArray& ba) {
     std::string ticket = ba.readString();
     std::string result = ba.readString();
     if (!readOk(ba, "cNotifyKuafuEnterMainServer"))

@@ -4,13 +4,13 @@
 
 namespace {
 
-int32_t read_i(core::ByteArray &ba) {
+int32_t read_i(core::ByteArray& ba) {
     return ba.readInt();
 }
-int64_t read_l(core::ByteArray &ba) {
+int64_t read_l(core::ByteArray& ba) {
     return ba.readInt64();
 }
-std::string read_z(core::ByteArray &ba) {
+std::string read_z(core::ByteArray& ba) {
     return ba.readString();
 }
 
@@ -18,7 +18,7 @@ std::string read_z(core::ByteArray &ba) {
 
 #define NET_RECORD_READ(kind, name) r.name = read_##kind(ba);
 
-NetChar NetChar::read(core::ByteArray &ba) {
+NetChar NetChar::read(core::ByteArray& ba) {
     NetChar r;
     r.mLevel = ba.readInt();
     r.mJob = ba.readInt();
@@ -35,7 +35,7 @@ NetChar NetChar::read(core::ByteArray &ba) {
     return r;
 }
 
-KuaFuInfo KuaFuInfo::read(core::ByteArray &ba) {
+KuaFuInfo KuaFuInfo::read(core::ByteArray& ba) {
     KuaFuInfo r;
     r.ticket = ba.readString();
     r.loginid = ba.readString();
@@ -53,13 +53,13 @@ KuaFuInfo KuaFuInfo::read(core::ByteArray &ba) {
 }
 
 // Read field by field: the same bytes as one getValues run of kRunFormat followed by the single ints.
-ItemDesp ItemDesp::read(core::ByteArray &ba) {
+ItemDesp ItemDesp::read(core::ByteArray& ba) {
     ItemDesp r;
     ITEM_DESP_FIELDS(NET_RECORD_READ)
     return r;
 }
 
-UpgradeDesp UpgradeDesp::read(core::ByteArray &ba) {
+UpgradeDesp UpgradeDesp::read(core::ByteArray& ba) {
     UpgradeDesp r;
     UPGRADE_DESP_FIELDS(NET_RECORD_READ)
     return r;

@@ -33,7 +33,7 @@ struct NetChar {
     int32_t mWing = 0;
 
     static constexpr size_t kMinWireBytes = wireBytesOf("iiiiizziiiii");
-    static NetChar read(core::ByteArray &ba);
+    static NetChar read(core::ByteArray& ba);
 };
 
 // Where the cross-server transfer goes and how to come back.
@@ -52,7 +52,7 @@ struct KuaFuInfo {
     std::string localArea;
 
     static constexpr size_t kMinWireBytes = 12 * 4;
-    static KuaFuInfo read(core::ByteArray &ba);
+    static KuaFuInfo read(core::ByteArray& ba);
 };
 
 // Item definition: 116 values of one run, then 14 single ints. Letters: i int, l int64, z string.
@@ -100,7 +100,7 @@ struct ItemDesp {
     static constexpr size_t kTailInts = 14;
     static constexpr std::string_view kAllLetters = ITEM_DESP_FIELDS(NET_RECORD_LETTER);
     static constexpr size_t kMinWireBytes = wireBytesOf(kAllLetters);
-    static ItemDesp read(core::ByteArray &ba);
+    static ItemDesp read(core::ByteArray& ba);
 };
 
 struct UpgradeDesp {
@@ -109,7 +109,7 @@ struct UpgradeDesp {
     static constexpr std::string_view kFormat = "iiilliiiiiiii";
     static constexpr std::string_view kAllLetters = UPGRADE_DESP_FIELDS(NET_RECORD_LETTER);
     static constexpr size_t kMinWireBytes = wireBytesOf(kAllLetters);
-    static UpgradeDesp read(core::ByteArray &ba);
+    static UpgradeDesp read(core::ByteArray& ba);
     // Key of the upgrade table: job * 10000 + equipment type * 100 + level.
     int64_t key() const { return int64_t(mJob) * 10000 + int64_t(mEquipType) * 100 + mLevel; }
 };

@@ -8,7 +8,7 @@ namespace game {
 
 namespace {
 
-void bridgeLog(const std::string &line) {
+void bridgeLog(const std::string& line) {
     if (hooks.bridgeLog)
         hooks.bridgeLog(line);
 }
@@ -18,7 +18,7 @@ bool onWindows() {
 }
 
 // Loads an atlas, then continues; without a loader the continuation runs at once.
-void afterAtlas(const std::string &atlas, std::function<void()> then) {
+void afterAtlas(const std::string& atlas, std::function<void()> then) {
     if (hooks.loadAtlasAsync)
         hooks.loadAtlasAsync(atlas, std::move(then));
     else

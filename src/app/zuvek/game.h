@@ -43,7 +43,7 @@ struct ConnectListener {
 
 struct Cell {
     int x = 0, y = 0;
-    bool operator==(const Cell &) const = default;
+    bool operator==(const Cell&) const = default;
 };
 
 // ---- account, login and server choice ----
@@ -121,11 +121,11 @@ inline bool touchingRocker = false; // the joystick is being touched
 
 // Services of other modules, installed by them.
 struct Hooks {
-    std::function<void(const std::string &)> bridgeLog; // phone bridge log; absent: bridge not loaded
-    std::function<void()> releaseNativeCaches;          // animations, sprite frames, unused cache
-    std::function<void()> netInit;                      // NetClient:init (drops every listener)
-    std::function<void(bool reinit)> netDisconnect;     // NetClient:disconnect
-    std::function<void(const std::string &host, int port, int connectType)> netConnect;
+    std::function<void(const std::string&)> bridgeLog; // phone bridge log; absent: bridge not loaded
+    std::function<void()> releaseNativeCaches;         // animations, sprite frames, unused cache
+    std::function<void()> netInit;                     // NetClient:init (drops every listener)
+    std::function<void(bool reinit)> netDisconnect;    // NetClient:disconnect
+    std::function<void(const std::string& host, int port, int connectType)> netConnect;
     std::function<std::optional<std::pair<std::string, int>>()> kuaFuAddress; // set while kuaFuState
     std::function<void()> setKuaFuHome;                                       // zuvekKuaFu.state = 0
     std::function<void(bool)> setInGame;                                      // MAIN_IS_IN_GAME
@@ -134,7 +134,7 @@ struct Hooks {
     // MainRole._mainAvatar, fetched through MainRole.updateAttr() when empty; null without one.
     std::function<std::shared_ptr<core::PixesGhost>()> getMainRole;
     std::function<bool()> isWindows; // absent: the desktop build, true
-    std::function<void(const std::string &atlas, std::function<void()> loaded)> loadAtlasAsync;
+    std::function<void(const std::string& atlas, std::function<void()> loaded)> loadAtlasAsync;
     std::function<void()> showLoginScene; // replace the running scene by a login scene
     std::function<void(int type, int relogin)> showRoleScene;
     std::function<void()> sdkLogout;
