@@ -26,12 +26,7 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
 }
 
 void Button::loadTextureNormal(const std::string& name, TextureResType type) {
-    if (isReleased() || name.empty())
-        return;
-    m_normal = name;
-    m_normalType = type;
-    m_normalSize = pictureSize(name, type);
-    updateContentSize();
+    loadPicture(m_normal, name, type);
 }
 
 void Button::loadTexturePressed(const std::string& name, TextureResType type) {
@@ -51,20 +46,17 @@ void Button::loadTextureDisabled(const std::string& name, TextureResType type) {
 const std::string& Button::getCurrentTexture() const {
     switch (getBrightStyle()) {
     case BrightStyle::Pressed:
-        return m_pressed.empty() ? m_normal : m_pressed;
+        return m_pressed.empty() ? m_normal.name : m_pressed;
     case BrightStyle::Disabled:
-        return m_disabled.empty() ? m_normal : m_disabled;
+        return m_disabled.empty() ? m_normal.name : m_disabled;
     case BrightStyle::Normal:
         break;
     }
-    return m_normal;
+    return m_normal.name;
 }
 
 void Button::setScale9Enabled(bool on) {
-    if (isReleased() || m_scale9 == on)
-        return;
-    m_scale9 = on;
-    ignoreContentAdaptWithSize(!on);
+    setNineSliceEnabled(m_slice, on);
 }
 
 void Button::setTitleText(const std::string& text) {
@@ -80,9 +72,9 @@ float Button::getPressedZoom() const {
 
 Size Button::getVirtualRendererSize() const {
     // Without a picture a titled button takes its title's size.
-    if (m_normal.empty() && !m_title->getString().empty())
+    if (m_normal.name.empty() && !m_title->getString().empty())
         return m_title->getContentSize();
-    return m_normalSize;
+    return m_normal.size;
 }
 
 void Button::copySpecialProperties(const Widget& model) {
@@ -90,12 +82,9 @@ void Button::copySpecialProperties(const Widget& model) {
     m_normal = m.m_normal;
     m_pressed = m.m_pressed;
     m_disabled = m.m_disabled;
-    m_normalType = m.m_normalType;
     m_pressedType = m.m_pressedType;
     m_disabledType = m.m_disabledType;
-    m_normalSize = m.m_normalSize;
-    m_scale9 = m.m_scale9;
-    m_capInsets = m.m_capInsets;
+    m_slice = m.m_slice;
     m_pressedAction = m.m_pressedAction;
     m_zoomScale = m.m_zoomScale;
     m_title = std::static_pointer_cast<Text>(m.m_title->clone());

@@ -23,17 +23,17 @@ public:
     void loadTextureNormal(const std::string& name, TextureResType type = TextureResType::Local);
     void loadTexturePressed(const std::string& name, TextureResType type = TextureResType::Local);
     void loadTextureDisabled(const std::string& name, TextureResType type = TextureResType::Local);
-    const std::string& getNormalTexture() const { return m_normal; }
+    const std::string& getNormalTexture() const { return m_normal.name; }
     const std::string& getPressedTexture() const { return m_pressed; }
     const std::string& getDisabledTexture() const { return m_disabled; }
-    TextureResType getNormalTextureType() const { return m_normalType; }
+    TextureResType getNormalTextureType() const { return m_normal.type; }
     // The picture drawn in the current state (pressed or disabled fall back to normal when unset).
     const std::string& getCurrentTexture() const;
 
     void setScale9Enabled(bool on);
-    bool isScale9Enabled() const { return m_scale9; }
-    void setCapInsets(Rect insets) { m_capInsets = insets; }
-    Rect getCapInsets() const { return m_capInsets; }
+    bool isScale9Enabled() const { return m_slice.enabled; }
+    void setCapInsets(Rect insets) { m_slice.capInsets = insets; }
+    Rect getCapInsets() const { return m_slice.capInsets; }
 
     // --- title
     void setTitleText(const std::string& text);
@@ -72,12 +72,10 @@ protected:
     void copySpecialProperties(const Widget& model) override;
 
 private:
-    std::string m_normal, m_pressed, m_disabled;
-    TextureResType m_normalType = TextureResType::Local, m_pressedType = TextureResType::Local,
-                   m_disabledType = TextureResType::Local;
-    Size m_normalSize;
-    bool m_scale9 = false;
-    Rect m_capInsets;
+    Picture m_normal; // the size follows this one
+    std::string m_pressed, m_disabled;
+    TextureResType m_pressedType = TextureResType::Local, m_disabledType = TextureResType::Local;
+    NineSlice m_slice;
     bool m_pressedAction = false;
     float m_zoomScale = 0.1f;
     TextPtr m_title;

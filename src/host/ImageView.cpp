@@ -13,28 +13,17 @@ ImageViewPtr ImageView::create(const std::string& name, TextureResType type) {
 }
 
 void ImageView::loadTexture(const std::string& name, TextureResType type) {
-    if (isReleased() || name.empty())
-        return;
-    m_texture = name;
-    m_type = type;
-    m_pictureSize = pictureSize(name, type);
-    updateContentSize();
+    loadPicture(m_picture, name, type);
 }
 
 void ImageView::setScale9Enabled(bool on) {
-    if (isReleased() || m_scale9 == on)
-        return;
-    m_scale9 = on;
-    ignoreContentAdaptWithSize(!on);
+    setNineSliceEnabled(m_slice, on);
 }
 
 void ImageView::copySpecialProperties(const Widget& model) {
     auto& m = static_cast<const ImageView&>(model);
-    m_texture = m.m_texture;
-    m_type = m.m_type;
-    m_pictureSize = m.m_pictureSize;
-    m_scale9 = m.m_scale9;
-    m_capInsets = m.m_capInsets;
+    m_picture = m.m_picture;
+    m_slice = m.m_slice;
 }
 
 } // namespace host

@@ -15,26 +15,23 @@ public:
     const char* typeName() const override { return "ImageView"; }
 
     void loadTexture(const std::string& name, TextureResType type = TextureResType::Local);
-    const std::string& getTextureName() const { return m_texture; }
-    TextureResType getTextureType() const { return m_type; }
+    const std::string& getTextureName() const { return m_picture.name; }
+    TextureResType getTextureType() const { return m_picture.type; }
     // Nine-slice on: the picture stretches to the widget's size (the size no longer follows the picture).
     void setScale9Enabled(bool on);
-    bool isScale9Enabled() const { return m_scale9; }
+    bool isScale9Enabled() const { return m_slice.enabled; }
     // The stretchable centre, in the picture's own pixels.
-    void setCapInsets(Rect insets) { m_capInsets = insets; }
-    Rect getCapInsets() const { return m_capInsets; }
-    Size getVirtualRendererSize() const override { return m_pictureSize; }
+    void setCapInsets(Rect insets) { m_slice.capInsets = insets; }
+    Rect getCapInsets() const { return m_slice.capInsets; }
+    Size getVirtualRendererSize() const override { return m_picture.size; }
 
 protected:
     WidgetPtr createCloneInstance() const override { return create(); }
     void copySpecialProperties(const Widget& model) override;
 
 private:
-    std::string m_texture;
-    TextureResType m_type = TextureResType::Local;
-    Size m_pictureSize;
-    bool m_scale9 = false;
-    Rect m_capInsets;
+    Picture m_picture;
+    NineSlice m_slice;
 };
 
 } // namespace host

@@ -17,12 +17,7 @@ LoadingBarPtr LoadingBar::create(const std::string& texture, TextureResType type
 }
 
 void LoadingBar::loadTexture(const std::string& name, TextureResType type) {
-    if (isReleased() || name.empty())
-        return;
-    m_texture = name;
-    m_type = type;
-    m_pictureSize = pictureSize(name, type);
-    updateContentSize();
+    loadPicture(m_picture, name, type);
 }
 
 void LoadingBar::setPercent(float percent) {
@@ -32,21 +27,15 @@ void LoadingBar::setPercent(float percent) {
 }
 
 void LoadingBar::setScale9Enabled(bool on) {
-    if (isReleased() || m_scale9 == on)
-        return;
-    m_scale9 = on;
-    ignoreContentAdaptWithSize(!on);
+    setNineSliceEnabled(m_slice, on);
 }
 
 void LoadingBar::copySpecialProperties(const Widget& model) {
     auto& m = static_cast<const LoadingBar&>(model);
-    m_texture = m.m_texture;
-    m_type = m.m_type;
-    m_pictureSize = m.m_pictureSize;
+    m_picture = m.m_picture;
+    m_slice = m.m_slice;
     m_percent = m.m_percent;
     m_direction = m.m_direction;
-    m_scale9 = m.m_scale9;
-    m_capInsets = m.m_capInsets;
 }
 
 } // namespace host

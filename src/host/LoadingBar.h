@@ -18,8 +18,8 @@ public:
     const char* typeName() const override { return "LoadingBar"; }
 
     void loadTexture(const std::string& name, TextureResType type = TextureResType::Local);
-    const std::string& getTextureName() const { return m_texture; }
-    TextureResType getTextureType() const { return m_type; }
+    const std::string& getTextureName() const { return m_picture.name; }
+    TextureResType getTextureType() const { return m_picture.type; }
     // Kept within 0..100; a value that is not a number counts as 0.
     void setPercent(float percent);
     float getPercent() const { return m_percent; }
@@ -28,23 +28,20 @@ public:
     void setDirection(Direction d) { m_direction = d; }
     Direction getDirection() const { return m_direction; }
     void setScale9Enabled(bool on);
-    bool isScale9Enabled() const { return m_scale9; }
-    void setCapInsets(Rect insets) { m_capInsets = insets; }
-    Rect getCapInsets() const { return m_capInsets; }
-    Size getVirtualRendererSize() const override { return m_pictureSize; }
+    bool isScale9Enabled() const { return m_slice.enabled; }
+    void setCapInsets(Rect insets) { m_slice.capInsets = insets; }
+    Rect getCapInsets() const { return m_slice.capInsets; }
+    Size getVirtualRendererSize() const override { return m_picture.size; }
 
 protected:
     WidgetPtr createCloneInstance() const override { return create(); }
     void copySpecialProperties(const Widget& model) override;
 
 private:
-    std::string m_texture;
-    TextureResType m_type = TextureResType::Local;
-    Size m_pictureSize;
+    Picture m_picture;
+    NineSlice m_slice;
     float m_percent = 0;
     Direction m_direction = Direction::Left;
-    bool m_scale9 = false;
-    Rect m_capInsets;
 };
 
 } // namespace host

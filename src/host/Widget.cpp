@@ -166,6 +166,20 @@ void Widget::updateContentSize() {
     Node::setContentSize(m_ignoreSize ? getVirtualRendererSize() : m_customSize);
 }
 
+void Widget::loadPicture(Picture& picture, const std::string& name, TextureResType type) {
+    if (isReleased() || name.empty())
+        return;
+    picture = {name, type, pictureSize(name, type)};
+    updateContentSize();
+}
+
+void Widget::setNineSliceEnabled(NineSlice& slice, bool on) {
+    if (isReleased() || slice.enabled == on)
+        return;
+    slice.enabled = on;
+    ignoreContentAdaptWithSize(!on);
+}
+
 bool Widget::canTakeTouches() const {
     if (isReleased() || !m_touchEnabled || !m_enabled)
         return false;

@@ -123,6 +123,21 @@ protected:
     virtual void copySpecialProperties(const Widget& model) { (void)model; }
     // Recomputes the content size from the custom size or the renderer size.
     void updateContentSize();
+    // The picture a kind shows; its size is what the content size follows.
+    struct Picture {
+        std::string name;
+        TextureResType type = TextureResType::Local;
+        Size size;
+    };
+    // Takes the new picture and refits the content size; an empty name or a released widget changes nothing.
+    void loadPicture(Picture& picture, const std::string& name, TextureResType type);
+    // Nine-slice scaling of the picture kinds: on, the picture stretches to the widget's size (the size no
+    // longer follows the picture); the cap insets are the stretchable centre, in the picture's own pixels.
+    struct NineSlice {
+        bool enabled = false;
+        Rect capInsets;
+    };
+    void setNineSliceEnabled(NineSlice& slice, bool on);
     virtual void onPressStateChanged() {}
     void propagateTouchEvent(TouchEventType type, Widget& sender, const Touch& t);
     void startAnimating();
