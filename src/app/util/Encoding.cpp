@@ -247,16 +247,6 @@ void appendUtf8(std::string& out, unsigned code) {
     }
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 std::string unicode_to_utf8(std::string_view text) {
@@ -271,7 +261,7 @@ std::string unicode_to_utf8(std::string_view text) {
             unsigned code = 0;
             bool ok = !hex.empty();
             for (char c : hex) {
-                int d = hexDigit(c);
+                int d = util::hexDigit(c);
                 if (d < 0) {
                     ok = false;
                     break;

@@ -48,6 +48,16 @@ std::optional<int64_t> jsonInteger(const nlohmann::json& v) {
     return std::nullopt;
 }
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 std::optional<double> toNumber(std::string_view text) {
     auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
     while (!text.empty() && isBlank(text.front()))
@@ -67,11 +77,7 @@ std::optional<double> toNumber(std::string_view text) {
             return std::nullopt;
         double v = 0;
         for (; j < s.size(); ++j) {
-            char c = s[j];
-            int d = (c >= '0' && c <= '9')   ? c - '0'
-                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                             : -1;
+            int d = hexDigit(s[j]);
             if (d < 0)
                 return std::nullopt;
             v = v * 16 + d;

@@ -21,6 +21,8 @@ inline std::string numberText(int value) {
 // A text that reads as a number, as the scripts' number conversion reads it: optional blanks around,
 // a sign, decimal digits with fraction and exponent, or "0x" hexadecimal. Nothing otherwise.
 std::optional<double> toNumber(std::string_view text);
+// The value of one hexadecimal digit (either case), or -1.
+int hexDigit(char c);
 
 // A whole number from data: a JSON integer as it is, a finite fraction cut towards zero, or a text
 // that is all decimal digits (with a sign). Nothing for anything else or outside the 64-bit range.

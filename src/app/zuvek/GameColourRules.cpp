@@ -1,6 +1,7 @@
 #include "app/zuvek/GameColourRules.h"
 
 #include "app/Const.h"
+#include "app/util/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,23 +17,13 @@ constexpr int64_t kItemColors[] = {0xfff7ec, 0x36de00, 0x1eb8ff, 0xff1fec, 0xff0
 constexpr int kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Characters [pos, pos + 2) as hex; a short tail reads what is there, nothing there or a bad digit gives 255.
 uint8_t hexComponent(const std::string& s, size_t pos) {
     if (pos >= s.size())
         return 255;
     int value = 0;
     for (size_t i = pos; i < pos + 2 && i < s.size(); ++i) {
-        int d = hexDigit(s[i]);
+        int d = util::hexDigit(s[i]);
         if (d < 0)
             return 255;
         value = value * 16 + d;
