@@ -25,6 +25,11 @@ std::vector<ActionPtr> withoutNulls(std::vector<ActionPtr> v) {
         log("composite action: empty action ignored");
     return v;
 }
+
+// The way from `from` to `to` at progress t; from t = 1 on exactly `to`, so a finished action lands on it.
+template <class T> T along(T from, T to, double t) {
+    return t >= 1 ? to : from + (to - from) * static_cast<float>(t);
+}
 } // namespace
 
 // --- base
@@ -104,12 +109,7 @@ void MoveTo::startWithTarget(Node* target) {
 }
 
 void MoveTo::update(double t) {
-    if (t >= 1) {
-        m_target->setPosition(m_end);
-        return;
-    }
-    float k = static_cast<float>(t);
-    m_target->setPosition(m_start + (m_end - m_start) * k);
+    m_target->setPosition(along(m_start, m_end, t));
 }
 
 std::shared_ptr<MoveBy> MoveBy::create(double seconds, Vec2 delta) {
@@ -140,12 +140,7 @@ void ScaleTo::startWithTarget(Node* target) {
 }
 
 void ScaleTo::update(double t) {
-    if (t >= 1) {
-        m_target->setScale(m_endX, m_endY);
-        return;
-    }
-    float k = static_cast<float>(t);
-    m_target->setScale(m_startX + (m_endX - m_startX) * k, m_startY + (m_endY - m_startY) * k);
+    m_target->setScale(along(m_startX, m_endX, t), along(m_startY, m_endY, t));
 }
 
 std::shared_ptr<RotateBy> RotateBy::create(double seconds, float degrees) {
@@ -181,7 +176,7 @@ std::shared_ptr<ProgressFromTo> ProgressFromTo::create(double seconds, float fro
 
 void ProgressFromTo::update(double t) {
     if (auto* p = dynamic_cast<PercentTarget*>(m_target))
-        p->setPercentage(t >= 1 ? m_to : m_from + (m_to - m_from) * static_cast<float>(t));
+        p->setPercentage(along(m_from, m_to, t));
 }
 
 std::shared_ptr<Animate> Animate::create(Animation animation) {
