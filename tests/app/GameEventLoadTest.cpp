@@ -11,27 +11,11 @@
 #include "host/Button.h"
 #include "host/ImageView.h"
 #include "host/Sprite.h"
+#include "support/FakeTransport.h"
 
 #include <map>
 
-namespace {
-// Answers fetches when told to.
-struct FakeTransport : core::FetchTransport {
-    std::map<std::string, std::string> files;
-    std::vector<std::pair<std::string, std::function<void(bool, std::string)>>> open;
-    void fetch(const std::string& p, std::function<void(bool, std::string)> done) override {
-        open.emplace_back(p, std::move(done));
-    }
-    void answerAll() {
-        auto list = std::move(open);
-        open.clear();
-        for (auto& [p, done] : list) {
-            auto it = files.find(p);
-            done(it != files.end(), it != files.end() ? it->second : std::string());
-        }
-    }
-};
-} // namespace
+using testsupport::FakeTransport;
 
 class GameEventLoad : public GameEventFixture {
 protected:

@@ -6,6 +6,7 @@
 #include "core/SpriteFrameManager.h"
 #include "host/FileUtils.h"
 #include "host/Log.h"
+#include "support/FakeTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -49,22 +50,7 @@ protected:
     std::vector<std::string> frameEvents;
 };
 
-// A transport that answers when told to, like an HTTP client polled per frame.
-struct FakeTransport : FetchTransport {
-    std::map<std::string, std::string> files;
-    std::vector<std::pair<std::string, std::function<void(bool, std::string)>>> open;
-    void fetch(const std::string& p, std::function<void(bool, std::string)> done) override {
-        open.emplace_back(p, std::move(done));
-    }
-    void answerAll() {
-        auto list = std::move(open);
-        open.clear();
-        for (auto& [p, done] : list) {
-            auto it = files.find(p);
-            done(it != files.end(), it != files.end() ? it->second : std::string());
-        }
-    }
-};
+using testsupport::FakeTransport;
 } // namespace
 
 TEST_F(Caches, AsyncAtlasCompletesOnALaterUpdateAsEvent2) {
