@@ -15,10 +15,8 @@
 #include "core/NativeCore.h"
 #include "core/NativeNetClient.h"
 #include "core/SocketManager.h"
-#include "host/Clock.h"
-#include "host/Director.h"
 #include "host/FileUtils.h"
-#include "host/Scene.h"
+#include "host/HostFixture.h"
 #include "host/Text.h"
 #include "support/TempDir.h"
 
@@ -29,13 +27,10 @@
 #include <string>
 #include <vector>
 
-class GameEventFixture : public ::testing::Test {
+class GameEventFixture : public HostFrameTest {
 protected:
     void SetUp() override {
-        host::Clock::useVirtual();
-        director().reset();
-        scene = host::Scene::create();
-        director().runWithScene(scene);
+        HostFrameTest::SetUp();
         core::resetAll();
         std::filesystem::create_directories(dir / "tl");
         std::filesystem::create_directories(dir / "res");
@@ -63,11 +58,9 @@ protected:
         G_SwitchEffect = 0;
         G_ShieldMonster = 0;
         host::FileUtils::getInstance().reset();
-        director().reset();
-        host::Clock::useReal();
+        HostFrameTest::TearDown();
     }
 
-    static host::Director& director() { return host::Director::getInstance(); }
     // Frames of the host and the native core together, as the application runs them.
     void frames(int n, double dt = 1.0 / 60) {
         for (int i = 0; i < n; ++i) {
@@ -125,7 +118,6 @@ protected:
     }
 
     testsupport::TempDir dir;
-    host::ScenePtr scene;
     core::SocketManager sockets;
     core::ByteArray* sendBuffer = nullptr;
     std::shared_ptr<core::GameMap> map;

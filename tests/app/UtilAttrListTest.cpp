@@ -1,7 +1,5 @@
 #include "app/util/AttrList.h"
-#include "host/Clock.h"
-#include "host/Director.h"
-#include "host/Scene.h"
+#include "host/HostFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -70,23 +68,13 @@ TEST(UtilAttrGainLines, RangesPercentsAmountsAndWhatIsRemoved) {
 }
 
 namespace {
-struct AttrGainTest : ::testing::Test {
-    host::ScenePtr scene;
+struct AttrGainTest : HostFrameTest {
     host::NodePtr infoPart;
     std::vector<std::pair<std::string, bool>> announced;
     void SetUp() override {
-        host::Clock::useVirtual();
-        director().reset();
-        scene = host::Scene::create();
-        director().runWithScene(scene);
-        infoPart = host::Node::create();
-        scene->addChild(infoPart);
+        HostFrameTest::SetUp();
+        infoPart = addNode();
     }
-    void TearDown() override {
-        director().reset();
-        host::Clock::useReal();
-    }
-    static host::Director& director() { return host::Director::getInstance(); }
     util::AttrGainTarget target() {
         return {infoPart, [this](const std::string& line, bool first) { announced.emplace_back(line, first); }};
     }
