@@ -3,8 +3,20 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace core {
+
+namespace {
+// A text that is a number from its first character to its last, and nothing else.
+template <class T> std::optional<T> wholeText(const std::string& s) {
+    T out = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (ec != std::errc() || p != s.data() + s.size() || s.empty())
+        return std::nullopt;
+    return out;
+}
+} // namespace
 
 int64_t toInt(const Value& v, int64_t def) {
     switch (v.index()) {
@@ -18,12 +30,8 @@ int64_t toInt(const Value& v, int64_t def) {
             return def;
         return static_cast<int64_t>(d);
     }
-    case 4: {
-        const std::string& s = std::get<std::string>(v);
-        int64_t out = 0;
-        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-        return (ec == std::errc() && p == s.data() + s.size() && !s.empty()) ? out : def;
-    }
+    case 4:
+        return wholeText<int64_t>(std::get<std::string>(v)).value_or(def);
     default:
         return def;
     }
@@ -37,12 +45,8 @@ double toNumber(const Value& v, double def) {
         return static_cast<double>(std::get<int64_t>(v));
     case 3:
         return std::get<double>(v);
-    case 4: {
-        const std::string& s = std::get<std::string>(v);
-        double out = 0;
-        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-        return (ec == std::errc() && p == s.data() + s.size() && !s.empty()) ? out : def;
-    }
+    case 4:
+        return wholeText<double>(std::get<std::string>(v)).value_or(def);
     default:
         return def;
     }
