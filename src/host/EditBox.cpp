@@ -1,6 +1,7 @@
 #include "host/EditBox.h"
 
 #include "host/Guard.h"
+#include "host/ImageView.h"
 #include "host/TextField.h"
 #include "host/Utf8.h"
 
@@ -43,6 +44,37 @@ EditBoxPtr EditBox::create(Size size, const std::string& background, TextureResT
     b->setContentSize(size);
     b->setBackground(background, type);
     return b;
+}
+
+EditBoxPtr EditBox::create(Size size, const std::shared_ptr<ImageView>& background) {
+    auto b = std::make_shared<EditBox>();
+    b->setContentSize(size);
+    b->setBackground(background);
+    return b;
+}
+
+void EditBox::setBackground(const std::string& name, TextureResType type) {
+    if (isReleased())
+        return;
+    m_background = name;
+    m_backgroundType = type;
+    m_backgroundImage.reset();
+}
+
+void EditBox::setBackground(const std::shared_ptr<ImageView>& image) {
+    if (isReleased())
+        return;
+    m_background.clear();
+    m_backgroundType = TextureResType::Local;
+    m_backgroundImage = Node::isNull(image) ? nullptr : image;
+    if (m_backgroundImage)
+        m_backgroundImage->setContentSize(getContentSize());
+}
+
+void EditBox::setContentSize(Size s) {
+    Widget::setContentSize(s);
+    if (m_backgroundImage && !isReleased())
+        m_backgroundImage->setContentSize(getContentSize());
 }
 
 EditBox::EditBox() {
@@ -94,6 +126,9 @@ void EditBox::copySpecialProperties(const Widget& model) {
     m_fontName = m.m_fontName;
     m_background = m.m_background;
     m_backgroundType = m.m_backgroundType;
+    // A copy gets its own background so resizing one box leaves the other alone.
+    m_backgroundImage =
+        m.m_backgroundImage ? std::static_pointer_cast<ImageView>(m.m_backgroundImage->clone()) : nullptr;
     m_maxLength = m.m_maxLength;
     m_placeHolderColor = m.m_placeHolderColor;
     m_fontColor = m.m_fontColor;

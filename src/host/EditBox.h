@@ -6,6 +6,7 @@
 namespace host {
 
 class EditBox;
+class ImageView;
 using EditBoxPtr = std::shared_ptr<EditBox>;
 
 enum class EditBoxEvent { Began, Changed, Ended, Return };
@@ -17,6 +18,9 @@ public:
     enum class InputFlag { Password, Sensitive, InitialCapsWord, InitialCapsSentence, InitialCapsAllCharacters };
     static EditBoxPtr create(Size size, const std::string& background = "",
                              TextureResType type = TextureResType::Local);
+    // The background is a prepared picture (a nine-slice image for stretching); the box keeps it
+    // at its own size. One background serves the normal, pressed and disabled states.
+    static EditBoxPtr create(Size size, const std::shared_ptr<ImageView>& background);
     EditBox();
     const char* typeName() const override { return "EditBox"; }
 
@@ -41,11 +45,13 @@ public:
     InputMode getInputMode() const { return m_inputMode; }
     void setInputFlag(InputFlag f) { m_inputFlag = f; }
     InputFlag getInputFlag() const { return m_inputFlag; }
-    void setBackground(const std::string& name, TextureResType type = TextureResType::Local) {
-        m_background = name;
-        m_backgroundType = type;
-    }
+    // A background is either a picture name or a prepared picture; setting one drops the other.
+    void setBackground(const std::string& name, TextureResType type = TextureResType::Local);
+    void setBackground(const std::shared_ptr<ImageView>& image);
     const std::string& getBackground() const { return m_background; }
+    TextureResType getBackgroundType() const { return m_backgroundType; }
+    const std::shared_ptr<ImageView>& getBackgroundImage() const { return m_backgroundImage; }
+    void setContentSize(Size s) override;
 
     using EventCallback = std::function<void(EditBoxEvent event, EditBox& sender)>;
     void registerEventHandler(EventCallback cb) { m_handler = std::move(cb); }
@@ -64,6 +70,7 @@ private:
     void fire(EditBoxEvent e);
     std::string m_text, m_placeHolder, m_fontName, m_background;
     TextureResType m_backgroundType = TextureResType::Local;
+    std::shared_ptr<ImageView> m_backgroundImage;
     int m_maxLength = 0;
     Color4B m_placeHolderColor{128, 128, 128, 255}, m_fontColor;
     float m_placeHolderSize = 20, m_fontSize = 20;

@@ -320,6 +320,11 @@ void Node::setColor(Color3B c) {
         m_color = c;
 }
 
+void Node::setShading(const NodeShading& shading) {
+    if (!m_released)
+        m_shading = shading;
+}
+
 void Node::setLocalZOrder(int z) {
     if (m_released || m_localZ == z)
         return;

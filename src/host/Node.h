@@ -24,6 +24,17 @@ using ActionPtr = std::shared_ptr<Action>;
 
 enum class NodeEvent { Enter, Exit, Cleanup };
 
+// A custom look for a node's own pixels; children keep theirs. Grey sets every colour channel to
+// 0.4 x (r + g + b), alpha kept. Outline sums four texture samples at the diagonal offsets of
+// 0.0005 texture units, times 1.75, scales the outline colour (channels 0..1) by that alpha, and
+// blends it under the node's own pixels, tinted by the node's colour.
+struct NodeShading {
+    enum class Kind : uint8_t { None, Grey, Outline };
+    Kind kind = Kind::None;
+    float r = 0, g = 0, b = 0; // outline colour
+    bool operator==(const NodeShading&) const = default;
+};
+
 class Node : public std::enable_shared_from_this<Node> {
 public:
     static NodePtr create();
@@ -130,6 +141,9 @@ public:
     bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
     void setColor(Color3B c);
     Color3B getColor() const { return m_color; }
+    // What a renderer draws this node with; None draws it normally.
+    void setShading(const NodeShading& shading);
+    const NodeShading& getShading() const { return m_shading; }
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return m_localZ; }
     // Monotonic insertion stamp: keeps the order among equal z-orders stable.
@@ -181,6 +195,7 @@ private:
     uint8_t m_opacity = 255;
     bool m_cascadeOpacity = true;
     Color3B m_color;
+    NodeShading m_shading;
     int m_localZ = 0;
     unsigned m_arrival = 0;
     bool m_running = false;

@@ -62,6 +62,24 @@ TEST(Node, ReleasedNodeIgnoresOperations) {
     EXPECT_EQ(kept->getParent(), root.get());
 }
 
+TEST(Node, ShadingBelongsToTheNodeAloneAndStopsWithIt) {
+    auto root = Node::create();
+    auto child = Node::create();
+    root->addChild(child);
+    EXPECT_EQ(root->getShading().kind, NodeShading::Kind::None);
+    NodeShading outline{NodeShading::Kind::Outline, 1, 0.5f, 0};
+    root->setShading(outline);
+    EXPECT_EQ(root->getShading(), outline);
+    EXPECT_EQ(child->getShading(), NodeShading{});
+    root->setShading({}); // back to the normal look
+    EXPECT_EQ(root->getShading().kind, NodeShading::Kind::None);
+
+    child->setShading({NodeShading::Kind::Grey});
+    child->removeFromParent();
+    child->setShading(outline); // released: ignored
+    EXPECT_EQ(child->getShading().kind, NodeShading::Kind::Grey);
+}
+
 TEST(Node, WorldAndNodeSpaceRoundTrip) {
     auto root = Node::create();
     auto n = Node::create();

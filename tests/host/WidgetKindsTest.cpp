@@ -153,6 +153,40 @@ TEST(EditBoxTest, TapOpensTheKeyboardAndAnotherBoxTakesIt) {
     EXPECT_EQ(keyboard::attached(), nullptr);
 }
 
+TEST(EditBoxTest, PreparedBackgroundFollowsTheBoxSizeAndReplacesAPictureName) {
+    auto bg = ImageView::create("frame_input", TextureResType::Plist);
+    bg->setScale9Enabled(true);
+    auto box = EditBox::create({200, 40}, bg);
+    EXPECT_EQ(box->getBackgroundImage(), bg);
+    EXPECT_EQ(box->getBackground(), "");
+    EXPECT_EQ(bg->getContentSize(), (Size{200, 40}));
+    box->setContentSize({300, 50});
+    EXPECT_EQ(bg->getContentSize(), (Size{300, 50}));
+
+    // A copy stretches its own background.
+    auto copy = std::static_pointer_cast<EditBox>(box->clone());
+    ASSERT_NE(copy->getBackgroundImage(), nullptr);
+    EXPECT_NE(copy->getBackgroundImage(), bg);
+    EXPECT_EQ(copy->getBackgroundImage()->getTextureName(), "frame_input");
+    EXPECT_TRUE(copy->getBackgroundImage()->isScale9Enabled());
+    copy->setContentSize({10, 10});
+    EXPECT_EQ(bg->getContentSize(), (Size{300, 50}));
+
+    box->setBackground("input.png");
+    EXPECT_EQ(box->getBackgroundImage(), nullptr);
+    EXPECT_EQ(box->getBackground(), "input.png");
+    box->setBackground(bg);
+    EXPECT_EQ(box->getBackground(), "");
+
+    // No usable image: no background at all.
+    EXPECT_EQ(EditBox::create({10, 10}, ImageViewPtr{})->getBackgroundImage(), nullptr);
+    auto gone = ImageView::create("x.png");
+    auto holder = Node::create();
+    holder->addChild(gone);
+    holder->removeChild(gone);
+    EXPECT_EQ(EditBox::create({10, 10}, gone)->getBackgroundImage(), nullptr);
+}
+
 TEST(LoadingBarTest, PercentIsClamped) {
     auto bar = LoadingBar::create("bar.png");
     struct Case {

@@ -13,7 +13,12 @@
 #include "host/SystemAlert.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -31,14 +36,38 @@ unsigned repeatCount(int64_t n) {
     return static_cast<unsigned>(std::min<int64_t>(n, std::numeric_limits<unsigned>::max() - 1));
 }
 
+// "r,g,b": three finite numbers, blanks allowed around each; channels clamped to 0..1.
+std::optional<std::array<float, 3>> parseRgbF(std::string_view text) {
+    std::array<float, 3> out{};
+    for (size_t i = 0; i < 3; ++i) {
+        size_t comma = text.find(',');
+        if ((i < 2) == (comma == std::string_view::npos))
+            return std::nullopt;
+        std::string_view part = text.substr(0, comma);
+        text = i < 2 ? text.substr(comma + 1) : std::string_view{};
+        while (!part.empty() && std::isspace(static_cast<unsigned char>(part.front())))
+            part.remove_prefix(1);
+        while (!part.empty() && std::isspace(static_cast<unsigned char>(part.back())))
+            part.remove_suffix(1);
+        float v = 0;
+        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
+        if (part.empty() || ec != std::errc() || end != part.data() + part.size() || !std::isfinite(v))
+            return std::nullopt;
+        out[i] = std::clamp(v, 0.0f, 1.0f);
+    }
+    return out;
+}
+
 } // namespace
 
 host::EditBoxPtr newEditBox(const EditBoxParams& p) {
     host::EditBoxPtr box;
-    if (!p.image.empty() && p.image[0] == '#')
-        box = host::EditBox::create(p.size, p.image.substr(1), host::TextureResType::Plist);
+    if (auto* sprite = std::get_if<host::ImageViewPtr>(&p.image))
+        box = host::EditBox::create(p.size, *sprite);
+    else if (auto& name = std::get<std::string>(p.image); !name.empty() && name[0] == '#')
+        box = host::EditBox::create(p.size, name.substr(1), host::TextureResType::Plist);
     else
-        box = host::EditBox::create(p.size, p.image);
+        box = host::EditBox::create(p.size, name);
     if (p.name)
         box->setName(*p.name);
     if (p.color)
@@ -233,11 +262,25 @@ std::optional<bool> hitTest(const host::NodePtr& node, const host::Widget& sende
 }
 
 void shadeNode(const host::NodePtr& node, const std::string& kind, const std::string& rgbFString) {
-    if (host::Node::isNull(node) || (kind != "gray" && kind != "outline"))
+    if (host::Node::isNull(node))
         return;
-    node->setUserValue("shader", kind);
-    if (kind == "outline")
-        node->setUserValue("shader_rgb", rgbFString);
+    host::NodeShading shading;
+    if (kind == "gray") {
+        shading.kind = host::NodeShading::Kind::Grey;
+    } else if (kind == "outline") {
+        auto rgb = parseRgbF(rgbFString);
+        if (!rgb) {
+            host::log("shadeNode: bad outline colour \"" + rgbFString + "\"");
+            return;
+        }
+        shading.kind = host::NodeShading::Kind::Outline;
+        shading.r = (*rgb)[0];
+        shading.g = (*rgb)[1];
+        shading.b = (*rgb)[2];
+    } else {
+        return;
+    }
+    node->setShading(shading);
 }
 
 host::NodePtr getChildFromNode(const host::NodePtr& root, const std::string& name) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -22,8 +23,8 @@ namespace util {
 using EditListener = std::function<void(const std::string& event, host::EditBox& box)>;
 
 struct EditBoxParams {
-    // "#" + a sprite-frame name, or an image file.
-    std::string image;
+    // "#" + a sprite-frame name, an image file, or a prepared nine-slice image.
+    std::variant<std::string, host::ImageViewPtr> image;
     host::Size size;
     std::optional<std::string> name;
     std::optional<host::Color4B> color;
@@ -97,7 +98,8 @@ void runDelayCallfunc(const host::NodePtr& node, std::optional<double> delay, st
 std::optional<bool> hitTest(const host::NodePtr& node, host::Vec2 worldPoint);
 // The point is the sender widget's touch-end position.
 std::optional<bool> hitTest(const host::NodePtr& node, const host::Widget& sender);
-// Marks the node to be drawn "gray" or "outline" (user field "shader", outline colour "shader_rgb").
+// Draws the node itself "gray" or with an "outline" of the colour "r,g,b" (channels 0..1).
+// Unknown kinds and malformed colours leave the node as it is.
 void shadeNode(const host::NodePtr& node, const std::string& kind, const std::string& rgbFString = "0.2,1,0.3");
 host::NodePtr getChildFromNode(const host::NodePtr& root, const std::string& name);
 
