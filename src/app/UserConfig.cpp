@@ -315,7 +315,8 @@ bool save(const std::string& store) {
     }
     std::string text;
     try {
-        text = storeRef(store).dump();
+        // Texts from the server may carry bytes that are no UTF-8; they must not stop every save.
+        text = storeRef(store).dump(-1, ' ', false, json::error_handler_t::replace);
     } catch (const json::exception& e) {
         host::log("settings store " + store + " not written: " + e.what());
         return false;

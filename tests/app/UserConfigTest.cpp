@@ -90,6 +90,19 @@ TEST_F(UserConfigTest, SettingsPersistAcrossRestart) {
     EXPECT_TRUE(UserConfig::getInfos("Tom", "LotteryList").is_null());
 }
 
+TEST_F(UserConfigTest, ServerTextThatIsNoUtf8DoesNotStopTheSaves) {
+    UserConfig::loadConfig();
+    // A role key built from a seed name the server sent with broken bytes.
+    UserConfig::setInfos("CreateRoleTime\xC3(", 1700000000, "Data");
+    UserConfig::setInfos("Ann", {{"name", "An\xFFn"}}, "FriendList");
+    UserConfig::setConf("scale30", 1.6);
+    EXPECT_TRUE(UserConfig::save());
+    EXPECT_TRUE(UserConfig::save("FriendList"));
+    restart();
+    EXPECT_EQ(UserConfig::getConf("scale30"), 1.6);
+    EXPECT_TRUE(UserConfig::getInfos("Ann", "FriendList").is_object());
+}
+
 TEST_F(UserConfigTest, UnsavedChangesAreNotStoredButTheNextSaveTakesThem) {
     UserConfig::loadConfig();
     UserConfig::setConf("GroupType", 3);
