@@ -125,6 +125,14 @@ TEST_F(Notice, BrokenUtf8InARightNoticeLosesNoneOfTheMessage) {
     EXPECT_EQ(chat[0].text, "bad \xFF byte");
 }
 
+TEST_F(Notice, DeeplyNestedNoticeTextIsTakenAsPlainText) {
+    const std::string deep = std::string(400000, '[') + std::string(400000, ']');
+    feed(alert(100001, 2, deep));
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"alert", "right"}));
+    ASSERT_EQ(net.m_alertListAlert.size(), 1u);
+    EXPECT_EQ(net.m_alertListAlert.front().size(), deep.size());
+}
+
 TEST_F(Notice, AlertLocalMsgDecodesJsonAndRefusesUnknownKinds) {
     net.alertLocalMsg(R"({"msg":"去看看","panel":"panel_bag"})", "mid", json(), true);
     ASSERT_EQ(events.size(), 1u);

@@ -3,6 +3,7 @@
 #include "app/NetProtocol.h"
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
+#include "app/util/Encoding.h"
 #include "app/zuvek/NetClient.h"
 #include "core/ByteArray.h"
 #include "host/Log.h"
@@ -25,8 +26,9 @@ std::string gainSegments(const std::string& text) {
     return json::array({json::array({text, kGainColour})}).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// Notice texts nested too deep for the shared decoder count as plain text.
 json parseJson(const std::string& text) {
-    return json::parse(text, nullptr, false);
+    return util::decode(text).value_or(json(json::value_t::discarded));
 }
 
 // "[name]rest" -> the channel name and the rest; nothing when the text does not start so.
