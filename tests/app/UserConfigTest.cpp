@@ -130,6 +130,16 @@ TEST_F(UserConfigTest, DamagedDataFallsBackToDefaultsAndKeepsTheOtherStores) {
     }
 }
 
+TEST_F(UserConfigTest, StoresNestedTooDeepCountAsDamaged) {
+    const std::string deep = "{\"x\":" + std::string(400000, '[') + std::string(400000, ']') + "}";
+    store->set("userconf", core::codec::base64Encode(deep));
+    store->set("FriendList", deep);
+    store->flush();
+    restart();
+    EXPECT_EQ(UserConfig::Data(), UserConfig::GameConf());
+    EXPECT_FALSE(UserConfig::hasStore("FriendList"));
+}
+
 TEST_F(UserConfigTest, OlderDataGainsDefaultsAddedLaterAndKeepsItsValues) {
     json older = {{"SmartEatHPPercent", 30}, {"scale30", 2.0}};
     store->set("userconf", core::codec::base64Encode(older.dump()));
