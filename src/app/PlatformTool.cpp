@@ -15,6 +15,7 @@
 #include "host/Log.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -92,6 +93,12 @@ double numberOf(const std::string& s) {
     double v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return (ec == std::errc() && p == s.data() + s.size() && std::isfinite(v)) ? v : 0;
+}
+
+// A field read as a whole number that fits an int; our choice for one that does not: 0.
+int intOf(const std::string& s) {
+    double v = numberOf(s);
+    return (v >= INT_MIN && v <= INT_MAX) ? static_cast<int>(v) : 0;
 }
 
 std::string orText(const std::string& v, const char* fallback) {
@@ -619,7 +626,7 @@ void platform_listener(const std::string& text) {
             v.battery = numberOf(*field(2));
     } else if (key == "onNetwork") {
         if (field(2))
-            v.network = static_cast<int>(numberOf(*field(2)));
+            v.network = intOf(*field(2));
     } else if (key == "sdkinit") {
         handSDKInit();
     }

@@ -3,6 +3,7 @@
 #include "app/Const.h"
 #include "app/GlobalDef.h"
 #include "app/PlayAudio.h"
+#include "app/util/Encoding.h"
 #include "core/Codec.h"
 #include "host/KeyValueStore.h"
 #include "host/Log.h"
@@ -159,9 +160,10 @@ std::optional<json> decodeStore(std::string_view store, const std::string& text)
             return std::nullopt;
         plain = std::move(*raw);
     }
-    json v = json::parse(plain, nullptr, false);
+    // The shared decoder also refuses texts nested too deep to copy safely.
+    std::optional<json> v = util::decode(plain);
     // Only an object is a store; anything else counts as damaged.
-    if (v.is_discarded() || !v.is_object())
+    if (!v || !v->is_object())
         return std::nullopt;
     return v;
 }
@@ -315,7 +317,8 @@ bool save(const std::string& store) {
     }
     std::string text;
     try {
-        text = storeRef(store).dump();
+        // Texts from the server may carry bytes that are no UTF-8; they must not stop every save.
+        text = storeRef(store).dump(-1, ' ', false, json::error_handler_t::replace);
     } catch (const json::exception& e) {
         host::log("settings store " + store + " not written: " + e.what());
         return false;

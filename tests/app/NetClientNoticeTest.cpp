@@ -116,6 +116,23 @@ TEST_F(Notice, RightNoticesAreSegmentLists) {
     EXPECT_EQ(events.size(), before);
 }
 
+TEST_F(Notice, BrokenUtf8InARightNoticeLosesNoneOfTheMessage) {
+    feed(alert(100010, 0, "[world]bad \xFF byte"));
+    EXPECT_EQ(kinds(), std::vector<std::string>{"right"});
+    ASSERT_EQ(net.m_alertListRight.size(), 1u);
+    EXPECT_TRUE(json::parse(net.m_alertListRight.front(), nullptr, false).is_array());
+    ASSERT_EQ(chat.size(), 1u) << "the chat line after the notice";
+    EXPECT_EQ(chat[0].text, "bad \xFF byte");
+}
+
+TEST_F(Notice, DeeplyNestedNoticeTextIsTakenAsPlainText) {
+    const std::string deep = std::string(400000, '[') + std::string(400000, ']');
+    feed(alert(100001, 2, deep));
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"alert", "right"}));
+    ASSERT_EQ(net.m_alertListAlert.size(), 1u);
+    EXPECT_EQ(net.m_alertListAlert.front().size(), deep.size());
+}
+
 TEST_F(Notice, AlertLocalMsgDecodesJsonAndRefusesUnknownKinds) {
     net.alertLocalMsg(R"({"msg":"去看看","panel":"panel_bag"})", "mid", json(), true);
     ASSERT_EQ(events.size(), 1u);

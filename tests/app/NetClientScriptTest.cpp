@@ -65,6 +65,17 @@ TEST_F(Script, PlainZippedAndBrokenPushes) {
     EXPECT_EQ(events.size(), 3u);
 }
 
+TEST_F(Script, DeeplyNestedBodiesOfHandledTypesCountAsNoValue) {
+    const std::string deep = std::string(400000, '[') + std::string(400000, ']');
+    for (const char* type : {"funcPreview", "showBottomMsg", "activityOpen", "allGuiButtons"})
+        feed(push(type, deep));
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(net.mFuncPreview.is_null());
+    feed(push("PanelBag", deep)); // forwarded types pass the text on whatever it holds
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].get<std::string>("data").size(), deep.size());
+}
+
 TEST_F(Script, FunctionQueriesBeforeAnyPushAnswerOpen) {
     EXPECT_TRUE(net.checkFuncOpened("panel_bag").opened);
     EXPECT_TRUE(net.checkFuncOpened("panel_bag").level.is_null());

@@ -68,6 +68,12 @@ TEST_F(PlatformToolTest, OtherMessagesRunTheirSlotsOrNothing) {
     EXPECT_EQ(PlatformTool::getBattery(), 77);
     EXPECT_EQ(PlatformTool::getNetworkKind(), 5);
     EXPECT_EQ(PlatformTool::getAccount(), "");
+    // A network kind no int can hold is no kind at all.
+    for (const char* m : {"onNetwork|1e300", "onNetwork|-3e9", "onNetwork|2147483648"}) {
+        platform_listener("onNetwork|5");
+        platform_listener(m);
+        EXPECT_EQ(PlatformTool::getNetworkKind(), 0) << m;
+    }
 }
 
 TEST_F(PlatformToolTest, ListenerLogsTheKeyOnly) {

@@ -90,6 +90,19 @@ TEST_F(UserConfigTest, SettingsPersistAcrossRestart) {
     EXPECT_TRUE(UserConfig::getInfos("Tom", "LotteryList").is_null());
 }
 
+TEST_F(UserConfigTest, ServerTextThatIsNoUtf8DoesNotStopTheSaves) {
+    UserConfig::loadConfig();
+    // A role key built from a seed name the server sent with broken bytes.
+    UserConfig::setInfos("CreateRoleTime\xC3(", 1700000000, "Data");
+    UserConfig::setInfos("Ann", {{"name", "An\xFFn"}}, "FriendList");
+    UserConfig::setConf("scale30", 1.6);
+    EXPECT_TRUE(UserConfig::save());
+    EXPECT_TRUE(UserConfig::save("FriendList"));
+    restart();
+    EXPECT_EQ(UserConfig::getConf("scale30"), 1.6);
+    EXPECT_TRUE(UserConfig::getInfos("Ann", "FriendList").is_object());
+}
+
 TEST_F(UserConfigTest, UnsavedChangesAreNotStoredButTheNextSaveTakesThem) {
     UserConfig::loadConfig();
     UserConfig::setConf("GroupType", 3);
@@ -115,6 +128,16 @@ TEST_F(UserConfigTest, DamagedDataFallsBackToDefaultsAndKeepsTheOtherStores) {
         EXPECT_EQ(*store->get("DieRecords"), "{broken") << "replaced only at its next save";
         EXPECT_FALSE(UserConfig::hasStore("DieRecords"));
     }
+}
+
+TEST_F(UserConfigTest, StoresNestedTooDeepCountAsDamaged) {
+    const std::string deep = "{\"x\":" + std::string(400000, '[') + std::string(400000, ']') + "}";
+    store->set("userconf", core::codec::base64Encode(deep));
+    store->set("FriendList", deep);
+    store->flush();
+    restart();
+    EXPECT_EQ(UserConfig::Data(), UserConfig::GameConf());
+    EXPECT_FALSE(UserConfig::hasStore("FriendList"));
 }
 
 TEST_F(UserConfigTest, OlderDataGainsDefaultsAddedLaterAndKeepsItsValues) {

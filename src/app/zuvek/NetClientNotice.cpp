@@ -3,6 +3,7 @@
 #include "app/NetProtocol.h"
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
+#include "app/util/Encoding.h"
 #include "app/zuvek/NetClient.h"
 #include "core/ByteArray.h"
 #include "host/Log.h"
@@ -19,8 +20,15 @@ int digitAt(int64_t value, uint64_t place) {
     return int((u / place) % 10);
 }
 
+// One gain-coloured segment as the JSON text of a right notice; server text may hold bytes that
+// are no UTF-8, which must not throw the whole notice away.
+std::string gainSegments(const std::string& text) {
+    return json::array({json::array({text, kGainColour})}).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// Notice texts nested too deep for the shared decoder count as plain text.
 json parseJson(const std::string& text) {
-    return json::parse(text, nullptr, false);
+    return util::decode(text).value_or(json(json::value_t::discarded));
 }
 
 // "[name]rest" -> the channel name and the rest; nothing when the text does not start so.
@@ -89,7 +97,7 @@ void NetClientObject::dispatchChangeAlertMsg(const std::string& str1, const std:
         return;
     std::string amount = change > 0 ? std::to_string(change) : std::to_string(change).substr(1);
     std::string text = (change > 0 ? str1 : str2) + amount + " ";
-    alertLocalMsg(json::array({json::array({text, kGainColour})}).dump(), "right");
+    alertLocalMsg(gainSegments(text), "right");
 }
 
 void NetClientObject::onNotifyAlert(core::ByteArray& ba) {
@@ -117,7 +125,7 @@ void NetClientObject::onNotifyAlert(core::ByteArray& ba) {
     if (digitAt(kinds, 100000) == 1) {
         json v = parseJson(text);
         bool isJson = !v.is_discarded() && (v.is_object() || v.is_array());
-        alertLocalMsg(isJson ? text : json::array({json::array({text, kGainColour})}).dump(), "right", json(), first);
+        alertLocalMsg(isJson ? text : gainSegments(text), "right", json(), first);
     }
     if (digitAt(kinds, 10) == 1) {
         static const std::pair<std::string_view, std::string_view> channels[] = {

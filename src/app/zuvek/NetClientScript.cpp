@@ -3,6 +3,7 @@
 #include "app/NetProtocol.h"
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
+#include "app/util/Encoding.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/NetClientHost.h"
 #include "core/ByteArray.h"
@@ -85,8 +86,9 @@ void NetClientObject::onNotifyPushScriptTable(core::ByteArray& ba) {
     // Only the types handled here look into the value; forwarded bodies go on as text.
     auto it = m_pushTable.find(type);
     if (it != m_pushTable.end()) {
-        json value = json::parse(body, nullptr, false);
-        (this->*(it->second))(type, value.is_discarded() ? nullptr : &value, body);
+        // The shared decoder refuses texts nested too deep to copy without exhausting the stack.
+        std::optional<json> value = util::decode(body);
+        (this->*(it->second))(type, value ? &*value : nullptr, body);
         return;
     }
     notify(Notify::EVENT_PUSH_PANEL_DATA, {{"type", type}, {"data", body}});
