@@ -1,4 +1,5 @@
 #include "core/GhostManager.h"
+#include "core/HtmlParser.h"
 #include "core/MainAvatar.h"
 #include "core/NativeCore.h"
 #include "core/NativeNetClient.h"
@@ -7,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string>
 
 using namespace core;
 
@@ -54,3 +56,17 @@ static void BM_CoreUpdateManyGhosts(benchmark::State& state) {
     resetAll();
 }
 BENCHMARK(BM_CoreUpdateManyGhosts)->Arg(200)->Arg(2000);
+
+// A hostile announcement: a megabyte of '<' that open no tag, closed once at the very end.
+static void BM_HtmlManyOpenBrackets(benchmark::State& state) {
+    std::string text;
+    while (text.size() < (1u << 20))
+        text += "<1";
+    text += ">";
+    HtmlParser parser;
+    for (auto _ : state) {
+        parser.parseHtml(text);
+        benchmark::DoNotOptimize(parser.getHtmlNodeCount());
+    }
+}
+BENCHMARK(BM_HtmlManyOpenBrackets)->Unit(benchmark::kMillisecond);

@@ -46,6 +46,16 @@ void HtmlParser::parseHtml(const std::string& input) {
     const size_t n = s.size();
     size_t i = 0;
     std::string text;
+    // The next '>' at or after a position; kept across '<'s so a run of them stays linear.
+    size_t nextClose = 0;
+    bool nextCloseKnown = false;
+    auto findClose = [&](size_t from) {
+        if (!nextCloseKnown || (nextClose != std::string::npos && nextClose < from)) {
+            nextClose = s.find('>', from);
+            nextCloseKnown = true;
+        }
+        return nextClose;
+    };
     auto flushText = [&] {
         if (!text.empty() && m_nodes.size() < kMaxNodes) {
             HtmlNode node;
@@ -71,7 +81,7 @@ void HtmlParser::parseHtml(const std::string& input) {
             i = end == std::string::npos ? n : end + 3;
             continue;
         }
-        size_t close = s.find('>', i + 1);
+        size_t close = findClose(i + 1);
         size_t j = i + 1;
         bool endTag = j < n && s[j] == '/';
         if (endTag)
