@@ -131,6 +131,22 @@ struct Fuzz : NetFixture {
         for (const auto& name : Notify::all())
             net.proxy().addEventListener(std::string(name), [this](const NotifyEvent&) { ++eventCount; });
     }
+    // The whole message did something: an event, a side effect or a change of the mirror.
+    bool acted(size_t eventsBefore, size_t effectsBefore) const {
+        return eventCount > eventsBefore || sideEffects > effectsBefore || !net.mItemDesp.empty() ||
+               !net.mUpgradeDesp.empty() || !ItemConfig.GetAllConfigs().empty() ||
+               AttrConfig.GetConfig(10) != nullptr || !net._netChars.empty();
+    }
+    // Back to a fresh session with the listeners counting again.
+    void resetMirror() {
+        net.init();
+        listenAll();
+        ItemConfig.reset();
+        AttrConfig.reset();
+        net._netChars.clear();
+        net.kuaFuInfo.reset();
+        net._reqChar = true;
+    }
     host::LogSink oldSink;
     size_t eventCount = 0;
     size_t sideEffects = 0;
@@ -159,17 +175,8 @@ TEST_F(Fuzz, CutShortMessagesAreDroppedWhole) {
         // And the whole message does act.
         size_t events = eventCount, effects = sideEffects;
         feed(full);
-        EXPECT_TRUE(eventCount > events || sideEffects > effects || !net.mItemDesp.empty() ||
-                    !net.mUpgradeDesp.empty() || !ItemConfig.GetAllConfigs().empty() ||
-                    AttrConfig.GetConfig(10) != nullptr || !net._netChars.empty())
-            << NetProtocol::log(uint16_t(bytes[0] << 8 | bytes[1]));
-        net.init();
-        listenAll();
-        ItemConfig.reset();
-        AttrConfig.reset();
-        net._netChars.clear();
-        net.kuaFuInfo.reset();
-        net._reqChar = true;
+        EXPECT_TRUE(acted(events, effects)) << NetProtocol::log(uint16_t(bytes[0] << 8 | bytes[1]));
+        resetMirror();
     }
 }
 
@@ -291,17 +298,8 @@ TEST_F(FuzzNative, ClientMessagesPassTheCoreUnchangedCutOrWhole) {
         }
         size_t events = eventCount, effects = sideEffects;
         feedNative(full);
-        EXPECT_TRUE(eventCount > events || sideEffects > effects || !net.mItemDesp.empty() ||
-                    !net.mUpgradeDesp.empty() || !ItemConfig.GetAllConfigs().empty() ||
-                    AttrConfig.GetConfig(10) != nullptr || !net._netChars.empty())
-            << NetProtocol::log(uint16_t(bytes[0] << 8 | bytes[1]));
-        net.init();
-        listenAll();
-        ItemConfig.reset();
-        AttrConfig.reset();
-        net._netChars.clear();
-        net.kuaFuInfo.reset();
-        net._reqChar = true;
+        EXPECT_TRUE(acted(events, effects)) << NetProtocol::log(uint16_t(bytes[0] << 8 | bytes[1]));
+        resetMirror();
     }
 }
 
