@@ -42,6 +42,7 @@ struct NativeConsumer {
     bool mapEnter();
     bool mapMiniNpc();
     bool mapConn();
+    template <class Record> bool mapRecord(void (GameMap::*apply)(const Record&));
     bool hpmpChange();
     bool mapOption();
     bool injury();
@@ -90,26 +91,25 @@ bool NativeConsumer::mapEnter() {
     return true;
 }
 
-// string map id; string NPC name; string short name; int x; int y; int fly id; int show-name flag; int number.
-bool NativeConsumer::mapMiniNpc() {
+// A record that belongs to the map named by its leading id; records of another map are read and dropped.
+template <class Record> bool NativeConsumer::mapRecord(void (GameMap::*apply)(const Record&)) {
     WireValues v = b.getValues("zzziiiii");
     if (b.isBad())
         return false;
     auto map = nc.getMap();
     if (map && map->getMapID() == v.z(1))
-        map->addNpcMark({v.z(2), v.z(3), v.i(4), v.i(5), v.i(6), v.i(7), v.i(8)});
+        ((*map).*apply)(Record{v.z(2), v.z(3), v.i(4), v.i(5), v.i(6), v.i(7), v.i(8)});
     return true;
+}
+
+// string map id; string NPC name; string short name; int x; int y; int fly id; int show-name flag; int number.
+bool NativeConsumer::mapMiniNpc() {
+    return mapRecord(&GameMap::addNpcMark);
 }
 
 // string map id; string destination id; string destination name; int from x, from y, to x, to y, size.
 bool NativeConsumer::mapConn() {
-    WireValues v = b.getValues("zzziiiii");
-    if (b.isBad())
-        return false;
-    auto map = nc.getMap();
-    if (map && map->getMapID() == v.z(1))
-        map->setExit({v.z(2), v.z(3), v.i(4), v.i(5), v.i(6), v.i(7), v.i(8)});
-    return true;
+    return mapRecord(&GameMap::setExit);
 }
 
 // uint ghost id; int64 HP; int64 MP; int64 max HP; int64 max MP.
