@@ -126,6 +126,40 @@ std::vector<core::ByteArray> validSamples() {
         b.writeInt(1).writeString("label");
         add(b);
     }
+    // NPC, player and item dialogs, shops and tasks
+    {
+        core::ByteArray b = msg(NetProtocol::cResNPCTalk);
+        b.writeUInt(7).writeInt(0).writeInt(0).writeString("t").writeString("hello");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyPlayerTalk);
+        b.writeInt(5).writeString("p");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyItemTalk);
+        b.writeInt(3).writeInt(5).writeString("t").writeString("i");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResNPCShop);
+        b.writeInt(9).writeString("m").writeInt(0).writeInt(1);
+        b.writeInt(1).writeInt(2).writeInt(3).writeInt(4).writeInt(5).writeInt64(6).writeInt64(7).writeInt(8);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResVcoinShopList);
+        b.writeInt(9);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyTaskChange);
+        b.writeInt(1000).writeInt(0).writeInt(11).writeShort(1).writeShort(2).writeShort(3).writeInt(4);
+        b.writeString("n").writeString(R"({"target_type":"mon","target_name":"x"})");
+        add(b);
+    }
+    add(msg(NetProtocol::cReqTaskDesp));
     {
         core::ByteArray b = msg(NetProtocol::cNotifyAlert);
         b.writeInt(111111).writeInt(1).writeString("[world]hi");
@@ -147,7 +181,7 @@ uint16_t idOf(const core::ByteArray& m) {
 // acting only on a state the fixture does not set up (a transfer record).
 bool actsUnseen(uint16_t id) {
     return id == NetProtocol::cNotifyItemPlusDespGroup || id == NetProtocol::cNotifyLableInfo ||
-           id == NetProtocol::cResKuafuAuth;
+           id == NetProtocol::cResKuafuAuth || id == NetProtocol::cReqTaskDesp;
 }
 
 struct Fuzz : NetFixture {
@@ -175,7 +209,8 @@ struct Fuzz : NetFixture {
     bool acted(size_t eventsBefore, size_t effectsBefore, uint64_t sentBefore) const {
         return eventCount > eventsBefore || sideEffects > effectsBefore || sentCount() > sentBefore ||
                !net.mItemDesp.empty() || !net.mUpgradeDesp.empty() || !ItemConfig.GetAllConfigs().empty() ||
-               AttrConfig.GetConfig(10) != nullptr || !net._netChars.empty();
+               AttrConfig.GetConfig(10) != nullptr || !net._netChars.empty() || net.mVcoinShopNpcID.has_value() ||
+               !net.mShopItemInfo.empty() || !net.mTasks.empty();
     }
     // Back to a fresh session with the listeners counting again.
     void resetMirror() {
@@ -212,6 +247,8 @@ TEST_F(Fuzz, CutShortMessagesAreDroppedWhole) {
         EXPECT_FALSE(net.kuaFuInfo.has_value());
         EXPECT_TRUE(net.m_alertListAlert.empty());
         EXPECT_TRUE(net.mAllFuncs.empty());
+        EXPECT_TRUE(net.mTasks.empty());
+        EXPECT_TRUE(net.mShopItemInfo.empty());
         // And the whole message does act.
         size_t events = eventCount, effects = sideEffects;
         uint64_t sent = sentCount();

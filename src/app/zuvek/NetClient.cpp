@@ -227,6 +227,14 @@ void NetClientObject::buildNetFunc() {
         {NetProtocol::cNotifyItemDesp, &decodeThenApply<&C::onNotifyItemDesp>},
         {NetProtocol::cNotifyListUpgradeDesp, &decodeThenApply<&C::onNotifyListUpgradeDesp>},
         {NetProtocol::cNotifyItemPlusDespGroup, &decodeThenApply<&C::onNotifyItemPlusDespGroup>},
+        // NPC, player and item dialogs, shops and tasks
+        {NetProtocol::cResNPCTalk, &decodeThenApply<&C::onResNPCTalk>},
+        {NetProtocol::cNotifyPlayerTalk, &decodeThenApply<&C::onNotifyPlayerTalk>},
+        {NetProtocol::cNotifyItemTalk, &decodeThenApply<&C::onNotifyItemTalk>},
+        {NetProtocol::cResNPCShop, &decodeThenApply<&C::onResNPCShop>},
+        {NetProtocol::cResVcoinShopList, &decodeThenApply<&C::onResVcoinShopList>},
+        {NetProtocol::cNotifyTaskChange, &decodeThenApply<&C::onNotifyTaskChange>},
+        {NetProtocol::cReqTaskDesp, &decodeThenApply<&C::onReqTaskDesp>},
         // notices
         {NetProtocol::cNotifyAlert, &decodeThenApply<&C::onNotifyAlert>},
         {NetProtocol::cNotifyBlackBoard, &decodeThenApply<&C::onNotifyBlackBoard>},

@@ -3,6 +3,7 @@
 #pragma once
 #include "app/Const.h"
 #include "app/zuvek/NetMessages.h"
+#include "app/zuvek/NetMessagesWorld.h"
 #include "app/zuvek/NetRecords.h"
 
 #include <nlohmann/json.hpp>
@@ -110,6 +111,19 @@ struct NetSession {
     // Bottom tips: tip key to its pending entries.
     std::map<std::string, std::vector<nlohmann::json>> tipsMsg;
 
+    // NPC, player and item dialogs.
+    int64_t m_nNpcTalkId = 0;
+    std::string m_strNpcTalkMsg;
+    int64_t m_nItemTalkId = 0;
+    // NPC shops.
+    NetShopNpc mShopNpc;
+    std::vector<NetShopItem> mShopItemInfo;
+    std::optional<int64_t> mVcoinShopNpcID;
+    std::vector<NetShopItem> mVcoinShopItem;
+    // Tasks; the main task's kill target.
+    std::map<int32_t, NetTask> mTasks;
+    std::optional<std::string> mTaskTargetMon, mTaskTargetMap;
+
     TradeInfo mTradeInfo;
     int64_t mBagSlotAdd = 0, mDepotSlotAdd = 0, mWarState = 0, lastCallFriendTime = 0, mUseItemSendTag = 0,
             mSkillSendTag = 0;
@@ -199,6 +213,21 @@ public:
     const ItemDesp* getItemDefByID(int32_t typeId);
     const ItemDesp* getItemDefByName(const std::string& name);
 
+    // --- NPC, player and item dialogs, shops and tasks
+    void NpcTalk(int64_t npcid, const std::string& param);
+    void PlayerTalk(int64_t seed, const std::string& param);
+    void ItemTalk(int64_t itemid, int64_t seed, const std::string& param);
+    void NpcShop(int64_t npcId, int32_t page);
+    // Buys num of the id-th (1-based) good of the last shop answer.
+    void NpcBuy(size_t id, int32_t num);
+    void VcoinShopList(int32_t shopId, int32_t flags);
+    void VcoinShopBuy(size_t id, int32_t num);
+    void NPCSell(int32_t npcId, int32_t pos, int32_t typeId, int32_t number, int32_t flag);
+    // (step, sub-state) of a task, or nothing when the task is unknown.
+    std::optional<std::pair<int32_t, int32_t>> checkTaskState(int32_t taskid) const;
+    // Stores a task record whole, keeps the main task's kill target, and announces the change.
+    void setTask(NetTask task);
+
     // --- notices
     void alertLocalMsg(const std::string& msg, const std::string& mtype = "alert",
                        nlohmann::json param = nlohmann::json(), bool firstInQueue = false);
@@ -282,6 +311,15 @@ private:
     void onNotifyItemDesp(netmsg::NotifyItemDesp&& m);
     void onNotifyListUpgradeDesp(netmsg::UpgradeDespList&& m);
     void onNotifyItemPlusDespGroup(netmsg::ItemPlusDespGroup&& m);
+
+    // NPC, player and item dialogs, shops and tasks.
+    void onResNPCTalk(netmsg::ResNPCTalk&& m);
+    void onNotifyPlayerTalk(netmsg::NotifyPlayerTalk&& m);
+    void onNotifyItemTalk(netmsg::NotifyItemTalk&& m);
+    void onResNPCShop(netmsg::ResNPCShop&& m);
+    void onResVcoinShopList(netmsg::ResVcoinShopList&& m);
+    void onNotifyTaskChange(netmsg::NotifyTaskChange&& m);
+    void onReqTaskDesp(netmsg::Empty&& m);
 
     // Notices.
     void onNotifyAlert(netmsg::NotifyAlert&& m);
