@@ -126,6 +126,89 @@ std::vector<core::ByteArray> validSamples() {
         b.writeInt(1).writeString("label");
         add(b);
     }
+    // map and movement (a first entry so the per-map messages match the current map)
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyMapEnter);
+        b.writeString("m1").writeInt(3).writeInt(3).writeInt(0).writeInt(1).writeString("f").writeString("n");
+        b.writeInt(0).writeInt(0).writeInt(1).writeInt(0);
+        add(b);
+    }
+    add(msg(NetProtocol::cNotifyMapLeave));
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyMapOption);
+        b.writeString("m1");
+        for (int k = 0; k < 8; ++k)
+            b.writeByte(1);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyMapConn);
+        b.writeString("m1").writeString("m2").writeString("二").writeInt(1).writeInt(2).writeInt(3).writeInt(4);
+        b.writeInt(1);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyMiniMapConn);
+        b.writeInt(1).writeString("m1").writeString("m2");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyMapMiniNpc);
+        b.writeString("m1").writeString("npc").writeString("n").writeInt(1).writeInt(2).writeInt(0).writeInt(1);
+        b.writeInt(1);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyNpcShowFlags);
+        b.writeUInt(1).writeInt(1);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyFreeDirectFly);
+        b.writeInt(1);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyFindRoadGotoNotify);
+        b.writeString("m1").writeInt(1).writeInt(2).writeString("npc").writeInt(0);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyGotoEndNotify);
+        b.writeString("npc");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyForceMove);
+        b.writeUInt(0).writeShort(4).writeShort(4).writeByte(2);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyMapMonGen);
+        b.writeString("m1").writeShort(1).writeInt(3).writeString("boss").writeShort(4).writeShort(5).writeInt(0);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResFindMapGhost);
+        b.writeString("m1").writeString("").writeShort(1).writeInt(5).writeShort(1).writeShort(2).writeShort(3);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResPickUpAll);
+        b.writeInt(2).writeInt(5).writeInt(6);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyShowProgressBar);
+        b.writeInt(3).writeString("c");
+        add(b);
+    }
+    add(msg(NetProtocol::cNotifyCollectBreak));
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyCollectEnd);
+        b.writeInt(5);
+        add(b);
+    }
     // NPC, player and item dialogs, shops and tasks
     {
         core::ByteArray b = msg(NetProtocol::cResNPCTalk);
@@ -181,7 +264,13 @@ uint16_t idOf(const core::ByteArray& m) {
 // acting only on a state the fixture does not set up (a transfer record).
 bool actsUnseen(uint16_t id) {
     return id == NetProtocol::cNotifyItemPlusDespGroup || id == NetProtocol::cNotifyLableInfo ||
-           id == NetProtocol::cResKuafuAuth || id == NetProtocol::cReqTaskDesp;
+           id == NetProtocol::cResKuafuAuth || id == NetProtocol::cReqTaskDesp ||
+           // map messages act on links the fixture leaves empty, or on a map it has not entered
+           id == NetProtocol::cNotifyNpcShowFlags || id == NetProtocol::cNotifyFreeDirectFly ||
+           id == NetProtocol::cNotifyFindRoadGotoNotify || id == NetProtocol::cNotifyGotoEndNotify ||
+           id == NetProtocol::cNotifyForceMove || id == NetProtocol::cResPickUpAll ||
+           id == NetProtocol::cNotifyCollectEnd || id == NetProtocol::cNotifyMapConn ||
+           id == NetProtocol::cNotifyMapMiniNpc || id == NetProtocol::cNotifyMapMonGen;
 }
 
 struct Fuzz : NetFixture {
@@ -210,7 +299,9 @@ struct Fuzz : NetFixture {
         return eventCount > eventsBefore || sideEffects > effectsBefore || sentCount() > sentBefore ||
                !net.mItemDesp.empty() || !net.mUpgradeDesp.empty() || !ItemConfig.GetAllConfigs().empty() ||
                AttrConfig.GetConfig(10) != nullptr || !net._netChars.empty() || net.mVcoinShopNpcID.has_value() ||
-               !net.mShopItemInfo.empty() || !net.mTasks.empty();
+               !net.mShopItemInfo.empty() || !net.mTasks.empty() || net.mNetMap.mMapID.has_value() ||
+               net.mNetMap.mLastMapID.has_value() || !net.mapOption.empty() || !net.mMiniMapConn.empty() ||
+               net.mMapGhostRes.has_value();
     }
     // Back to a fresh session with the listeners counting again.
     void resetMirror() {

@@ -25,6 +25,8 @@ class ByteArray;
 class SocketManager;
 struct NativeMessageIds;
 } // namespace core
+#include "host/Types.h"
+
 namespace host {
 class Node;
 }
@@ -71,6 +73,26 @@ struct NetClientLinks {
     // Tells the native client which ids carry the messages it consumes.
     std::function<void(const core::NativeMessageIds& ids)> setNativeMessageIds;
     std::function<void()> initClient;
+    // The main role (installed with it) and the game scene.
+    std::function<bool()> isInGame; // MAIN_IS_IN_GAME
+    std::function<void(const std::string& mapId, int x, int y, int flag)> startAutoMoveToMap;
+    std::function<void()> checkAutoMove;
+    std::function<void()> MoveToContinueTask;
+    std::function<void(bool keepCruise)> stopAutoFight;
+    std::function<void()> startAutoFight;
+    std::function<void()> updateAttr;
+    // The map's searched monsters; an empty map id clears the main role's list.
+    std::function<void(const std::string& mapId, const std::map<int32_t, NetMapGhost>& list)> setMapGhostList;
+    std::function<void(int64_t ghostId)> completeCollect;
+    std::function<bool()> cruiseOpen; // MainRole._cruiseOpen
+    std::function<void(const std::string& name)> setTargetNPCName;
+    std::function<void(int dir)> Turn;
+    // The game scene's clean-up of effects and unused resources at a map entry.
+    std::function<void()> clearMapEffects;
+    std::function<void()> resetLeftTopTick; // UILeftTop.resetTick
+    // Screen point of the bag button's full mark, where picked-up items fly.
+    std::function<std::optional<host::Vec2>()> bagButtonPoint;
+    std::function<void()> resetCoinMusic; // coinMusicNum = 1
     // Chat history: a line from the server's notices (source id, text, channel label).
     std::function<void(uint32_t srcId, const std::string& text, const std::string& label)> addToMsgHistory;
 };
@@ -82,6 +104,7 @@ struct NetCharacter {
     int32_t mCloth = -1;
     int32_t mWeapon = -1;
     int32_t mMount = -1;
+    int32_t mX = 0, mY = 0;
 };
 
 // State of one session: everything here starts anew at NetClient.init().
@@ -110,6 +133,21 @@ struct NetSession {
     std::string mBlackBoardTitle, mBlackBoardMsg;
     // Bottom tips: tip key to its pending entries.
     std::map<std::string, std::vector<nlohmann::json>> tipsMsg;
+
+    // The map: where the character stands, what it allows, its exits, NPCs, spawn points and the
+    // monster search; options and the map-link graph last the session.
+    NetMap mNetMap;
+    std::map<std::string, NetMapOption> mapOption;
+    std::map<std::string, NetMapConn> mMapConn;
+    std::map<std::string, std::vector<std::string>> mMiniMapConn;
+    std::vector<NetMiniNpc> mMiniNpc;
+    std::vector<NetMonGen> mMapMonGen;
+    std::string mMapMonGenId;
+    std::map<int32_t, NetMapGhost> mMapGhostList;
+    std::string mMapGhostMapId;
+    std::optional<std::string> mMapGhostReq, mMapGhostRes;
+    bool m_bReqCollect = false, m_bCollecting = false;
+    int64_t m_collectTime = 0, m_reqCollectTime = 0;
 
     // NPC, player and item dialogs.
     int64_t m_nNpcTalkId = 0;
@@ -213,6 +251,20 @@ public:
     const ItemDesp* getItemDefByID(int32_t typeId);
     const ItemDesp* getItemDefByName(const std::string& name);
 
+    // --- map, movement, pick-up, collecting and stones
+    void PickUp(int32_t itemid, int32_t x = 0, int32_t y = 0);
+    void PickUpAll();
+    void StartCollect(int64_t id);
+    void DirectFly(int32_t flyId);
+    void ReqMapMonGen(const std::string& param = "");
+    void reqFindMapGhost(const std::string& mapid, int16_t num, const std::string& name = "", int16_t gtype = 0);
+    // Resets the per-map state of the client at each map entry.
+    void GameEnterMap();
+    bool has_near_player() const;
+    void useBackStone();
+    void useRandomStone();
+    void useBackStoneMainland();
+
     // --- NPC, player and item dialogs, shops and tasks
     void NpcTalk(int64_t npcid, const std::string& param);
     void PlayerTalk(int64_t seed, const std::string& param);
@@ -243,6 +295,9 @@ public:
     std::map<int, std::string> guideTab;
     std::optional<KuaFuInfo> kuaFuInfo;
     bool kuaFuState = false;
+
+    // Game-clock time of the last spawn-point request sent; client-wide, never reset by init.
+    std::optional<int64_t> last_ReqMapMonGen_time;
 
     // Keep-alive counters: module state, never reset by init.
     int64_t ping_time = 0;
@@ -311,6 +366,26 @@ private:
     void onNotifyItemDesp(netmsg::NotifyItemDesp&& m);
     void onNotifyListUpgradeDesp(netmsg::UpgradeDespList&& m);
     void onNotifyItemPlusDespGroup(netmsg::ItemPlusDespGroup&& m);
+
+    // Map and movement.
+    void onNotifyMapEnter(netmsg::NotifyMapEnter&& m);
+    void onNotifyMapLeave(netmsg::Empty&& m);
+    void onNotifyMapOption(netmsg::NotifyMapOption&& m);
+    void onNotifyMapConn(netmsg::NotifyMapConn&& m);
+    void onNotifyMiniMapConn(netmsg::NotifyMiniMapConn&& m);
+    void onNotifyMapMiniNpc(netmsg::NotifyMapMiniNpc&& m);
+    void onNotifyNpcShowFlags(netmsg::NotifyNpcShowFlags&& m);
+    void onNotifyFreeDirectFly(netmsg::NotifyFreeDirectFly&& m);
+    void onNotifyFindRoadGotoNotify(netmsg::NotifyFindRoadGotoNotify&& m);
+    void onNotifyGotoEndNotify(netmsg::Text&& m);
+    void onNotifyForceMove(netmsg::NotifyForceMove&& m);
+    void onNotifyMapMonGen(netmsg::NotifyMapMonGen&& m);
+    void onResFindMapGhost(netmsg::ResFindMapGhost&& m);
+    void onResPickUpAll(netmsg::ResPickUpAll&& m);
+    void onNotifyShowProgressBar(netmsg::NotifyShowProgressBar&& m);
+    void onNotifyCollectBreak(netmsg::Empty&& m);
+    void onNotifyCollectEnd(netmsg::Result&& m);
+    bool stoneRefused(const std::string& text);
 
     // NPC, player and item dialogs, shops and tasks.
     void onResNPCTalk(netmsg::ResNPCTalk&& m);

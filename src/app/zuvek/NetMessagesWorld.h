@@ -47,7 +47,124 @@ struct NetTask {
     std::optional<nlohmann::json> mInfo;
 };
 
+// The map the character stands on.
+struct NetMap {
+    std::optional<std::string> mMapID; // absent between maps
+    std::optional<std::string> mLastMapID;
+    int32_t mMiniMapID = 0;
+    std::string mMapFile;
+    std::string mName;
+    int32_t mMapType = 0;
+};
+
+// What a map allows, by map id.
+struct NetMapOption {
+    std::string map_id;
+    uint8_t pkprohibit = 0, pkallow = 0, autoalive = 0, nointeract = 0, lockaction = 0, wanderdight = 0, fightstate = 0,
+            maptype = 0;
+};
+
+// An exit of the current map.
+struct NetMapConn {
+    std::string mMapID, mDesMapID, mDesMapName;
+    int32_t mFromX = 0, mFromY = 0, mDesX = 0, mDesY = 0, mSize = 0;
+};
+
+// An NPC mark of the current map.
+struct NetMiniNpc {
+    std::string mMapID, mNpcName, mNpcShortName;
+    int32_t mX = 0, mY = 0, mDirectFlyID = 0, mShowNpcFlag = 0, mNum = 0;
+};
+
+// A monster spawn point; time 0 means the monster is there.
+struct NetMonGen {
+    int32_t id = 0;
+    std::string name;
+    int32_t x = 0, y = 0;
+    int32_t time = 0;
+    static constexpr size_t kMinWireBytes = 4 + 4 + 2 + 2 + 4;
+};
+
+// A monster found by the map search.
+struct NetMapGhost {
+    int32_t id = 0;
+    int32_t x = 0, y = 0, gtype = 0;
+    static constexpr size_t kMinWireBytes = 4 + 3 * 2;
+};
+
 namespace netmsg {
+
+struct NotifyMapEnter {
+    std::string mapId;
+    int32_t miniMapId = 0;
+    std::string mapFile, mapName;
+    int32_t wanderFight = 0, mapType = 0;
+    static NotifyMapEnter decode(core::ByteArray& ba);
+};
+
+struct NotifyMapOption {
+    NetMapOption option;
+    static NotifyMapOption decode(core::ByteArray& ba);
+};
+
+struct NotifyMapConn {
+    NetMapConn conn;
+    static NotifyMapConn decode(core::ByteArray& ba);
+};
+
+struct NotifyMiniMapConn {
+    std::vector<std::pair<std::string, std::string>> links; // from, to
+    static NotifyMiniMapConn decode(core::ByteArray& ba);
+};
+
+struct NotifyMapMiniNpc {
+    NetMiniNpc npc;
+    static NotifyMapMiniNpc decode(core::ByteArray& ba);
+};
+
+// uint NPC id and an int, both unused; or one int, unused.
+struct NotifyNpcShowFlags {
+    static NotifyNpcShowFlags decode(core::ByteArray& ba);
+};
+struct NotifyFreeDirectFly {
+    static NotifyFreeDirectFly decode(core::ByteArray& ba);
+};
+
+struct NotifyFindRoadGotoNotify {
+    std::string mapId;
+    int32_t x = 0, y = 0;
+    std::string target;
+    int32_t flag = 0;
+    static NotifyFindRoadGotoNotify decode(core::ByteArray& ba);
+};
+
+struct NotifyForceMove {
+    uint32_t ghostId = 0;
+    static NotifyForceMove decode(core::ByteArray& ba);
+};
+
+struct NotifyMapMonGen {
+    std::string mapId;
+    std::vector<NetMonGen> points;
+    static NotifyMapMonGen decode(core::ByteArray& ba);
+};
+
+struct ResFindMapGhost {
+    std::string mapId;
+    std::vector<NetMapGhost> ghosts;
+    static ResFindMapGhost decode(core::ByteArray& ba);
+};
+
+struct ResPickUpAll {
+    std::vector<int32_t> itemIds;
+    static ResPickUpAll decode(core::ByteArray& ba);
+};
+
+struct NotifyShowProgressBar {
+    int32_t duration = 0;
+    std::string caption;
+    static NotifyShowProgressBar decode(core::ByteArray& ba);
+};
 
 struct ResNPCTalk {
     uint32_t npcId = 0;
