@@ -93,6 +93,7 @@ struct NetClientLinks {
     // Screen point of the bag button's full mark, where picked-up items fly.
     std::function<std::optional<host::Vec2>()> bagButtonPoint;
     std::function<void()> resetCoinMusic; // coinMusicNum = 1
+    std::function<void()> checkBagRedDot; // the bag red-dot check of the item requests
     // Chat history: a line from the server's notices (source id, text, channel label).
     std::function<void(uint32_t srcId, const std::string& text, const std::string& label)> addToMsgHistory;
 };
@@ -287,6 +288,13 @@ public:
     // The queue of a notice kind, or nothing for a kind outside the eight.
     std::deque<std::string>* alertQueue(std::string_view kind);
 
+    // Pushes that keep state: recycle settings by type, the skills the server casts itself, the
+    // daily use limits by item type, the siege candidate guild.
+    nlohmann::json Recitemnet_to;
+    nlohmann::json NetAutoSkills;
+    std::map<int64_t, nlohmann::json> itemDailyUseLimit;
+    std::string KHcandidate;
+
     // --- lasting state (survives init)
     std::vector<NetChar> _netChars;
     bool _reqChar = false;
@@ -358,6 +366,41 @@ private:
     void pushTipsMsg(const std::string& type, const nlohmann::json* value, const std::string& body);
     void pushShowBottomMsg(const std::string& type, const nlohmann::json* value, const std::string& body);
     void pushActivityOpen(const std::string& type, const nlohmann::json* value, const std::string& body);
+    void buildClientPushes();
+#define NET_CLIENT_PUSH(name) void name(const std::string& type, const nlohmann::json* value, const std::string& body);
+    NET_CLIENT_PUSH(pushOpen)
+    NET_CLIENT_PUSH(pushClose)
+    NET_CLIENT_PUSH(pushNpcEcho)
+    NET_CLIENT_PUSH(pushTalkNpc)
+    NET_CLIENT_PUSH(pushFreshNpc)
+    NET_CLIENT_PUSH(pushAlert)
+    NET_CLIENT_PUSH(pushOpenTips)
+    NET_CLIENT_PUSH(pushCloseTips)
+    NET_CLIENT_PUSH(pushShowConfirm)
+    NET_CLIENT_PUSH(pushShowFun)
+    NET_CLIENT_PUSH(pushCallFriend)
+    NET_CLIENT_PUSH(pushInfoEvent)
+    NET_CLIENT_PUSH(pushExtendVisible)
+    NET_CLIENT_PUSH(pushSwitchUIMode)
+    NET_CLIENT_PUSH(pushRedPoint)
+    NET_CLIENT_PUSH(pushGuide)
+    NET_CLIENT_PUSH(pushGestureGuide)
+    NET_CLIENT_PUSH(pushTaskChange)
+    NET_CLIENT_PUSH(pushContinueTask)
+    NET_CLIENT_PUSH(pushFieldEvent)
+    NET_CLIENT_PUSH(pushShowFly)
+    NET_CLIENT_PUSH(pushAutoFight)
+    NET_CLIENT_PUSH(pushAutoCast)
+    NET_CLIENT_PUSH(pushSwitchAutoCast)
+    NET_CLIENT_PUSH(pushAddStatus)
+    NET_CLIENT_PUSH(pushKHcandidate)
+    NET_CLIENT_PUSH(pushItemDailyLimit)
+    NET_CLIENT_PUSH(pushRecitemnet)
+    NET_CLIENT_PUSH(pushCallFriendIntime)
+    NET_CLIENT_PUSH(pushClearExploitAward)
+    NET_CLIENT_PUSH(pushDieRecord)
+    NET_CLIENT_PUSH(pushNothing)
+#undef NET_CLIENT_PUSH
 
     // Item configuration and definitions.
     void onNotifyItemConfigList(netmsg::ItemConfigList&& m);

@@ -6,40 +6,17 @@
 #include "app/util/Encoding.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/NetClientHost.h"
+#include "app/zuvek/PushFields.h"
 #include "core/ByteArray.h"
 #include "host/Log.h"
 
 using nlohmann::json;
+using pushfields::field;
+using pushfields::fieldOrNull;
+using pushfields::isSet;
+using pushfields::keyText;
 
 namespace {
-
-// JSON false, null and absent count as not set; everything else (0 and "" too) is set.
-bool isSet(const json* v) {
-    return v && !v->is_null() && !(v->is_boolean() && !v->get<bool>());
-}
-
-const json* field(const json* obj, std::string_view key) {
-    if (!obj || !obj->is_object())
-        return nullptr;
-    auto it = obj->find(key);
-    return it == obj->end() ? nullptr : &*it;
-}
-
-json fieldOrNull(const json* obj, std::string_view key) {
-    const json* v = field(obj, key);
-    return v ? *v : json();
-}
-
-// A record's key text when it names one ("funcKey", "mType", ...); numbers count as their text.
-std::optional<std::string> keyText(const json* v) {
-    if (!v)
-        return std::nullopt;
-    if (v->is_string())
-        return v->get<std::string>();
-    if (v->is_number_integer())
-        return std::to_string(v->get<int64_t>());
-    return std::nullopt;
-}
 
 FuncOpenState stateOf(const json& record) {
     FuncOpenState s;
@@ -75,6 +52,7 @@ void NetClientObject::buildPushTable() {
         {"showBottomMsg", &NetClientObject::pushShowBottomMsg},
         {"activityOpen", &NetClientObject::pushActivityOpen},
     };
+    buildClientPushes();
 }
 
 netmsg::NotifyPushScriptTable netmsg::NotifyPushScriptTable::decode(core::ByteArray& ba) {
