@@ -8,7 +8,9 @@
 #include "core/NativeCore.h"
 #include "core/NativeNetClient.h"
 #include "core/ScriptEvents.h"
+#include "host/KeyValueStore.h"
 #include "host/Log.h"
+#include "support/TempDir.h"
 
 #include <functional>
 #include <random>
@@ -246,6 +248,31 @@ std::vector<core::ByteArray> validSamples() {
         b.writeInt(1).writeString("label");
         add(b);
     }
+    // chat
+    for (uint16_t id : {NetProtocol::cResNormalChat, NetProtocol::cResMapChat, NetProtocol::cResWorldChat,
+                        NetProtocol::cResHornChat, NetProtocol::cResGuildChat, NetProtocol::cResGroupChat}) {
+        core::ByteArray b = msg(id);
+        b.writeString("hi");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResPrivateChat);
+        b.writeString("pal").writeString("hi");
+        add(b);
+    }
+    for (uint16_t id : {NetProtocol::cNotifyNoramlChat, NetProtocol::cNotifyMapChat, NetProtocol::cNotifyPrivateChat,
+                        NetProtocol::cNotifyWorldChat, NetProtocol::cNotifyHornChat, NetProtocol::cNotifyGuildChat,
+                        NetProtocol::cNotifyGroupChat}) {
+        core::ByteArray b = msg(id);
+        b.writeInt(9).writeString("pal").writeInt(10).writeInt(200).writeInt(100).writeInt(0).writeString("g");
+        b.writeString("hi");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyMonsterChat);
+        b.writeInt(9).writeString("grr");
+        add(b);
+    }
     // map and movement (a first entry so the per-map messages match the current map)
     {
         core::ByteArray b = msg(NetProtocol::cNotifyMapEnter);
@@ -392,6 +419,7 @@ bool actsUnseen(uint16_t id) {
            id == NetProtocol::cNotifyForceMove || id == NetProtocol::cResPickUpAll ||
            id == NetProtocol::cNotifyCollectEnd || id == NetProtocol::cNotifyMapConn ||
            id == NetProtocol::cNotifyMapMiniNpc || id == NetProtocol::cNotifyMapMonGen ||
+           id == NetProtocol::cNotifyMonsterChat ||
            // social: read through, a name-label redraw of an undrawn ghost, an invitation from a
            // leader who is not near, the start of a guild listing into an empty list
            id == NetProtocol::cNotifyGuildCondition || id == NetProtocol::cNotifyTeamInfo ||
@@ -401,13 +429,14 @@ bool actsUnseen(uint16_t id) {
 struct Fuzz : NetFixture {
     Fuzz() {
         oldSink = host::setLogSink([](std::string_view) {});
+        store.open(dir / "settings.db");
+        net.setKeyValueStore(&store);
         ItemConfig.reset();
         AttrConfig.reset();
         listenAll();
         net.links.showAlert = [this](auto&&...) { ++sideEffects; };
         net.links.enterKuaFuScene = [this] { ++sideEffects; };
         net.links.runOnScene = [this](auto&&...) { ++sideEffects; };
-        net.links.addToMsgHistory = [this](auto&&...) { ++sideEffects; };
     }
     ~Fuzz() override {
         host::setLogSink(oldSink);
@@ -443,6 +472,8 @@ struct Fuzz : NetFixture {
         net.nearByGroupInfo.clear();
     }
     host::LogSink oldSink;
+    testsupport::TempDir dir;
+    host::KeyValueStore store;
     size_t eventCount = 0;
     size_t sideEffects = 0;
 };

@@ -104,10 +104,10 @@ struct NetClientLinks {
     std::function<void()> resetLeftTopTick; // UILeftTop.resetTick
     // Screen point of the bag button's full mark, where picked-up items fly.
     std::function<std::optional<host::Vec2>()> bagButtonPoint;
-    std::function<void()> resetCoinMusic; // coinMusicNum = 1
-    std::function<void()> checkBagRedDot; // the bag red-dot check of the item requests
-    // Chat history: a line from the server's notices (source id, text, channel label).
-    std::function<void(uint32_t srcId, const std::string& text, const std::string& label)> addToMsgHistory;
+    std::function<void()> resetCoinMusic;                              // coinMusicNum = 1
+    std::function<void()> checkBagRedDot;                              // the bag red-dot check of the item requests
+    std::function<void(const std::string& name)> setPrivatePlayerName; // UILeftBottom.setPrivatePlayerName
+    std::function<void(int64_t ghostId, const std::string& text)> addTypewritter; // speech bubble over an actor
 
     // --- social
     // The chat's private message request, with its checks (the trade refusal answers by it).
@@ -159,6 +159,12 @@ struct NetSession {
     std::string mBlackBoardTitle, mBlackBoardMsg;
     // Bottom tips: tip key to its pending entries.
     std::map<std::string, std::vector<nlohmann::json>> tipsMsg;
+
+    // Chat: the history (oldest first), horn lines, the last channel used and the last world message.
+    std::vector<netChat> mChatHistroy;
+    std::vector<std::string> mHornChat;
+    std::optional<std::string> lastChatChannel;
+    int64_t WorldChatTime = 0;
 
     // The map: where the character stands, what it allows, its exits, NPCs, spawn points and the
     // monster search; options and the map-link graph last the session.
@@ -312,6 +318,32 @@ public:
     void GetItemDesp(int32_t typeId, const std::string& itemName);
     const ItemDesp* getItemDefByID(int32_t typeId);
     const ItemDesp* getItemDefByName(const std::string& name);
+
+    // --- chat
+    void NormalChat(const std::string& msg);
+    void MapChat(const std::string& msg);
+    void PrivateChat(const std::string& target, const std::string& msg);
+    void WorldChat(const std::string& msg);
+    void HornChat(const std::string& msg);
+    void GuildChat(const std::string& msg);
+    void GroupChat(const std::string& msg);
+    void sendChatToLastChannel(const std::string& msg);
+    // Adds a message to the history unless its sender is blacklisted or its channel refused.
+    void addToMsgHistory(netChat chat);
+    void privateChatTo(const std::string& name);
+    void addChatRecentPlayer(const std::string& name);
+    // The text to show and the voice parts of a chat text.
+    static VoiceParts SeparateVipAndMsg(const std::string& strMsg);
+    // Channels of the chat handlers.
+    enum ChatChannel {
+        kNearChannel,
+        kMapChannel,
+        kPrivateChannel,
+        kWorldChannel,
+        kHornChannel,
+        kGuildChannel,
+        kGroupChannel
+    };
 
     // --- map, movement, pick-up, collecting and stones
     void PickUp(int32_t itemid, int32_t x = 0, int32_t y = 0);
@@ -539,6 +571,17 @@ private:
     void onNotifyItemDesp(netmsg::NotifyItemDesp&& m);
     void onNotifyListUpgradeDesp(netmsg::UpgradeDespList&& m);
     void onNotifyItemPlusDespGroup(netmsg::ItemPlusDespGroup&& m);
+
+    // Chat.
+    bool chatAllowed(const std::string& msg, size_t limit);
+    void sendChat(uint16_t id, const std::string& msg);
+    netChat chatOf(const std::string& text, const std::string& label);
+    bool channelRefused(const std::string& label);
+    void addHornLine(std::string line);
+    template <int Channel> void onResChat(netmsg::Text&& m);
+    void onResPrivateChat(netmsg::ResPrivateChat&& m);
+    template <int Channel> void onNotifyChat(netmsg::NotifyChat&& m);
+    void onNotifyMonsterChat(netmsg::NotifyMonsterChat&& m);
 
     // Map and movement.
     void onNotifyMapEnter(netmsg::NotifyMapEnter&& m);

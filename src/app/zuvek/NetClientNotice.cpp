@@ -162,8 +162,9 @@ void NetClientObject::onNotifyAlert(netmsg::NotifyAlert&& m) {
                     line = b->second;
                 }
         }
-        if (links.addToMsgHistory)
-            links.addToMsgHistory(0, line, label);
+        netChat chat = chatOf(line, label);
+        chat.m_uSrcId = 0;
+        addToMsgHistory(std::move(chat));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/NotifyEvent.h"
 #include "app/UserConfig.h"
 #include "app/util/Encoding.h"
+#include "app/util/NumberText.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/NetClientHost.h"
 #include "app/zuvek/PushFields.h"
@@ -261,7 +262,7 @@ void NetClientObject::pushGestureGuide(const std::string& type, const json* v, c
 void NetClientObject::pushTaskChange(const std::string&, const json* v, const std::string&) {
     if (!v || !v->is_object())
         return;
-    auto number = [&](const char* key) { return int32_t(pushfields::wholeNumber(field(v, key)).value_or(0)); };
+    auto number = [&](const char* key) { return int32_t(util::jsonInteger(fieldOrNull(v, key)).value_or(0)); };
     NetTask t;
     t.mTaskID = number("mTaskID");
     t.mFlags = number("mFlags");
@@ -354,7 +355,7 @@ void NetClientObject::pushAddStatus(const std::string&, const json* v, const std
 void NetClientObject::pushKHcandidate(const std::string&, const json* v, const std::string&) {
     if (!v || !v->is_object())
         return;
-    if (pushfields::wholeNumber(field(v, "vorkasState")) == 1)
+    if (util::jsonInteger(fieldOrNull(v, "vorkasState")) == 1)
         mWarState |= Const::WAR_STATE::VORKAS;
     else
         mWarState &= ~int64_t(Const::WAR_STATE::VORKAS);
@@ -385,7 +386,7 @@ void NetClientObject::pushItemDailyLimit(const std::string& type, const json* v,
     if (!single)
         itemDailyUseLimit.clear();
     for (const json& entry : *data) {
-        std::optional<int64_t> id = pushfields::wholeNumber(field(&entry, "id"));
+        std::optional<int64_t> id = util::jsonInteger(fieldOrNull(&entry, "id"));
         if (!id)
             continue;
         itemDailyUseLimit.insert_or_assign(*id, entry);

@@ -92,7 +92,54 @@ struct NetMapGhost {
     static constexpr size_t kMinWireBytes = 4 + 3 * 2;
 };
 
+// One chat message.
+struct netChat {
+    std::optional<int32_t> m_uSrcId; // 0 for a notice turned into chat; absent in own echoes
+    std::string m_strName;
+    std::string m_MyName;
+    int32_t m_lv = 0, m_gender = 0, m_job = 0, m_vip = 0;
+    std::string m_guild;
+    std::string m_strMsg;
+    std::string httpPath, localPath; // voice messages only
+    double duration = 0;
+    nlohmann::json flag = 0;
+    std::string m_strType; // the channel label
+};
+void to_json(nlohmann::json& j, const netChat& c);
+
+// The parts of a chat text that may carry a voice message.
+struct VoiceParts {
+    std::string text;
+    std::string localPath;
+    std::string httpPath;
+    double duration = 0;
+    nlohmann::json flag = 0;
+};
+
 namespace netmsg {
+
+// An echo of an own private message.
+struct ResPrivateChat {
+    std::string partner;
+    std::string text;
+    static ResPrivateChat decode(core::ByteArray& ba);
+};
+
+// Another player's message.
+struct NotifyChat {
+    int32_t srcId = 0;
+    std::string name;
+    int32_t level = 0, gender = 0, job = 0, vip = 0;
+    std::string guild;
+    std::string text;
+    static NotifyChat decode(core::ByteArray& ba);
+};
+
+struct NotifyMonsterChat {
+    int32_t ghostId = 0;
+    std::string text;
+    static NotifyMonsterChat decode(core::ByteArray& ba);
+};
 
 struct NotifyMapEnter {
     std::string mapId;

@@ -39,20 +39,6 @@ inline std::optional<std::string> keyText(const nlohmann::json* v) {
     return std::nullopt;
 }
 
-// A whole number, or nothing.
-inline std::optional<int64_t> wholeNumber(const nlohmann::json* v) {
-    if (!v)
-        return std::nullopt;
-    if (v->is_number_integer())
-        return v->get<int64_t>();
-    if (v->is_number_float()) {
-        double d = v->get<double>();
-        if (d == double(int64_t(d)))
-            return int64_t(d);
-    }
-    return std::nullopt;
-}
-
 // A key of a local store taken from server data: control characters dropped, at most 32
 // characters, so a hostile name can neither forge lines nor grow a key without bound.
 inline std::string storeKey(std::string_view name) {
