@@ -119,6 +119,9 @@ TEST_F(Chat, EchoesHornLinesAndVoiceTexts) {
     EXPECT_EQ(v.flag, "7");
     EXPECT_EQ(v.httpPath, "http://v/1.amr");
     EXPECT_EQ(v.m_strType, "【帮会】");
+    VoiceParts local = NetClientObject::SeparateVipAndMsg("<voice>|" + util::ToBase64("file:///etc/x") + "|1|x|5");
+    EXPECT_EQ(local.httpPath, "");
+    EXPECT_EQ(local.text, "语音消息");
     VoiceParts plain = NetClientObject::SeparateVipAndMsg("hello");
     EXPECT_EQ(plain.text, "hello");
     EXPECT_EQ(plain.duration, 0);

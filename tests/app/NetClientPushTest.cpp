@@ -3,6 +3,7 @@
 #include "app/Const.h"
 #include "app/Notify.h"
 #include "app/UserConfig.h"
+#include "app/util/Encoding.h"
 #include "host/KeyValueStore.h"
 #include "support/TempDir.h"
 
@@ -101,6 +102,18 @@ TEST_F(Push, DieRecordsKeepTheLastTwentyPerCharacter) {
     UserConfig::setStorage(&store);
     UserConfig::loadConfig();
     EXPECT_EQ(UserConfig::getInfos("甲", "DieRecords").size(), 20u);
+}
+
+TEST_F(Push, GroupAndTradeRecordPushes) {
+    net.setKeyValueStore(&store);
+    push("dissolveGroup", "");
+    lastSent();
+    EXPECT_EQ(lastId, NetProtocol::cReqLeaveGroup);
+    net.mTradeLocalRecord = {"old"};
+    push("clearTradeRecord", "seed7");
+    EXPECT_TRUE(net.mTradeLocalRecord.empty());
+    ASSERT_TRUE(store.get("tradeRecordseed7").has_value());
+    EXPECT_EQ(util::FromBase64(*store.get("tradeRecordseed7")), "[]");
 }
 
 TEST_F(Push, TasksWarStateAndDailyLimits) {

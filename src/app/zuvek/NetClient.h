@@ -558,6 +558,8 @@ private:
     NET_CLIENT_PUSH(pushKHcandidate)
     NET_CLIENT_PUSH(pushItemDailyLimit)
     NET_CLIENT_PUSH(pushRecitemnet)
+    NET_CLIENT_PUSH(pushDissolveGroup)
+    NET_CLIENT_PUSH(pushClearTradeRecord)
     NET_CLIENT_PUSH(pushCallFriendIntime)
     NET_CLIENT_PUSH(pushClearExploitAward)
     NET_CLIENT_PUSH(pushDieRecord)

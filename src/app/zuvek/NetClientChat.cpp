@@ -200,7 +200,10 @@ VoiceParts NetClientObject::SeparateVipAndMsg(const std::string& strMsg) {
     }
     auto part = [&](size_t k) { return k <= parts.size() ? parts[k - 1] : std::string(); };
     out.text = "语音消息";
+    // Only a web address is kept: a clip is never fetched from a local file or another scheme.
     out.httpPath = util::FromBase64(part(2)).value_or("");
+    if (!out.httpPath.starts_with("http://") && !out.httpPath.starts_with("https://"))
+        out.httpPath.clear();
     out.flag = part(3);
     out.localPath = util::FromBase64(part(4)).value_or("");
     std::string d = part(5);

@@ -82,7 +82,9 @@ void NetClientObject::buildClientPushes() {
         {"ItemDailyLimit", &NetClientObject::pushItemDailyLimit},
         {"ItemDailyLimitSingle", &NetClientObject::pushItemDailyLimit},
         {"Recitemnet_to", &NetClientObject::pushRecitemnet},
+        {"dissolveGroup", &NetClientObject::pushDissolveGroup},
         {"callFriendIntime", &NetClientObject::pushCallFriendIntime},
+        {"clearTradeRecord", &NetClientObject::pushClearTradeRecord},
         {"clearExploitAward", &NetClientObject::pushClearExploitAward},
         {"dieRecord", &NetClientObject::pushDieRecord},
         {"playcz", &NetClientObject::pushNothing},
@@ -401,6 +403,15 @@ void NetClientObject::pushRecitemnet(const std::string&, const json* v, const st
     if (!Recitemnet_to.is_array())
         Recitemnet_to = json::array();
     Recitemnet_to.push_back(fieldOrNull(v, "data"));
+}
+
+void NetClientObject::pushDissolveGroup(const std::string&, const json*, const std::string&) {
+    LeaveGroup();
+}
+
+void NetClientObject::pushClearTradeRecord(const std::string&, const json*, const std::string& body) {
+    mTradeLocalRecord.clear();
+    storeTradeRecord(body);
 }
 
 void NetClientObject::pushCallFriendIntime(const std::string&, const json*, const std::string&) {
