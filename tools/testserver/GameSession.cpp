@@ -318,7 +318,12 @@ void GameSession::sendWorld(Outbox& out) {
 
     ByteArray enter = msg(P::cNotifyMapEnter);
     enter.writeString(map.id).writeInt(m_x).writeInt(m_y).writeInt(m_dir).writeInt(map.miniMapId);
-    enter.writeString(map.file).writeString(map.name).writeInt(0).writeInt(0).writeInt(map.roaming).writeInt(map.mapType);
+    enter.writeString(map.file)
+        .writeString(map.name)
+        .writeInt(0)
+        .writeInt(0)
+        .writeInt(map.roaming)
+        .writeInt(map.mapType);
     out.messages.push_back(std::move(enter));
 
     ByteArray load = msg(P::cNotifyCharacterLoad);

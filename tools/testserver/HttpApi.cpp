@@ -118,7 +118,8 @@ HttpResponse HttpApi::verification(const std::optional<Account>& account) {
         return json({{"error_code", "7"}, {"message", "用户不存在"}});
     if (!account->allowed)
         return json({{"error_code", "-15"}, {"message", "no permission"}});
-    return json({{"error_code", "1"}, {"username", account->account}, {"ticket", m_realm.issueTicket(account->account)}});
+    return json(
+        {{"error_code", "1"}, {"username", account->account}, {"ticket", m_realm.issueTicket(account->account)}});
 }
 
 HttpResponse HttpApi::answer(const HttpRequest& req) {

@@ -98,7 +98,8 @@ int Realm::createCharacter(const std::string& account, Character c, std::string&
         return 102;
     if (nameTaken(c.name))
         return 103;
-    c.seedName = "seed-" + core::codec::md5Hex(account + "/" + c.name + "/" + std::to_string(++m_seedCount)).substr(0, 12);
+    c.seedName =
+        "seed-" + core::codec::md5Hex(account + "/" + c.name + "/" + std::to_string(++m_seedCount)).substr(0, 12);
     seedName = c.seedName;
     list.push_back(std::move(c));
     return 100;

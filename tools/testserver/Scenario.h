@@ -22,8 +22,8 @@ struct Account {
 };
 
 struct ServerInfo {
-    int id = 100;       // the login centre's id
-    int serverId = 1;   // the client's number
+    int id = 100;     // the login centre's id
+    int serverId = 1; // the client's number
     std::string name = "测试";
     int status = 1;
     std::string zonId = "1", zoneName = "测试区";
@@ -48,7 +48,7 @@ struct Monster {
     int x = 0, y = 0, dir = 4, level = 1, cloth = 0, monType = 0;
     int64_t hp = 10;
     int defence = 0;
-    int attack = 0; // strikes back when above 0
+    int attack = 0;         // strikes back when above 0
     std::vector<int> drops; // item type ids
     // Tiles walked in turn, one step per patrol tick, back to the first after the last.
     std::vector<std::pair<int, int>> patrol;
@@ -102,7 +102,7 @@ struct Scenario {
     std::vector<Account> accounts;
     std::vector<ServerInfo> servers;
     std::vector<ServerInfo> crossServers;
-    std::string announcement; // sections: "###title" lines, then text lines
+    std::string announcement;                                 // sections: "###title" lines, then text lines
     std::map<std::string, std::vector<Character>> characters; // by account
     int maxCharacters = 3;
     uint32_t ghostIdBase = 1; // the own character's ghost id: base + its place in the account's list
@@ -111,13 +111,13 @@ struct Scenario {
     int corpseMs = 3000, patrolMs = 1000;
     MapInfo map;
     std::vector<ItemConfigEntry> itemConfigs;
-    std::vector<nlohmann::json> attrConfigs;    // {"id": n, "values": [79 numbers at most]}
-    std::vector<nlohmann::json> itemDesps;      // fields by their record names ("mName", "mTypeID", ...)
+    std::vector<nlohmann::json> attrConfigs; // {"id": n, "values": [79 numbers at most]}
+    std::vector<nlohmann::json> itemDesps;   // fields by their record names ("mName", "mTypeID", ...)
     std::vector<BuffEntry> buffs;
-    std::vector<Push> onEnter;                  // pushed after the first map
+    std::vector<Push> onEnter;                            // pushed after the first map
     std::map<std::string, std::vector<Push>> pushPaths;   // answers to cReqPushScriptTable by path
     std::map<std::string, std::vector<Push>> scriptTexts; // answers to cReqServerScript by text
-    size_t zipAbove = 1024;                     // push bodies longer than this go zipped
+    size_t zipAbove = 1024;                               // push bodies longer than this go zipped
     // The generated update: versions offered in order, and the files each one adds (path -> text).
     std::vector<std::string> versions = {"1"};
     std::map<std::string, std::map<std::string, std::string>> updateFiles;

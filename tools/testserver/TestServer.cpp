@@ -215,8 +215,8 @@ struct TestServer::Impl {
             reply(impl.api->answer(req));
         }
         void reply(const HttpResponse& r) {
-            out = "HTTP/1.1 " + std::to_string(r.status) + " " + reason(r.status) + "\r\nContent-Type: " +
-                  r.contentType + "\r\nContent-Length: " + std::to_string(r.body.size()) +
+            out = "HTTP/1.1 " + std::to_string(r.status) + " " + reason(r.status) +
+                  "\r\nContent-Type: " + r.contentType + "\r\nContent-Length: " + std::to_string(r.body.size()) +
                   "\r\nConnection: close\r\n\r\n" + r.body;
             auto self = shared_from_this();
             asio::async_write(sock, asio::buffer(out), [self](const asio::error_code&, size_t) {
