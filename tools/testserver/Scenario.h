@@ -92,10 +92,10 @@ struct BuffEntry {
 
 // One scripted push: a server-script message of a type with a JSON body, or the end of the session.
 struct Push {
-    std::string type;
-    nlohmann::json body;
-    bool serverClose = false;              // cResServerClose, then the connection closes
-    std::optional<std::string> sessionEnd; // cNotifySessionClosed with this text
+    std::string type{};
+    nlohmann::json body{};
+    bool serverClose = false;                // cResServerClose, then the connection closes
+    std::optional<std::string> sessionEnd{}; // cNotifySessionClosed with this text
 };
 
 struct Scenario {
