@@ -201,6 +201,7 @@ TEST_F(Server, TheLoginPlatformAndAccountCentreAnswer) {
     EXPECT_NE(annc.find("|||###【测试公告】<br>"), std::string::npos) << annc;
     EXPECT_EQ(getJson("/onLoginZk", R"({"account":"t1","password":"wrong"})").value("code", -1), 101);
     EXPECT_EQ(getJson("/onLoginZk", "not json").value("code", -1), 101);
+    EXPECT_EQ(getJson("/onLoginZk", std::string(100000, '[')).value("code", -1), 101);
 
     // Verification: the login key on phones, the server entry's callback in test mode.
     auto verified = getJson("/notifyLogin?loginKey=key-t1&serverId=100&platformid=1&deviceId=d&tempostime=5");
@@ -222,12 +223,17 @@ TEST_F(Server, TheLoginPlatformAndAccountCentreAnswer) {
     EXPECT_NE(ticketFor("t1"), ticketFor("t1"));
 
     // Registration, then the platform's game login with the new account.
-    EXPECT_EQ(getJson("/playerRegister?account=new%20one&password=pw&dist=0").value("code", -1), 0);
-    EXPECT_EQ(getJson("/playerRegister?account=new+one&password=pw&dist=0").value("code", -1), 101);
-    auto fresh = getJson("/api/login?account=new%20one&password=pw");
+    EXPECT_EQ(getJson("/playerRegister?account=new%5Fone&password=pw&dist=0").value("code", -1), 0);
+    EXPECT_EQ(getJson("/playerRegister?account=new_one&password=pw&dist=0").value("code", -1), 101);
+    auto fresh = getJson("/api/login?account=new_one&password=p%77");
     ASSERT_EQ(fresh.value("code", -1), 0);
     EXPECT_FALSE(fresh["data"]["player"]["loginKey"].get<std::string>().empty());
-    EXPECT_EQ(getJson("/api/login?account=new%20one&password=no").value("code", -1), 101);
+    EXPECT_EQ(getJson("/api/login?account=new_one&password=no").value("code", -1), 101);
+    // A name of broken UTF-8 is answered with a replacement character, not a failure.
+    EXPECT_EQ(getJson("/playerRegister?account=%FF&password=pw").value("code", -1), 0);
+    auto broken = getJson("/app/qmlogin.php?sign=%FF&uname=%FF");
+    EXPECT_EQ(broken["error_code"], "1");
+    EXPECT_EQ(broken["username"], "\xEF\xBF\xBD");
 
     EXPECT_EQ(getJson("/api/versions")["data"]["latest"], "2");
     EXPECT_EQ(getJson("/api/serverList")["data"]["servers"].size(), 3u);

@@ -75,7 +75,8 @@ constexpr size_t kCfgId = 0, kCfgName = 1, kCfgType = 2, kCfgSubType = 3, kCfgIc
 
 ByteArray pushMessage(const Push& push, size_t zipAbove) {
     ByteArray b = msg(P::cNotifyPushScriptTable);
-    const std::string body = push.body.is_string() ? push.body.get<std::string>() : push.body.dump();
+    const std::string body = push.body.is_string() ? push.body.get<std::string>()
+                                                   : push.body.dump(-1, ' ', false, json::error_handler_t::replace);
     b.writeString(push.type);
     if (body.size() > zipAbove)
         b.writeStringByZip(body);

@@ -1,5 +1,7 @@
 #include "HttpApi.h"
 
+#include "app/util/Encoding.h"
+
 #include <nlohmann/json.hpp>
 
 namespace testserver {
@@ -11,7 +13,8 @@ namespace {
 HttpResponse json(const ojson& body, int status = 200) {
     HttpResponse r;
     r.status = status;
-    r.body = body.dump();
+    // Texts from requests (account names) may be broken UTF-8: replaced, never a throw.
+    r.body = body.dump(-1, ' ', false, ojson::error_handler_t::replace);
     return r;
 }
 
@@ -157,11 +160,13 @@ HttpResponse HttpApi::answer(const HttpRequest& req) {
     if (path == "/onLoginZk") {
         if (req.method != "POST")
             return json({{"code", 405}}, 405);
-        const auto body = nlohmann::json::parse(req.body, nullptr, false);
-        if (!body.is_object() || !body.value("account", nlohmann::json()).is_string() ||
-            !body.value("password", nlohmann::json()).is_string())
+        // The depth-capped decoder: a deeply nested body must not exhaust the stack.
+        const auto body = util::decode(req.body);
+        if (!body || !body->is_object() || !body->value("account", nlohmann::json()).is_string() ||
+            !body->value("password", nlohmann::json()).is_string())
             return json({{"code", 101}, {"message", "请求信息错误"}});
-        return loginAnswer(m_realm.login(body["account"].get<std::string>(), body["password"].get<std::string>()));
+        return loginAnswer(
+            m_realm.login((*body)["account"].get<std::string>(), (*body)["password"].get<std::string>()));
     }
     if (path == "/notifyLogin") {
         bool known = false;

@@ -39,7 +39,7 @@ std::optional<Account> Realm::byLoginKey(const std::string& key) const {
 }
 
 bool Realm::registerAccount(const std::string& account, const std::string& password) {
-    if (account.empty() || account.size() > 64 || password.empty() || byName(account))
+    if (!validName(account) || password.empty() || password.size() > 64 || byName(account))
         return false;
     std::lock_guard lock(m_mu);
     Account a;

@@ -34,6 +34,8 @@ const char* reason(int status) {
         return "Not Found";
     case 405:
         return "Method Not Allowed";
+    case 500:
+        return "Internal Server Error";
     default:
         return "Error";
     }
@@ -85,7 +87,12 @@ struct TestServer::Impl {
                 std::vector<uint8_t> body;
                 while (!self->closing && self->decoder.next(body)) {
                     Outbox out;
-                    self->session.handle(core::ByteArray(std::move(body)), self->now(), out);
+                    try {
+                        self->session.handle(core::ByteArray(std::move(body)), self->now(), out);
+                    } catch (const std::exception& e) {
+                        self->impl.log(std::string("game: dropped a message: ") + e.what());
+                        out = {};
+                    }
                     self->send(out);
                 }
                 if (self->decoder.bad()) {
@@ -212,7 +219,14 @@ struct TestServer::Impl {
             if (in.size() < headEnd + 4 + length)
                 return read();
             req.body = in.substr(headEnd + 4, length);
-            reply(impl.api->answer(req));
+            HttpResponse answer;
+            try {
+                answer = impl.api->answer(req);
+            } catch (const std::exception& e) {
+                impl.log(std::string("http: ") + e.what());
+                answer = {500, "text/plain", "internal error"};
+            }
+            reply(answer);
         }
         void reply(const HttpResponse& r) {
             out = "HTTP/1.1 " + std::to_string(r.status) + " " + reason(r.status) +
@@ -315,6 +329,7 @@ bool TestServer::start(uint16_t gamePort, uint16_t httpPort, std::string* error)
     impl.api = std::make_unique<HttpApi>(*m_scenario, *m_realm, m_gamePort, m_httpPort);
     impl.acceptGame();
     impl.acceptWeb();
+    impl.io.restart();
     impl.thread = std::thread([&impl] { impl.io.run(); });
     return true;
 }
