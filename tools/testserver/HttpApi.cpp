@@ -1,6 +1,7 @@
 #include "HttpApi.h"
 
 #include "app/util/Encoding.h"
+#include "app/util/NumberText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,23 +19,13 @@ HttpResponse json(const ojson& body, int status = 200) {
     return r;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string percentDecode(const std::string& s) {
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '+') {
             out += ' ';
-        } else if (s[i] == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 && hexValue(s[i + 2]) >= 0) {
-            out += char(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2]));
+        } else if (s[i] == '%' && i + 2 < s.size() && util::hexDigit(s[i + 1]) >= 0 && util::hexDigit(s[i + 2]) >= 0) {
+            out += char(util::hexDigit(s[i + 1]) * 16 + util::hexDigit(s[i + 2]));
             i += 2;
         } else {
             out += s[i];
