@@ -61,7 +61,6 @@ void UIList::takeTemplate() {
         mark->setVisible(false);
         m_s->marks = true;
     }
-    m_s->list->removeItem(0); // the handle keeps it while it is cloned
     host::Size m = model->getContentSize();
     auto row = host::Layout::create();
     const float rx = static_cast<float>(m_s->repeatX);
@@ -92,6 +91,8 @@ void UIList::takeTemplate() {
         });
         row->addChild(item);
     }
+    // Removing releases the template: only once its copies are made.
+    m_s->list->removeItem(0);
     m_s->list->setItemModel(row);
     m_s->rowHeight = m.height;
 }
