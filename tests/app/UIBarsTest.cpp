@@ -30,6 +30,15 @@ protected:
         panel->addChild(image, 3);
         return UILoadingBar::create(image);
     }
+    // A host bar 302 pixels wide with its label "lbl", on the scene.
+    host::LoadingBarPtr progressBar() {
+        auto bar = host::LoadingBar::create("pb.png");
+        auto text = host::Text::create();
+        text->setName("lbl");
+        bar->addChild(text);
+        scene->addChild(bar);
+        return bar;
+    }
     static std::string label(const UILoadingBar& bar) { return bar.getLabel()->getString(); }
     static float fill(const UILoadingBar& bar) { return bar.getClip()->getContentSize().width; }
     host::WidgetPtr panel;
@@ -130,11 +139,8 @@ TEST_F(UIBarsTest, ANewAnimationStopsTheRunningOneAndTheTimeSetsTheSteps) {
 }
 
 TEST_F(UIBarsTest, ProgressBarLabelsValueOfMaxAndHidesWhileTheFillIsTenPixelsOrLess) {
-    auto hostBar = host::LoadingBar::create("pb.png");
-    auto text = host::Text::create();
-    text->setName("lbl");
-    hostBar->addChild(text);
-    scene->addChild(hostBar);
+    auto hostBar = progressBar();
+    auto text = std::dynamic_pointer_cast<host::Text>(hostBar->getChildByName("lbl"));
     UIProgressBar pb(hostBar, std::string("lbl"));
     pb.setPercentByMaxValue(3, 100);
     EXPECT_FALSE(hostBar->isVisible()) << "3 % of 302 pixels is under 10";
@@ -161,11 +167,8 @@ TEST_F(UIBarsTest, ProgressBarLabelsValueOfMaxAndHidesWhileTheFillIsTenPixelsOrL
 }
 
 TEST_F(UIBarsTest, ProgressBarStepsOnePercentAFrameAndWrapsThroughFullWhenTheValueDrops) {
-    auto hostBar = host::LoadingBar::create("pb.png");
-    auto text = host::Text::create();
-    text->setName("lbl");
-    hostBar->addChild(text);
-    scene->addChild(hostBar);
+    auto hostBar = progressBar();
+    auto text = std::dynamic_pointer_cast<host::Text>(hostBar->getChildByName("lbl"));
     int done = 0;
     UIProgressBar pb(hostBar, std::string("lbl"));
     pb.setPercentWithAnimation(50, 100, [&] { ++done; });
