@@ -11,6 +11,7 @@
 #include "host/ImageView.h"
 #include "host/Log.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -274,6 +275,15 @@ UIRichLabel::UIRichLabel(const Options& options) : m_options(options), m_rich(ho
         setContentSize(options.size);
     }
     m_rich->setVerticalSpace(options.space);
+    const auto& o = options.outline;
+    if (o.size() == 5) {
+        auto c = [](double v) { return static_cast<uint8_t>(std::clamp(std::isfinite(v) ? v : 0.0, 0.0, 255.0)); };
+        m_outline = {true,
+                     {c(o[0]), c(o[1]), c(o[2]), c(o[3])},
+                     static_cast<int>(std::clamp(std::isfinite(o[4]) ? o[4] : 0.0, 0.0, 64.0))};
+    }
+    if (options.shadowColor)
+        m_shadow = {true, *options.shadowColor, options.shadowOffset, options.blurRadius};
     setAnchorPoint(options.anchor);
     if (options.name)
         setName(*options.name);
@@ -291,23 +301,17 @@ UIRichLabel& UIRichLabel::setColor(host::Color3B colour) {
 }
 
 void UIRichLabel::styleText(host::Text& label) const {
-    const auto& o = m_options.outline;
-    if (o.size() == 5) {
-        auto c = [](double v) { return static_cast<uint8_t>(std::clamp(std::isfinite(v) ? v : 0.0, 0.0, 255.0)); };
-        label.enableOutline({c(o[0]), c(o[1]), c(o[2]), c(o[3])},
-                            static_cast<int>(std::clamp(std::isfinite(o[4]) ? o[4] : 0.0, 0.0, 64.0)));
-    }
-    if (m_options.shadowColor)
-        label.enableShadow(*m_options.shadowColor, m_options.shadowOffset, m_options.blurRadius);
+    if (m_outline.enabled)
+        label.enableOutline(m_outline.color, m_outline.size);
+    if (m_shadow.enabled)
+        label.enableShadow(m_shadow.color, m_shadow.offset, m_shadow.blur);
 }
 
 host::RichElement UIRichLabel::textElement(const std::string& text, host::Color3B colour, float size) const {
     auto e = host::RichElement::makeText(0, colour, 255, game::clearHtmlText(text).first, std::string(FONT_NAME), size);
     // The same outline and shadow as the link labels.
-    auto probe = host::Text::create();
-    styleText(*probe);
-    e.outline = probe->getOutline();
-    e.shadow = probe->getShadow();
+    e.outline = m_outline;
+    e.shadow = m_shadow;
     return e;
 }
 

@@ -85,6 +85,8 @@ private:
     host::NodePtr itemWithLevels(const std::string& src, float size) const;
 
     Options m_options;
+    host::TextOutline m_outline;
+    host::TextShadow m_shadow;
     host::RichTextPtr m_rich;
     std::string m_parentKey;
     bool m_hasParentKey = false;
