@@ -39,6 +39,7 @@ UIRotateMenuPtr UIRotateMenu::create(const Params& params) {
 
 UIRotateMenu::UIRotateMenu(const Params& params) : m_params(params), m_size(host::Layer::defaultSize()) {
     setContentSize(m_size);
+    setIgnoreAnchorPointForPosition(false); // placed by its anchor point, unlike other layers
 }
 
 double UIRotateMenu::disToAngle(float distance) const {
