@@ -10,8 +10,7 @@ class UITableViewTest : public utiltest::UtilWidgetFixture {
 protected:
     UITableViewTest() {
         // Scrolls in code run as widget animations, which the client's frame advances.
-        host::Director::getInstance().addFrameCallback("widgets",
-                                                       [](float dt) { host::advanceWidgetAnimations(dt); });
+        host::Director::getInstance().addFrameCallback("widgets", [](float dt) { host::advanceWidgetAnimations(dt); });
     }
     static host::WidgetPtr model(float w, float h) {
         auto m = host::Widget::create();
@@ -250,7 +249,8 @@ TEST_F(UITableViewTest, TheEntryAnimationSlidesTheFirstViewsRowsInOnlyWhenArmed)
     EXPECT_EQ(box(9)->getPositionX(), 0);
 
     auto calm = UITableView::create(grid(1, 1, 0, 0));
-    calm->setViewSize({100, 100});
+    calm->setContentSize(100, 100);
+    EXPECT_EQ(calm->getViewSize(), (host::Size{100, 100}));
     scene->addChild(calm);
     calm->setModel(model(100, 40));
     calm->setAnimateEnabled(true);

@@ -64,7 +64,9 @@ public:
 
     host::Size getViewSize() const { return m_table->getViewSize(); }
     UITableView& setViewSize(host::Size size);
+    UITableView& setViewSize(float width, float height) { return setViewSize(host::Size{width, height}); }
     void setContentSize(host::Size size) override;
+    void setContentSize(float width, float height) { setContentSize(host::Size{width, height}); }
     UITableView& setTouchEnabled(bool enabled);
     UITableView& setBounceEnabled(bool enabled);
     UITableView& setClippingToBounds(bool enabled);
