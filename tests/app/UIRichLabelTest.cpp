@@ -240,7 +240,10 @@ TEST_F(UIRichLabelTest, ItemMentionsShowTheRegistrysNameInItsQualityColourWithTh
 
     // A tap on a mention opens the item's tips through the shared link handler.
     events.clear();
-    util::touchlink(e[0].node.get(), "label", l->getRichText().get());
+    ASSERT_GT(e[0].node->getContentSize().width, 0);
+    host::Vec2 at = e[0].node->convertToWorldSpace({2, 2});
+    host::TouchDispatcher::shared().touchBegan(1, at);
+    host::TouchDispatcher::shared().touchEnded(1, at);
     ASSERT_EQ(named(Notify::EVENT_HANDLE_TIPS).size(), 1u);
     EXPECT_EQ(named(Notify::EVENT_HANDLE_TIPS)[0].get<int>("typeId"), 1001);
 }
