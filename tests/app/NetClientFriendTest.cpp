@@ -1,6 +1,7 @@
 #include "SocialFixture.h"
 
 #include "app/util/AnnounceText.h"
+#include "core/ScriptEvents.h"
 
 using namespace nettest;
 using nlohmann::json;
@@ -305,6 +306,30 @@ TEST_F(Team, NearbyTeamsAreKeptByGhost) {
     feed(gone);
     EXPECT_EQ(net.nearByGroupInfo.count(2), 0u);
     EXPECT_EQ(countOf(Notify::EVENT_GROUP_LIST_CHANGED), 2u);
+}
+
+TEST_F(Team, NameLabelsAreDrawnAgainForDrawnGhostsOnly) {
+    std::vector<int64_t> drawn;
+    core::ScriptEvents::getInstance().registerFunction("updateNameColor", [&](const core::Args& a) {
+        drawn.push_back(core::toInt(a.at(0)));
+        return core::Value();
+    });
+    core::ByteArray team = msg(NetProtocol::cNotifyTeamInfo);
+    team.writeInt(2).writeInt(5).writeString("t");
+    feed(team);
+    core::ByteArray away = msg(NetProtocol::cNotifyTeamInfo);
+    away.writeInt(77).writeInt(5).writeString("t");
+    feed(away);
+    EXPECT_EQ(drawn, std::vector<int64_t>{2});
+
+    // Joining another leader's team draws every member again.
+    drawn.clear();
+    feed(groupChange("lead", {{2, "lead"}, {1, "me"}, {99, "out of view"}}));
+    EXPECT_EQ(drawn, (std::vector<int64_t>{2, 1}));
+    core::ByteArray near = msg(NetProtocol::cNotifyGroupInfo);
+    near.writeInt(3).writeInt(5).writeString("t").writeString("lead");
+    feed(near);
+    EXPECT_EQ(drawn.back(), 3);
 }
 
 TEST_F(Team, InvitationsFollowTheGroupSetting) {

@@ -107,6 +107,17 @@ TEST_F(Guild, ListingKeepsOneRecordPerNameFilledByTheLaterItem) {
     EXPECT_EQ(countOf(Notify::EVENT_GUILD_LIST), 1u);
 }
 
+TEST_F(Guild, TheGuildListKeepsItsCapAndRefusesBrokenNames) {
+    feed(listItem("", 1));
+    feed(listItem("bad\x01name", 1));
+    EXPECT_TRUE(net.mGuildList.empty());
+    for (size_t i = 0; i < socialcap::kMaxGuilds + 3; ++i)
+        feed(listItem("G" + std::to_string(i), 1));
+    EXPECT_EQ(net.mGuildList.size(), socialcap::kMaxGuilds);
+    feed(listItem("G0", 99)); // a listed guild is still updated
+    EXPECT_EQ(net.getGuildByName("G0")->mMemberNumber, 99);
+}
+
 TEST_F(Guild, MemberListsAttachToTheirGuildByType) {
     feed(listItem("A", 10));
     feed(memberList("A", 101, {"x", "y", "x"}));

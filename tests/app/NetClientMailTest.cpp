@@ -11,7 +11,7 @@ namespace {
 struct MailSpec {
     std::string id;
     int isOpen = 0, isReceive = 0, date = 0;
-    std::vector<std::pair<int, int64_t>> items;
+    std::vector<std::pair<int, int64_t>> items = {};
     std::string title = "t";
 };
 

@@ -1,6 +1,7 @@
 #include "SocialFixture.h"
 #include "support/TempDir.h"
 
+#include "app/ui/UIRichLabel.h"
 #include "app/util/AnnounceText.h"
 #include "app/util/Encoding.h"
 #include "host/Clock.h"
@@ -120,6 +121,13 @@ TEST_F(Trade, MoneyOnlyTradesAddNoRecordAndPartnerNamesAreEscaped) {
     feed(tradeInfo({.partner = "<font color=#FFFFFF>x", .result = 1}));
     ASSERT_EQ(net.mTradeLocalRecord.size(), 1u);
     EXPECT_EQ(net.mTradeLocalRecord[0], header(util::escapeRichText("<font color=#FFFFFF>x")) + "获得:药水*2<br>");
+
+    // Through the rich label's parser the partner's name stays text: only the record's own tags.
+    std::vector<std::string> tags;
+    for (const HtmlPiece& p : parserHtml(net.mTradeLocalRecord[0]))
+        if (p.type != HtmlPiece::Type::Content)
+            tags.push_back((p.type == HtmlPiece::Type::End ? "/" : "") + p.tag);
+    EXPECT_EQ(tags, (std::vector<std::string>{"font", "/font", "br", "font", "/font", "br", "br"}));
 }
 
 TEST_F(Trade, ItemSlotsBySideAndRange) {
