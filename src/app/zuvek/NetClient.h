@@ -108,10 +108,6 @@ struct NetClientLinks {
     std::function<void()> checkBagRedDot;                              // the bag red-dot check of the item requests
     std::function<void(const std::string& name)> setPrivatePlayerName; // UILeftBottom.setPrivatePlayerName
     std::function<void(int64_t ghostId, const std::string& text)> addTypewritter; // speech bubble over an actor
-
-    // --- social
-    // The chat's private message request, with its checks (the trade refusal answers by it).
-    std::function<void(const std::string& target, const std::string& text)> PrivateChat;
 };
 
 // The own character; the attribute messages fill the rest of it.
