@@ -9,6 +9,7 @@
 #include "app/init.h"
 #include "app/util/Effects.h"
 #include "app/util/Format.h"
+#include "app/util/Services.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/api.h"
@@ -78,6 +79,24 @@ void bindNetClientLinks() {
     };
     l.showAlert = [](const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
                      std::function<void(int)> onButton) { util::showAlert(title, text, buttons, std::move(onButton)); };
+}
+
+// The shared utilities' calls that the network client's item mirror answers.
+void bindItemServices() {
+    auto& s = util::services();
+    s.BagUseItem = [](int pos, int32_t typeId, std::optional<int32_t> count) {
+        NetClient.BagUseItem(pos, typeId, count);
+    };
+    s.getNetItem = [](int pos) -> std::optional<util::OwnedItem> {
+        const NetItem* item = NetClient.getNetItem(pos);
+        if (!item)
+            return std::nullopt;
+        return util::OwnedItem{item->mTypeID, item->mNumber, *item};
+    };
+    s.getItemCfgIdByPos = [](int pos) -> std::optional<int32_t> {
+        const ItemCfg* cfg = NetClient.getItemCfgByPos(pos);
+        return cfg ? std::optional<int32_t>(cfg->Id) : std::nullopt;
+    };
 }
 
 void bindPlatformLinks() {
@@ -187,6 +206,7 @@ void bindAppLinks() {
     bindGame();
     bindAppInit();
     bindNetClientLinks();
+    bindItemServices();
     bindPlatformLinks();
     bindUserConfigGhosts();
     bindGameEventLinks();
