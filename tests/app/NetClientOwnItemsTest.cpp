@@ -5,6 +5,7 @@
 #include "app/UserConfig.h"
 #include "app/zuvek/GameRules.h"
 #include "host/Director.h"
+#include "host/Scene.h"
 
 using namespace nettest;
 using nlohmann::json;
@@ -62,6 +63,78 @@ TEST_F(OwnItems, StackGainAndLossPostTheirColourJson) {
     EXPECT_TRUE(notices("right").empty());
     EXPECT_EQ(changedPositions(), std::vector<int>{8});
     EXPECT_FALSE(eventsNamed(Notify::EVENT_ITEM_CHANGE)[0]->has("oldType"));
+}
+
+TEST_F(OwnItems, AGainStartsOnePromoteCountdownOnTheVirtualClock) {
+    auto& director = host::Director::getInstance();
+    director.reset();
+    auto scene = host::Scene::create();
+    director.runWithScene(scene);
+    auto panel = host::Node::create();
+    scene->addChild(panel);
+    game::tishengdsqpanel = panel;
+    game::tishengdsq = 0;
+    addCfg(kDrug, 25, 0, "图鉴药"); // a type above 20: the illustrated book is told
+    itemChange(4, kDrug, 1);
+    EXPECT_EQ(game::tishengdsq, 1);
+    itemChange(4, kDrug, 3); // a gain while it runs starts no second one
+    auto stepSeconds = [&](double s) {
+        for (int i = 0; i < int(s * 60 + 0.5); ++i)
+            director.step(1.0 / 60);
+    };
+    auto lastPath = [&] {
+        core::ByteArray sent = lastSent();
+        if (lastId != NetProtocol::cReqPushScriptTable)
+            return std::string();
+        std::string path = sent.readString();
+        return path + sent.readString();
+    };
+    stepSeconds(10.5);
+    EXPECT_EQ(lastPath(), R"(gui.PanelWelfareList.handlePanelData{"actionid":"reqRed"})");
+    EXPECT_EQ(game::tishengdsq, 1);
+    stepSeconds(1);
+    EXPECT_EQ(lastPath(), R"(gui.PanelTiSheng.handlePanelData{"actionid":"guagnquan"})");
+    EXPECT_EQ(game::tishengdsq, 0);
+    const uint64_t sent = sentCount();
+    stepSeconds(3);
+    EXPECT_EQ(sentCount(), sent) << "once only";
+
+    // The illustrated-book request goes with a shown change even when the count stays.
+    director.reset();
+    events.clear();
+    const uint64_t beforeBook = sentCount();
+    itemChange(5, kDrug, 0);
+    EXPECT_EQ(sentCount() - beforeBook, 2u) << "the illustrated book and the welfare requests";
+    EXPECT_TRUE(notices("right").empty()) << "no count change, no notice";
+    game::tishengdsqpanel.reset();
+}
+
+TEST_F(OwnItems, AutomaticRecyclingRunsOnEveryChangeOfAFullishBag) {
+    UserConfig::setInfos("RECAUTOCONFIG", true, "Data");
+    UserConfig::setInfos("RECYCCLE_1_1", true, "Data");
+    UserConfig::setInfos("1001rec", true, "Data");
+    ItemCfg cfg;
+    cfg.Id = kDrug;
+    cfg.Name = "药";
+    cfg.SellType = 1;
+    cfg.SellLevel = 1;
+    ItemConfig.LoadConfig(cfg);
+    net.Recitemnet_to = json::parse(R"([[{"levellist":[1,5]}]])");
+    fillBag(80);
+    std::vector<uint64_t> requests;
+    for (int k = 0; k < 2; ++k) {
+        const uint64_t before = sentCount();
+        itemChange(80 + k, kDrug, 1, NetItem::kSilent);
+        requests.push_back(sentCount() - before);
+    }
+    // 81 and 82 items: the recycle request and the welfare request each time.
+    EXPECT_EQ(requests, (std::vector<uint64_t>{2, 2}));
+    UserConfig::setInfos("RECAUTOCONFIG", nullptr, "Data");
+    const uint64_t before = sentCount();
+    itemChange(90, kDrug, 1, NetItem::kSilent);
+    EXPECT_EQ(sentCount() - before, 1u) << "switched off: the welfare request only";
+    UserConfig::setInfos("RECYCCLE_1_1", nullptr, "Data");
+    UserConfig::setInfos("1001rec", nullptr, "Data");
 }
 
 TEST_F(OwnItems, SilentChangeStoresAndAnnouncesButShowsNothing) {
