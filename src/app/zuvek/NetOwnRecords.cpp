@@ -7,6 +7,35 @@ namespace {
 // More re-roll pairs than any item carries: a bigger count is a broken record.
 constexpr int32_t kMaxRerollPairs = 1000;
 
+// The runs both item layouts share, by field name.
+template <class R> void readKind(core::ByteArray& ba, R& r) {
+    r.mTypeID = ba.readInt();
+    r.mDuraMax = ba.readInt();
+    r.mDuration = ba.readInt();
+    r.mItemFlags = ba.readInt();
+    r.mLevel = ba.readInt();
+}
+
+template <class R> void readBonuses(core::ByteArray& ba, R& r) {
+    r.mAddAC = ba.readShort();
+    r.mAddMAC = ba.readShort();
+    r.mAddDC = ba.readInt64();
+    r.mAddMC = ba.readShort();
+    r.mAddSC = ba.readShort();
+    r.mUpdAC = ba.readShort();
+    r.mUpdMAC = ba.readShort();
+    r.mUpdDC = ba.readInt64();
+    r.mUpdMC = ba.readShort();
+    r.mUpdSC = ba.readShort();
+}
+
+template <class R> void readOrigin(core::ByteArray& ba, R& r) {
+    r.role = ba.readString();
+    r.from = ba.readString();
+    r.map = ba.readString();
+    r.extras = ItemExtras::read(ba);
+}
+
 } // namespace
 
 ItemExtras ItemExtras::read(core::ByteArray& ba) {
@@ -30,22 +59,9 @@ ItemExtras ItemExtras::read(core::ByteArray& ba) {
 NetItem NetItem::read(core::ByteArray& ba, int32_t* showFlags) {
     NetItem r;
     r.position = ba.readInt();
-    r.mTypeID = ba.readInt();
-    r.mDuraMax = ba.readInt();
-    r.mDuration = ba.readInt();
-    r.mItemFlags = ba.readInt();
-    r.mLevel = ba.readInt();
+    readKind(ba, r);
     r.mNumber = ba.readInt();
-    r.mAddAC = ba.readShort();
-    r.mAddMAC = ba.readShort();
-    r.mAddDC = ba.readInt64();
-    r.mAddMC = ba.readShort();
-    r.mAddSC = ba.readShort();
-    r.mUpdAC = ba.readShort();
-    r.mUpdMAC = ba.readShort();
-    r.mUpdDC = ba.readInt64();
-    r.mUpdMC = ba.readShort();
-    r.mUpdSC = ba.readShort();
+    readBonuses(ba, r);
     r.mUpdMaxCount = ba.readShort();
     r.mUpdFailedCount = ba.readShort();
     r.mLuck = ba.readShort();
@@ -61,42 +77,23 @@ NetItem NetItem::read(core::ByteArray& ba, int32_t* showFlags) {
     r.mLastTime = ba.readInt();
     r.mZLevel = ba.readInt();
     r.mLock = ba.readInt();
-    r.role = ba.readString();
-    r.from = ba.readString();
-    r.map = ba.readString();
-    r.extras = ItemExtras::read(ba);
+    readOrigin(ba, r);
     return r;
 }
 
 NetOtherItem NetOtherItem::read(core::ByteArray& ba) {
     NetOtherItem r;
     r.mPosition = ba.readInt();
-    r.mTypeID = ba.readInt();
-    r.mDuraMax = ba.readInt();
-    r.mDuration = ba.readInt();
-    r.mItemFlags = ba.readInt();
-    r.mLevel = ba.readInt();
+    readKind(ba, r);
     r.mZLevel = ba.readInt();
     r.mNumber = ba.readInt();
-    r.mAddAC = ba.readShort();
-    r.mAddMAC = ba.readShort();
-    r.mAddDC = ba.readInt64();
-    r.mAddMC = ba.readShort();
-    r.mAddSC = ba.readShort();
-    r.mUpdAC = ba.readShort();
-    r.mUpdMAC = ba.readShort();
-    r.mUpdDC = ba.readInt64();
-    r.mUpdMC = ba.readShort();
-    r.mUpdSC = ba.readShort();
+    readBonuses(ba, r);
     r.mLuck = ba.readShort();
     r.mProtect = ba.readShort();
     r.mAddHp = ba.readInt64();
     r.mAddMp = ba.readInt64();
     r.create_time = ba.readInt();
-    r.role = ba.readString();
-    r.from = ba.readString();
-    r.map = ba.readString();
-    r.extras = ItemExtras::read(ba);
+    readOrigin(ba, r);
     return r;
 }
 

@@ -24,14 +24,14 @@ struct ItemExtras {
     static ItemExtras read(core::ByteArray& ba);
 };
 
-// One item the character owns, at its position.
-struct NetItem {
-    int32_t position = 0;
+// The fields both item layouts carry (the own items and an inspected player's).
+struct ItemFields {
     int32_t mTypeID = 0;
     int32_t mDuraMax = 0;
     int32_t mDuration = 0;
     int32_t mItemFlags = 0;
     int32_t mLevel = 0;
+    int32_t mZLevel = 0;
     int32_t mNumber = 0;
     int16_t mAddAC = 0;
     int16_t mAddMAC = 0;
@@ -43,22 +43,26 @@ struct NetItem {
     int64_t mUpdDC = 0;
     int16_t mUpdMC = 0;
     int16_t mUpdSC = 0;
-    int16_t mUpdMaxCount = 0;
-    int16_t mUpdFailedCount = 0;
     int16_t mLuck = 0;
     int16_t mProtect = 0;
-    int16_t mSellPriceType = 0;
-    int64_t mSellPrice = 0;
     int64_t mAddHp = 0;
     int64_t mAddMp = 0;
-    int32_t mCreateTime = 0;
-    int32_t mLastTime = 0;
-    int32_t mZLevel = 0;
-    int32_t mLock = 0;
     std::string role;
     std::string from;
     std::string map;
     ItemExtras extras;
+};
+
+// One item the character owns, at its position.
+struct NetItem : ItemFields {
+    int32_t position = 0;
+    int16_t mUpdMaxCount = 0;
+    int16_t mUpdFailedCount = 0;
+    int16_t mSellPriceType = 0;
+    int64_t mSellPrice = 0;
+    int32_t mCreateTime = 0;
+    int32_t mLastTime = 0;
+    int32_t mLock = 0;
 
     static constexpr std::string_view kRunFormat = "iiiiiiisslsssslsssssissllliiii";
     // show_flags value of a change the player is not told about.
@@ -70,34 +74,9 @@ struct NetItem {
 static_assert(NetItem::kRunFormat.size() == 30);
 
 // An item of an inspected player (its own layout: no sale, lifetime or lock fields).
-struct NetOtherItem {
+struct NetOtherItem : ItemFields {
     int32_t mPosition = 0;
-    int32_t mTypeID = 0;
-    int32_t mDuraMax = 0;
-    int32_t mDuration = 0;
-    int32_t mItemFlags = 0;
-    int32_t mLevel = 0;
-    int32_t mZLevel = 0;
-    int32_t mNumber = 0;
-    int16_t mAddAC = 0;
-    int16_t mAddMAC = 0;
-    int64_t mAddDC = 0;
-    int16_t mAddMC = 0;
-    int16_t mAddSC = 0;
-    int16_t mUpdAC = 0;
-    int16_t mUpdMAC = 0;
-    int64_t mUpdDC = 0;
-    int16_t mUpdMC = 0;
-    int16_t mUpdSC = 0;
-    int16_t mLuck = 0;
-    int16_t mProtect = 0;
-    int64_t mAddHp = 0;
-    int64_t mAddMp = 0;
     int32_t create_time = 0;
-    std::string role;
-    std::string from;
-    std::string map;
-    ItemExtras extras;
 
     static NetOtherItem read(core::ByteArray& ba);
 };
