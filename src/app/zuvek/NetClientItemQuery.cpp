@@ -12,6 +12,9 @@
 #include "core/ByteArray.h"
 #include "core/PixesGhost.h"
 
+#include <algorithm>
+#include <climits>
+
 using nlohmann::json;
 
 // ---------------------------------------------------------------- requests
@@ -253,6 +256,6 @@ ItemMirrorView NetClientObject::itemMirror() {
     };
     v.mBagSlotAdd = int(std::clamp<int64_t>(mBagSlotAdd, 0, Const::ITEM_DEPOT_BEGIN));
     if (auto avatar = game::GetMainRole())
-        v.avatarJob = int(core::toInt(avatar->NetAttr(Const::net_job)));
+        v.avatarJob = int(std::clamp<int64_t>(core::toInt(avatar->NetAttr(Const::net_job)), INT32_MIN, INT32_MAX));
     return v;
 }
