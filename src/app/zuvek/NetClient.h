@@ -2,6 +2,7 @@
 // of the character's state, and the event hub of the whole client.
 #pragma once
 #include "app/Const.h"
+#include "app/util/Capped.h"
 #include "app/zuvek/NetRecords.h"
 
 #include <nlohmann/json.hpp>
@@ -89,6 +90,8 @@ struct NetSession {
     NetCharacter mCharacter;
     std::unordered_map<int32_t, ItemDesp> mItemDesp;
     std::unordered_map<int64_t, UpgradeDesp> mUpgradeDesp;
+    util::TableOrder<int32_t> mItemDespOrder;
+    util::TableOrder<int64_t> mUpgradeDespOrder;
     int64_t severDay = 0, mergeDay = 0, mergeTimes = 0;
     std::optional<int32_t> mSortFlag;
     bool mIsBagShowRedDot = false;
@@ -96,6 +99,8 @@ struct NetSession {
     // Function opening.
     nlohmann::json m_func = nlohmann::json::object();
     bool menuChange = false;
+    // Functions that "newfunc" added, oldest first (kind, function), so the oldest can go at the cap.
+    std::deque<std::pair<std::string, std::string>> m_funcAdded;
     std::map<nlohmann::json, nlohmann::json> mAllFuncs;
     nlohmann::json mExtendButtons;
     nlohmann::json mBasicButtons = nlohmann::json::object();
@@ -268,6 +273,9 @@ private:
     void pushTipsMsg(const std::string& type, const nlohmann::json* value, const std::string& body);
     void pushShowBottomMsg(const std::string& type, const nlohmann::json* value, const std::string& body);
     void pushActivityOpen(const std::string& type, const nlohmann::json* value, const std::string& body);
+    // The bottom-tip list of a key; nothing when the key is new and tipsMsg holds its cap of keys.
+    std::vector<nlohmann::json>* tipList(const std::string& key);
+    void capTipList(std::vector<nlohmann::json>& list, util::Oldest oldest);
 
     // Item configuration and definitions.
     void onNotifyItemConfigList(core::ByteArray& ba);
@@ -276,11 +284,14 @@ private:
     void onNotifyItemDesp(core::ByteArray& ba);
     void onNotifyListUpgradeDesp(core::ByteArray& ba);
     void onNotifyItemPlusDespGroup(core::ByteArray& ba);
+    void putItemDesp(ItemDesp d);
 
     // Notices.
     void onNotifyAlert(core::ByteArray& ba);
     void onNotifyBlackBoard(core::ByteArray& ba);
     void onNotifyLableInfo(core::ByteArray& ba);
+    // A text kept for display, cut to the record cap.
+    std::string capRecordText(std::string text);
 
     core::SocketManager* m_socket = nullptr;
     std::unordered_map<uint16_t, Handler> m_netFunc;
@@ -289,6 +300,8 @@ private:
     uint64_t m_lastTag = 0;
     uint64_t m_socketdelay = 0; // connect guard timer, 0 when not running
     uint64_t m_connectAttempt = 0;
+    // Drops over the caps of what the server fills, logged once a minute per list.
+    util::CapLog m_capLog;
 };
 
 // The application's network client.

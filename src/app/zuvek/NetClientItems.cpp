@@ -74,10 +74,8 @@ void NetClientObject::onNotifyListItemDesp(core::ByteArray& ba) {
         records.push_back(ItemDesp::read(ba));
     if (!readOk(ba, "cNotifyListItemDesp"))
         return;
-    for (ItemDesp& d : records) {
-        int32_t id = d.mTypeID;
-        mItemDesp.insert_or_assign(id, std::move(d));
-    }
+    for (ItemDesp& d : records)
+        putItemDesp(std::move(d));
 }
 
 void NetClientObject::onNotifyItemDesp(core::ByteArray& ba) {
@@ -85,7 +83,7 @@ void NetClientObject::onNotifyItemDesp(core::ByteArray& ba) {
     if (!readOk(ba, "cNotifyItemDesp"))
         return;
     int32_t id = d.mTypeID;
-    mItemDesp.insert_or_assign(id, std::move(d));
+    putItemDesp(std::move(d));
     notify(Notify::EVENT_NOTIFY_GETITEMDESP, {{"type_id", id}});
 }
 
@@ -98,7 +96,10 @@ void NetClientObject::onNotifyListUpgradeDesp(core::ByteArray& ba) {
     if (!readOk(ba, "cNotifyListUpgradeDesp"))
         return;
     for (const UpgradeDesp& d : records)
-        mUpgradeDesp.insert_or_assign(d.key(), d);
+        util::putCapped(
+            mUpgradeDesp, mUpgradeDespOrder, d.key(), d,
+            {Const::CAP::upgradeDespEntries, Const::CAP::upgradeDespEntries * sizeof(UpgradeDesp)},
+            [](const UpgradeDesp&) { return sizeof(UpgradeDesp); }, m_capLog, "mUpgradeDesp");
 }
 
 void NetClientObject::onNotifyItemPlusDespGroup(core::ByteArray& ba) {
@@ -107,6 +108,14 @@ void NetClientObject::onNotifyItemPlusDespGroup(core::ByteArray& ba) {
     for (int32_t i = 0; i < count && ba.ok(); ++i)
         ba.getValues(ItemPlusDesp::kFormat);
     readOk(ba, "cNotifyItemPlusDespGroup");
+}
+
+void NetClientObject::putItemDesp(ItemDesp d) {
+    const int32_t id = d.mTypeID;
+    util::putCapped(
+        mItemDesp, mItemDespOrder, id, std::move(d), {Const::CAP::itemDespEntries, Const::CAP::itemDespBytes},
+        [](const ItemDesp& r) { return sizeof(ItemDesp) + r.mName.size() + r.mDesp.size() + r.mSource.size(); },
+        m_capLog, "mItemDesp");
 }
 
 void NetClientObject::GetItemDesp(int32_t typeId, const std::string& itemName) {

@@ -47,6 +47,18 @@ std::optional<std::pair<std::string, std::string>> bracketedName(const std::stri
 
 } // namespace
 
+std::string NetClientObject::capRecordText(std::string text) {
+    if (text.size() <= Const::CAP::recordBytes)
+        return text;
+    // Cut at a character boundary: never in the middle of a UTF-8 sequence.
+    size_t end = Const::CAP::recordBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end);
+    m_capLog.dropped("record text", 1);
+    return text;
+}
+
 std::deque<std::string>* NetClientObject::alertQueue(std::string_view kind) {
     if (kind == "alert")
         return &m_alertListAlert;
@@ -85,6 +97,9 @@ void NetClientObject::alertLocalMsg(const std::string& msg, const std::string& m
         }
     }
     queue->push_back(text);
+    util::trimToCap(
+        *queue, {Const::CAP::alertEntries, Const::CAP::alertBytes}, util::Oldest::Front,
+        [](const std::string& t) { return t.size() + util::kJsonValueBytes; }, m_capLog, "notice queue " + kind);
     if (!param.is_object() && !param.is_array())
         param = json::object();
     if (param.is_object())
@@ -154,8 +169,8 @@ void NetClientObject::onNotifyBlackBoard(core::ByteArray& ba) {
     if (!readOk(ba, "cNotifyBlackBoard"))
         return;
     mBlackBoardFlags = flags;
-    mBlackBoardTitle = std::move(title);
-    mBlackBoardMsg = std::move(text);
+    mBlackBoardTitle = capRecordText(std::move(title));
+    mBlackBoardMsg = capRecordText(std::move(text));
     notify(Notify::EVENT_LABEL_ZC);
 }
 
