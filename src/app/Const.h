@@ -691,20 +691,21 @@ inline constexpr int min_mount_open_level = 40; // our choice
 // what a real session holds; over a cap the oldest entries go, with one log line per list per
 // minute (util/Capped.h). Bytes are the kept texts plus a fixed cost per value.
 namespace CAP {
-inline constexpr std::size_t tipKeys = 64;               // keys of tipsMsg
+// All caps together hold about 15 MB, the size of the client at rest.
+inline constexpr std::size_t tipKeys = 32;               // keys of tipsMsg
 inline constexpr std::size_t tipEntries = 100;           // entries of one bottom-tip list
-inline constexpr std::size_t tipBytes = 256u << 10;      // bytes of one bottom-tip list
+inline constexpr std::size_t tipBytes = 64u << 10;       // bytes of one bottom-tip list
 inline constexpr std::size_t alertEntries = 200;         // entries of one of the eight notice queues
-inline constexpr std::size_t alertBytes = 256u << 10;    // bytes of one notice queue
+inline constexpr std::size_t alertBytes = 64u << 10;     // bytes of one notice queue
 inline constexpr std::size_t funcEntries = 4096;         // opened functions in m_func, all kinds
-inline constexpr std::size_t funcBytes = 1u << 20;       // bytes of m_func
+inline constexpr std::size_t funcBytes = 512u << 10;     // bytes of m_func
 inline constexpr std::size_t allFuncEntries = 4096;      // records of mAllFuncs
-inline constexpr std::size_t allFuncBytes = 2u << 20;    // bytes of mAllFuncs
-inline constexpr std::size_t buttonBytes = 1u << 20;     // mBasicButtons, mExtendButtons each
-inline constexpr std::size_t recordBytes = 64u << 10;    // a record kept for display (preview, guide)
-inline constexpr std::size_t itemDespEntries = 20000;    // item definitions
-inline constexpr std::size_t itemDespBytes = 32u << 20;  // bytes of the item definitions
-inline constexpr std::size_t upgradeDespEntries = 20000; // upgrade descriptions
+inline constexpr std::size_t allFuncBytes = 1u << 20;    // bytes of mAllFuncs
+inline constexpr std::size_t buttonBytes = 512u << 10;   // mBasicButtons, mExtendButtons each
+inline constexpr std::size_t recordBytes = 64u << 10;    // a record kept for display (preview, guide, board)
+inline constexpr std::size_t itemDespEntries = 10000;    // item definitions
+inline constexpr std::size_t itemDespBytes = 8u << 20;   // bytes of the item definitions
+inline constexpr std::size_t upgradeDespEntries = 10000; // upgrade descriptions (fixed-size records)
 } // namespace CAP
 
 namespace SOUND {

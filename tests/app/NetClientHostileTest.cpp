@@ -99,7 +99,7 @@ std::vector<core::ByteArray> bigPushes() {
         out.push_back(zippedPush("funcPreview", R"({"visible":true,"level":3,"pad":)" + zeros + "}"));
         out.push_back(zippedPush(
             "activityOpen",
-            json({{"name", "a" + n}, {"explain", std::string(100000, 'e')}, {"pad", std::string(1u << 20, 'p')}})
+            json({{"name", "a" + n}, {"explain", std::string(30000, 'e')}, {"pad", std::string(1u << 20, 'p')}})
                 .dump()));
     }
     return out;
@@ -129,7 +129,7 @@ TEST_F(Hostile, BigZippedPushesOverLoopbackStayWithinTheCaps) {
 
     expectTipsWithinCaps();
     EXPECT_TRUE(net.tipsMsg["tip_king"].empty()) << "a record over the list's byte cap is not kept";
-    // Two 100 KB notices fit the 256 KB list; the oldest went.
+    // Two 30 KB notices fit the 64 KB list; the oldest went.
     ASSERT_EQ(net.tipsMsg["tip_activity"].size(), 2u);
     EXPECT_EQ(net.tipsMsg["tip_activity"][0]["name"], "a3");
     EXPECT_FALSE(net.tipsMsg["tip_activity"][0].contains("pad"));

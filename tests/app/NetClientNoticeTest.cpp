@@ -127,7 +127,7 @@ TEST_F(Notice, BrokenUtf8InARightNoticeLosesNoneOfTheMessage) {
 
 TEST_F(Notice, DeeplyNestedNoticeTextIsTakenAsPlainText) {
     // Far deeper than the decoder's cap, yet within the queue's byte cap.
-    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string deep = std::string(30000, '[') + std::string(30000, ']');
     feed(alert(100001, 2, deep));
     EXPECT_EQ(kinds(), (std::vector<std::string>{"alert", "right"}));
     ASSERT_EQ(net.m_alertListAlert.size(), 1u);
