@@ -691,7 +691,7 @@ inline constexpr int min_mount_open_level = 40; // our choice
 // what a real session holds; over a cap the oldest entries go, with one log line per list per
 // minute (util/Capped.h). Bytes are the kept texts plus a fixed cost per value.
 namespace CAP {
-// All caps together hold about 15 MB, the size of the client at rest.
+// All caps together hold about 20 MB, the size of the client at rest.
 inline constexpr std::size_t tipKeys = 32;               // keys of tipsMsg
 inline constexpr std::size_t tipEntries = 100;           // entries of one bottom-tip list
 inline constexpr std::size_t tipBytes = 64u << 10;       // bytes of one bottom-tip list
@@ -706,6 +706,9 @@ inline constexpr std::size_t recordBytes = 64u << 10;    // a record kept for di
 inline constexpr std::size_t itemDespEntries = 10000;    // item definitions
 inline constexpr std::size_t itemDespBytes = 8u << 20;   // bytes of the item definitions
 inline constexpr std::size_t upgradeDespEntries = 10000; // upgrade descriptions (fixed-size records)
+inline constexpr std::size_t itemCfgEntries = 20000;     // item configuration records
+inline constexpr std::size_t itemCfgBytes = 6u << 20;    // bytes of the item configuration
+inline constexpr std::size_t attrCfgEntries = 20000;     // attribute configuration records (fixed-size)
 } // namespace CAP
 
 namespace SOUND {
