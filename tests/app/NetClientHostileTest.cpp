@@ -150,6 +150,7 @@ TEST_F(Hostile, BigZippedPushesOverLoopbackStayWithinTheCaps) {
 }
 
 TEST_F(Hostile, EveryServerFilledListDropsItsOldestAtTheCap) {
+    record({std::string(Notify::EVENT_ADD_ALERT)});
     const size_t over = 300;
     for (size_t i = 0; i < over; ++i) {
         const std::string n = std::to_string(i);
@@ -177,9 +178,12 @@ TEST_F(Hostile, EveryServerFilledListDropsItsOldestAtTheCap) {
         EXPECT_EQ(q->front(), "notice " + std::to_string(over - Const::CAP::alertEntries));
         EXPECT_EQ(q->back(), "notice " + std::to_string(over - 1));
     }
-    // A notice over the queue's byte cap is not kept at all.
+    // A notice over the queue's byte cap is neither kept nor shown.
+    const size_t shown = countOf(Notify::EVENT_ADD_ALERT);
+    EXPECT_EQ(shown, 3 * over);
     feed(alert(10000, std::string(Const::CAP::alertBytes + 1, 'n')));
     EXPECT_TRUE(net.m_alertListPost.empty());
+    EXPECT_EQ(countOf(Notify::EVENT_ADD_ALERT), shown);
 
     // One line per list per minute, with the count dropped since the last line.
     EXPECT_EQ(logsWith("net: tipsMsg over its cap, 1 oldest dropped"), 1u);

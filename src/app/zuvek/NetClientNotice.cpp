@@ -96,6 +96,11 @@ void NetClientObject::alertLocalMsg(const std::string& msg, const std::string& m
                 text = it->get<std::string>();
         }
     }
+    if (text.size() + util::kJsonValueBytes > Const::CAP::alertBytes) {
+        // Larger than its whole queue may hold: neither kept nor shown.
+        m_capLog.dropped("notice queue " + kind, 1);
+        return;
+    }
     queue->push_back(text);
     util::trimToCap(
         *queue, {Const::CAP::alertEntries, Const::CAP::alertBytes}, util::Oldest::Front,

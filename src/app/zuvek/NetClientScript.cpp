@@ -241,7 +241,7 @@ void NetClientObject::pushNewFunc(const std::string&, const json* value, const s
         auto kind = m_func.find(oldType);
         if (kind == m_func.end() || !kind->is_object() || !kind->contains(oldFunc))
             continue;
-        bytes -= oldFunc.size() + entryBytes((*kind)[oldFunc]);
+        bytes -= oldFunc.size() + util::kJsonValueBytes + entryBytes((*kind)[oldFunc]);
         kind->erase(oldFunc);
         --entries;
         ++dropped;
