@@ -28,7 +28,7 @@ protected:
         HostFrameTest::SetUp();
         resetAll();
         auto& fu = host::FileUtils::getInstance();
-        fu.setWritablePath(dir.path() + "/tl");
+        fu.setWritablePath(dir.path()); // downloads land in its "tl/"
         fu.setSearchPaths({dir.path() + "/tl", dir.path() + "/res"});
         fu.createDirectory(dir.path() + "/res");
     }

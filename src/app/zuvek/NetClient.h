@@ -3,6 +3,7 @@
 #pragma once
 #include "app/Const.h"
 #include "app/zuvek/GameMirror.h"
+#include "app/util/Capped.h"
 #include "app/zuvek/NetMessages.h"
 #include "app/zuvek/NetMessagesSocial.h"
 #include "app/zuvek/NetMessagesOwn.h"
@@ -169,6 +170,8 @@ struct NetSession {
     NetCharacter mCharacter;
     std::unordered_map<int32_t, ItemDesp> mItemDesp;
     std::unordered_map<int64_t, UpgradeDesp> mUpgradeDesp;
+    util::TableOrder<int32_t> mItemDespOrder;
+    util::TableOrder<int64_t> mUpgradeDespOrder;
     int64_t severDay = 0, mergeDay = 0, mergeTimes = 0;
     std::optional<int32_t> mSortFlag;
     bool mIsBagShowRedDot = false;
@@ -176,6 +179,8 @@ struct NetSession {
     // Function opening.
     nlohmann::json m_func = nlohmann::json::object();
     bool menuChange = false;
+    // Functions that "newfunc" added, oldest first (kind, function), so the oldest can go at the cap.
+    std::deque<std::pair<std::string, std::string>> m_funcAdded;
     std::map<nlohmann::json, nlohmann::json> mAllFuncs;
     nlohmann::json mExtendButtons;
     nlohmann::json mBasicButtons = nlohmann::json::object();
@@ -563,6 +568,9 @@ private:
     void pushTipsMsg(const std::string& type, const nlohmann::json* value, const std::string& body);
     void pushShowBottomMsg(const std::string& type, const nlohmann::json* value, const std::string& body);
     void pushActivityOpen(const std::string& type, const nlohmann::json* value, const std::string& body);
+    // The bottom-tip list of a key; nothing when the key is new and tipsMsg holds its cap of keys.
+    std::vector<nlohmann::json>* tipList(const std::string& key);
+    void capTipList(std::vector<nlohmann::json>& list, util::Oldest oldest);
 
     // Item configuration and definitions.
     void onNotifyItemConfigList(netmsg::ItemConfigList&& m);
@@ -571,11 +579,14 @@ private:
     void onNotifyItemDesp(netmsg::NotifyItemDesp&& m);
     void onNotifyListUpgradeDesp(netmsg::UpgradeDespList&& m);
     void onNotifyItemPlusDespGroup(netmsg::ItemPlusDespGroup&& m);
+    void putItemDesp(ItemDesp d);
 
     // Notices.
     void onNotifyAlert(netmsg::NotifyAlert&& m);
     void onNotifyBlackBoard(netmsg::NotifyBlackBoard&& m);
     void onNotifyLableInfo(netmsg::NotifyLableInfo&& m);
+    // A text kept for display, cut to the record cap.
+    std::string capRecordText(std::string text);
 
     // Relations and the team.
     void onResFriendApply(netmsg::ResFriendApply&& m);
@@ -684,6 +695,8 @@ private:
     uint64_t m_socketdelay = 0; // connect guard timer, 0 when not running
     uint64_t m_connectAttempt = 0;
     std::unordered_map<uint16_t, int64_t> m_lastDropLog; // id -> host millis of its last drop line
+    // Drops over the caps of what the server fills, logged once a minute per list.
+    util::CapLog m_capLog;
 };
 
 // The application's network client.
