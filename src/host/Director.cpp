@@ -74,9 +74,13 @@ void Director::step(double dt) {
     m_actions.setFrame(m_frames);
     float fdt = static_cast<float>(dt);
     runHooks(m_pollers, fdt);
+    if (m_frontEnd.dispatchInput)
+        guarded("front end input", m_frontEnd.dispatchInput);
     m_scheduler.fireDue();
     m_actions.update(dt);
     runHooks(m_frameCallbacks, fdt);
+    if (m_frontEnd.draw)
+        guarded("front end draw", m_frontEnd.draw);
     m_inFrame = false;
     if (m_resetPending)
         doReset();
