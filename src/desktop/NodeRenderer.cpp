@@ -587,17 +587,46 @@ void NodeRenderer::quad(SDL_Texture* tex, Rect dst, SDL_FRect uv, const Context&
     SDL_Color k{byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)};
     if (k.a == 0)
         return;
+    const Affine& m = c.toPixels;
     Vec2 corners[4] = {
         {dst.minX(), dst.minY()}, {dst.maxX(), dst.minY()}, {dst.maxX(), dst.maxY()}, {dst.minX(), dst.maxY()}};
+    float exLen = std::hypot(m.a, m.b), eyLen = std::hypot(m.c, m.d);
+    if (exLen > 0 && eyLen > 0 && std::fabs(m.a * m.c + m.b * m.d) < 1e-4f * exLen * eyLen) {
+        // No skew: a (rotated) copy, far cheaper than triangles on the software renderer.
+        int iw = 0, ih = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &iw, &ih);
+        float u0 = std::min(uv.x, uv.x + uv.w), v0 = std::min(uv.y, uv.y + uv.h);
+        SDL_Rect src{static_cast<int>(std::lround(u0 * iw)), static_cast<int>(std::lround(v0 * ih)),
+                     static_cast<int>(std::lround(std::fabs(uv.w) * iw)),
+                     static_cast<int>(std::lround(std::fabs(uv.h) * ih))};
+        float w = exLen * dst.size.width, h = eyLen * dst.size.height;
+        if (src.w <= 0 || src.h <= 0 || !(w > 0) || !(h > 0))
+            return;
+        Vec2 centre = m.apply({dst.minX() + dst.size.width / 2, dst.minY() + dst.size.height / 2});
+        // The picture's x axis runs along local x; its rows run down along local -y.
+        float angle = std::atan2(m.b, m.a);
+        float downX = -std::sin(angle), downY = std::cos(angle);
+        bool flipV = (downX * -m.c + downY * -m.d < 0) != (uv.h < 0);
+        bool flipH = uv.w < 0;
+        int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+        SDL_FRect d{centre.x - w / 2, centre.y - h / 2, w, h};
+        SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
+        SDL_SetTextureAlphaMod(tex, k.a);
+        SDL_RenderCopyExF(m_renderer, tex, &src, &d, angle * 180 / std::numbers::pi_v<float>, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
     // Texture rows run down, local y up: the bottom edge takes the texture's lower row.
     SDL_FPoint tc[4] = {{uv.x, uv.y + uv.h}, {uv.x + uv.w, uv.y + uv.h}, {uv.x + uv.w, uv.y}, {uv.x, uv.y}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
-        Vec2 px = c.toPixels.apply(corners[i]);
+        Vec2 px = m.apply(corners[i]);
         v[i].position = {px.x, px.y};
         v[i].color = k;
         v[i].tex_coord = tc[i];
     }
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(m_renderer, tex, v, 4, idx, 6);
 }

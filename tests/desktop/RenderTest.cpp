@@ -296,3 +296,49 @@ TEST_F(Render, TheWindowClosingAsksTheLoopToStop) {
     frame();
     EXPECT_TRUE(fe->quitRequested());
 }
+
+namespace {
+// A picture whose left half and right half differ, with a one-colour frame of `border` pixels.
+void writeTwoTone(const std::string& path, int w, int h, int border) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 255, 0, 255));
+    SDL_Rect left{border, border, w / 2 - border, h - 2 * border}, right{w / 2, border, w / 2 - border, h - 2 * border};
+    SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+}
+} // namespace
+
+TEST_F(Render, FlipsRotationAndNineSliceKeepThePictureInPlace) {
+    writeTwoTone(dir / "two.png", 40, 20, 0);
+    writeTwoTone(dir / "framed.png", 30, 30, 10);
+    SDL_Color red{255, 0, 0, 255}, blue{0, 0, 255, 255}, green{0, 255, 0, 255};
+    auto flipped = Sprite::create("two.png");
+    flipped->setFlippedX(true);
+    flipped->setPosition(40, 200);
+    auto turned = Sprite::create("two.png");
+    turned->setRotation(90); // clockwise: the left half goes to the top
+    turned->setPosition(120, 180);
+    auto nine = ImageView::create("framed.png");
+    nine->setScale9Enabled(true);
+    nine->setCapInsets(Rect(10, 10, 10, 10));
+    nine->setContentSize({90, 60});
+    nine->setAnchorPoint({0, 0});
+    nine->setPosition(200, 20);
+    scene->addChild(flipped);
+    scene->addChild(turned);
+    scene->addChild(nine);
+    frame();
+    EXPECT_TRUE(same(pixelAtDesign({30, 200}), blue));
+    EXPECT_TRUE(same(pixelAtDesign({50, 200}), red));
+    EXPECT_TRUE(same(pixelAtDesign({120, 195}), red));
+    EXPECT_TRUE(same(pixelAtDesign({120, 165}), blue));
+    EXPECT_TRUE(isBlack(pixelAtDesign({135, 180})));
+    // The frame keeps its 10 units on every side; the middle stretches.
+    EXPECT_TRUE(same(pixelAtDesign({205, 50}), green));
+    EXPECT_TRUE(same(pixelAtDesign({285, 50}), green));
+    EXPECT_TRUE(same(pixelAtDesign({245, 75}), green));
+    EXPECT_TRUE(same(pixelAtDesign({215, 50}), red));
+    EXPECT_TRUE(same(pixelAtDesign({275, 50}), blue));
+}
