@@ -109,6 +109,7 @@ void NodeRenderer::visit(host::Node& node, const Affine& parentToPixels, float p
     c.toPixels = m;
     c.opacity = parentOpacity * static_cast<float>(node.getOpacity()) / 255.0f;
     c.pixelScale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+    c.grey = node.getShading().kind == host::NodeShading::Kind::Grey;
     float down = node.isCascadeOpacityEnabled() ? c.opacity : 1;
     ++m_stats.nodes;
 
@@ -200,8 +201,8 @@ void NodeRenderer::drawOwn(host::Node& node, const Context& c) {
             drawNineSlice(iv->getTextureName(), iv->getTextureType(), iv->getCapInsets(), box, c, tint);
         } else if (!iv->getTextureName().empty()) {
             Size size = cs;
-            Context at =
-                unsizedPicture(m_textures.get(iv->getTextureName(), iv->getTextureType(), m_frame), node, c, size);
+            Context at = unsizedPicture(m_textures.get(iv->getTextureName(), iv->getTextureType(), m_frame, c.grey),
+                                        node, c, size);
             drawPicture(iv->getTextureName(), iv->getTextureType(), Rect(0, 0, size.width, size.height), at, tint);
         }
     } else if (auto* s = dynamic_cast<host::Sprite*>(&node)) {
@@ -221,7 +222,7 @@ void NodeRenderer::drawOwn(host::Node& node, const Context& c) {
                           tint);
             return;
         }
-        Picture p = m_textures.get(lb->getTextureName(), lb->getTextureType(), m_frame);
+        Picture p = m_textures.get(lb->getTextureName(), lb->getTextureType(), m_frame, c.grey);
         if (!p) {
             placeholder(Rect(x, 0, w, cs.height), c);
             return;
@@ -297,7 +298,7 @@ void NodeRenderer::drawSpritePicture(const host::Sprite& s, const Context& c, Si
         return;
     host::Color3B col = s.getColor();
     Tint tint{col.r / 255.0f, col.g / 255.0f, col.b / 255.0f, c.opacity};
-    Picture p = m_textures.get(s.getPictureName(), s.getPictureType(), m_frame);
+    Picture p = m_textures.get(s.getPictureName(), s.getPictureType(), m_frame, c.grey);
     Context at = unsizedPicture(p, s, c, size);
     if (p && s.isBlendAdditive())
         SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_ADD);
@@ -530,7 +531,7 @@ void NodeRenderer::drawPicture(const std::string& name, host::TextureResType typ
                                Tint tint, bool flipX, bool flipY) {
     if (dst.size.width <= 0 || dst.size.height <= 0)
         return;
-    Picture p = m_textures.get(name, type, m_frame);
+    Picture p = m_textures.get(name, type, m_frame, c.grey);
     if (!p) {
         placeholder(dst, c);
         return;
@@ -554,7 +555,7 @@ void NodeRenderer::drawNineSlice(const std::string& name, host::TextureResType t
                                  const Context& c, Tint tint) {
     if (dst.size.width <= 0 || dst.size.height <= 0)
         return;
-    Picture p = m_textures.get(name, type, m_frame);
+    Picture p = m_textures.get(name, type, m_frame, c.grey);
     if (!p) {
         placeholder(dst, c);
         return;

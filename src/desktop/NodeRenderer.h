@@ -54,6 +54,7 @@ private:
         host::Affine toPixels; // local -> output pixels
         float opacity = 1;     // displayed opacity 0..1
         float pixelScale = 1;  // output pixels per local unit (for text sharpness)
+        bool grey = false;     // the node's own pictures in grey shading
     };
 
     void visit(host::Node& node, const host::Affine& parentToPixels, float parentOpacity);

@@ -56,7 +56,6 @@ SdlAudioBackend::~SdlAudioBackend() {
 }
 
 void SdlAudioBackend::onChannelFinished(int channel) {
-    // Runs with the mixer's audio lock held, as play() writes the generation under it.
     if (!s_instance || channel < 0 || channel >= kChannels)
         return;
     uint32_t gen = s_instance->m_generation[channel];
@@ -91,17 +90,22 @@ bool SdlAudioBackend::play(host::AudioId id, const std::string& file, bool loop,
     Mix_Chunk* c = chunk(file);
     if (!c)
         return false;
-    // Held so a sound cannot end and be reported before its channel knows whose it is.
-    SDL_LockAudio();
-    int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-    if (ch >= 0 && ch < kChannels) {
-        ++m_generation[ch];
-        m_playing[ch] = id;
-        m_files[ch] = file;
-        Mix_Volume(ch, mixVolume(volume));
+    // The channel is chosen and marked before the sound starts, so its end is never taken for
+    // an earlier sound's (nor the earlier one's for its own).
+    int ch = 0;
+    while (ch < kChannels && (m_playing[ch] != host::kInvalidAudioId || Mix_Playing(ch)))
+        ++ch;
+    if (ch == kChannels)
+        return false;
+    ++m_generation[ch];
+    m_playing[ch] = id;
+    m_files[ch] = file;
+    Mix_Volume(ch, mixVolume(volume));
+    if (Mix_PlayChannel(ch, c, loop ? -1 : 0) != ch) {
+        m_playing[ch] = host::kInvalidAudioId;
+        return false;
     }
-    SDL_UnlockAudio();
-    return ch >= 0 && ch < kChannels;
+    return true;
 }
 
 void SdlAudioBackend::stop(host::AudioId id) {
@@ -159,7 +163,8 @@ void SdlAudioBackend::pollFinished() {
         done.swap(s_finished);
     }
     for (auto [ch, gen] : done) {
-        if (m_playing[ch] == host::kInvalidAudioId || m_generation[ch] != gen)
+        // A report from before the channel's latest play, or while it still plays, is stale.
+        if (m_playing[ch] == host::kInvalidAudioId || m_generation[ch] != gen || Mix_Playing(ch))
             continue;
         host::AudioId id = m_playing[ch];
         m_playing[ch] = host::kInvalidAudioId;

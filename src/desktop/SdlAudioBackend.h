@@ -8,6 +8,7 @@
 #include <SDL_mixer.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -45,7 +46,7 @@ private:
     std::array<host::AudioId, kChannels> m_playing{}; // id per channel, kInvalidAudioId when free
     std::array<std::string, kChannels> m_files;
     // Counts the plays of each channel, so the end of an earlier sound is not taken for a later one's.
-    std::array<uint32_t, kChannels> m_generation{};
+    std::array<std::atomic<uint32_t>, kChannels> m_generation{};
     // Filled on the audio thread: channel and generation.
     static std::mutex s_mutex;
     static std::vector<std::pair<int, uint32_t>> s_finished;

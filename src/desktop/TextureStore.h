@@ -26,20 +26,22 @@ public:
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
 
-    // `now` is a frame count: a missing file is looked for again after kRetryFrames.
-    Picture get(const std::string& name, host::TextureResType type, uint64_t now);
+    // `now` is a frame count: a missing file is looked for again after kRetryFrames. Grey gives
+    // the picture in grey shading: every colour channel 0.4 x (r + g + b), alpha kept.
+    Picture get(const std::string& name, host::TextureResType type, uint64_t now, bool grey = false);
     void clear();
 
     static constexpr uint64_t kRetryFrames = 120;
     // Pictures wider or higher than this are refused (a broken or hostile file).
     static constexpr int kMaxSide = 8192;
+    static constexpr uintmax_t kMaxFileBytes = 32u << 20;
 
 private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         uint64_t missingSince = 0;
     };
-    SDL_Texture* file(const std::string& name, uint64_t now);
+    SDL_Texture* file(const std::string& name, uint64_t now, bool grey);
 
     SDL_Renderer* m_renderer;
     std::unordered_map<std::string, Entry> m_files;

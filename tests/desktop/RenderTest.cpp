@@ -13,6 +13,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <fstream>
 
 using namespace host;
 
@@ -341,4 +342,33 @@ TEST_F(Render, FlipsRotationAndNineSliceKeepThePictureInPlace) {
     EXPECT_TRUE(same(pixelAtDesign({245, 75}), green));
     EXPECT_TRUE(same(pixelAtDesign({215, 50}), red));
     EXPECT_TRUE(same(pixelAtDesign({275, 50}), blue));
+}
+
+TEST_F(Render, GreyShadingGreysTheNodesOwnPictureOnly) {
+    writePicture(dir / "red.png", 20, 20, {200, 0, 0, 255});
+    auto parent = ImageView::create("red.png");
+    parent->setPosition(60, 60);
+    parent->setShading({NodeShading::Kind::Grey});
+    auto child = ImageView::create("red.png");
+    child->setPosition(60, 10);
+    parent->addChild(child);
+    scene->addChild(parent);
+    frame();
+    // Without a size resolver both are 0 x 0 nodes drawn at their pictures' size around their origins.
+    EXPECT_TRUE(same(pixelAtDesign({60, 60}), {80, 80, 80, 255}, 3)); // 0.4 x 200
+    EXPECT_TRUE(same(pixelAtDesign({120, 70}), {200, 0, 0, 255}));    // the child keeps its colours
+}
+
+TEST_F(Render, APictureWhoseHeaderPromisesAHugeSizeIsRefusedBeforeDecoding) {
+    // A PNG signature and a header for 100000 x 100000 pixels, nothing behind it.
+    const unsigned char header[] = {0x89, 'P', 'N', 'G',  '\r', '\n', 0x1a, '\n', 0,    0, 0, 13, 'I', 'H', 'D',
+                                    'R',  0,   1,   0x86, 0xa0, 0,    1,    0x86, 0xa0, 8, 6, 0,  0,   0};
+    std::ofstream(dir / "huge.png", std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header);
+    auto iv = ImageView::create("huge.png");
+    iv->setScale9Enabled(true);
+    iv->setContentSize({40, 40});
+    iv->setPosition(100, 100);
+    scene->addChild(iv);
+    frame();
+    EXPECT_EQ(fe->nodeRenderer().stats().placeholders, 1);
 }
