@@ -68,6 +68,9 @@ DesktopFrontEnd::~DesktopFrontEnd() {
     }
     if (m_videoUp)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last user lets SDL free its hints and its session-bus link as well.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
 }
 
 void DesktopFrontEnd::attach() {

@@ -527,17 +527,25 @@ void NodeRenderer::drawPrimitives(const host::DrawNode& dn, const Context& c) {
 
 // --- drawing helpers
 
-void NodeRenderer::drawPicture(const std::string& name, host::TextureResType type, Rect dst, const Context& c,
-                               Tint tint, bool flipX, bool flipY) {
+Picture NodeRenderer::pictureFor(const std::string& name, host::TextureResType type, Rect dst, const Context& c,
+                                 int& iw, int& ih) {
     if (dst.size.width <= 0 || dst.size.height <= 0)
-        return;
+        return {};
     Picture p = m_textures.get(name, type, m_frame, c.grey);
     if (!p) {
         placeholder(dst, c);
-        return;
+        return {};
     }
-    int iw = 1, ih = 1;
     SDL_QueryTexture(p.texture, nullptr, nullptr, &iw, &ih);
+    return p;
+}
+
+void NodeRenderer::drawPicture(const std::string& name, host::TextureResType type, Rect dst, const Context& c,
+                               Tint tint, bool flipX, bool flipY) {
+    int iw = 1, ih = 1;
+    Picture p = pictureFor(name, type, dst, c, iw, ih);
+    if (!p)
+        return;
     SDL_FRect uv{static_cast<float>(p.source.x) / iw, static_cast<float>(p.source.y) / ih,
                  static_cast<float>(p.source.w) / iw, static_cast<float>(p.source.h) / ih};
     if (flipX) {
@@ -553,15 +561,10 @@ void NodeRenderer::drawPicture(const std::string& name, host::TextureResType typ
 
 void NodeRenderer::drawNineSlice(const std::string& name, host::TextureResType type, Rect insets, Rect dst,
                                  const Context& c, Tint tint) {
-    if (dst.size.width <= 0 || dst.size.height <= 0)
-        return;
-    Picture p = m_textures.get(name, type, m_frame, c.grey);
-    if (!p) {
-        placeholder(dst, c);
-        return;
-    }
     int iw = 1, ih = 1;
-    SDL_QueryTexture(p.texture, nullptr, nullptr, &iw, &ih);
+    Picture p = pictureFor(name, type, dst, c, iw, ih);
+    if (!p)
+        return;
     float pw = static_cast<float>(p.source.w), ph = static_cast<float>(p.source.h);
     Rect in = effectiveInsets(insets, pw, ph);
     // Source columns and rows in picture pixels (rows from the top), destination ones in local units

@@ -69,6 +69,10 @@ private:
                    SDL_Color shadowColor = {}, float letterSpacing = 0);
     void drawProgress(const host::ProgressTimer& pt, const Context& c);
     void drawPrimitives(const host::DrawNode& dn, const Context& c);
+    // The picture to stretch over a non-empty local rectangle with its texture's size, or nothing
+    // (after drawing its placeholder when it is missing).
+    Picture pictureFor(const std::string& name, host::TextureResType type, host::Rect dst, const Context& c, int& iw,
+                       int& ih);
     // A picture stretched over a local rectangle, or its placeholder when missing.
     void drawPicture(const std::string& name, host::TextureResType type, host::Rect dst, const Context& c, Tint tint,
                      bool flipX = false, bool flipY = false);

@@ -50,6 +50,8 @@ SdlAudioBackend::~SdlAudioBackend() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
     std::lock_guard lock(s_mutex);
     s_finished.clear();
     s_instance = nullptr;
@@ -70,7 +72,11 @@ Mix_Chunk* SdlAudioBackend::chunk(const std::string& file) {
     std::string full = host::FileUtils::getInstance().fullPathForFilename(file);
     if (full.empty())
         return nullptr;
-    Mix_Chunk* c = Mix_LoadWAV(full.c_str());
+    // The file is closed here: the mixer leaks it when decoding fails.
+    SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
+    Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw)
+        SDL_RWclose(rw);
     if (!c) {
         host::log("sound not decoded: " + file);
         return nullptr;

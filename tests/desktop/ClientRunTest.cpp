@@ -62,7 +62,8 @@ const char* kSmall = "--CONFIG_SCREEN_WIDTH=480 --CONFIG_SCREEN_HEIGHT=320";
 
 TEST(ClientRun, TheStartSceneRendersInAWindowAndItsScreenshotIsNotBlank) {
     testsupport::TempDir dir;
-    ClientOutcome r = runClient("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
+    ClientOutcome r = runClient("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software "
+                                "SDL_FRAMEBUFFER_ACCELERATION=0",
                                 std::string("--frames 5 ") + kSmall + " --screenshot=shot.png", dir);
     ASSERT_EQ(r.rc, 0) << r.output;
     EXPECT_EQ(r.output.find("running headless"), std::string::npos) << r.output;

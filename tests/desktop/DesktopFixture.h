@@ -23,6 +23,8 @@ protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The window's frame buffer without a GL driver behind it.
+        ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         host::Clock::useVirtual();
         director().reset();
         host::Display::getInstance().reset();

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 using namespace host;
 
@@ -38,6 +39,14 @@ struct Ink {
 
 class Render : public DesktopTest {
 protected:
+    // Pixels of a rectangle of the output that match.
+    int count(int x, int y, int w, int h, const std::function<bool(SDL_Color)>& match) {
+        int n = 0;
+        for (int yy = y; yy < y + h; ++yy)
+            for (int xx = x; xx < x + w; ++xx)
+                n += match(pixel(xx, yy));
+        return n;
+    }
     Ink ink(int x, int y, int w, int h) {
         Ink k;
         for (int yy = y; yy < y + h; ++yy)
@@ -97,15 +106,8 @@ TEST_F(Render, TextOutlineAndColourAreDrawn) {
     frame();
     Ink a = ink(0, kH - 80, 150, 80), b = ink(150, kH - 80, 170, 80);
     EXPECT_GT(b.count, a.count); // the outline adds a rim
-    int red = 0, blue = 0;
-    for (int y = kH - 80; y < kH; ++y)
-        for (int x = 150; x < kW; ++x) {
-            SDL_Color c = pixel(x, y);
-            red += c.r > 200 && c.b < 60;
-            blue += c.b > 200 && c.r < 60;
-        }
-    EXPECT_GT(red, 20);
-    EXPECT_GT(blue, 20);
+    EXPECT_GT(count(150, kH - 80, 170, 80, [](SDL_Color c) { return c.r > 200 && c.b < 60; }), 20);
+    EXPECT_GT(count(150, kH - 80, 170, 80, [](SDL_Color c) { return c.b > 200 && c.r < 60; }), 20);
 }
 
 TEST_F(Render, AMissingPictureIsAPlaceholderOfItsSizeAndAPresentOneIsDrawn) {
@@ -209,15 +211,8 @@ TEST_F(Render, RichTextPiecesAreDrawn) {
     scene->addChild(rt);
     frame();
     EXPECT_EQ(fe->nodeRenderer().stats().textLines, 2);
-    int red = 0, green = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            SDL_Color c = pixel(x, y);
-            red += c.r > 200 && c.g < 60;
-            green += c.g > 200 && c.r < 60;
-        }
-    EXPECT_GT(red, 20);
-    EXPECT_GT(green, 20);
+    EXPECT_GT(count(0, 0, kW, kH, [](SDL_Color c) { return c.r > 200 && c.g < 60; }), 20);
+    EXPECT_GT(count(0, 0, kW, kH, [](SDL_Color c) { return c.g > 200 && c.r < 60; }), 20);
 }
 
 TEST_F(Render, AClickAtAButtonsDrawnPositionReachesItsListener) {
