@@ -98,10 +98,7 @@ void bindHost(const HostBindingOptions& options) {
         Downloader::getInstance().setTransport(
             std::make_shared<HttpFetchTransport>(options.downloadBaseUrl, options.downloadTimeoutMs));
     host::setPictureSizeResolver(pictureSize);
-    // Binding again (after a Director reset) must not raise each change twice.
-    static int appListener = 0;
-    host::AppState::getInstance().removeListener(appListener);
-    appListener = host::AppState::getInstance().addListener(raiseAppChange);
+    host::AppState::getInstance().setListener("core", raiseAppChange); // bound again: replaced, not doubled
 
     auto& director = host::Director::getInstance();
     host::TouchDispatcher::shared().setRootProvider(

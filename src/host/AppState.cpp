@@ -12,16 +12,11 @@ AppState& AppState::getInstance() {
     return s;
 }
 
-int AppState::addListener(Listener listener) {
-    if (!listener)
-        return 0;
-    int id = m_nextId++;
-    m_listeners.emplace(id, std::move(listener));
-    return id;
-}
-
-void AppState::removeListener(int id) {
-    m_listeners.erase(id);
+void AppState::setListener(const std::string& name, Listener listener) {
+    if (listener)
+        m_listeners[name] = std::move(listener);
+    else
+        m_listeners.erase(name);
 }
 
 void AppState::enterBackground() {
@@ -40,12 +35,12 @@ void AppState::enterForeground() {
 }
 
 void AppState::raise(AppChange change) {
-    // A listener may add or remove listeners: walk a copy of the ids.
-    std::vector<int> ids;
-    for (const auto& [id, l] : m_listeners)
-        ids.push_back(id);
-    for (int id : ids) {
-        auto it = m_listeners.find(id);
+    // A listener may add or remove listeners: walk a copy of the names.
+    std::vector<std::string> names;
+    for (const auto& [name, l] : m_listeners)
+        names.push_back(name);
+    for (const auto& name : names) {
+        auto it = m_listeners.find(name);
         if (it == m_listeners.end())
             continue;
         Listener l = it->second;

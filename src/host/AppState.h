@@ -7,6 +7,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <string>
 
 namespace host {
 
@@ -17,9 +18,9 @@ public:
     using Listener = std::function<void(AppChange)>;
     static AppState& getInstance();
 
-    // Listeners run guarded, in order of registration; the id removes them (0 is never valid).
-    int addListener(Listener listener);
-    void removeListener(int id);
+    // Listeners by name run guarded, in name order; setting a name again replaces its listener,
+    // an empty one removes it.
+    void setListener(const std::string& name, Listener listener);
 
     void enterBackground();
     void enterForeground();
@@ -31,8 +32,7 @@ public:
 private:
     AppState() = default;
     void raise(AppChange change);
-    std::map<int, Listener> m_listeners;
-    int m_nextId = 1;
+    std::map<std::string, Listener> m_listeners;
     bool m_background = false;
 };
 

@@ -259,8 +259,8 @@ TEST_F(Render, EscapeAndBackspaceAreTheBackKeyAndFocusIsBackgroundAndForeground)
     int backs = 0;
     TouchDispatcher::shared().addKeyListener(scene, [&](KeyCode k) { backs += k == KeyCode::Back; });
     std::vector<std::string> changes;
-    host::AppState::getInstance().addListener(
-        [&](AppChange c) { changes.push_back(c == AppChange::DidEnterBackground ? "bg" : "fg"); });
+    host::AppState::getInstance().setListener(
+        "test", [&](AppChange c) { changes.push_back(c == AppChange::DidEnterBackground ? "bg" : "fg"); });
     auto key = [](SDL_Keycode k) {
         SDL_Event e{};
         e.type = SDL_KEYUP;

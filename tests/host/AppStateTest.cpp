@@ -31,7 +31,7 @@ TEST_F(AppStateTest, ReportsOnlyChangesAndCancelsHeldTouchesBeforeListenersHear)
     disp.touchBegan(1, {10, 10});
 
     auto& app = AppState::getInstance();
-    app.addListener([&](AppChange c) {
+    app.setListener("log", [&](AppChange c) {
         log.push_back(c == AppChange::DidEnterBackground ? "background" : "foreground");
         log.push_back("touches " + std::to_string(disp.activeTouchCount()));
     });
@@ -44,18 +44,18 @@ TEST_F(AppStateTest, ReportsOnlyChangesAndCancelsHeldTouchesBeforeListenersHear)
     EXPECT_THAT(log, ElementsAre("began", "canceled", "background", "touches 0", "foreground", "touches 0"));
 }
 
-TEST_F(AppStateTest, AThrowingListenerDoesNotStopTheOthersAndRemovalHolds) {
+TEST_F(AppStateTest, AThrowingListenerDoesNotStopTheOthersAndNamesReplaceOrRemove) {
     auto& app = AppState::getInstance();
-    int heard = 0;
-    int removed = 0;
-    app.addListener([](AppChange) { throw std::runtime_error("boom"); });
-    int id = app.addListener([&](AppChange) { ++removed; });
-    app.addListener([&](AppChange) { ++heard; });
-    EXPECT_EQ(app.addListener({}), 0);
-    app.removeListener(id);
+    int heard = 0, replaced = 0, removed = 0;
+    app.setListener("a", [](AppChange) { throw std::runtime_error("boom"); });
+    app.setListener("b", [&](AppChange) { ++replaced; });
+    app.setListener("b", [&](AppChange) { ++heard; });
+    app.setListener("c", [&](AppChange) { ++removed; });
+    app.setListener("c", {});
     app.enterBackground();
     app.enterForeground();
     EXPECT_EQ(heard, 2);
+    EXPECT_EQ(replaced, 0);
     EXPECT_EQ(removed, 0);
 }
 
