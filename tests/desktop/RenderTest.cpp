@@ -3,6 +3,8 @@
 #include "DesktopFixture.h"
 
 #include "host/Button.h"
+#include "host/ClippingNode.h"
+#include "host/DrawNode.h"
 #include "host/ImageView.h"
 #include "host/Layout.h"
 #include "host/ProgressTimer.h"
@@ -366,4 +368,24 @@ TEST_F(Render, APictureWhoseHeaderPromisesAHugeSizeIsRefusedBeforeDecoding) {
     scene->addChild(iv);
     frame();
     EXPECT_EQ(fe->nodeRenderer().stats().placeholders, 1);
+}
+
+TEST_F(Render, ClippingNodesClipToTheirStencilsRectangle) {
+    auto stencil = DrawNode::create();
+    stencil->drawSolidRect({0, 0}, {50, 40}, {1, 1, 1, 1});
+    auto clip = ClippingNode::create(stencil);
+    clip->setPosition(20, 20);
+    clip->addChild(LayerColor::create({255, 0, 0, 255}, 100, 100));
+    scene->addChild(clip);
+    auto open = ClippingNode::create(LayerColor::create({0, 0, 0, 0}, 10, 10));
+    open->setInverted(true); // not clipped: drawn whole
+    open->setPosition(200, 20);
+    open->addChild(LayerColor::create({0, 255, 0, 255}, 100, 100));
+    scene->addChild(open);
+    frame();
+    EXPECT_TRUE(same(pixelAtDesign({30, 30}), {255, 0, 0, 255}));
+    EXPECT_TRUE(same(pixelAtDesign({65, 55}), {255, 0, 0, 255}));
+    EXPECT_TRUE(isBlack(pixelAtDesign({75, 30})));
+    EXPECT_TRUE(isBlack(pixelAtDesign({30, 65})));
+    EXPECT_TRUE(same(pixelAtDesign({290, 110}), {0, 255, 0, 255}));
 }
