@@ -149,13 +149,13 @@ TEST_F(Map, CollectSendsOneRequestAndNeverStaysBlocked) {
     record({std::string(Notify::EVENT_START_PROGRESS), std::string(Notify::EVENT_STOP_PROGRESS)});
     core::NativeNetClient::getInstance().addGhost(50, core::GHOST_NPC, 21, 20, "mine");
     int turns = 0;
-    net.links.Turn = [&](int dir) { turns += dir == 2; };
+    net.links.setMainRoleDir = [&](int dir) { turns += dir == 2; };
     feed(enter("m1"));
     uint64_t before = sentCount();
     net.StartCollect(50);
     net.StartCollect(50);
-    EXPECT_EQ(sentCount(), before + 1);
-    EXPECT_EQ(turns, 1); // the mine lies to the right
+    EXPECT_EQ(sentCount(), before + 2); // the turn towards the mine, then the one collect request
+    EXPECT_EQ(turns, 1);                // the mine lies to the right
     core::ByteArray sent = lastSent();
     EXPECT_EQ(lastId, NetProtocol::cReqCollectStart);
     EXPECT_EQ(sent.readInt(), 50);

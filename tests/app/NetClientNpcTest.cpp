@@ -1,6 +1,7 @@
 #include "NetTestUtil.h"
 
 #include "app/Notify.h"
+#include "app/config/ItemConfig.h"
 
 using namespace nettest;
 
@@ -146,6 +147,46 @@ TEST_F(Npc, PremiumShopCopyIsTakenOnceFromItsFirstPage) {
     EXPECT_EQ(sent.readInt(), 102);  // good id
     EXPECT_EQ(sent.readInt(), 2002); // type id
     EXPECT_EQ(sent.readInt(), 5);
+}
+
+TEST_F(Npc, NpcBuyNeedsRoomForEveryStack) {
+    ItemConfig.reset();
+    ItemCfg stacked;
+    stacked.Id = 2001;
+    stacked.StackMax = 20;
+    ItemConfig.LoadConfig(stacked);
+    ItemCfg broken; // a stack maximum below 1 counts as 1
+    broken.Id = 2002;
+    broken.StackMax = 0;
+    ItemConfig.LoadConfig(broken);
+    feed(shop(9, 0, 3)); // goods of types 2001, 2002, 2003 (no configuration)
+    // Fill the bag up to two free slots.
+    for (int pos = 0; pos < 118; ++pos) {
+        core::ByteArray item = msg(NetProtocol::cNotifyItemChange);
+        writeNetItem(item, pos, 2001, 1, NetItem::kSilent);
+        feed(item);
+    }
+    ASSERT_EQ(net.getLeftBagNum(), 2);
+    record({std::string(Notify::EVENT_ADD_ALERT)});
+    uint64_t before = sentCount();
+    net.NpcBuy(1, 25); // 2 stacks of 20: fits
+    EXPECT_EQ(sentCount(), before + 1);
+    core::ByteArray sent = lastSent();
+    EXPECT_EQ(lastId, NetProtocol::cReqNPCBuy);
+    EXPECT_EQ(sent.readUInt(), 9u);
+    EXPECT_EQ(sent.readInt(), 0);
+    EXPECT_EQ(sent.readInt(), 1);
+    EXPECT_EQ(sent.readInt(), 101);
+    EXPECT_EQ(sent.readInt(), 2001);
+    EXPECT_EQ(sent.readInt(), 25);
+    net.NpcBuy(1, 41); // 3 stacks
+    net.NpcBuy(2, 3);  // 3 single pieces
+    net.NpcBuy(3, 1);  // no configuration
+    EXPECT_EQ(sentCount(), before + 1);
+    ASSERT_EQ(events.size(), 3u);
+    for (const NotifyEvent& e : events)
+        EXPECT_EQ(e.get<std::string>("msg"), "背包格子不足！");
+    ItemConfig.reset();
 }
 
 } // namespace

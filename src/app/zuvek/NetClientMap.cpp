@@ -223,8 +223,7 @@ void NetClientObject::StartCollect(int64_t id) {
         host::Vec2 to{float(target->attrInt(Const::net_x)), float(target->attrInt(Const::net_y))};
         int dir = game::getLogicDirection(from, to);
         if (dir != self->attrInt(Const::net_dir)) {
-            if (links.Turn)
-                links.Turn(dir);
+            Turn(dir);
             self->setNetValue(Const::net_dir, dir);
         }
     }
@@ -295,8 +294,8 @@ void NetClientObject::GameEnterMap() {
     NetClientLinks* l = &links;
     if (l->setMapGhostList)
         l->setMapGhostList("", {});
-    if (l->updateAttr)
-        l->updateAttr();
+    if (l->mainRoleUpdateAttr)
+        l->mainRoleUpdateAttr();
     if (l->stopAutoFight)
         l->stopAutoFight(true);
     if (auto avatar = core::GhostManager::getInstance().getMainAvatar())
@@ -432,7 +431,6 @@ void NetClientObject::onResPickUpAll(netmsg::ResPickUpAll&& m) {
         icon->setPosition(layer->convertToNodeSpace(drawn->getSprite()->convertToWorldSpace({0, 0})));
         icon->setScale(0.6f);
         layer->addChild(icon);
-        NetClientLinks* l = &links;
         host::Vec2 target = layer->convertToNodeSpace(*end);
         icon->runAction(host::Sequence::create({
             host::Spawn::create({host::MoveBy::create(0.1f, {0, 20}), host::ScaleTo::create(0.1f, 1.0f)}),
@@ -440,10 +438,7 @@ void NetClientObject::onResPickUpAll(netmsg::ResPickUpAll&& m) {
             host::MoveBy::create(0.1f, {0, 20}),
             host::MoveBy::create(0.1f, {0, -20}),
             host::MoveTo::create(0.8f, target),
-            host::CallFunc::create([l] {
-                if (l->resetCoinMusic)
-                    l->resetCoinMusic();
-            }),
+            host::CallFunc::create([this] { coinMusicNum = 1; }),
             host::RemoveSelf::create(),
         }));
     }

@@ -121,6 +121,28 @@ void NetClientObject::NpcShop(int64_t npcId, int32_t page) {
     sendMsg(ba);
 }
 
+void NetClientObject::NpcBuy(size_t id, int32_t num) {
+    if (id < 1 || id > mShopItemInfo.size())
+        return;
+    const NetShopItem& good = mShopItemInfo[id - 1];
+    const ItemCfg* cfg = ItemConfig.GetConfig(good.type_id);
+    // A stack maximum below 1 counts as 1, so a broken configuration cannot divide by zero.
+    int64_t stack = cfg ? std::max<int64_t>(cfg->StackMax, 1) : 1;
+    int64_t need = (int64_t(std::max(num, 0)) + stack - 1) / stack;
+    if (!cfg || getLeftBagNum() < need) {
+        alertLocalMsg("背包格子不足！", "alert");
+        return;
+    }
+    core::ByteArray& ba = BuildBA(NetProtocol::cReqNPCBuy);
+    ba.writeUInt(uint32_t(mShopNpc.srcid));
+    ba.writeInt(mShopNpc.page);
+    ba.writeInt(good.pos);
+    ba.writeInt(good.good_id);
+    ba.writeInt(good.type_id);
+    ba.writeInt(num);
+    sendMsg(ba);
+}
+
 void NetClientObject::VcoinShopList(int32_t shopId, int32_t flags) {
     core::ByteArray& ba = BuildBA(NetProtocol::cReqVcoinShopList);
     ba.writeInt(shopId);

@@ -395,8 +395,7 @@ void NetClientObject::pushItemDailyLimit(const std::string& type, const json* v,
         if (single)
             notify(Notify::EVENT_ITEM_USELIMIT_CHANGE, {{"typeId", *id}});
     }
-    if (links.checkBagRedDot)
-        links.checkBagRedDot();
+    checkBagRedDot();
 }
 
 void NetClientObject::pushRecitemnet(const std::string&, const json* v, const std::string&) {
