@@ -134,4 +134,21 @@ void BM_FrameDecodeToByteArrays(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameDecodeToByteArrays);
 
+// Zipped strings as the screen pushes carry them: a 4 KB text in each message.
+void BM_MessageReadZippedString(benchmark::State& state) {
+    std::string text;
+    for (int k = 0; text.size() < 4096; ++k)
+        text += "{\"id\":" + std::to_string(1000 + k) + ",\"name\":\"奖励\",\"num\":5},";
+    core::ByteArray msg;
+    msg.writeShort(0x7401).writeStringByZip(text);
+    for (auto _ : state) {
+        msg.setPosition(0);
+        benchmark::DoNotOptimize(msg.readShort());
+        auto out = msg.readStringByZip(msg.readInt());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_MessageReadZippedString);
+
 } // namespace
