@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -27,6 +28,11 @@ public:
     virtual ~TextMetrics() = default;
     // Lays out text: explicit "\n" breaks lines; with maxWidth > 0 lines also wrap to that width.
     virtual TextLayout layout(const std::string& text, const TextStyle& style, float maxWidth) const = 0;
+    // The advance of each character on one line, without the letter spacing, so that a run's
+    // width is the sum of its advances (plus the spacing between them). Layout code measures a
+    // text once with this and finds its breaks from running sums. The default lays out each
+    // character alone.
+    virtual void advances(std::u32string_view text, const TextStyle& style, std::vector<float>& out) const;
 };
 
 // Fixed metric: characters below U+0080 advance 0.5 x size, all others 1.0 x size; lines are
@@ -35,6 +41,7 @@ public:
 class HeadlessTextMetrics : public TextMetrics {
 public:
     TextLayout layout(const std::string& text, const TextStyle& style, float maxWidth) const override;
+    void advances(std::u32string_view text, const TextStyle& style, std::vector<float>& out) const override;
     static float advance(char32_t cp, float fontSize);
 };
 
