@@ -39,6 +39,7 @@ PixesGhostPtr GhostManager::attach(const NetGhostPtr& ghost) {
     if (ghost->getType() == GHOST_THIS) {
         m_main = std::make_shared<MainAvatar>(ghost);
         g = m_main;
+        m_walkers[ghost->getID()] = g;
     } else {
         g = std::make_shared<PixesGhost>(ghost);
     }
@@ -57,6 +58,7 @@ void GhostManager::detach(int64_t id) {
         return;
     PixesGhostPtr g = it->second;
     m_ghosts.erase(it);
+    m_walkers.erase(id);
     if (m_selected == id)
         m_selected = 0;
     if (m_main == g)
@@ -67,6 +69,7 @@ void GhostManager::detach(int64_t id) {
 void GhostManager::clear() {
     auto ghosts = std::move(m_ghosts);
     m_ghosts.clear();
+    m_walkers.clear();
     for (auto& [id, g] : ghosts)
         g->getSprite()->removeFromParent();
     m_main.reset();
@@ -78,11 +81,12 @@ void GhostManager::clear() {
 void GhostManager::clearExceptMain() {
     auto ghosts = std::move(m_ghosts);
     m_ghosts.clear();
+    m_walkers.clear();
     for (auto& [id, g] : ghosts) {
         // The own avatar's sprite lives on in the next map's layer: it leaves without clean-up.
         g->getSprite()->removeFromParent(g != m_main);
         if (g == m_main)
-            m_ghosts[id] = g;
+            m_ghosts[id] = m_walkers[id] = g;
     }
     m_selected = 0;
 }
@@ -228,10 +232,10 @@ void GhostManager::startReliveCountdown(int seconds, host::NodePtr label) {
 }
 
 void GhostManager::update(float dt) {
-    // Snapshot: a step's events may add or remove actors.
+    // Other actors do not change by themselves. Snapshot: a step's events may add or remove actors.
     std::vector<PixesGhostPtr> list;
-    list.reserve(m_ghosts.size());
-    for (auto& [id, g] : m_ghosts)
+    list.reserve(m_walkers.size());
+    for (auto& [id, g] : m_walkers)
         list.push_back(g);
     for (auto& g : list)
         g->update(dt);

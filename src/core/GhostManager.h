@@ -78,6 +78,8 @@ public:
 
 private:
     std::map<int64_t, PixesGhostPtr> m_ghosts;
+    // The actors that move by themselves (own-character avatars): the only ones a frame updates.
+    std::map<int64_t, PixesGhostPtr> m_walkers;
     std::shared_ptr<MainAvatar> m_main;
     int64_t m_selected = 0;
     bool m_hideEffects = false, m_hidePlayers = false, m_hideGuild = false, m_hideMonsters = false,

@@ -78,7 +78,8 @@ public:
     // Places the sprite at a tile of the current map (draw order follows the tile row).
     void placeAtTile(int x, int y);
 
-    // Called by the ghost manager once per frame.
+    // Called by the ghost manager once per frame, for the actors that move by themselves (the
+    // own character); others do nothing here.
     virtual void update(float dt);
 
     // Applies the manager's global hide switches to this actor.
