@@ -78,9 +78,14 @@ public:
     // Places the sprite at a tile of the current map (draw order follows the tile row).
     void placeAtTile(int x, int y);
 
-    // Called by the ghost manager once per frame, for the actors that move by themselves (the
-    // own character); others do nothing here.
+    // Shows an action the server reported (a step, a strike) for this many seconds; then the actor
+    // stands idle again. A dead actor keeps its death state.
+    void playAction(int state, float seconds);
+
+    // Called by the ghost manager once per frame while needsUpdate() holds: for the actors that
+    // move by themselves (the own character) and those showing a timed action.
     virtual void update(float dt);
+    virtual bool needsUpdate() const { return m_actionLeft > 0; }
 
     // Applies the manager's global hide switches to this actor.
     void refreshVisibility();
@@ -92,6 +97,7 @@ protected:
     bool m_hideEffect = false, m_hideTitle = false, m_hideFigure = false;
     std::map<std::string, host::NodePtr> m_effects;
     std::map<int, int64_t> m_throttle;
+    float m_actionLeft = 0;
 
     friend class GhostManager;
     void buildNodes();

@@ -11,6 +11,7 @@
 #include "host/Log.h"
 
 #include <random>
+#include <set>
 
 using namespace nettest;
 
@@ -35,6 +36,22 @@ std::vector<core::ByteArray> validSamples() {
         b.writeInt(0).writeInt(0).writeInt(2);
         for (int k = 0; k < 2; ++k)
             writeRun(b, "iiiiizziiiii");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResDeleteCharacter);
+        b.writeInt(100);
+        add(b);
+    }
+    add(msg(NetProtocol::cResServerClose));
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifySessionClosed);
+        b.writeString("bye");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResKuafuAuth);
+        b.writeInt(100);
         add(b);
     }
     {
@@ -98,6 +115,18 @@ std::vector<core::ByteArray> validSamples() {
         add(b);
     }
     {
+        core::ByteArray b = msg(NetProtocol::cNotifyItemPlusDespGroup);
+        b.writeInt(2);
+        writeRun(b, ItemPlusDesp::kFormat);
+        writeRun(b, ItemPlusDesp::kFormat);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyLableInfo);
+        b.writeInt(1).writeString("label");
+        add(b);
+    }
+    {
         core::ByteArray b = msg(NetProtocol::cNotifyAlert);
         b.writeInt(111111).writeInt(1).writeString("[world]hi");
         add(b);
@@ -108,6 +137,17 @@ std::vector<core::ByteArray> validSamples() {
         add(b);
     }
     return out;
+}
+
+uint16_t idOf(const core::ByteArray& m) {
+    return uint16_t(m.bytes()[0] << 8 | m.bytes()[1]);
+}
+
+// Ids whose whole message changes nothing the client can observe: read through and dropped, or
+// acting only on a state the fixture does not set up (a transfer record).
+bool actsUnseen(uint16_t id) {
+    return id == NetProtocol::cNotifyItemPlusDespGroup || id == NetProtocol::cNotifyLableInfo ||
+           id == NetProtocol::cResKuafuAuth;
 }
 
 struct Fuzz : NetFixture {
@@ -132,9 +172,9 @@ struct Fuzz : NetFixture {
             net.proxy().addEventListener(std::string(name), [this](const NotifyEvent&) { ++eventCount; });
     }
     // The whole message did something: an event, a side effect or a change of the mirror.
-    bool acted(size_t eventsBefore, size_t effectsBefore) const {
-        return eventCount > eventsBefore || sideEffects > effectsBefore || !net.mItemDesp.empty() ||
-               !net.mUpgradeDesp.empty() || !ItemConfig.GetAllConfigs().empty() ||
+    bool acted(size_t eventsBefore, size_t effectsBefore, uint64_t sentBefore) const {
+        return eventCount > eventsBefore || sideEffects > effectsBefore || sentCount() > sentBefore ||
+               !net.mItemDesp.empty() || !net.mUpgradeDesp.empty() || !ItemConfig.GetAllConfigs().empty() ||
                AttrConfig.GetConfig(10) != nullptr || !net._netChars.empty();
     }
     // Back to a fresh session with the listeners counting again.
@@ -174,10 +214,24 @@ TEST_F(Fuzz, CutShortMessagesAreDroppedWhole) {
         EXPECT_TRUE(net.mAllFuncs.empty());
         // And the whole message does act.
         size_t events = eventCount, effects = sideEffects;
+        uint64_t sent = sentCount();
         feed(full);
-        EXPECT_TRUE(acted(events, effects)) << NetProtocol::log(uint16_t(bytes[0] << 8 | bytes[1]));
+        if (!actsUnseen(idOf(full))) {
+            EXPECT_TRUE(acted(events, effects, sent)) << NetProtocol::log(idOf(full));
+        }
         resetMirror();
     }
+}
+
+// Every handler is fuzzed and cut short by construction: a registered id without a valid sample
+// here fails, so a new handler cannot skip the tests above.
+TEST_F(Fuzz, EveryHandledIdHasAValidSample) {
+    std::set<uint16_t> sampled;
+    for (const core::ByteArray& s : validSamples())
+        sampled.insert(idOf(s));
+    for (uint16_t id : net.handledIds())
+        EXPECT_TRUE(sampled.count(id)) << "no fuzz sample for " << NetProtocol::log(id);
+    EXPECT_EQ(net.handledIds().size(), net.handlerCount());
 }
 
 TEST_F(Fuzz, RandomAndMutatedBodiesForEveryIdNeverCrash) {
@@ -261,6 +315,33 @@ std::vector<core::ByteArray> nativeSamples() {
     for (int k = 0; k < 8; ++k)
         b.writeByte(1);
     out.push_back(b);
+    // The actor messages.
+    b = msg(P::cNotifyMapMeet);
+    b.writeUInt(3).writeInt(501).writeShort(4).writeShort(4).writeByte(2).writeString("p");
+    for (int k = 0; k < 8; ++k)
+        b.writeInt(k);
+    b.writeInt64(5).writeInt64(9).writeInt(0).writeInt(0).writeUInt(0).writeInt(0);
+    out.push_back(b);
+    b = msg(P::cNotifyMapItem);
+    b.writeUInt(4).writeShort(5).writeShort(5).writeInt(7).writeInt(1).writeUInt(1).writeString("i");
+    out.push_back(b);
+    for (uint16_t id : {P::cNotifyWalk, P::cNotifyRun}) {
+        b = msg(id);
+        b.writeUInt(2).writeShort(6).writeShort(5).writeByte(2);
+        out.push_back(b);
+    }
+    b = msg(P::cNotifyTurn);
+    b.writeUInt(2).writeByte(3);
+    out.push_back(b);
+    b = msg(P::cNotifyAttack);
+    b.writeUInt(2).writeByte(3).writeInt(100).writeUInt(1).writeShort(3).writeShort(3);
+    out.push_back(b);
+    b = msg(P::cNotifyBuffDesp);
+    b.writeInt(1).writeInt(1).writeInt(0).writeInt(0).writeString("b").writeString("d").writeString("i");
+    out.push_back(b);
+    b = msg(P::cNotifyMapBye);
+    b.writeUInt(2);
+    out.push_back(b);
     return out;
 }
 
@@ -297,8 +378,11 @@ TEST_F(FuzzNative, ClientMessagesPassTheCoreUnchangedCutOrWhole) {
             ASSERT_EQ(eventCount, events) << len;
         }
         size_t events = eventCount, effects = sideEffects;
+        uint64_t sent = sentCount();
         feedNative(full);
-        EXPECT_TRUE(acted(events, effects)) << NetProtocol::log(uint16_t(bytes[0] << 8 | bytes[1]));
+        if (!actsUnseen(idOf(full))) {
+            EXPECT_TRUE(acted(events, effects, sent)) << NetProtocol::log(idOf(full));
+        }
         resetMirror();
     }
 }
