@@ -101,7 +101,7 @@ void NetClientObject::onNotifyPushScriptTable(netmsg::NotifyPushScriptTable&& m)
 
 // ---------------------------------------------------------------- function opening pushes
 
-void NetClientObject::pushAllGuiButtons(const std::string&, const json* value, const std::string&) {
+void NetClientObject::pushAllGuiButtons(const std::string&, json* value, const std::string&) {
     if (!value || !value->is_object())
         return;
     std::map<json, json> all;
@@ -133,14 +133,14 @@ void NetClientObject::pushAllGuiButtons(const std::string&, const json* value, c
     notify(Notify::EVENT_GUI_BUTTON);
 }
 
-void NetClientObject::pushAllFunc(const std::string&, const json* value, const std::string&) {
+void NetClientObject::pushAllFunc(const std::string&, json* value, const std::string&) {
     if (!value || !value->is_object())
         return;
     json all = fieldOrNull(value, "allfunc");
     m_func = all.is_object() ? std::move(all) : json::object();
 }
 
-void NetClientObject::pushNewFunc(const std::string&, const json* value, const std::string& body) {
+void NetClientObject::pushNewFunc(const std::string&, json* value, const std::string& body) {
     std::optional<std::string> func = keyText(field(value, "func"));
     std::optional<std::string> mType = keyText(field(value, "mType"));
     if (!func || !mType)
@@ -159,12 +159,13 @@ void NetClientObject::pushNewFunc(const std::string&, const json* value, const s
         notify(Notify::EVENT_OPEN_NEWFUNC, {{"data", body}});
 }
 
-void NetClientObject::pushFuncPreview(const std::string&, const json* value, const std::string&) {
+void NetClientObject::pushFuncPreview(const std::string&, json* value, const std::string&) {
     if (!value)
         return;
     json visible = fieldOrNull(value, "visible");
-    mFuncPreview = {{"visible", visible}, {"data", *value}};
-    notify(Notify::EVENT_HANDLE_FUNC_PREVIEW, {{"visible", visible}, {"data", *value}});
+    // The value moves into the session field; the event gets the one copy.
+    mFuncPreview = {{"visible", visible}, {"data", std::move(*value)}};
+    notify(Notify::EVENT_HANDLE_FUNC_PREVIEW, {{"visible", std::move(visible)}, {"data", mFuncPreview["data"]}});
 }
 
 FuncOpenState NetClientObject::checkFuncOpened(const std::string& name) const {
@@ -192,12 +193,12 @@ bool NetClientObject::checkGuiButton(const std::string& name) const {
 
 // ---------------------------------------------------------------- bottom-tip pushes
 
-void NetClientObject::pushTipGuild(const std::string&, const json*, const std::string&) {
+void NetClientObject::pushTipGuild(const std::string&, json*, const std::string&) {
     tipsMsg["tip_guild"].push_back("tip_guild");
     notify(Notify::EVENT_SHOW_BOTTOM, {{"str", "tip_guild"}});
 }
 
-void NetClientObject::pushTipsMsg(const std::string&, const json* value, const std::string&) {
+void NetClientObject::pushTipsMsg(const std::string&, json* value, const std::string&) {
     std::optional<std::string> tipType = keyText(field(value, "tipType"));
     if (!tipType)
         return;
@@ -213,7 +214,7 @@ void NetClientObject::pushTipsMsg(const std::string&, const json* value, const s
     notify(Notify::EVENT_SHOW_BOTTOM, {{"str", *tipType}});
 }
 
-void NetClientObject::pushShowBottomMsg(const std::string&, const json* value, const std::string&) {
+void NetClientObject::pushShowBottomMsg(const std::string&, json* value, const std::string&) {
     const json* str = field(value, "str");
     if (!str || !str->is_string())
         return;
@@ -224,14 +225,14 @@ void NetClientObject::pushShowBottomMsg(const std::string&, const json* value, c
     if (isSet(field(value, "hide")))
         list.clear();
     else
-        list.insert(list.begin(), *value);
+        list.insert(list.begin(), std::move(*value));
     notify(Notify::EVENT_SHOW_BOTTOM, {{"str", key}});
 }
 
-void NetClientObject::pushActivityOpen(const std::string&, const json* value, const std::string&) {
+void NetClientObject::pushActivityOpen(const std::string&, json* value, const std::string&) {
     if (!value)
         return;
     std::vector<json>& list = tipsMsg["tip_activity"];
-    list.insert(list.begin(), *value);
+    list.insert(list.begin(), std::move(*value));
     notify(Notify::EVENT_SHOW_BOTTOM, {{"str", "tip_activity"}});
 }
