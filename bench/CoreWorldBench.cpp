@@ -17,8 +17,8 @@
 
 using namespace core;
 
-// A* across a 500 by 500 map with random obstacles and a few long walls.
-static void BM_AStar500(benchmark::State& state) {
+// A 500 by 500 map with random obstacles and a few long walls; (2, 2) and (497, 497) are free.
+static GameMap wallsMap() {
     GameMap map("bench", 500, 500);
     std::mt19937 rng(7);
     for (int i = 0; i < 500 * 500 / 5; ++i)
@@ -28,6 +28,12 @@ static void BM_AStar500(benchmark::State& state) {
             map.setBlock(x, (x / 100) % 2 ? y : 499 - y, true);
     map.setBlock(2, 2, false);
     map.setBlock(497, 497, false);
+    return map;
+}
+
+// A* across that map.
+static void BM_AStar500(benchmark::State& state) {
+    GameMap map = wallsMap();
     PathFinder pf;
     size_t len = 0;
     for (auto _ : state) {
@@ -78,14 +84,7 @@ BENCHMARK(BM_HtmlManyOpenBrackets)->Unit(benchmark::kMillisecond);
 
 // A breadth-first flood of the same map as BM_AStar500: the baseline a path search should beat.
 static void BM_BfsFlood500(benchmark::State& state) {
-    GameMap map("bench", 500, 500);
-    std::mt19937 rng(7);
-    for (int i = 0; i < 500 * 500 / 5; ++i)
-        map.setBlock(rng() % 500, rng() % 500, true);
-    for (int x = 50; x < 450; x += 100)
-        for (int y = 0; y < 480; ++y)
-            map.setBlock(x, (x / 100) % 2 ? y : 499 - y, true);
-    map.setBlock(2, 2, false);
+    GameMap map = wallsMap();
     const auto& block = map.blockGrid();
     std::vector<uint32_t> seen(500 * 500, 0), queue(500 * 500);
     uint32_t gen = 0;
@@ -119,15 +118,7 @@ BENCHMARK(BM_BfsFlood500)->Unit(benchmark::kMillisecond);
 
 // The same search as the automatic walk runs it: the default expansion cap.
 static void BM_AStar500DefaultCap(benchmark::State& state) {
-    GameMap map("bench", 500, 500);
-    std::mt19937 rng(7);
-    for (int i = 0; i < 500 * 500 / 5; ++i)
-        map.setBlock(rng() % 500, rng() % 500, true);
-    for (int x = 50; x < 450; x += 100)
-        for (int y = 0; y < 480; ++y)
-            map.setBlock(x, (x / 100) % 2 ? y : 499 - y, true);
-    map.setBlock(2, 2, false);
-    map.setBlock(497, 497, false);
+    GameMap map = wallsMap();
     PathFinder pf;
     size_t len = 0;
     for (auto _ : state) {
