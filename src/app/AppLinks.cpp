@@ -27,6 +27,7 @@
 #include "host/Guard.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -199,6 +200,21 @@ void bindGameEventLinks() {
 void bindUtilServices() {
     auto& s = util::services();
     s.JoinGuild = [](const std::string& name, int32_t flags) { NetClient.JoinGuild(name, flags); };
+    s.NpcTalk = [](int64_t npcId, const std::string& param) { NetClient.NpcTalk(npcId, param); };
+    s.PlayerTalk = [](int64_t seed, const std::string& param) { NetClient.PlayerTalk(seed, param); };
+    s.ItemTalk = [](int64_t itemId, int64_t seed, const std::string& param) {
+        NetClient.ItemTalk(itemId, seed, param);
+    };
+    s.npcTalkId = [] { return NetClient.m_nNpcTalkId; };
+    s.itemTalkId = [] { return NetClient.m_nItemTalkId; };
+    s.mapId = [] { return NetClient.mNetMap.mMapID.value_or(""); };
+    s.DirectFly = [](const std::string& teleportId) {
+        // The fly point of a link is a whole number; anything else is no fly point.
+        int32_t id = 0;
+        auto [end, ec] = std::from_chars(teleportId.data(), teleportId.data() + teleportId.size(), id);
+        if (ec == std::errc() && end == teleportId.data() + teleportId.size())
+            NetClient.DirectFly(id);
+    };
 }
 
 } // namespace
