@@ -35,6 +35,9 @@ struct NativeMessageIds {
     uint16_t mapEnter = 0, mapMiniNpc = 0, mapConn = 0, hpmpChange = 0, mapOption = 0, injury = 0, guildInfo = 0,
              forceMove = 0, characterLoad = 0, avatarChange = 0, powerChange = 0, buffChange = 0, listBuff = 0,
              teamInfo = 0, die = 0;
+    // The actors of the map: enter and leave view, items on the ground, steps, turns, strikes, and
+    // the buff definitions (docs/wire.md, "Actor messages").
+    uint16_t mapMeet = 0, mapBye = 0, mapItem = 0, walk = 0, run = 0, turn = 0, attack = 0, buffDesp = 0;
 };
 
 // A buff on a ghost as the last buff message left it.
@@ -64,6 +67,9 @@ public:
     bool consumeMessage(const ByteArray& message);
     // Bounds of the untrusted buff list.
     static constexpr int kMaxBuffsPerGhost = 256;
+    // Bounds of the untrusted buff definitions: per message, and kept in all.
+    static constexpr int kMaxBuffDespPerMessage = 1024;
+    static constexpr size_t kMaxBuffDefs = 8192;
     static constexpr size_t kMaxMapOptions = 4096;
     // Side of the empty map used when the map file is missing.
     static constexpr int kDefaultMapSide = 200;
@@ -115,12 +121,15 @@ public:
     // Adds or replaces a ghost at a tile and creates its drawn actor; raises the meet event (29)
     // and, for players, the after-add event (5). A main ghost (kind GHOST_THIS) becomes the own character.
     NetGhostPtr addGhost(int64_t id, int kind, int x, int y, const std::string& name = {});
+    // The same for a ghost whose attributes are already filled (so the plate and the events see them).
+    NetGhostPtr addGhost(NetGhostPtr ghost);
     // Removes a ghost: raises the leave event (30) first.
     void removeGhost(int64_t id);
     size_t ghostCount() const { return m_ghosts.size(); }
 
     // --- buff definitions
-    void setBuffDef(const BuffDef& def) { m_buffDefs[def.id] = def; }
+    // A new id past kMaxBuffDefs is not kept.
+    void setBuffDef(const BuffDef& def);
     const BuffDef* getBuffDef(int id) const;
 
     // The own character's guild as the last guild message gave it (also applied to an own
@@ -143,7 +152,10 @@ private:
     std::map<int, BuffDef> m_buffDefs;
     bool isNear(const NetGhost& g) const;
     void applyMapOptions();
+    // The actor messages (NativeNetClientActors.cpp): true when the id is one of them.
+    bool consumeActorMessage(uint16_t id, ByteArray& body);
     friend struct NativeConsumer;
+    friend struct ActorConsumer;
 };
 
 } // namespace core

@@ -19,9 +19,10 @@ inline constexpr int GHOST_NPC = 500, GHOST_PLAYER = 501, GHOST_MONSTER = 502, G
 namespace attr {
 inline constexpr int id = 0, type = 1, cloth = 2, weapon = 3, mount = 4, wing = 5, x = 7, y = 8, dir = 9, speed = 10,
                      attrspeed = 11, hp = 12, maxhp = 13, mp = 14, maxmp = 15, state = 17, fabao = 19, fashion = 20,
-                     zslevel = 23, dead = 26, teamid = 27, collecttime = 31, name = 33, love_name = 35, team_name = 36,
-                     guild_name = 37, guild_title = 38, guild_id = 39, item_owner = 42, item_id = 43, item_type = 44,
-                     power = 49, maxpower = 50, bemonster = 51, low = 54;
+                     level = 22, zslevel = 23, job = 24, gender = 25, dead = 26, teamid = 27, collecttime = 31,
+                     monType = 32, name = 33, love_name = 35, team_name = 36, guild_name = 37, guild_title = 38,
+                     guild_id = 39, item_owner = 42, item_id = 43, item_type = 44, power = 49, maxpower = 50,
+                     bemonster = 51, low = 54;
 inline constexpr int count = 55;
 } // namespace attr
 

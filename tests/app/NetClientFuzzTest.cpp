@@ -315,6 +315,33 @@ std::vector<core::ByteArray> nativeSamples() {
     for (int k = 0; k < 8; ++k)
         b.writeByte(1);
     out.push_back(b);
+    // The actor messages.
+    b = msg(P::cNotifyMapMeet);
+    b.writeUInt(3).writeInt(501).writeShort(4).writeShort(4).writeByte(2).writeString("p");
+    for (int k = 0; k < 8; ++k)
+        b.writeInt(k);
+    b.writeInt64(5).writeInt64(9).writeInt(0).writeInt(0).writeUInt(0).writeInt(0);
+    out.push_back(b);
+    b = msg(P::cNotifyMapItem);
+    b.writeUInt(4).writeShort(5).writeShort(5).writeInt(7).writeInt(1).writeUInt(1).writeString("i");
+    out.push_back(b);
+    for (uint16_t id : {P::cNotifyWalk, P::cNotifyRun}) {
+        b = msg(id);
+        b.writeUInt(2).writeShort(6).writeShort(5).writeByte(2);
+        out.push_back(b);
+    }
+    b = msg(P::cNotifyTurn);
+    b.writeUInt(2).writeByte(3);
+    out.push_back(b);
+    b = msg(P::cNotifyAttack);
+    b.writeUInt(2).writeByte(3).writeInt(100).writeUInt(1).writeShort(3).writeShort(3);
+    out.push_back(b);
+    b = msg(P::cNotifyBuffDesp);
+    b.writeInt(1).writeInt(1).writeInt(0).writeInt(0).writeString("b").writeString("d").writeString("i");
+    out.push_back(b);
+    b = msg(P::cNotifyMapBye);
+    b.writeUInt(2);
+    out.push_back(b);
     return out;
 }
 

@@ -60,6 +60,14 @@ void NetClientObject::setNativeListenFlags() {
         ids.listBuff = P::cNotifyListBuff;
         ids.teamInfo = P::cNotifyTeamInfo;
         ids.die = P::cNotifyDie;
+        ids.mapMeet = P::cNotifyMapMeet;
+        ids.mapBye = P::cNotifyMapBye;
+        ids.mapItem = P::cNotifyMapItem;
+        ids.walk = P::cNotifyWalk;
+        ids.run = P::cNotifyRun;
+        ids.turn = P::cNotifyTurn;
+        ids.attack = P::cNotifyAttack;
+        ids.buffDesp = P::cNotifyBuffDesp;
         links.setNativeMessageIds(ids);
     }
     if (!links.setNetMsgListen)
