@@ -7,8 +7,10 @@
 #include "app/UserConfig.h"
 #include "app/config/ItemConfig.h"
 #include "app/init.h"
+#include "app/layers/LayerPanel.h"
 #include "app/util/Effects.h"
 #include "app/util/Format.h"
+#include "app/util/Services.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/api.h"
@@ -181,6 +183,14 @@ void bindGameEventLinks() {
 void bindStartupHooks(StartupHooks& hooks) {
     hooks.bindPlatform = [] { PlatformTool::bindNetClient(); };
     hooks.setPlatformListener = [] { PlatformTool::setPlatfromListener(); };
+}
+
+void bindPanelManager(const std::shared_ptr<LayerPanel>& panels) {
+    std::weak_ptr<LayerPanel> weak = panels;
+    util::services().getPanel = [weak](const std::string& key) -> host::NodePtr {
+        auto p = weak.lock();
+        return p && !p->isReleased() ? p->getPanel(key) : nullptr;
+    };
 }
 
 void bindAppLinks() {
