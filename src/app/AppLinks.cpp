@@ -178,6 +178,12 @@ void bindGameEventLinks() {
     };
 }
 
+// Network client requests that the shared utilities send.
+void bindUtilServices() {
+    auto& s = util::services();
+    s.JoinGuild = [](const std::string& name, int32_t flags) { NetClient.JoinGuild(name, flags); };
+}
+
 } // namespace
 
 void bindStartupHooks(StartupHooks& hooks) {
@@ -200,6 +206,7 @@ void bindAppLinks() {
     bindPlatformLinks();
     bindUserConfigGhosts();
     bindGameEventLinks();
+    bindUtilServices();
 }
 
 game::TimerHandle globalTimerHandle(uint64_t timerId) {
