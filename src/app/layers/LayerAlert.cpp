@@ -325,6 +325,8 @@ void handleAttrPlus(const NotifyEvent& record) {
         links.attrPlus(msgLayer, record);
 }
 
-void exit() {}
+void exit() {
+    g_state = State{};
+}
 
 } // namespace LayerAlert
