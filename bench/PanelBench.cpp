@@ -102,6 +102,16 @@ struct Setup {
 
 } // namespace
 
+// The reading alone, to tell parsing from building.
+static void BM_LayoutRead300Rows(benchmark::State& state) {
+    const std::string text = layout300();
+    for (auto _ : state) {
+        auto rows = UILayoutReader::read(text, "bench");
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_LayoutRead300Rows)->Unit(benchmark::kMicrosecond);
+
 static void BM_LayoutLoadAndBuild300Rows(benchmark::State& state) {
     Setup s;
     for (auto _ : state) {
