@@ -257,6 +257,205 @@ std::vector<core::ByteArray> validSamples() {
         add(b);
     }
     socialSamples(add);
+    // own items
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyListItemChange);
+        b.writeInt(2);
+        writeNetItem(b, 3, 1001, 2);
+        writeNetItem(b, -2, 1002, 1, 0, true);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyItemChange);
+        writeNetItem(b, 5, 1003, 4, 0, true);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifySlotAdd);
+        b.writeInt(5).writeInt(10).writeInt(130);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyItemPanelFresh);
+        b.writeInt(0);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyInfoItemChange);
+        writeOtherItem(b, 9, -4, 1004);
+        add(b);
+    }
+    // attributes, money, experience and level
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyAttributeChange);
+        writeRun(b, netmsg::AttributeChange::kFormat);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyAttrChange);
+        writeRun(b, netmsg::AttrChange::kFormat);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyTotalAttrParam);
+        b.writeInt(1).writeInt(7);
+        writeRun(b, "iilliiiiiiiilliiiii");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyExpChange);
+        b.writeDouble(10).writeDouble(100).writeInt(5);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyLevelChange);
+        b.writeInt(12);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyGameMoneyChange);
+        for (int k = 1; k <= 10; ++k)
+            b.writeInt64(k);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyHPMPChange);
+        b.writeUInt(1).writeInt64(5).writeInt64(5).writeInt64(9).writeInt64(9);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyPowerChange);
+        b.writeInt(1).writeInt(5).writeInt(9);
+        add(b);
+    }
+    for (uint16_t id :
+         {NetProtocol::cNotifySpeed, NetProtocol::cNotifyProsperityChange, NetProtocol::cNotifyCapacityChange}) {
+        core::ByteArray b = msg(id);
+        b.writeInt(1).writeInt(2);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifySetModel);
+        b.writeUInt(1).writeInt(5).writeInt(3);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyParamData);
+        b.writeInt(1).writeInt(4).writeString("p");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyParamDataLsit);
+        b.writeInt(1).writeInt(2).writeInt(4).writeString("p").writeInt(5).writeString("q");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyGameParam);
+        writeRun(b, "iililiiliiiiii");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyAvatarChange);
+        b.writeUInt(1).writeInt(1).writeInt(2).writeInt(3).writeString("n").writeString("s");
+        b.writeInt(1).writeInt(1).writeInt(1).writeInt(1).writeInt(0).writeByte(0).writeInt(0);
+        add(b);
+    }
+    add(msg(NetProtocol::cNotifyCharacterLoad));
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyOfflineExpInfo);
+        writeRun(b, "iiiiiii");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyURL);
+        writeRun(b, "zzzzzzzzzzzz");
+        add(b);
+    }
+    // skills and shortcuts
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifySkillDesp);
+        writeSkillDesp(b, 101, "skill");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifySkillChange);
+        b.writeInt(101).writeInt(1).writeInt(0).writeInt(0);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResUseSkill);
+        b.writeInt(9).writeInt(106);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyLoadShortcut);
+        b.writeInt(2).writeInt(1).writeInt(2).writeInt(101).writeInt(9).writeInt(1).writeInt(1001);
+        add(b);
+    }
+    // combat, buffs and relive
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyInjury);
+        b.writeUInt(1).writeInt64(4).writeInt(1).writeInt64(-1).writeInt(500).writeUInt(2).writeInt(0).writeInt(0);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyDie);
+        b.writeUInt(2).writeInt(0);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyStatusDef);
+        b.writeInt(5).writeInt(1);
+        writeRun(b, "iiiiiilliiiilliliiz");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyBuffChange);
+        b.writeInt(1).writeInt(5).writeInt(0).writeDouble(10);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyListBuff);
+        b.writeInt(1).writeInt(2).writeInt(5).writeDouble(1).writeInt(6).writeDouble(2);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResChangeAttackMode);
+        b.writeInt(101);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResRelive);
+        b.writeInt(1);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyFreeReliveLevel);
+        b.writeInt(1);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyCountDown);
+        b.writeInt(10).writeString("go");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyMonExpHiterChange);
+        b.writeInt(7).writeInt(1).writeString("me");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifySlaveState);
+        b.writeInt(0);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyListChargeDart);
+        b.writeInt(1).writeString("me");
+        writeRun(b, "iiiiiiii");
+        b.writeString(",a,b");
+        add(b);
+    }
     return out;
 }
 
@@ -267,12 +466,16 @@ uint16_t idOf(const core::ByteArray& m) {
 // Ids whose whole message changes nothing the client can observe: read through and dropped, or
 // acting only on a state the fixture does not set up (a transfer record).
 bool actsUnseen(uint16_t id) {
-    return id == NetProtocol::cNotifyItemPlusDespGroup || id == NetProtocol::cNotifyLableInfo ||
-           id == NetProtocol::cResKuafuAuth ||
+    namespace P = NetProtocol;
+    return id == P::cNotifyItemPlusDespGroup || id == P::cNotifyLableInfo || id == P::cResKuafuAuth ||
+           id == P::cNotifySpeed || id == P::cNotifyProsperityChange || id == P::cNotifyCapacityChange ||
+           id == P::cNotifyOfflineExpInfo || id == P::cNotifyURL || id == P::cNotifyFreeReliveLevel ||
+           // acts only while the own ghost is on the map
+           id == P::cNotifyLevelChange ||
            // social: read through, a name-label redraw of an undrawn ghost, an invitation from a
            // leader who is not near, the start of a guild listing into an empty list
-           id == NetProtocol::cNotifyGuildCondition || id == NetProtocol::cNotifyTeamInfo ||
-           id == NetProtocol::cNotifyInviteGroupToMember || id == NetProtocol::cNotifyListGuildBegin;
+           id == P::cNotifyGuildCondition || id == P::cNotifyTeamInfo || id == P::cNotifyInviteGroupToMember ||
+           id == P::cNotifyListGuildBegin;
 }
 
 struct Fuzz : NetFixture {
@@ -285,6 +488,10 @@ struct Fuzz : NetFixture {
         net.links.enterKuaFuScene = [this] { ++sideEffects; };
         net.links.runOnScene = [this](auto&&...) { ++sideEffects; };
         net.links.addToMsgHistory = [this](auto&&...) { ++sideEffects; };
+        // A loaded main role with ghost id 1.
+        net.links.mainRole = [] { return NetClientLinks::MainRoleState{1, 3, 3, 0}; };
+        net.links.doAutoPick = [this](bool) { ++sideEffects; };
+        net.links.setMainAvatar = [this] { ++sideEffects; };
     }
     ~Fuzz() override {
         host::setLogSink(oldSink);
@@ -301,7 +508,16 @@ struct Fuzz : NetFixture {
         return eventCount > eventsBefore || sideEffects > effectsBefore || sentCount() > sentBefore ||
                !net.mItemDesp.empty() || !net.mUpgradeDesp.empty() || !ItemConfig.GetAllConfigs().empty() ||
                AttrConfig.GetConfig(10) != nullptr || !net._netChars.empty() || !net.mGuildList.empty() ||
-               !net.mKingGuild.empty() || !net.m_strApplyerName.empty();
+               !net.mKingGuild.empty() || !net.m_strApplyerName.empty() || ownMirrorTouched();
+    }
+    // Whether the own character's tables hold anything.
+    bool ownMirrorTouched() const {
+        return !net.mItems.empty() || !net.mOthersItems.empty() || !net.mCharAttr.empty() ||
+               !net.mCharacter.mTotalAttrs.empty() || !net.mParam.empty() || net.mGameParam.has_value() ||
+               !net.mStatusDesp.empty() || net.mSlaveState != -1 || !net.m_skillsDesp.empty() ||
+               !net.m_netSkill.empty() || !net.mShortCut.empty() || !net.mNetBuff.empty() || !net.mModels.empty() ||
+               !net.mMonsterOwner.empty() || net.mCharacter.mMaxHp.has_value() ||
+               net.mCharacter.mGameMoney.has_value() || net.mCharacter.mCurExperience.has_value();
     }
     // Back to a fresh session with the listeners counting again.
     void resetMirror() {
@@ -341,6 +557,7 @@ TEST_F(Fuzz, CutShortMessagesAreDroppedWhole) {
         EXPECT_FALSE(net.kuaFuInfo.has_value());
         EXPECT_TRUE(net.m_alertListAlert.empty());
         EXPECT_TRUE(net.mAllFuncs.empty());
+        EXPECT_FALSE(ownMirrorTouched()) << NetProtocol::log(idOf(full));
         // And the whole message does act.
         size_t events = eventCount, effects = sideEffects;
         uint64_t sent = sentCount();

@@ -126,7 +126,8 @@ TEST_F(Notice, BrokenUtf8InARightNoticeLosesNoneOfTheMessage) {
 }
 
 TEST_F(Notice, DeeplyNestedNoticeTextIsTakenAsPlainText) {
-    const std::string deep = std::string(400000, '[') + std::string(400000, ']');
+    // Far deeper than the decoder's cap, yet within the queue's byte cap.
+    const std::string deep = std::string(30000, '[') + std::string(30000, ']');
     feed(alert(100001, 2, deep));
     EXPECT_EQ(kinds(), (std::vector<std::string>{"alert", "right"}));
     ASSERT_EQ(net.m_alertListAlert.size(), 1u);
