@@ -7,6 +7,7 @@
 #include "app/UserConfig.h"
 #include "app/config/ItemConfig.h"
 #include "app/init.h"
+#include "app/layers/LayerPanel.h"
 #include "app/util/Effects.h"
 #include "app/util/Format.h"
 #include "app/util/Services.h"
@@ -222,6 +223,14 @@ void bindUtilServices() {
 void bindStartupHooks(StartupHooks& hooks) {
     hooks.bindPlatform = [] { PlatformTool::bindNetClient(); };
     hooks.setPlatformListener = [] { PlatformTool::setPlatfromListener(); };
+}
+
+void bindPanelManager(const std::shared_ptr<LayerPanel>& panels) {
+    std::weak_ptr<LayerPanel> weak = panels;
+    util::services().getPanel = [weak](const std::string& key) -> host::NodePtr {
+        auto p = weak.lock();
+        return p && !p->isReleased() ? p->getPanel(key) : nullptr;
+    };
 }
 
 void bindAppLinks() {
