@@ -29,13 +29,39 @@ struct BuffDef {
 
 class ByteArray;
 
+// The messages the core consumes, in the order the client flags them: the reader (and the field
+// of NativeMessageIds) and the name of the message's id in the client's id table. This list is
+// the one place they are named; the client derives its id assignment and listen flags from it.
+// clang-format off
+#define NATIVE_CONSUMED_MESSAGES(X) \
+    X(mapEnter, cNotifyMapEnter) \
+    X(mapMiniNpc, cNotifyMapMiniNpc) \
+    X(mapConn, cNotifyMapConn) \
+    X(hpmpChange, cNotifyHPMPChange) \
+    X(mapOption, cNotifyMapOption) \
+    X(injury, cNotifyInjury) \
+    X(guildInfo, cNotifyGuildInfo) \
+    X(forceMove, cNotifyForceMove) \
+    X(characterLoad, cNotifyCharacterLoad) \
+    X(avatarChange, cNotifyAvatarChange) \
+    X(powerChange, cNotifyPowerChange) \
+    X(buffChange, cNotifyBuffChange) \
+    X(listBuff, cNotifyListBuff) \
+    X(teamInfo, cNotifyTeamInfo) \
+    X(die, cNotifyDie)
+// clang-format on
+
 // Which 16-bit id carries which message the core consumes. The client owns the id table and tells
 // the core at load; an id of 0 is not consumed.
 struct NativeMessageIds {
-    uint16_t mapEnter = 0, mapMiniNpc = 0, mapConn = 0, hpmpChange = 0, mapOption = 0, injury = 0, guildInfo = 0,
-             forceMove = 0, characterLoad = 0, avatarChange = 0, powerChange = 0, buffChange = 0, listBuff = 0,
-             teamInfo = 0, die = 0;
+#define NATIVE_MESSAGE_ID_FIELD(reader, name) uint16_t reader = 0;
+    NATIVE_CONSUMED_MESSAGES(NATIVE_MESSAGE_ID_FIELD)
+#undef NATIVE_MESSAGE_ID_FIELD
 };
+
+#define NATIVE_MESSAGE_COUNT_ONE(reader, name) +1
+inline constexpr size_t kNativeMessageCount = 0 NATIVE_CONSUMED_MESSAGES(NATIVE_MESSAGE_COUNT_ONE);
+#undef NATIVE_MESSAGE_COUNT_ONE
 
 // A buff on a ghost as the last buff message left it.
 struct NativeBuff {

@@ -19,13 +19,20 @@
 namespace {
 
 // Ids the native client consumes and also hands on, in the order they are flagged.
-constexpr std::array<uint16_t, 15> kListenIds = {
-    NetProtocol::cNotifyMapEnter,     NetProtocol::cNotifyMapMiniNpc,  NetProtocol::cNotifyMapConn,
-    NetProtocol::cNotifyHPMPChange,   NetProtocol::cNotifyMapOption,   NetProtocol::cNotifyInjury,
-    NetProtocol::cNotifyGuildInfo,    NetProtocol::cNotifyForceMove,   NetProtocol::cNotifyCharacterLoad,
-    NetProtocol::cNotifyAvatarChange, NetProtocol::cNotifyPowerChange, NetProtocol::cNotifyBuffChange,
-    NetProtocol::cNotifyListBuff,     NetProtocol::cNotifyTeamInfo,    NetProtocol::cNotifyDie,
+constexpr std::array<uint16_t, core::kNativeMessageCount> kListenIds = {
+#define NET_NATIVE_LISTEN_ID(reader, name) NetProtocol::name,
+    NATIVE_CONSUMED_MESSAGES(NET_NATIVE_LISTEN_ID)
+#undef NET_NATIVE_LISTEN_ID
 };
+
+constexpr bool distinctNonZero(std::span<const uint16_t> ids) {
+    for (size_t i = 0; i < ids.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (ids[i] == 0 || ids[i] == ids[j])
+                return false;
+    return !ids.empty() && ids[0] != 0;
+}
+static_assert(distinctNonZero(kListenIds), "each consumed message has its own id");
 
 NetClientObject& instance() {
     static NetClientObject client;
@@ -42,23 +49,10 @@ std::span<const uint16_t> NetClientObject::listenIds() {
 
 void NetClientObject::setNativeListenFlags() {
     if (links.setNativeMessageIds) {
-        namespace P = NetProtocol;
         core::NativeMessageIds ids;
-        ids.mapEnter = P::cNotifyMapEnter;
-        ids.mapMiniNpc = P::cNotifyMapMiniNpc;
-        ids.mapConn = P::cNotifyMapConn;
-        ids.hpmpChange = P::cNotifyHPMPChange;
-        ids.mapOption = P::cNotifyMapOption;
-        ids.injury = P::cNotifyInjury;
-        ids.guildInfo = P::cNotifyGuildInfo;
-        ids.forceMove = P::cNotifyForceMove;
-        ids.characterLoad = P::cNotifyCharacterLoad;
-        ids.avatarChange = P::cNotifyAvatarChange;
-        ids.powerChange = P::cNotifyPowerChange;
-        ids.buffChange = P::cNotifyBuffChange;
-        ids.listBuff = P::cNotifyListBuff;
-        ids.teamInfo = P::cNotifyTeamInfo;
-        ids.die = P::cNotifyDie;
+#define NET_NATIVE_MESSAGE_ID(reader, name) ids.reader = NetProtocol::name;
+        NATIVE_CONSUMED_MESSAGES(NET_NATIVE_MESSAGE_ID)
+#undef NET_NATIVE_MESSAGE_ID
         links.setNativeMessageIds(ids);
     }
     if (!links.setNetMsgListen)
