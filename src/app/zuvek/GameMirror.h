@@ -38,9 +38,9 @@ struct UpgradeBonus {
 };
 
 struct ItemMirrorView {
-    // NetClient:getNetItem: the item at a position, or nothing.
+    // NetClient.getNetItem(): the item at a position, or nothing.
     std::function<std::optional<RuleItem>(int pos)> getNetItem;
-    // NetClient:getItemDefByID: the definition of a type id, or nothing (the client may then ask the server for it).
+    // NetClient.getItemDefByID(): the definition of a type id, or nothing (the client may then ask the server for it).
     std::function<std::optional<FightRecord>(int typeId)> getItemDefByID;
     // NetClient.mUpgradeDesp by key job * 10000 + equipment type * 100 + level.
     std::function<std::optional<UpgradeBonus>(int64_t key)> getUpgradeDesp;
