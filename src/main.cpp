@@ -3,11 +3,8 @@
 #include "config.h"
 #include "core/HostBindings.h"
 #include "host/Director.h"
-#include "host/Display.h"
-#include "host/FileUtils.h"
 #include "host/Http.h"
 #include "host/KeyValueStore.h"
-#include "host/Layer.h"
 #include "host/Log.h"
 
 #include <csignal>
@@ -23,28 +20,6 @@ volatile std::sig_atomic_t g_stop = 0;
 
 extern "C" void onStopSignal(int) {
     g_stop = 1;
-}
-
-// The host services the entry module's start-up drives.
-StartupHooks hostStartupHooks() {
-    StartupHooks h;
-    h.frameSize = [] { return host::Display::getInstance().getFrameSize(); };
-    h.setupDisplay = [](host::Size design, std::string_view mode) {
-        auto& display = host::Display::getInstance();
-        auto policy = host::parseResolutionPolicy(mode).value_or(host::ResolutionPolicy::FixedHeight);
-        display.setDesignResolutionSize(design.width, design.height, policy);
-        host::Director::getInstance().setDesignSize(design);
-        host::Layer::setDefaultSize(display.getVisibleRect().size);
-        return display.getVisibleRect();
-    };
-    h.setPopupNotify = [](bool on) { host::FileUtils::getInstance().setPopupNotify(on); };
-    h.writablePath = [] { return host::FileUtils::getInstance().getWritablePath(); };
-    h.hostSearchPaths = [] { return host::FileUtils::getInstance().getSearchPaths(); };
-    h.setSearchPaths = [](const std::vector<std::string>& paths) {
-        host::FileUtils::getInstance().setSearchPaths(paths);
-    };
-    bindStartupHooks(h);
-    return h;
 }
 
 void printUsage(const char* argv0) {
@@ -93,9 +68,11 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onStopSignal);
 
     host::Director& director = host::Director::getInstance();
-    startUp(static_cast<int>(switchArgs.size()), switchArgs.data(), hostStartupHooks());
+    const StartupHooks startup = hostStartupHooks();
+    startUp(static_cast<int>(switchArgs.size()), switchArgs.data(), startup);
     core::bindHost();
     bindAppLinks();
+    logEmptyLinkSlots(startup);
     uint64_t ran = limited && frames == 0 ? 0 : director.run([] { return g_stop != 0; }, frames);
     director.reset(); // scenes exit and release while everything is still alive
     host::Http::destroyInstance();

@@ -47,16 +47,7 @@ inline void writeRun(core::ByteArray& b, std::string_view letters, int first = 1
 }
 
 inline void resetGameState() {
-    game::initSvrVar();
-    game::initVar();
-    game::lastSvr = nullptr;
-    game::charName.clear();
-    game::newRole = false;
-    game::storyIndex.reset();
-    game::disEnterButton = false;
-    game::ClockTick = 0;
-    game::mpaAreatype = 0;
-    game::guiding = false;
+    game::resetSession();
     zuvekKuaFu = ZuvekKuaFu{};
 }
 
