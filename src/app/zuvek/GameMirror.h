@@ -20,7 +20,8 @@ struct FightRecord {
     X(mMaxMp)                                                                                                          \
     X(mDC)                                                                                                             \
     X(mDCMax)                                                                                                          \
-    X(mMC) X(mMCMax) X(mSC) X(mSCMax) X(mAC) X(mACMax) X(mMAC) X(mMACMax) X(mBaojiProb) X(critProb) X(mBaojiPres)      \
+    X(mMC)                                                                                                             \
+    X(mMCMax) X(mSC) X(mSCMax) X(mAC) X(mACMax) X(mMAC) X(mMACMax) X(mBaojiProb) X(critProb) X(mBaojiPres)             \
         X(critPoint) X(mAccuracy) X(mDodge) X(mLuck) X(tenacity)
 #define FIGHT_RECORD_DECLARE(name) std::optional<int64_t> name;
     FIGHT_RECORD_FIELDS(FIGHT_RECORD_DECLARE)
