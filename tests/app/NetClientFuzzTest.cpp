@@ -8,9 +8,11 @@
 #include "core/NativeCore.h"
 #include "core/NativeNetClient.h"
 #include "core/ScriptEvents.h"
+#include "host/Clock.h"
 #include "host/Log.h"
 
 #include <random>
+#include <sstream>
 
 using namespace nettest;
 
@@ -112,7 +114,13 @@ std::vector<core::ByteArray> validSamples() {
 
 struct Fuzz : NetFixture {
     Fuzz() {
-        oldSink = host::setLogSink([](std::string_view) {});
+        // Virtual time, moved on before each fuzzed input, so a drop log kept to one line per id
+        // and second still shows every drop.
+        host::Clock::useVirtual();
+        oldSink = host::setLogSink([this](std::string_view line) {
+            netDrops += line.rfind("net: dropped", 0) == 0;
+            coreDrops += line.rfind("core: dropped", 0) == 0;
+        });
         ItemConfig.reset();
         AttrConfig.reset();
         listenAll();
@@ -123,6 +131,7 @@ struct Fuzz : NetFixture {
     }
     ~Fuzz() override {
         host::setLogSink(oldSink);
+        host::Clock::useReal();
         ItemConfig.reset();
         AttrConfig.reset();
     }
@@ -147,9 +156,51 @@ struct Fuzz : NetFixture {
         net.kuaFuInfo.reset();
         net._reqChar = true;
     }
+    // What a message can change in the client, as one comparable text.
+    std::string clientState() {
+        std::ostringstream o;
+        o << "events " << eventCount << " effects " << sideEffects << " sent " << sentCount() << " itemDesp "
+          << net.mItemDesp.size() << " upgradeDesp " << net.mUpgradeDesp.size() << " itemCfgs "
+          << ItemConfig.GetAllConfigs().size() << " attrCfg " << (AttrConfig.GetConfig(10) != nullptr) << " chars "
+          << net._netChars.size() << " kuaFu " << net.kuaFuInfo.has_value() << " alerts " << net.m_alertListAlert.size()
+          << " funcs " << net.mAllFuncs.size();
+        return o.str();
+    }
+    // Feeds one fuzzed input through `deliver`; a message the client dropped changed nothing.
+    template <class Deliver> void feedChecked(core::ByteArray b, Deliver deliver) {
+        host::Clock::advance(1.5);
+        const std::string before = clientState();
+        const std::string hex = hexOf(b);
+        const size_t drops = netDrops;
+        deliver(std::move(b));
+        if (netDrops > drops)
+            ASSERT_EQ(clientState(), before) << "a dropped message changed the client: " << hex;
+    }
+    static std::string hexOf(const core::ByteArray& b) {
+        std::string out;
+        for (uint8_t c : b.bytes()) {
+            static const char* digits = "0123456789abcdef";
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+        return out;
+    }
+    // After the fuzzing the session goes on: every valid message still acts.
+    void expectEveryValidMessageActs() {
+        resetMirror();
+        net.ListCharacter();
+        for (const core::ByteArray& full : validSamples()) {
+            size_t events = eventCount, effects = sideEffects;
+            feed(full);
+            EXPECT_TRUE(acted(events, effects)) << hexOf(full);
+            resetMirror();
+        }
+    }
     host::LogSink oldSink;
     size_t eventCount = 0;
     size_t sideEffects = 0;
+    size_t netDrops = 0;
+    size_t coreDrops = 0;
 };
 
 TEST_F(Fuzz, CutShortMessagesAreDroppedWhole) {
@@ -208,7 +259,9 @@ TEST_F(Fuzz, RandomAndMutatedBodiesForEveryIdNeverCrash) {
                 break;
             }
             }
-            feed(b);
+            feedChecked(b, [this](core::ByteArray m) { feed(std::move(m)); });
+            if (HasFatalFailure())
+                return;
         }
         // Mutated valid messages under their own ids.
         for (const auto& s : samples) {
@@ -219,11 +272,15 @@ TEST_F(Fuzz, RandomAndMutatedBodiesForEveryIdNeverCrash) {
                 else if (v.size() > 3)
                     v.resize(v.size() - 1 - below(3));
             }
-            feed(core::ByteArray(v));
+            feedChecked(core::ByteArray(v), [this](core::ByteArray m) { feed(std::move(m)); });
+            if (HasFatalFailure())
+                return;
         }
         net.init();
+        listenAll();
     }
-    SUCCEED();
+    EXPECT_GT(netDrops, 0u); // the inputs did reach the drop path
+    expectEveryValidMessageActs();
 }
 
 // Valid messages of the ids the native core consumes.
@@ -285,6 +342,39 @@ struct FuzzNative : Fuzz {
         nc.addGhost(2, core::GHOST_MONSTER, 5, 5, "wolf");
     }
     void feedNative(core::ByteArray m) { core::NativeNetClient::getInstance().onSocketMessage(m); }
+    // What a message can change in the core's mirror of the two ghosts and the map, as one text.
+    static std::string coreState() {
+        auto& nc = core::NativeNetClient::getInstance();
+        std::ostringstream o;
+        o << "ghosts " << nc.ghostCount() << " main " << (nc.getMainGhost() ? nc.getMainGhost()->getID() : 0);
+        if (auto map = nc.getMap())
+            o << " map " << map->getMapID() << " marks " << map->getNpcMarks().size() << " exits "
+              << map->getExits().size();
+        for (int64_t id : {1, 2}) {
+            auto g = nc.getGhostByID(id);
+            if (!g)
+                continue;
+            o << " ghost " << id;
+            for (int i = 0; i < core::attr::count; ++i)
+                o << '|' << g->attrText(i);
+            if (auto buffs = nc.getBuffs(id))
+                for (const auto& [buffId, buff] : *buffs)
+                    o << " buff " << buffId << ':' << buff.timeRemain << ':' << buff.enable;
+        }
+        if (auto options = nc.getMapOptions("m1"))
+            for (uint8_t v : *options)
+                o << ' ' << int(v);
+        return o.str();
+    }
+    // Feeds one input through the socket road; a message the core dropped left its mirror as it
+    // was, and one the client dropped changed nothing in the client.
+    void feedNativeChecked(core::ByteArray b) {
+        const std::string before = coreState();
+        const size_t drops = coreDrops;
+        feedChecked(b, [this](core::ByteArray m) { feedNative(std::move(m)); });
+        if (coreDrops > drops)
+            ASSERT_EQ(coreState(), before) << "a dropped message changed the core: " << hexOf(b);
+    }
 };
 
 TEST_F(FuzzNative, ClientMessagesPassTheCoreUnchangedCutOrWhole) {
@@ -322,22 +412,29 @@ TEST_F(FuzzNative, RandomMutatedAndCutMessagesForEveryIdNeverCrash) {
                 for (size_t k = 2; k < v.size(); ++k)
                     b.writeByte(v[k]);
             }
-            feedNative(b);
+            feedNativeChecked(b);
+            if (HasFatalFailure())
+                return;
         }
         for (const auto& s : samples) {
             std::vector<uint8_t> v = s.bytes();
             if (v.size() > 3)
                 v.resize(2 + below(v.size() - 2));
-            feedNative(core::ByteArray(v));
-            feedNative(s);
+            feedNativeChecked(core::ByteArray(v));
+            feedNativeChecked(s);
+            if (HasFatalFailure())
+                return;
         }
         core::update(1.f / 60);
         if (round % 10 == 0) {
             net.init();
+            listenAll();
             world();
         }
     }
-    SUCCEED();
+    EXPECT_GT(netDrops, 0u);
+    EXPECT_GT(coreDrops, 0u);
+    expectEveryValidMessageActs();
 }
 
 } // namespace
