@@ -128,6 +128,25 @@ TEST_F(Core, DispatchUsesTheWholeIdAndIgnoresTheRest) {
     EXPECT_EQ(logs.size(), 1u);
 }
 
+TEST_F(Core, DroppedMessagesLogByNameAtMostOnceASecondPerId) {
+    core::ByteArray shortAuth = msg(NetProtocol::cResAuthenticate);
+    shortAuth.writeShort(1);
+    core::ByteArray shortAlert = msg(NetProtocol::cNotifyAlert);
+    shortAlert.writeInt(1);
+    logs.clear();
+    for (int k = 0; k < 50; ++k)
+        feed(shortAuth);
+    feed(shortAlert);
+    advance(0.5);
+    feed(shortAuth);
+    EXPECT_EQ(logs, (std::vector<std::string>{"net: dropped malformed cResAuthenticate",
+                                              "net: dropped malformed cNotifyAlert"}));
+    advance(0.5);
+    feed(shortAuth);
+    EXPECT_EQ(logs.size(), 3u);
+    EXPECT_EQ(logs.back(), "net: dropped malformed cResAuthenticate");
+}
+
 TEST_F(Core, ThirdLatePingCallsTheLostPathOnce) {
     int lost = 0;
     net.links.sceneGameSocketError = [&] { ++lost; };

@@ -12,6 +12,7 @@
 #include "host/Log.h"
 
 #include <random>
+#include <set>
 #include <sstream>
 
 using namespace nettest;
@@ -37,6 +38,22 @@ std::vector<core::ByteArray> validSamples() {
         b.writeInt(0).writeInt(0).writeInt(2);
         for (int k = 0; k < 2; ++k)
             writeRun(b, "iiiiizziiiii");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResDeleteCharacter);
+        b.writeInt(100);
+        add(b);
+    }
+    add(msg(NetProtocol::cResServerClose));
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifySessionClosed);
+        b.writeString("bye");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResKuafuAuth);
+        b.writeInt(100);
         add(b);
     }
     {
@@ -100,6 +117,18 @@ std::vector<core::ByteArray> validSamples() {
         add(b);
     }
     {
+        core::ByteArray b = msg(NetProtocol::cNotifyItemPlusDespGroup);
+        b.writeInt(2);
+        writeRun(b, ItemPlusDesp::kFormat);
+        writeRun(b, ItemPlusDesp::kFormat);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyLableInfo);
+        b.writeInt(1).writeString("label");
+        add(b);
+    }
+    {
         core::ByteArray b = msg(NetProtocol::cNotifyAlert);
         b.writeInt(111111).writeInt(1).writeString("[world]hi");
         add(b);
@@ -110,6 +139,17 @@ std::vector<core::ByteArray> validSamples() {
         add(b);
     }
     return out;
+}
+
+uint16_t idOf(const core::ByteArray& m) {
+    return uint16_t(m.bytes()[0] << 8 | m.bytes()[1]);
+}
+
+// Ids whose whole message changes nothing the client can observe: read through and dropped, or
+// acting only on a state the fixture does not set up (a transfer record).
+bool actsUnseen(uint16_t id) {
+    return id == NetProtocol::cNotifyItemPlusDespGroup || id == NetProtocol::cNotifyLableInfo ||
+           id == NetProtocol::cResKuafuAuth;
 }
 
 struct Fuzz : NetFixture {
@@ -141,9 +181,9 @@ struct Fuzz : NetFixture {
             net.proxy().addEventListener(std::string(name), [this](const NotifyEvent&) { ++eventCount; });
     }
     // The whole message did something: an event, a side effect or a change of the mirror.
-    bool acted(size_t eventsBefore, size_t effectsBefore) const {
-        return eventCount > eventsBefore || sideEffects > effectsBefore || !net.mItemDesp.empty() ||
-               !net.mUpgradeDesp.empty() || !ItemConfig.GetAllConfigs().empty() ||
+    bool acted(size_t eventsBefore, size_t effectsBefore, uint64_t sentBefore) const {
+        return eventCount > eventsBefore || sideEffects > effectsBefore || sentCount() > sentBefore ||
+               !net.mItemDesp.empty() || !net.mUpgradeDesp.empty() || !ItemConfig.GetAllConfigs().empty() ||
                AttrConfig.GetConfig(10) != nullptr || !net._netChars.empty();
     }
     // Back to a fresh session with the listeners counting again.
@@ -173,8 +213,9 @@ struct Fuzz : NetFixture {
         const std::string hex = hexOf(b);
         const size_t drops = netDrops;
         deliver(std::move(b));
-        if (netDrops > drops)
+        if (netDrops > drops) {
             ASSERT_EQ(clientState(), before) << "a dropped message changed the client: " << hex;
+        }
     }
     static std::string hexOf(const core::ByteArray& b) {
         std::string out;
@@ -191,8 +232,11 @@ struct Fuzz : NetFixture {
         net.ListCharacter();
         for (const core::ByteArray& full : validSamples()) {
             size_t events = eventCount, effects = sideEffects;
+            uint64_t sent = sentCount();
             feed(full);
-            EXPECT_TRUE(acted(events, effects)) << hexOf(full);
+            if (!actsUnseen(idOf(full))) {
+                EXPECT_TRUE(acted(events, effects, sent)) << NetProtocol::log(idOf(full));
+            }
             resetMirror();
         }
     }
@@ -225,10 +269,24 @@ TEST_F(Fuzz, CutShortMessagesAreDroppedWhole) {
         EXPECT_TRUE(net.mAllFuncs.empty());
         // And the whole message does act.
         size_t events = eventCount, effects = sideEffects;
+        uint64_t sent = sentCount();
         feed(full);
-        EXPECT_TRUE(acted(events, effects)) << NetProtocol::log(uint16_t(bytes[0] << 8 | bytes[1]));
+        if (!actsUnseen(idOf(full))) {
+            EXPECT_TRUE(acted(events, effects, sent)) << NetProtocol::log(idOf(full));
+        }
         resetMirror();
     }
+}
+
+// Every handler is fuzzed and cut short by construction: a registered id without a valid sample
+// here fails, so a new handler cannot skip the tests above.
+TEST_F(Fuzz, EveryHandledIdHasAValidSample) {
+    std::set<uint16_t> sampled;
+    for (const core::ByteArray& s : validSamples())
+        sampled.insert(idOf(s));
+    for (uint16_t id : net.handledIds())
+        EXPECT_TRUE(sampled.count(id)) << "no fuzz sample for " << NetProtocol::log(id);
+    EXPECT_EQ(net.handledIds().size(), net.handlerCount());
 }
 
 TEST_F(Fuzz, RandomAndMutatedBodiesForEveryIdNeverCrash) {
@@ -372,8 +430,9 @@ struct FuzzNative : Fuzz {
         const std::string before = coreState();
         const size_t drops = coreDrops;
         feedChecked(b, [this](core::ByteArray m) { feedNative(std::move(m)); });
-        if (coreDrops > drops)
+        if (coreDrops > drops) {
             ASSERT_EQ(coreState(), before) << "a dropped message changed the core: " << hexOf(b);
+        }
     }
 };
 
@@ -387,8 +446,11 @@ TEST_F(FuzzNative, ClientMessagesPassTheCoreUnchangedCutOrWhole) {
             ASSERT_EQ(eventCount, events) << len;
         }
         size_t events = eventCount, effects = sideEffects;
+        uint64_t sent = sentCount();
         feedNative(full);
-        EXPECT_TRUE(acted(events, effects)) << NetProtocol::log(uint16_t(bytes[0] << 8 | bytes[1]));
+        if (!actsUnseen(idOf(full))) {
+            EXPECT_TRUE(acted(events, effects, sent)) << NetProtocol::log(idOf(full));
+        }
         resetMirror();
     }
 }

@@ -8,6 +8,7 @@
 #include "core/ByteArray.h"
 #include "core/NativeNetClient.h"
 #include "core/SocketManager.h"
+#include "host/Clock.h"
 #include "host/Guard.h"
 #include "host/Log.h"
 #include "host/Node.h"
@@ -176,46 +177,77 @@ void NetClientObject::init() {
     static_cast<NetSession&>(*this) = NetSession{};
 }
 
+namespace {
+
+template <class Fn> struct ApplyArg;
+template <class Msg> struct ApplyArg<void (NetClientObject::*)(Msg&&)> { using type = Msg; };
+
+// The only way a handler runs: its message is decoded whole first, and a message the decoder
+// marked bad is never applied.
+template <auto Apply> bool decodeThenApply(NetClientObject& client, core::ByteArray& ba) {
+    using Msg = typename ApplyArg<decltype(Apply)>::type;
+    Msg m = Msg::decode(ba);
+    if (ba.isBad())
+        return false;
+    (client.*Apply)(std::move(m));
+    return true;
+}
+
+} // namespace
+
+// A new handler is a message struct with its decode() (NetMessages.h), an apply member taking it
+// by rvalue, one row here, and one valid sample in the message fuzz test.
 void NetClientObject::buildNetFunc() {
-    using P = uint16_t;
-    const std::pair<P, Handler> rows[] = {
+    using C = NetClientObject;
+    const std::pair<uint16_t, Handler> rows[] = {
         // session and character
-        {NetProtocol::cResAuthenticate, &NetClientObject::onResAuthenticate},
-        {NetProtocol::cNotifyYouKeSessionID, &NetClientObject::onNotifyYouKeSessionID},
-        {NetProtocol::cResListCharacter, &NetClientObject::onResListCharacter},
-        {NetProtocol::cResDeleteCharacter, &NetClientObject::onResDeleteCharacter},
-        {NetProtocol::cResCreateCharacter, &NetClientObject::onResCreateCharacter},
-        {NetProtocol::cResEnterGame, &NetClientObject::onResEnterGame},
-        {NetProtocol::cResServerClose, &NetClientObject::onResServerClose},
-        {NetProtocol::cNotifySessionClosed, &NetClientObject::onNotifySessionClosed},
-        {NetProtocol::cNotifyKuafuInfo, &NetClientObject::onNotifyKuafuInfo},
-        {NetProtocol::cResKuafuAuth, &NetClientObject::onResKuafuAuth},
-        {NetProtocol::cNotifyKuafuEnterMainServer, &NetClientObject::onNotifyKuafuEnterMainServer},
+        {NetProtocol::cResAuthenticate, &decodeThenApply<&C::onResAuthenticate>},
+        {NetProtocol::cNotifyYouKeSessionID, &decodeThenApply<&C::onNotifyYouKeSessionID>},
+        {NetProtocol::cResListCharacter, &decodeThenApply<&C::onResListCharacter>},
+        {NetProtocol::cResDeleteCharacter, &decodeThenApply<&C::onResDeleteCharacter>},
+        {NetProtocol::cResCreateCharacter, &decodeThenApply<&C::onResCreateCharacter>},
+        {NetProtocol::cResEnterGame, &decodeThenApply<&C::onResEnterGame>},
+        {NetProtocol::cResServerClose, &decodeThenApply<&C::onResServerClose>},
+        {NetProtocol::cNotifySessionClosed, &decodeThenApply<&C::onNotifySessionClosed>},
+        {NetProtocol::cNotifyKuafuInfo, &decodeThenApply<&C::onNotifyKuafuInfo>},
+        {NetProtocol::cResKuafuAuth, &decodeThenApply<&C::onResKuafuAuth>},
+        {NetProtocol::cNotifyKuafuEnterMainServer, &decodeThenApply<&C::onNotifyKuafuEnterMainServer>},
         // server-script channel
-        {NetProtocol::cNotifyPushScriptTable, &NetClientObject::onNotifyPushScriptTable},
+        {NetProtocol::cNotifyPushScriptTable, &decodeThenApply<&C::onNotifyPushScriptTable>},
         // item configuration and definitions
-        {NetProtocol::cNotifyItemConfigList, &NetClientObject::onNotifyItemConfigList},
-        {NetProtocol::cNotifyAttrConfigList, &NetClientObject::onNotifyAttrConfigList},
-        {NetProtocol::cNotifyListItemDesp, &NetClientObject::onNotifyListItemDesp},
-        {NetProtocol::cNotifyItemDesp, &NetClientObject::onNotifyItemDesp},
-        {NetProtocol::cNotifyListUpgradeDesp, &NetClientObject::onNotifyListUpgradeDesp},
-        {NetProtocol::cNotifyItemPlusDespGroup, &NetClientObject::onNotifyItemPlusDespGroup},
+        {NetProtocol::cNotifyItemConfigList, &decodeThenApply<&C::onNotifyItemConfigList>},
+        {NetProtocol::cNotifyAttrConfigList, &decodeThenApply<&C::onNotifyAttrConfigList>},
+        {NetProtocol::cNotifyListItemDesp, &decodeThenApply<&C::onNotifyListItemDesp>},
+        {NetProtocol::cNotifyItemDesp, &decodeThenApply<&C::onNotifyItemDesp>},
+        {NetProtocol::cNotifyListUpgradeDesp, &decodeThenApply<&C::onNotifyListUpgradeDesp>},
+        {NetProtocol::cNotifyItemPlusDespGroup, &decodeThenApply<&C::onNotifyItemPlusDespGroup>},
         // notices
-        {NetProtocol::cNotifyAlert, &NetClientObject::onNotifyAlert},
-        {NetProtocol::cNotifyBlackBoard, &NetClientObject::onNotifyBlackBoard},
-        {NetProtocol::cNotifyLableInfo, &NetClientObject::onNotifyLableInfo},
+        {NetProtocol::cNotifyAlert, &decodeThenApply<&C::onNotifyAlert>},
+        {NetProtocol::cNotifyBlackBoard, &decodeThenApply<&C::onNotifyBlackBoard>},
+        {NetProtocol::cNotifyLableInfo, &decodeThenApply<&C::onNotifyLableInfo>},
     };
     for (const auto& [id, fn] : rows)
         m_netFunc.emplace(id, fn);
 }
 
+std::vector<uint16_t> NetClientObject::handledIds() const {
+    std::vector<uint16_t> ids;
+    ids.reserve(m_netFunc.size());
+    for (const auto& [id, fn] : m_netFunc)
+        ids.push_back(id);
+    return ids;
+}
+
 // ---------------------------------------------------------------- dispatch
 
-bool NetClientObject::readOk(core::ByteArray& ba, std::string_view what) {
-    if (ba.ok())
-        return true;
-    host::log("net: dropped malformed " + std::string(what));
-    return false;
+void NetClientObject::logDropped(uint16_t id) {
+    // A server that repeats a broken message must not flood the log.
+    int64_t now = host::Clock::millis();
+    auto [it, fresh] = m_lastDropLog.try_emplace(id, now);
+    if (!fresh && now - it->second < 1000)
+        return;
+    it->second = now;
+    host::log("net: dropped malformed " + std::string(NetProtocol::log(id)));
 }
 
 void NetClientObject::ParseMsg(core::ByteArray& ba) {
@@ -234,7 +266,10 @@ void NetClientObject::ParseMsg(core::ByteArray& ba) {
     if (it == m_netFunc.end())
         return;
     Handler h = it->second;
-    host::guarded(NetProtocol::log(id), [&] { (this->*h)(ba); });
+    bool applied = true;
+    host::guarded(NetProtocol::log(id), [&] { applied = h(*this, ba); });
+    if (!applied)
+        logDropped(id);
 }
 
 void on_message(int /*type*/, core::ByteArray& ba) {

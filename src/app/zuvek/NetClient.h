@@ -2,6 +2,7 @@
 // of the character's state, and the event hub of the whole client.
 #pragma once
 #include "app/Const.h"
+#include "app/zuvek/NetMessages.h"
 #include "app/zuvek/NetRecords.h"
 
 #include <nlohmann/json.hpp>
@@ -173,6 +174,8 @@ public:
     bool connectGuardRunning() const { return m_socketdelay != 0; }
     bool hasHandler(uint16_t id) const { return m_netFunc.count(id) != 0; }
     size_t handlerCount() const { return m_netFunc.size(); }
+    // Every id of the handler table, in no particular order.
+    std::vector<uint16_t> handledIds() const;
 
     // --- session and character messages
     void Authenticate(int32_t type, const std::string& ticket, int32_t seed);
@@ -222,7 +225,9 @@ public:
 
 private:
     friend class NetEventProxy;
-    using Handler = void (NetClientObject::*)(core::ByteArray&);
+    // A row of the handler table: decodes the message and applies it only when it read whole;
+    // false when it was dropped.
+    using Handler = bool (*)(NetClientObject&, core::ByteArray&);
 
     struct Listener {
         uint64_t tag;
@@ -242,24 +247,25 @@ private:
     void buildPushTable();
     void onConnectResult(uint64_t attempt, std::optional<int> connectType, bool ok);
     int64_t wallSeconds() const;
-    // Logs one line for a message dropped whole; true when the message read cleanly.
-    static bool readOk(core::ByteArray& ba, std::string_view what);
+    // Logs a message dropped whole, at most once a second per id.
+    void logDropped(uint16_t id);
 
-    // Session and character handlers.
-    void onResAuthenticate(core::ByteArray& ba);
-    void onNotifyYouKeSessionID(core::ByteArray& ba);
-    void onResListCharacter(core::ByteArray& ba);
-    void onResDeleteCharacter(core::ByteArray& ba);
-    void onResCreateCharacter(core::ByteArray& ba);
-    void onResEnterGame(core::ByteArray& ba);
-    void onResServerClose(core::ByteArray& ba);
-    void onNotifySessionClosed(core::ByteArray& ba);
-    void onNotifyKuafuInfo(core::ByteArray& ba);
-    void onResKuafuAuth(core::ByteArray& ba);
-    void onNotifyKuafuEnterMainServer(core::ByteArray& ba);
+    // Apply steps of the handler table: each takes its message decoded whole (see NetMessages.h).
+    // Session and character.
+    void onResAuthenticate(netmsg::Result&& m);
+    void onNotifyYouKeSessionID(netmsg::Text&& m);
+    void onResListCharacter(netmsg::ResListCharacter&& m);
+    void onResDeleteCharacter(netmsg::Result&& m);
+    void onResCreateCharacter(netmsg::ResCreateCharacter&& m);
+    void onResEnterGame(netmsg::Result&& m);
+    void onResServerClose(netmsg::Empty&& m);
+    void onNotifySessionClosed(netmsg::Text&& m);
+    void onNotifyKuafuInfo(netmsg::NotifyKuafuInfo&& m);
+    void onResKuafuAuth(netmsg::Result&& m);
+    void onNotifyKuafuEnterMainServer(netmsg::NotifyKuafuEnterMainServer&& m);
 
     // Server-script channel.
-    void onNotifyPushScriptTable(core::ByteArray& ba);
+    void onNotifyPushScriptTable(netmsg::NotifyPushScriptTable&& m);
     void pushAllGuiButtons(const std::string& type, const nlohmann::json* value, const std::string& body);
     void pushAllFunc(const std::string& type, const nlohmann::json* value, const std::string& body);
     void pushNewFunc(const std::string& type, const nlohmann::json* value, const std::string& body);
@@ -270,17 +276,17 @@ private:
     void pushActivityOpen(const std::string& type, const nlohmann::json* value, const std::string& body);
 
     // Item configuration and definitions.
-    void onNotifyItemConfigList(core::ByteArray& ba);
-    void onNotifyAttrConfigList(core::ByteArray& ba);
-    void onNotifyListItemDesp(core::ByteArray& ba);
-    void onNotifyItemDesp(core::ByteArray& ba);
-    void onNotifyListUpgradeDesp(core::ByteArray& ba);
-    void onNotifyItemPlusDespGroup(core::ByteArray& ba);
+    void onNotifyItemConfigList(netmsg::ItemConfigList&& m);
+    void onNotifyAttrConfigList(netmsg::AttrConfigList&& m);
+    void onNotifyListItemDesp(netmsg::ItemDespList&& m);
+    void onNotifyItemDesp(netmsg::NotifyItemDesp&& m);
+    void onNotifyListUpgradeDesp(netmsg::UpgradeDespList&& m);
+    void onNotifyItemPlusDespGroup(netmsg::ItemPlusDespGroup&& m);
 
     // Notices.
-    void onNotifyAlert(core::ByteArray& ba);
-    void onNotifyBlackBoard(core::ByteArray& ba);
-    void onNotifyLableInfo(core::ByteArray& ba);
+    void onNotifyAlert(netmsg::NotifyAlert&& m);
+    void onNotifyBlackBoard(netmsg::NotifyBlackBoard&& m);
+    void onNotifyLableInfo(netmsg::NotifyLableInfo&& m);
 
     core::SocketManager* m_socket = nullptr;
     std::unordered_map<uint16_t, Handler> m_netFunc;
@@ -289,6 +295,7 @@ private:
     uint64_t m_lastTag = 0;
     uint64_t m_socketdelay = 0; // connect guard timer, 0 when not running
     uint64_t m_connectAttempt = 0;
+    std::unordered_map<uint16_t, int64_t> m_lastDropLog; // id -> host millis of its last drop line
 };
 
 // The application's network client.

@@ -6,7 +6,6 @@
 #include "app/config/ItemConfig.h"
 #include "app/zuvek/NetClient.h"
 #include "core/ByteArray.h"
-#include "host/Log.h"
 
 namespace {
 
@@ -27,8 +26,10 @@ ConfigValues toConfigValues(const core::WireValues& v) {
     return out;
 }
 
-template <class Record>
-bool readConfigList(core::ByteArray& ba, std::string_view format, std::string_view what, std::vector<Record>& out) {
+// Reads a counted list of configuration records; a record whose values do not fit marks the
+// message bad.
+template <class Record> std::vector<Record> readConfigList(core::ByteArray& ba, std::string_view format) {
+    std::vector<Record> out;
     int32_t count = ba.readCount(kMaxConfigRecords, wireBytesOf(format));
     out.reserve(size_t(std::max(count, 0)));
     for (int32_t i = 0; i < count && ba.ok(); ++i) {
@@ -42,72 +43,80 @@ bool readConfigList(core::ByteArray& ba, std::string_view format, std::string_vi
         }
         out.push_back(std::move(*rec));
     }
-    if (ba.ok())
-        return true;
-    host::log("net: dropped malformed " + std::string(what));
-    return false;
+    return out;
+}
+
+template <class Record> std::vector<Record> readDespList(core::ByteArray& ba) {
+    std::vector<Record> out;
+    int32_t count = ba.readCount(kMaxDespRecords, Record::kMinWireBytes);
+    out.reserve(size_t(std::max(count, 0)));
+    for (int32_t i = 0; i < count && ba.ok(); ++i)
+        out.push_back(Record::read(ba));
+    return out;
 }
 
 } // namespace
 
-void NetClientObject::onNotifyItemConfigList(core::ByteArray& ba) {
-    std::vector<ItemCfg> records;
-    if (!readConfigList(ba, kItemCfgFormat, "cNotifyItemConfigList", records))
-        return;
-    for (const ItemCfg& cfg : records)
+// ---------------------------------------------------------------- decoders
+
+netmsg::ItemConfigList netmsg::ItemConfigList::decode(core::ByteArray& ba) {
+    return {readConfigList<ItemCfg>(ba, kItemCfgFormat)};
+}
+
+netmsg::AttrConfigList netmsg::AttrConfigList::decode(core::ByteArray& ba) {
+    return {readConfigList<AttrCfg>(ba, kAttrCfgFormat)};
+}
+
+netmsg::ItemDespList netmsg::ItemDespList::decode(core::ByteArray& ba) {
+    return {readDespList<ItemDesp>(ba)};
+}
+
+netmsg::NotifyItemDesp netmsg::NotifyItemDesp::decode(core::ByteArray& ba) {
+    return {ItemDesp::read(ba)};
+}
+
+netmsg::UpgradeDespList netmsg::UpgradeDespList::decode(core::ByteArray& ba) {
+    return {readDespList<UpgradeDesp>(ba)};
+}
+
+netmsg::ItemPlusDespGroup netmsg::ItemPlusDespGroup::decode(core::ByteArray& ba) {
+    int32_t count = ba.readCount(kMaxDespRecords, ItemPlusDesp::kMinWireBytes);
+    for (int32_t i = 0; i < count && ba.ok(); ++i)
+        ba.getValues(ItemPlusDesp::kFormat);
+    return {};
+}
+
+// ---------------------------------------------------------------- apply
+
+void NetClientObject::onNotifyItemConfigList(netmsg::ItemConfigList&& m) {
+    for (const ItemCfg& cfg : m.records)
         ItemConfig.LoadConfig(cfg);
 }
 
-void NetClientObject::onNotifyAttrConfigList(core::ByteArray& ba) {
-    std::vector<AttrCfg> records;
-    if (!readConfigList(ba, kAttrCfgFormat, "cNotifyAttrConfigList", records))
-        return;
-    for (const AttrCfg& cfg : records)
+void NetClientObject::onNotifyAttrConfigList(netmsg::AttrConfigList&& m) {
+    for (const AttrCfg& cfg : m.records)
         AttrConfig.LoadConfig(cfg);
 }
 
-void NetClientObject::onNotifyListItemDesp(core::ByteArray& ba) {
-    int32_t count = ba.readCount(kMaxDespRecords, ItemDesp::kMinWireBytes);
-    std::vector<ItemDesp> records;
-    records.reserve(size_t(std::max(count, 0)));
-    for (int32_t i = 0; i < count && ba.ok(); ++i)
-        records.push_back(ItemDesp::read(ba));
-    if (!readOk(ba, "cNotifyListItemDesp"))
-        return;
-    for (ItemDesp& d : records) {
+void NetClientObject::onNotifyListItemDesp(netmsg::ItemDespList&& m) {
+    for (ItemDesp& d : m.records) {
         int32_t id = d.mTypeID;
         mItemDesp.insert_or_assign(id, std::move(d));
     }
 }
 
-void NetClientObject::onNotifyItemDesp(core::ByteArray& ba) {
-    ItemDesp d = ItemDesp::read(ba);
-    if (!readOk(ba, "cNotifyItemDesp"))
-        return;
-    int32_t id = d.mTypeID;
-    mItemDesp.insert_or_assign(id, std::move(d));
+void NetClientObject::onNotifyItemDesp(netmsg::NotifyItemDesp&& m) {
+    int32_t id = m.desp.mTypeID;
+    mItemDesp.insert_or_assign(id, std::move(m.desp));
     notify(Notify::EVENT_NOTIFY_GETITEMDESP, {{"type_id", id}});
 }
 
-void NetClientObject::onNotifyListUpgradeDesp(core::ByteArray& ba) {
-    int32_t count = ba.readCount(kMaxDespRecords, UpgradeDesp::kMinWireBytes);
-    std::vector<UpgradeDesp> records;
-    records.reserve(size_t(std::max(count, 0)));
-    for (int32_t i = 0; i < count && ba.ok(); ++i)
-        records.push_back(UpgradeDesp::read(ba));
-    if (!readOk(ba, "cNotifyListUpgradeDesp"))
-        return;
-    for (const UpgradeDesp& d : records)
+void NetClientObject::onNotifyListUpgradeDesp(netmsg::UpgradeDespList&& m) {
+    for (const UpgradeDesp& d : m.records)
         mUpgradeDesp.insert_or_assign(d.key(), d);
 }
 
-void NetClientObject::onNotifyItemPlusDespGroup(core::ByteArray& ba) {
-    // Read through so a broken one is noticed; nothing of it is kept.
-    int32_t count = ba.readCount(kMaxDespRecords, ItemPlusDesp::kMinWireBytes);
-    for (int32_t i = 0; i < count && ba.ok(); ++i)
-        ba.getValues(ItemPlusDesp::kFormat);
-    readOk(ba, "cNotifyItemPlusDespGroup");
-}
+void NetClientObject::onNotifyItemPlusDespGroup(netmsg::ItemPlusDespGroup&&) {}
 
 void NetClientObject::GetItemDesp(int32_t typeId, const std::string& itemName) {
     core::ByteArray& ba = BuildBA(NetProtocol::cReqGetItemDesp);

@@ -100,12 +100,32 @@ void NetClientObject::dispatchChangeAlertMsg(const std::string& str1, const std:
     alertLocalMsg(gainSegments(text), "right");
 }
 
-void NetClientObject::onNotifyAlert(core::ByteArray& ba) {
-    int32_t kinds = ba.readInt();
-    int32_t flags = ba.readInt();
-    std::string text = ba.readString();
-    if (!readOk(ba, "cNotifyAlert"))
-        return;
+netmsg::NotifyAlert netmsg::NotifyAlert::decode(core::ByteArray& ba) {
+    NotifyAlert m;
+    m.kinds = ba.readInt();
+    m.flags = ba.readInt();
+    m.text = ba.readString();
+    return m;
+}
+
+netmsg::NotifyBlackBoard netmsg::NotifyBlackBoard::decode(core::ByteArray& ba) {
+    NotifyBlackBoard m;
+    m.flags = ba.readInt();
+    m.title = ba.readString();
+    m.text = ba.readString();
+    return m;
+}
+
+netmsg::NotifyLableInfo netmsg::NotifyLableInfo::decode(core::ByteArray& ba) {
+    ba.readInt();
+    ba.readString();
+    return {};
+}
+
+void NetClientObject::onNotifyAlert(netmsg::NotifyAlert&& m) {
+    int32_t kinds = m.kinds;
+    int32_t flags = m.flags;
+    std::string text = std::move(m.text);
     if (mTradeInfo.mTradeResult == 1 && text == "交易取消")
         return;
     bool first = digitAt(flags, 1) == 1;
@@ -147,20 +167,11 @@ void NetClientObject::onNotifyAlert(core::ByteArray& ba) {
     }
 }
 
-void NetClientObject::onNotifyBlackBoard(core::ByteArray& ba) {
-    int32_t flags = ba.readInt();
-    std::string title = ba.readString();
-    std::string text = ba.readString();
-    if (!readOk(ba, "cNotifyBlackBoard"))
-        return;
-    mBlackBoardFlags = flags;
-    mBlackBoardTitle = std::move(title);
-    mBlackBoardMsg = std::move(text);
+void NetClientObject::onNotifyBlackBoard(netmsg::NotifyBlackBoard&& m) {
+    mBlackBoardFlags = m.flags;
+    mBlackBoardTitle = std::move(m.title);
+    mBlackBoardMsg = std::move(m.text);
     notify(Notify::EVENT_LABEL_ZC);
 }
 
-void NetClientObject::onNotifyLableInfo(core::ByteArray& ba) {
-    ba.readInt();
-    ba.readString();
-    readOk(ba, "cNotifyLableInfo");
-}
+void NetClientObject::onNotifyLableInfo(netmsg::NotifyLableInfo&&) {}

@@ -77,12 +77,17 @@ void NetClientObject::buildPushTable() {
     };
 }
 
-void NetClientObject::onNotifyPushScriptTable(core::ByteArray& ba) {
-    std::string type = ba.readString();
+netmsg::NotifyPushScriptTable netmsg::NotifyPushScriptTable::decode(core::ByteArray& ba) {
+    NotifyPushScriptTable m;
+    m.type = ba.readString();
     int32_t flag = ba.readInt();
-    std::string body = flag > 0 ? ba.readStringByZip(flag) : ba.readString();
-    if (!readOk(ba, "cNotifyPushScriptTable"))
-        return;
+    m.body = flag > 0 ? ba.readStringByZip(flag) : ba.readString();
+    return m;
+}
+
+void NetClientObject::onNotifyPushScriptTable(netmsg::NotifyPushScriptTable&& m) {
+    const std::string& type = m.type;
+    const std::string& body = m.body;
     // Only the types handled here look into the value; forwarded bodies go on as text.
     auto it = m_pushTable.find(type);
     if (it != m_pushTable.end()) {

@@ -65,32 +65,53 @@ void NetClientObject::CreateCharacter(const std::string& name, int32_t job, int3
     sendMsg(ba);
 }
 
-void NetClientObject::onResAuthenticate(core::ByteArray& ba) {
-    int32_t result = ba.readInt();
-    if (!readOk(ba, "cResAuthenticate"))
-        return;
+// ---------------------------------------------------------------- decoders
+
+netmsg::ResListCharacter netmsg::ResListCharacter::decode(core::ByteArray& ba) {
+    ResListCharacter m;
+    m.error = ba.readInt();
+    ba.readInt(); // not used
+    int32_t count = ba.readCount(kMaxCharacters, NetChar::kMinWireBytes);
+    m.entries.reserve(size_t(std::max(count, 0)));
+    for (int32_t i = 0; i < count && ba.ok(); ++i)
+        m.entries.push_back(NetChar::read(ba));
+    return m;
+}
+
+netmsg::ResCreateCharacter netmsg::ResCreateCharacter::decode(core::ByteArray& ba) {
+    ResCreateCharacter m;
+    m.result = ba.readInt();
+    m.seedname = ba.readString();
+    return m;
+}
+
+netmsg::NotifyKuafuInfo netmsg::NotifyKuafuInfo::decode(core::ByteArray& ba) {
+    return {KuaFuInfo::read(ba)};
+}
+
+netmsg::NotifyKuafuEnterMainServer netmsg::NotifyKuafuEnterMainServer::decode(core::ByteArray& ba) {
+    NotifyKuafuEnterMainServer m;
+    m.ticket = ba.readString();
+    m.result = ba.readString();
+    return m;
+}
+
+// ---------------------------------------------------------------- apply
+
+void NetClientObject::onResAuthenticate(netmsg::Result&& m) {
+    int32_t result = m.result;
     if (result == 100 && kuaFuInfo)
         EnterGame(netHost::chrName(), netHost::seedName());
     notify(Notify::EVENT_AUTHENTICATE, {{"result", result}});
 }
 
-void NetClientObject::onNotifyYouKeSessionID(core::ByteArray& ba) {
-    std::string session = ba.readString();
-    if (!readOk(ba, "cNotifyYouKeSessionID"))
-        return;
-    notify(Notify::EVENT_AUTHENTICATE, {{"result", session}});
+void NetClientObject::onNotifyYouKeSessionID(netmsg::Text&& m) {
+    notify(Notify::EVENT_AUTHENTICATE, {{"result", m.text}});
 }
 
-void NetClientObject::onResListCharacter(core::ByteArray& ba) {
-    int32_t error = ba.readInt();
-    ba.readInt(); // not used
-    int32_t count = ba.readCount(kMaxCharacters, NetChar::kMinWireBytes);
-    std::vector<NetChar> entries;
-    entries.reserve(size_t(std::max(count, 0)));
-    for (int32_t i = 0; i < count && ba.ok(); ++i)
-        entries.push_back(NetChar::read(ba));
-    if (!readOk(ba, "cResListCharacter"))
-        return;
+void NetClientObject::onResListCharacter(netmsg::ResListCharacter&& m) {
+    int32_t error = m.error;
+    std::vector<NetChar>& entries = m.entries;
 
     if (error == -1) {
         notify(Notify::EVENT_SERVER_BUZY);
@@ -111,11 +132,8 @@ void NetClientObject::onResListCharacter(core::ByteArray& ba) {
     }
 }
 
-void NetClientObject::onResDeleteCharacter(core::ByteArray& ba) {
-    int32_t result = ba.readInt();
-    if (!readOk(ba, "cResDeleteCharacter"))
-        return;
-    if (result == 100)
+void NetClientObject::onResDeleteCharacter(netmsg::Result&& m) {
+    if (m.result == 100)
         ListCharacter();
 }
 
@@ -143,11 +161,9 @@ std::string creationText(int32_t result) {
 
 } // namespace
 
-void NetClientObject::onResCreateCharacter(core::ByteArray& ba) {
-    int32_t result = ba.readInt();
-    std::string seedname = ba.readString();
-    if (!readOk(ba, "cResCreateCharacter"))
-        return;
+void NetClientObject::onResCreateCharacter(netmsg::ResCreateCharacter&& m) {
+    int32_t result = m.result;
+    const std::string& seedname = m.seedname;
     if (netHost::insideKuaFu()) {
         if (result == 100) {
             netHost::setKuaFuServerStatus(1);
@@ -160,16 +176,14 @@ void NetClientObject::onResCreateCharacter(core::ByteArray& ba) {
     notify(Notify::EVENT_CREATECHARACTOR, {{"result", result}, {"msg", creationText(result)}, {"seedname", seedname}});
 }
 
-void NetClientObject::onResEnterGame(core::ByteArray& ba) {
-    int32_t result = ba.readInt();
-    if (!readOk(ba, "cResEnterGame"))
-        return;
+void NetClientObject::onResEnterGame(netmsg::Result&& m) {
+    int32_t result = m.result;
     if (result == 100 || result == 103)
         netHost::clearStoryIndex();
     notify(Notify::EVENT_RES_ENTER_GAME, {{"result", result}});
 }
 
-void NetClientObject::onResServerClose(core::ByteArray& /*ba*/) {
+void NetClientObject::onResServerClose(netmsg::Empty&&) {
     disconnect(true);
     if (links.showAlert) {
         NetClientLinks* l = &links;
@@ -180,10 +194,8 @@ void NetClientObject::onResServerClose(core::ByteArray& /*ba*/) {
     }
 }
 
-void NetClientObject::onNotifySessionClosed(core::ByteArray& ba) {
-    std::string text = ba.readString();
-    if (!readOk(ba, "cNotifySessionClosed"))
-        return;
+void NetClientObject::onNotifySessionClosed(netmsg::Text&& m) {
+    std::string text = std::move(m.text);
     if (!links.runOnScene)
         return;
     NetClientLinks* l = &links;
@@ -194,28 +206,18 @@ void NetClientObject::onNotifySessionClosed(core::ByteArray& ba) {
     });
 }
 
-void NetClientObject::onNotifyKuafuInfo(core::ByteArray& ba) {
-    KuaFuInfo info = KuaFuInfo::read(ba);
-    if (!readOk(ba, "cNotifyKuafuInfo"))
-        return;
-    kuaFuInfo = std::move(info);
+void NetClientObject::onNotifyKuafuInfo(netmsg::NotifyKuafuInfo&& m) {
+    kuaFuInfo = std::move(m.info);
     kuaFuState = true;
     if (links.enterKuaFuScene)
         links.enterKuaFuScene();
 }
 
-void NetClientObject::onResKuafuAuth(core::ByteArray& ba) {
-    int32_t result = ba.readInt();
-    if (!readOk(ba, "cResKuafuAuth"))
-        return;
-    if (result == 100 && kuaFuInfo)
+void NetClientObject::onResKuafuAuth(netmsg::Result&& m) {
+    if (m.result == 100 && kuaFuInfo)
         EnterGame(kuaFuInfo->charname, netHost::seedName());
 }
 
-void NetClientObject::onNotifyKuafuEnterMainServer(core::ByteArray& ba) {
-    std::string ticket = ba.readString();
-    std::string result = ba.readString();
-    if (!readOk(ba, "cNotifyKuafuEnterMainServer"))
-        return;
-    notify(Notify::EVENT_KUAFU_ENTER_MAIN_SERVER, {{"data", {{"ticket", ticket}, {"result", result}}}});
+void NetClientObject::onNotifyKuafuEnterMainServer(netmsg::NotifyKuafuEnterMainServer&& m) {
+    notify(Notify::EVENT_KUAFU_ENTER_MAIN_SERVER, {{"data", {{"ticket", m.ticket}, {"result", m.result}}}});
 }
