@@ -59,9 +59,14 @@ struct NativeMessageIds {
 #undef NATIVE_MESSAGE_ID_FIELD
 };
 
-#define NATIVE_MESSAGE_COUNT_ONE(reader, name) +1
-inline constexpr size_t kNativeMessageCount = 0 NATIVE_CONSUMED_MESSAGES(NATIVE_MESSAGE_COUNT_ONE);
-#undef NATIVE_MESSAGE_COUNT_ONE
+// The consumed messages by their place in the list.
+enum class NativeMessage : size_t {
+#define NATIVE_MESSAGE_ENUM(reader, name) reader,
+    NATIVE_CONSUMED_MESSAGES(NATIVE_MESSAGE_ENUM)
+#undef NATIVE_MESSAGE_ENUM
+        count
+};
+inline constexpr size_t kNativeMessageCount = static_cast<size_t>(NativeMessage::count);
 
 // A buff on a ghost as the last buff message left it.
 struct NativeBuff {

@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A float out of range decodes as infinity and encodes as null, so only other values are checked.
     if (plain && !plain->is_number_float()) {
         const auto again = util::decode(util::encode(*plain));
-        if (!again || again->type() != plain->type() || again->size() != plain->size())
+        // Numbers may change kind (-0 reads back unsigned, a whole float as an integer).
+        const bool sameKind = again && (again->is_number() ? plain->is_number() : again->type() == plain->type());
+        if (!sameKind || again->size() != plain->size())
             std::abort();
     }
     return 0;
