@@ -9,9 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -23,9 +24,27 @@ const fs::path kSrc = fs::path(CLIENT_SOURCE_DIR) / "src";
 // Util modules the network client and the game rules may include; each must stay a leaf.
 const std::set<std::string> kUtilLeaves = {"app/util.h", "app/util/Encoding.h", "app/util/NumberText.h"};
 
-// Quoted includes of every source file under src, keyed by the file's path relative to src.
+// The quoted include of a line ("#include "x/y.h"" gives x/y.h), or nothing.
+std::optional<std::string> quotedInclude(std::string_view line) {
+    constexpr std::string_view blank = " \t";
+    const size_t hash = line.find_first_not_of(blank);
+    if (hash == std::string_view::npos || line[hash] != '#')
+        return std::nullopt;
+    const size_t word = line.find_first_not_of(blank, hash + 1);
+    if (word == std::string_view::npos || line.substr(word, 7) != "include")
+        return std::nullopt;
+    line.remove_prefix(word + 7);
+    const size_t open = line.find_first_not_of(blank);
+    if (open == std::string_view::npos || line[open] != '"')
+        return std::nullopt;
+    const size_t close = line.find('"', open + 1);
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    return std::string(line.substr(open + 1, close - open - 1));
+}
+
+// Quoted includes of every source file under the folder, keyed by the file's path relative to src.
 std::map<std::string, std::vector<std::string>> includesOf(const std::string& folder) {
-    static const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
     std::map<std::string, std::vector<std::string>> out;
     for (const auto& entry : fs::recursive_directory_iterator(kSrc / folder)) {
         const std::string ext = entry.path().extension().string();
@@ -34,10 +53,9 @@ std::map<std::string, std::vector<std::string>> includesOf(const std::string& fo
         std::ifstream in(entry.path());
         auto& list = out[fs::relative(entry.path(), kSrc).generic_string()];
         std::string line;
-        std::smatch m;
         while (std::getline(in, line))
-            if (std::regex_search(line, m, include))
-                list.push_back(m[1]);
+            if (auto inc = quotedInclude(line))
+                list.push_back(*inc);
     }
     return out;
 }
@@ -64,6 +82,14 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 } // namespace
+
+TEST(Layering, IncludeLinesAreRead) {
+    EXPECT_EQ(quotedInclude("#include \"core/Wire.h\""), "core/Wire.h");
+    EXPECT_EQ(quotedInclude("  #  include   \"app/Const.h\" // why"), "app/Const.h");
+    EXPECT_EQ(quotedInclude("#include <vector>"), std::nullopt);
+    EXPECT_EQ(quotedInclude("// #include \"app/Const.h\""), std::nullopt);
+    EXPECT_EQ(quotedInclude("#define include \"x\""), std::nullopt);
+}
 
 TEST(Layering, TheSourceTreeIsWhereTheTestLooks) {
     ASSERT_TRUE(fs::is_directory(kSrc / "host")) << kSrc;

@@ -1,6 +1,7 @@
 // Seeded fuzzing of the message dispatcher over every known id: random bodies, mutated valid
 // messages, and every cut-short form of valid messages, which must be dropped whole.
 #include "NetTestUtil.h"
+#include "support/CoreMirrorState.h"
 
 #include "app/Notify.h"
 #include "app/config/AttrConfig.h"
@@ -400,38 +401,14 @@ struct FuzzNative : Fuzz {
         nc.addGhost(2, core::GHOST_MONSTER, 5, 5, "wolf");
     }
     void feedNative(core::ByteArray m) { core::NativeNetClient::getInstance().onSocketMessage(m); }
-    // What a message can change in the core's mirror of the two ghosts and the map, as one text.
-    static std::string coreState() {
-        auto& nc = core::NativeNetClient::getInstance();
-        std::ostringstream o;
-        o << "ghosts " << nc.ghostCount() << " main " << (nc.getMainGhost() ? nc.getMainGhost()->getID() : 0);
-        if (auto map = nc.getMap())
-            o << " map " << map->getMapID() << " marks " << map->getNpcMarks().size() << " exits "
-              << map->getExits().size();
-        for (int64_t id : {1, 2}) {
-            auto g = nc.getGhostByID(id);
-            if (!g)
-                continue;
-            o << " ghost " << id;
-            for (int i = 0; i < core::attr::count; ++i)
-                o << '|' << g->attrText(i);
-            if (auto buffs = nc.getBuffs(id))
-                for (const auto& [buffId, buff] : *buffs)
-                    o << " buff " << buffId << ':' << buff.timeRemain << ':' << buff.enable;
-        }
-        if (auto options = nc.getMapOptions("m1"))
-            for (uint8_t v : *options)
-                o << ' ' << int(v);
-        return o.str();
-    }
     // Feeds one input through the socket road; a message the core dropped left its mirror as it
     // was, and one the client dropped changed nothing in the client.
     void feedNativeChecked(core::ByteArray b) {
-        const std::string before = coreState();
+        const std::string before = testsupport::coreMirrorState();
         const size_t drops = coreDrops;
         feedChecked(b, [this](core::ByteArray m) { feedNative(std::move(m)); });
         if (coreDrops > drops) {
-            ASSERT_EQ(coreState(), before) << "a dropped message changed the core: " << hexOf(b);
+            ASSERT_EQ(testsupport::coreMirrorState(), before) << "a dropped message changed the core: " << hexOf(b);
         }
     }
 };

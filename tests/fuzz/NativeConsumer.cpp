@@ -1,6 +1,8 @@
 // libFuzzer harness of the native core's message consumer. The first input byte picks one of the
 // messages the core consumes, the rest is its body, applied to a small world (a map, the own
 // character and a monster). A message the consumer dropped left the world as it was.
+#include "support/CoreMirrorState.h"
+
 #include "core/ByteArray.h"
 #include "core/GameMap.h"
 #include "core/NativeCore.h"
@@ -9,7 +11,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -22,30 +23,6 @@ core::NativeMessageIds messageIds() {
     NATIVE_CONSUMED_MESSAGES(FUZZ_NATIVE_ID)
 #undef FUZZ_NATIVE_ID
     return ids;
-}
-
-std::string worldState() {
-    auto& nc = core::NativeNetClient::getInstance();
-    std::ostringstream o;
-    o << "ghosts " << nc.ghostCount() << " main " << (nc.getMainGhost() ? nc.getMainGhost()->getID() : 0);
-    if (auto map = nc.getMap())
-        o << " map " << map->getMapID() << ' ' << map->getWidth() << 'x' << map->getHeight() << " marks "
-          << map->getNpcMarks().size() << " exits " << map->getExits().size();
-    for (int64_t id : {1, 2}) {
-        auto g = nc.getGhostByID(id);
-        if (!g)
-            continue;
-        o << " ghost " << id;
-        for (int i = 0; i < core::attr::count; ++i)
-            o << '|' << g->attrText(i);
-        if (auto buffs = nc.getBuffs(id))
-            for (const auto& [buffId, buff] : *buffs)
-                o << " buff " << buffId << ':' << buff.timeRemain << ':' << buff.enable;
-    }
-    if (auto options = nc.getMapOptions("m1"))
-        for (uint8_t v : *options)
-            o << ' ' << int(v);
-    return o.str();
 }
 
 size_t drops = 0;
@@ -70,11 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     core::ByteArray message;
     message.writeUShort(static_cast<uint16_t>(0x100 + data[0] % core::kNativeMessageCount));
     message.writeBytes(data + 1, size - 1);
-    const std::string before = worldState();
+    const std::string before = testsupport::coreMirrorState();
     const size_t dropsBefore = drops;
     if (!nc.consumeMessage(message))
         std::abort(); // every picked id is consumed
-    if (drops > dropsBefore && worldState() != before)
+    if (drops > dropsBefore && testsupport::coreMirrorState() != before)
         std::abort(); // a dropped message changed the world
     core::update(1.f / 60);
     return 0;
