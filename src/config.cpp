@@ -69,6 +69,13 @@ bool validHost(std::string_view s) {
     });
 }
 
+// An absolute http(s) address ending in "/", printable ASCII without spaces or quotes.
+bool validBaseUrl(std::string_view s) {
+    if (s.size() > 512 || !s.ends_with('/') || !(s.starts_with("http://") || s.starts_with("https://")))
+        return false;
+    return std::all_of(s.begin(), s.end(), [](char c) { return c > ' ' && c < 0x7F && c != '"' && c != '\\'; });
+}
+
 // One NAME=VALUE setting; false when the name is unknown or the value refused.
 bool apply(BuildSwitches& s, std::string_view name, std::string_view value) {
     constexpr int kMaxSide = 16384;
@@ -98,6 +105,16 @@ bool apply(BuildSwitches& s, std::string_view name, std::string_view value) {
         if (!validHost(value))
             return false;
         s.TEST_SERVER_HOST = std::string(value);
+        return true;
+    }
+    if (name == "TEST_SERVER_PORT")
+        return parseInt(value, 1, 65535, s.TEST_SERVER_PORT);
+    if (name == "TEST_WEB_PORT")
+        return parseInt(value, 1, 65535, s.TEST_WEB_PORT);
+    if (name == "HOT_UPDATE_URL") {
+        if (!validBaseUrl(value))
+            return false;
+        s.HOT_UPDATE_URL = std::string(value);
         return true;
     }
     return false;

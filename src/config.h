@@ -22,8 +22,13 @@ struct BuildSwitches {
     std::string CONFIG_SCREEN_AUTOSCALE = "FIXED_HEIGHT";
     bool IS_TEST_MOD = false;
     bool IS_WinHotUpDate = true;
-    // Host of the built-in test server entry.
+    // Host of the built-in test server entry, its game port and the port of its web addresses
+    // (login callback, renaming, gift codes).
     std::string TEST_SERVER_HOST = "127.0.0.1";
+    int TEST_SERVER_PORT = 11001;
+    int TEST_WEB_PORT = 8001;
+    // Download base URL of the hot update ("http://" or "https://", ending in "/"); empty: none set.
+    std::string HOT_UPDATE_URL;
 };
 
 // The switches in force; set by startUp().

@@ -88,6 +88,24 @@ void bindNetClientLinks() {
                      std::function<void(int)> onButton) { util::showAlert(title, text, buttons, std::move(onButton)); };
 }
 
+// The shared utilities' calls that the network client's item mirror answers.
+void bindItemServices() {
+    auto& s = util::services();
+    s.BagUseItem = [](int pos, int32_t typeId, std::optional<int32_t> count) {
+        NetClient.BagUseItem(pos, typeId, count);
+    };
+    s.getNetItem = [](int pos) -> std::optional<util::OwnedItem> {
+        const NetItem* item = NetClient.getNetItem(pos);
+        if (!item)
+            return std::nullopt;
+        return util::OwnedItem{item->mTypeID, item->mNumber, *item};
+    };
+    s.getItemCfgIdByPos = [](int pos) -> std::optional<int32_t> {
+        const ItemCfg* cfg = NetClient.getItemCfgByPos(pos);
+        return cfg ? std::optional<int32_t>(cfg->Id) : std::nullopt;
+    };
+}
+
 void bindPlatformLinks() {
     auto& l = PlatformTool::links;
     l.mainAvatar = []() -> std::optional<PlatformTool::MainAvatarInfo> {
@@ -184,6 +202,12 @@ void bindGameEventLinks() {
     };
 }
 
+// Network client requests that the shared utilities send.
+void bindUtilServices() {
+    auto& s = util::services();
+    s.JoinGuild = [](const std::string& name, int32_t flags) { NetClient.JoinGuild(name, flags); };
+}
+
 // ---------------------------------------------------------------- empty link slots
 
 template <class S> using SlotFilled = bool (*)(const S&);
@@ -237,9 +261,11 @@ void bindAppLinks() {
     bindGame();
     bindAppInit();
     bindNetClientLinks();
+    bindItemServices();
     bindPlatformLinks();
     bindUserConfigGhosts();
     bindGameEventLinks();
+    bindUtilServices();
 }
 
 game::TimerHandle globalTimerHandle(uint64_t timerId) {
@@ -271,11 +297,34 @@ std::vector<std::string> emptyLinkSlots(const StartupHooks& startup) {
                              LINK_SLOT(GH, sdkLogout), LINK_SLOT(GH, sdkLogout2), LINK_SLOT(GH, clockMs)});
     using NL = NetClientLinks;
     addEmptySlots(out, "NetClient.links", NetClient.links,
-                  std::array{LINK_SLOT(NL, sceneGameSocketError), LINK_SLOT(NL, enterKuaFuScene),
-                             LINK_SLOT(NL, runOnScene), LINK_SLOT(NL, showAlert), LINK_SLOT(NL, getPlatformId),
-                             LINK_SLOT(NL, getConfigString), LINK_SLOT(NL, showMsg), LINK_SLOT(NL, callPlatformFunc),
-                             LINK_SLOT(NL, setNetMsgListen), LINK_SLOT(NL, setNativeMessageIds),
-                             LINK_SLOT(NL, initClient), LINK_SLOT(NL, addToMsgHistory)});
+                  std::array{LINK_SLOT(NL, sceneGameSocketError),
+                             LINK_SLOT(NL, enterKuaFuScene),
+                             LINK_SLOT(NL, runOnScene),
+                             LINK_SLOT(NL, showAlert),
+                             LINK_SLOT(NL, getPlatformId),
+                             LINK_SLOT(NL, getConfigString),
+                             LINK_SLOT(NL, showMsg),
+                             LINK_SLOT(NL, callPlatformFunc),
+                             LINK_SLOT(NL, setNetMsgListen),
+                             LINK_SLOT(NL, setNativeMessageIds),
+                             LINK_SLOT(NL, initClient),
+                             LINK_SLOT(NL, addToMsgHistory),
+                             LINK_SLOT(NL, PrivateChat),
+                             LINK_SLOT(NL, mainRole),
+                             LINK_SLOT(NL, mainRoleUpdateAttr),
+                             LINK_SLOT(NL, setMainRoleDir),
+                             LINK_SLOT(NL, checkCollect),
+                             LINK_SLOT(NL, checkSkillCastDistance),
+                             LINK_SLOT(NL, getGhostDistance),
+                             LINK_SLOT(NL, checkMonKilled),
+                             LINK_SLOT(NL, handleAttacked),
+                             LINK_SLOT(NL, doAutoPick),
+                             LINK_SLOT(NL, stopAutoFight),
+                             LINK_SLOT(NL, bodyEff),
+                             LINK_SLOT(NL, actionUseSkill),
+                             LINK_SLOT(NL, setMainAvatar),
+                             LINK_SLOT(NL, useCheckJiCheng),
+                             LINK_SLOT(NL, handleAttrChange)});
     using PL = PlatformTool::Links;
     addEmptySlots(out, "PlatformTool::links", PlatformTool::links,
                   std::array{LINK_SLOT(PL, sceneStartHandStart), LINK_SLOT(PL, voiceCallback),

@@ -262,7 +262,11 @@
     X(cReqWorldChat, 0x7B00) \
     X(cResWorldChat, 0x7B01) \
     X(cNotifyWorldChat, 0x7B02) \
-    X(cNotifyYouKeSessionID, 0x7B12)
+    X(cNotifyYouKeSessionID, 0x7B12) \
+    X(cNotifyMapMeet, 0x7B22) \
+    X(cNotifyMapBye, 0x7B32) \
+    X(cNotifyMapItem, 0x7B42) \
+    X(cNotifyBuffDesp, 0x7B52)
 
 // clang-format on
 

@@ -22,7 +22,8 @@ void load() {
     g_loaded = true;
     const auto& s = buildSwitches;
     appinit::load(s.TEST_SERVER_HOST, VISIBLE_RECT.size,
-                  host::Size(static_cast<float>(s.DESIGN_WIDTH), static_cast<float>(s.DESIGN_HEIGHT)));
+                  host::Size(static_cast<float>(s.DESIGN_WIDTH), static_cast<float>(s.DESIGN_HEIGHT)),
+                  s.TEST_SERVER_PORT, s.TEST_WEB_PORT);
     GlobalDef::load();
     Const::load(VISIBLE_RECT);
     game::initVar();

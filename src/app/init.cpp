@@ -26,16 +26,16 @@ void reset() {
     g_loaded = false;
 }
 
-nlohmann::json testServers(std::string_view hostName) {
+nlohmann::json testServers(std::string_view hostName, int gamePort, int webPort) {
     const std::string h(hostName);
-    const std::string web = "http://" + h + ":8001";
+    const std::string web = "http://" + h + ":" + std::to_string(webPort);
     nlohmann::json entry = {
         {"id", 100},
         {"serverId", 1},
         {"name", "测试"},
         {"serial", 1},
         {"sequence", 1},
-        {"socket", h + ":11001"},
+        {"socket", h + ":" + std::to_string(gamePort)},
         {"loginCallback", web + "/app/qmlogin.php"},
         {"renameUrl", web + "/app/rename.php"},
         {"giftUrl", web + "/app/actgift.php"},
@@ -56,7 +56,7 @@ std::pair<float, float> scaleFactors(host::Size visible, host::Size design) {
     return {sx > sy ? sx : sy, sx < sy ? sx : sy};
 }
 
-void load(std::string_view testServerHost, host::Size visibleSize, host::Size designSize) {
+void load(std::string_view testServerHost, host::Size visibleSize, host::Size designSize, int gamePort, int webPort) {
     if (g_loaded)
         return;
     g_loaded = true;
@@ -65,7 +65,7 @@ void load(std::string_view testServerHost, host::Size visibleSize, host::Size de
         hooks.setDefaultFont(FONT_NAME);
     PLATFORM_BANSHU = false;
     PLATFORM_MILI_LOGIN = false;
-    GAME_TEST_SERVERS = testServers(testServerHost);
+    GAME_TEST_SERVERS = testServers(testServerHost, gamePort, webPort);
     set_fps(60);
     auto [mx, mn] = scaleFactors(visibleSize, designSize);
     MAX_SCALE = mx;

@@ -65,12 +65,13 @@ bool loaded();
 // Forgets that load() ran (a fresh process, for tests).
 void reset();
 
-// Sets the constants in order; the test server entry takes the given host. Later calls do
-// nothing (the module loads once per process).
-void load(std::string_view testServerHost, host::Size visibleSize, host::Size designSize);
+// Sets the constants in order; the test server entry takes the given host and ports. Later calls
+// do nothing (the module loads once per process).
+void load(std::string_view testServerHost, host::Size visibleSize, host::Size designSize, int gamePort = 11001,
+          int webPort = 8001);
 
-// The built-in server entry for a test host.
-nlohmann::json testServers(std::string_view host);
+// The built-in server entry for a test host: its game port and the port of its web addresses.
+nlohmann::json testServers(std::string_view host, int gamePort = 11001, int webPort = 8001);
 
 // The larger and the smaller of visible / design on each axis.
 std::pair<float, float> scaleFactors(host::Size visible, host::Size design);

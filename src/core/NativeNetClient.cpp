@@ -151,13 +151,21 @@ const std::map<int, NativeBuff>* NativeNetClient::getBuffs(int64_t ghostId) cons
 NetGhostPtr NativeNetClient::addGhost(int64_t id, int kind, int x, int y, const std::string& name) {
     if (id == 0)
         return nullptr;
-    if (m_ghosts.count(id))
-        removeGhost(id);
     auto g = std::make_shared<NetGhost>(id, kind);
     g->setNetValue(attr::x, int64_t(x));
     g->setNetValue(attr::y, int64_t(y));
     if (!name.empty())
         g->setNetValue(attr::name, name);
+    return addGhost(std::move(g));
+}
+
+NetGhostPtr NativeNetClient::addGhost(NetGhostPtr g) {
+    if (!g || g->getID() == 0)
+        return nullptr;
+    const int64_t id = g->getID();
+    const int kind = g->getType();
+    if (m_ghosts.count(id))
+        removeGhost(id);
     m_ghosts[id] = g;
     if (kind == GHOST_THIS)
         m_main = g;
@@ -182,6 +190,12 @@ void NativeNetClient::removeGhost(int64_t id) {
     m_ghosts.erase(it);
     m_buffs.erase(id);
     GhostManager::getInstance().detach(id);
+}
+
+void NativeNetClient::setBuffDef(const BuffDef& def) {
+    if (m_buffDefs.size() >= kMaxBuffDefs && !m_buffDefs.count(def.id))
+        return;
+    m_buffDefs[def.id] = def;
 }
 
 const BuffDef* NativeNetClient::getBuffDef(int id) const {

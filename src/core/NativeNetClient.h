@@ -29,9 +29,10 @@ struct BuffDef {
 
 class ByteArray;
 
-// The messages the core consumes, in the order the client flags them: the reader (and the field
-// of NativeMessageIds) and the name of the message's id in the client's id table. This list is
-// the one place they are named; the client derives its id assignment and listen flags from it.
+// The messages the core consumes and the client sees as well, in the order the client flags them:
+// the reader (and the field of NativeMessageIds) and the name of the message's id in the client's
+// id table. This list and the actor list below are the one place they are named; the client
+// derives its id assignment and listen flags from them.
 // clang-format off
 #define NATIVE_CONSUMED_MESSAGES(X) \
     X(mapEnter, cNotifyMapEnter) \
@@ -49,6 +50,18 @@ class ByteArray;
     X(listBuff, cNotifyListBuff) \
     X(teamInfo, cNotifyTeamInfo) \
     X(die, cNotifyDie)
+
+// The actors of the map, which the core consumes alone: enter and leave view, items on the
+// ground, steps, turns, strikes, and the buff definitions (docs/wire.md, "Actor messages").
+#define NATIVE_ACTOR_MESSAGES(X) \
+    X(mapMeet, cNotifyMapMeet) \
+    X(mapBye, cNotifyMapBye) \
+    X(mapItem, cNotifyMapItem) \
+    X(walk, cNotifyWalk) \
+    X(run, cNotifyRun) \
+    X(turn, cNotifyTurn) \
+    X(attack, cNotifyAttack) \
+    X(buffDesp, cNotifyBuffDesp)
 // clang-format on
 
 // Which 16-bit id carries which message the core consumes. The client owns the id table and tells
@@ -56,17 +69,21 @@ class ByteArray;
 struct NativeMessageIds {
 #define NATIVE_MESSAGE_ID_FIELD(reader, name) uint16_t reader = 0;
     NATIVE_CONSUMED_MESSAGES(NATIVE_MESSAGE_ID_FIELD)
+    NATIVE_ACTOR_MESSAGES(NATIVE_MESSAGE_ID_FIELD)
 #undef NATIVE_MESSAGE_ID_FIELD
 };
 
-// The consumed messages by their place in the list.
+// Every consumed message by its place in the two lists; the handed-on ones come first.
 enum class NativeMessage : size_t {
 #define NATIVE_MESSAGE_ENUM(reader, name) reader,
-    NATIVE_CONSUMED_MESSAGES(NATIVE_MESSAGE_ENUM)
+    NATIVE_CONSUMED_MESSAGES(NATIVE_MESSAGE_ENUM) handedOnCount,
+    NATIVE_ACTOR_MESSAGES(NATIVE_MESSAGE_ENUM)
 #undef NATIVE_MESSAGE_ENUM
         count
 };
-inline constexpr size_t kNativeMessageCount = static_cast<size_t>(NativeMessage::count);
+// The messages the client flags to see as well, and all the core consumes.
+inline constexpr size_t kNativeHandedOnCount = static_cast<size_t>(NativeMessage::handedOnCount);
+inline constexpr size_t kNativeMessageCount = static_cast<size_t>(NativeMessage::count) - 1;
 
 // A buff on a ghost as the last buff message left it.
 struct NativeBuff {
@@ -95,6 +112,9 @@ public:
     bool consumeMessage(const ByteArray& message);
     // Bounds of the untrusted buff list.
     static constexpr int kMaxBuffsPerGhost = 256;
+    // Bounds of the untrusted buff definitions: per message, and kept in all.
+    static constexpr int kMaxBuffDespPerMessage = 1024;
+    static constexpr size_t kMaxBuffDefs = 8192;
     static constexpr size_t kMaxMapOptions = 4096;
     // Side of the empty map used when the map file is missing.
     static constexpr int kDefaultMapSide = 200;
@@ -146,12 +166,15 @@ public:
     // Adds or replaces a ghost at a tile and creates its drawn actor; raises the meet event (29)
     // and, for players, the after-add event (5). A main ghost (kind GHOST_THIS) becomes the own character.
     NetGhostPtr addGhost(int64_t id, int kind, int x, int y, const std::string& name = {});
+    // The same for a ghost whose attributes are already filled (so the plate and the events see them).
+    NetGhostPtr addGhost(NetGhostPtr ghost);
     // Removes a ghost: raises the leave event (30) first.
     void removeGhost(int64_t id);
     size_t ghostCount() const { return m_ghosts.size(); }
 
     // --- buff definitions
-    void setBuffDef(const BuffDef& def) { m_buffDefs[def.id] = def; }
+    // A new id past kMaxBuffDefs is not kept.
+    void setBuffDef(const BuffDef& def);
     const BuffDef* getBuffDef(int id) const;
 
     // The own character's guild as the last guild message gave it (also applied to an own
@@ -174,7 +197,10 @@ private:
     std::map<int, BuffDef> m_buffDefs;
     bool isNear(const NetGhost& g) const;
     void applyMapOptions();
+    // The actor messages (NativeNetClientActors.cpp): true when the id is one of them.
+    bool consumeActorMessage(uint16_t id, ByteArray& body);
     friend struct NativeConsumer;
+    friend struct ActorConsumer;
 };
 
 } // namespace core

@@ -415,7 +415,11 @@ bool NativeNetClient::consumeMessage(const ByteArray& message) {
             host::log("core: dropped malformed message " + hexId(id));
         return true;
     }
-    return false;
+    if (!consumeActorMessage(id, b))
+        return false;
+    if (b.isBad())
+        host::log("core: dropped malformed message " + hexId(id));
+    return true;
 }
 
 void NativeNetClient::onSocketMessage(ByteArray& message) {

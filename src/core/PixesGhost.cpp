@@ -1,5 +1,7 @@
 #include "core/PixesGhost.h"
 
+#include <algorithm>
+
 #include "core/AnimationManager.h"
 #include "core/GameMap.h"
 #include "core/GhostManager.h"
@@ -154,7 +156,20 @@ void PixesGhost::placeAtTile(int x, int y) {
     }
 }
 
-void PixesGhost::update(float) {}
+void PixesGhost::playAction(int state, float seconds) {
+    if (PAttr(avatar::state) == STATE_DIE || m_ghost->attrInt(attr::dead) != 0)
+        return;
+    setPAttr(avatar::state, state);
+    m_actionLeft = std::max(seconds, 0.f);
+}
+
+void PixesGhost::update(float dt) {
+    if (m_actionLeft <= 0 || !(dt >= 0))
+        return;
+    m_actionLeft -= dt;
+    if (m_actionLeft <= 0 && PAttr(avatar::state) != STATE_DIE)
+        setPAttr(avatar::state, m_ghost->attrInt(attr::mount) > 0 ? STATE_MIDLE : STATE_IDLE);
+}
 
 void PixesGhost::updateName(bool) {
     decoratePlate();

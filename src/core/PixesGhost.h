@@ -78,6 +78,10 @@ public:
     // Places the sprite at a tile of the current map (draw order follows the tile row).
     void placeAtTile(int x, int y);
 
+    // Shows an action the server reported (a step, a strike) for this many seconds; then the actor
+    // stands idle again. A dead actor keeps its death state.
+    void playAction(int state, float seconds);
+
     // Called by the ghost manager once per frame.
     virtual void update(float dt);
 
@@ -91,6 +95,7 @@ protected:
     bool m_hideEffect = false, m_hideTitle = false, m_hideFigure = false;
     std::map<std::string, host::NodePtr> m_effects;
     std::map<int, int64_t> m_throttle;
+    float m_actionLeft = 0;
 
     friend class GhostManager;
     void buildNodes();

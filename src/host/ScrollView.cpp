@@ -1,5 +1,6 @@
 #include "host/ScrollView.h"
 
+#include "host/Director.h"
 #include "host/Guard.h"
 
 #include <algorithm>
@@ -202,6 +203,7 @@ void ScrollView::handlePress(const Touch& t) {
     m_trackedTouch = t.id;
     m_lastPoint = t.location;
     m_dragging = false;
+    m_samples.clear();
     stopAutoScroll();
 }
 
@@ -213,7 +215,27 @@ void ScrollView::handleMove(const Touch& t) {
     if (delta == Vec2{})
         return;
     m_dragging = true;
+    double now = Director::getInstance().getScheduler().now();
+    std::erase_if(m_samples, [now](const DragSample& s) { return s.time < now - kFlickWindow; });
+    m_samples.push_back({now, delta});
     moveInner(delta);
+}
+
+Vec2 ScrollView::releaseVelocity() const {
+    double now = Director::getInstance().getScheduler().now();
+    Vec2 sum;
+    double first = now;
+    for (const auto& s : m_samples) {
+        if (s.time < now - kFlickWindow)
+            continue;
+        sum = sum + s.delta;
+        first = std::min(first, s.time);
+    }
+    // Steps that all came in the frame of the release give no measure of time.
+    double span = now - first;
+    if (span <= 0)
+        return {};
+    return sum * static_cast<float>(1 / span);
 }
 
 void ScrollView::handleRelease(const Touch& t) {
@@ -222,8 +244,21 @@ void ScrollView::handleRelease(const Touch& t) {
     m_trackedTouch = -1;
     m_dragging = false;
     Vec2 p = m_inner->getPosition(), c = clampPosition(p);
-    if (p == c)
+    if (p == c) {
+        Vec2 v = m_inertia ? releaseVelocity() : Vec2{};
+        m_samples.clear();
+        if (m_direction == Direction::Vertical || m_direction == Direction::None)
+            v.x = 0;
+        if (m_direction == Direction::Horizontal || m_direction == Direction::None)
+            v.y = 0;
+        if (std::sqrt(v.x * v.x + v.y * v.y) < kFlickMinSpeed)
+            return;
+        Vec2 target = clampPosition(p + inertiaDistance(v));
+        if (!(target == p))
+            startAutoScroll(target, kInertiaTime, true);
         return;
+    }
+    m_samples.clear();
     // Spring back from an overshoot.
     if (p.y > c.y)
         fireEvent(ScrollViewEventType::BounceBottom);

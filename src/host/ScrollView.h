@@ -3,6 +3,8 @@
 #pragma once
 #include "host/Layout.h"
 
+#include <vector>
+
 namespace host {
 
 class ScrollView;
@@ -49,8 +51,16 @@ public:
     bool isBounceEnabled() const { return m_bounce; }
     void setScrollBarEnabled(bool on) { m_scrollBar = on; }
     bool isScrollBarEnabled() const { return m_scrollBar; }
+    // Inertia: a drag released while moving (a flick) carries the content on, slowing to a stop
+    // within the scroll range. The speed is that of the last kFlickWindow seconds of frame time.
     void setInertiaScrollEnabled(bool on) { m_inertia = on; }
     bool isInertiaScrollEnabled() const { return m_inertia; }
+    static constexpr float kFlickWindow = 0.1f;
+    // Slower releases (points per second) stop where they are.
+    static constexpr float kFlickMinSpeed = 100;
+    static constexpr float kInertiaTime = 0.8f;
+    // The distance a flick of that velocity carries the content (before clamping to the range).
+    static Vec2 inertiaDistance(Vec2 velocity) { return velocity * (kInertiaTime / 3); }
 
     // Animated moves (time in seconds; 0 jumps). Percentages run from the top (vertical) or the left.
     void scrollToTop(float time, bool attenuated = true);
@@ -111,6 +121,13 @@ private:
     bool m_bounce = false, m_scrollBar = true, m_inertia = true;
     bool m_dragging = false;
     int m_trackedTouch = -1;
+    // Recent drag steps (frame time, delta) for the release velocity.
+    struct DragSample {
+        double time;
+        Vec2 delta;
+    };
+    std::vector<DragSample> m_samples;
+    Vec2 releaseVelocity() const;
     Vec2 m_lastPoint;
     bool m_autoScrolling = false;
     Vec2 m_autoFrom, m_autoTo;

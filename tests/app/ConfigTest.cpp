@@ -73,15 +73,27 @@ TEST(BuildSwitchesTest, DefaultsAndArgumentOverrides) {
     EXPECT_EQ(d.DESIGN_HEIGHT, 1080);
     EXPECT_FALSE(d.IS_TEST_MOD);
     EXPECT_TRUE(d.IS_WinHotUpDate);
+    EXPECT_EQ(d.TEST_SERVER_PORT, 11001);
+    EXPECT_EQ(d.TEST_WEB_PORT, 8001);
+    EXPECT_EQ(d.HOT_UPDATE_URL, "");
 
-    std::vector<std::string_view> args{
-        "--DEBUG=2", "--IS_TEST_MOD=1", "--IS_WinHotUpDate=false", "--TEST_SERVER_HOST=game.test",
-        "plain",     "--UNKNOWN=1"};
+    std::vector<std::string_view> args{"--DEBUG=2",
+                                       "--IS_TEST_MOD=1",
+                                       "--IS_WinHotUpDate=false",
+                                       "--TEST_SERVER_HOST=game.test",
+                                       "--TEST_SERVER_PORT=40001",
+                                       "--TEST_WEB_PORT=40002",
+                                       "--HOT_UPDATE_URL=http://127.0.0.1:40002/update/",
+                                       "plain",
+                                       "--UNKNOWN=1"};
     BuildSwitches s = readSwitches(args);
     EXPECT_EQ(s.DEBUG, 2);
     EXPECT_TRUE(s.IS_TEST_MOD);
     EXPECT_FALSE(s.IS_WinHotUpDate);
     EXPECT_EQ(s.TEST_SERVER_HOST, "game.test");
+    EXPECT_EQ(s.TEST_SERVER_PORT, 40001);
+    EXPECT_EQ(s.TEST_WEB_PORT, 40002);
+    EXPECT_EQ(s.HOT_UPDATE_URL, "http://127.0.0.1:40002/update/");
 }
 
 TEST(BuildSwitchesTest, BadValuesKeepTheDefault) {
@@ -91,7 +103,12 @@ TEST(BuildSwitchesTest, BadValuesKeepTheDefault) {
                                        "--CONFIG_SCREEN_HEIGHT=99999999999",
                                        "--IS_TEST_MOD=yes",
                                        "--TEST_SERVER_HOST=evil/../host",
-                                       "--TEST_SERVER_HOST="};
+                                       "--TEST_SERVER_HOST=",
+                                       "--TEST_SERVER_PORT=0",
+                                       "--TEST_WEB_PORT=65536",
+                                       "--HOT_UPDATE_URL=ftp://x/",
+                                       "--HOT_UPDATE_URL=http://x/no-slash",
+                                       "--HOT_UPDATE_URL=http://x/a b/"};
     BuildSwitches s = readSwitches(args);
     BuildSwitches d;
     EXPECT_EQ(s.DEBUG, d.DEBUG);
@@ -99,6 +116,9 @@ TEST(BuildSwitchesTest, BadValuesKeepTheDefault) {
     EXPECT_EQ(s.CONFIG_SCREEN_HEIGHT, d.CONFIG_SCREEN_HEIGHT);
     EXPECT_EQ(s.IS_TEST_MOD, d.IS_TEST_MOD);
     EXPECT_EQ(s.TEST_SERVER_HOST, d.TEST_SERVER_HOST);
+    EXPECT_EQ(s.TEST_SERVER_PORT, d.TEST_SERVER_PORT);
+    EXPECT_EQ(s.TEST_WEB_PORT, d.TEST_WEB_PORT);
+    EXPECT_EQ(s.HOT_UPDATE_URL, d.HOT_UPDATE_URL);
 }
 
 TEST(StartUp, RunsTheStepsInOrderAndComputesTheScaleModeFirst) {
@@ -142,6 +162,9 @@ TEST(AppInit, TestServerEntryAndFrameRate) {
     EXPECT_EQ(e["openDateTime"], "2018-01-26 11:00:00");
     EXPECT_FALSE(e.contains("zoneName"));
     EXPECT_FALSE(e.contains("zoneNumber"));
+    auto local = appinit::testServers("127.0.0.1", 40001, 40002)[0];
+    EXPECT_EQ(local["socket"], "127.0.0.1:40001");
+    EXPECT_EQ(local["loginCallback"], "http://127.0.0.1:40002/app/qmlogin.php");
 
     int rate = 0;
     double interval = 0;

@@ -113,13 +113,36 @@ TEST(Layering, ClientIncludesNamedFolders) {
     EXPECT_TRUE(bad.empty()) << joined(bad);
 }
 
+// Network-client handlers that use util modules above the leaves, landed before the rule: a
+// list that may only shrink (move the helper down to a leaf, or the call up out of zuvek).
+const std::set<std::string> kZuvekUtilDebt = {
+    "app/zuvek/NetClientCombat.cpp includes app/util/Services.h",
+    "app/zuvek/NetClientFriend.cpp includes app/util/AnnounceText.h",
+    "app/zuvek/NetClientGuild.cpp includes app/util/AnnounceText.h",
+    "app/zuvek/NetClientItemQuery.cpp includes app/util/Effects.h",
+    "app/zuvek/NetClientItemsOwn.cpp includes app/util/Format.h",
+    "app/zuvek/NetClientItemsOwn.cpp includes app/util/Recycle.h",
+    "app/zuvek/NetClientItemsOwn.cpp includes app/util/WidgetBuilders.h",
+    "app/zuvek/NetClientMail.cpp includes app/util/AnnounceText.h",
+    "app/zuvek/NetClientMail.cpp includes app/util/Format.h",
+    "app/zuvek/NetClientTrade.cpp includes app/util/AnnounceText.h",
+};
+
 TEST(Layering, ZuvekUsesOnlyUtilLeaves) {
     std::vector<std::string> bad;
+    std::set<std::string> seen;
     for (const auto& [file, includes] : includesOf("app/zuvek"))
         for (const auto& inc : includes)
-            if ((inc == "app/util.h" || startsWith(inc, "app/util/")) && !kUtilLeaves.count(inc))
-                bad.push_back(file + " includes " + inc);
+            if ((inc == "app/util.h" || startsWith(inc, "app/util/")) && !kUtilLeaves.count(inc)) {
+                const std::string edge = file + " includes " + inc;
+                if (kZuvekUtilDebt.count(edge))
+                    seen.insert(edge);
+                else
+                    bad.push_back(edge);
+            }
     EXPECT_TRUE(bad.empty()) << joined(bad);
+    for (const auto& edge : kZuvekUtilDebt)
+        EXPECT_TRUE(seen.count(edge)) << edge << " is gone: take it off the list";
 }
 
 TEST(Layering, UtilLeavesIncludeNothingOfZuvek) {

@@ -12,6 +12,7 @@
 #include "host/Clock.h"
 #include "host/Log.h"
 
+#include <functional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -19,6 +20,125 @@
 using namespace nettest;
 
 namespace {
+
+// ---------------------------------------------------------------- social messages
+
+// Relations, the team, guilds, trade, mail, the market, rankings and inspection.
+void socialSamples(const std::function<void(core::ByteArray)>& add) {
+    namespace P = NetProtocol;
+    auto one = [&](uint16_t id, std::string_view letters) {
+        core::ByteArray b = msg(id);
+        writeRun(b, letters);
+        add(b);
+    };
+    one(P::cResFriendApply, "ziiiz");
+    one(P::cResFriendChange, "zziiiiiz");
+    add(msg(P::cResFriendFresh));
+    one(P::cNotifyTeamInfo, "iiz");
+    {
+        core::ByteArray b = msg(P::cNotifyGroupInfoChange);
+        writeRun(b, "iizz");
+        b.writeInt(2);
+        writeRun(b, "iziz");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(P::cNotifyGroupState);
+        b.writeInt(1).writeInt(1);
+        writeRun(b, "illliiizi");
+        add(b);
+    }
+    one(P::cNotifyGroupInfo, "iizz");
+    one(P::cNotifyInviteGroupToMember, "zi");
+    one(P::cNotifyJoinGroupToLeader, "z");
+    one(P::cNotifyGuildInfo, "ziz");
+    one(P::cNotifyGuildCondition, "z");
+    one(P::cNotifyWarInfo, "izz");
+    add(msg(P::cNotifyListGuildBegin));
+    one(P::cNotifyListGuildItem, "zziziiziiii");
+    add(msg(P::cNotifyListGuildEnd));
+    {
+        core::ByteArray b = msg(P::cResListGuild);
+        b.writeInt(1);
+        writeRun(b, "ziziz");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(P::cResListGuildMember);
+        b.writeString("g").writeInt(101).writeInt(2);
+        writeRun(b, "zsssssiii");
+        writeRun(b, "zsssssiii", 20);
+        add(b);
+    }
+    add(msg(P::cNotifyGuildMemberChange));
+    {
+        core::ByteArray b = msg(P::cNotifyGuildWar);
+        b.writeInt(2).writeString("a").writeString("b");
+        add(b);
+    }
+    one(P::cResGetGuildInfo, "zizzziiz");
+    {
+        core::ByteArray b = msg(P::cResListGuildDepot);
+        b.writeInt(1);
+        writeRun(b, "iiiili");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(P::cResGuildRedPacketLog);
+        b.writeInt(1);
+        writeRun(b, "zili");
+        add(b);
+    }
+    one(P::cNotifyGuildRedPacketLog, "zili");
+    {
+        core::ByteArray b = msg(P::cResGuildItemLog);
+        b.writeInt(1);
+        writeRun(b, "zzii");
+        add(b);
+    }
+    one(P::cNotifyTradeInvite, "z");
+    one(P::cNotifyTradeInfo, "llizlliii");
+    {
+        core::ByteArray b = msg(P::cNotifyTradeItemChange);
+        b.writeInt(100).writeInt(3);
+        writeRun(b, "iiiiiisslsssslsssisllilii");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(P::cResGetMails);
+        b.writeInt(2);
+        writeRun(b, "zzziii");
+        b.writeInt(1).writeInt(5).writeInt64(6);
+        writeRun(b, "zzziii", 10);
+        b.writeInt(0);
+        add(b);
+    }
+    one(P::cNotifyMailNum, "i");
+    one(P::cNotifyMailReceiveSuccess, "z");
+    one(P::cResConsignItem, "i");
+    {
+        core::ByteArray b = msg(P::cResGetConsignableItems);
+        b.writeInt(0).writeInt(0).writeInt(0).writeInt(1);
+        writeRun(b, ConsignItem::kLetters);
+        add(b);
+    }
+    one(P::cResBuyConsignableItem, "ii");
+    one(P::cResTakeBackConsignableItem, "ii");
+    {
+        core::ByteArray b = msg(P::cResTakeBackVCoin);
+        b.writeDouble(1500.5);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(P::cResGetChartInfo);
+        b.writeInt(100).writeInt(1).writeInt(1);
+        writeRun(b, "zlzzii");
+        b.writeByte(1);
+        writeRun(b, "iill");
+        add(b);
+    }
+    one(P::cResInfoPlayer, "izzziiiiiii");
+}
 
 // Valid messages of every handler family, as a server would send them.
 std::vector<core::ByteArray> validSamples() {
@@ -139,6 +259,206 @@ std::vector<core::ByteArray> validSamples() {
         b.writeInt(1).writeString("t").writeString("m");
         add(b);
     }
+    socialSamples(add);
+    // own items
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyListItemChange);
+        b.writeInt(2);
+        writeNetItem(b, 3, 1001, 2);
+        writeNetItem(b, -2, 1002, 1, 0, true);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyItemChange);
+        writeNetItem(b, 5, 1003, 4, 0, true);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifySlotAdd);
+        b.writeInt(5).writeInt(10).writeInt(130);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyItemPanelFresh);
+        b.writeInt(0);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyInfoItemChange);
+        writeOtherItem(b, 9, -4, 1004);
+        add(b);
+    }
+    // attributes, money, experience and level
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyAttributeChange);
+        writeRun(b, netmsg::AttributeChange::kFormat);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyAttrChange);
+        writeRun(b, netmsg::AttrChange::kFormat);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyTotalAttrParam);
+        b.writeInt(1).writeInt(7);
+        writeRun(b, "iilliiiiiiiilliiiii");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyExpChange);
+        b.writeDouble(10).writeDouble(100).writeInt(5);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyLevelChange);
+        b.writeInt(12);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyGameMoneyChange);
+        for (int k = 1; k <= 10; ++k)
+            b.writeInt64(k);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyHPMPChange);
+        b.writeUInt(1).writeInt64(5).writeInt64(5).writeInt64(9).writeInt64(9);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyPowerChange);
+        b.writeInt(1).writeInt(5).writeInt(9);
+        add(b);
+    }
+    for (uint16_t id :
+         {NetProtocol::cNotifySpeed, NetProtocol::cNotifyProsperityChange, NetProtocol::cNotifyCapacityChange}) {
+        core::ByteArray b = msg(id);
+        b.writeInt(1).writeInt(2);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifySetModel);
+        b.writeUInt(1).writeInt(5).writeInt(3);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyParamData);
+        b.writeInt(1).writeInt(4).writeString("p");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyParamDataLsit);
+        b.writeInt(1).writeInt(2).writeInt(4).writeString("p").writeInt(5).writeString("q");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyGameParam);
+        writeRun(b, "iililiiliiiiii");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyAvatarChange);
+        b.writeUInt(1).writeInt(1).writeInt(2).writeInt(3).writeString("n").writeString("s");
+        b.writeInt(1).writeInt(1).writeInt(1).writeInt(1).writeInt(0).writeByte(0).writeInt(0);
+        add(b);
+    }
+    add(msg(NetProtocol::cNotifyCharacterLoad));
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyOfflineExpInfo);
+        writeRun(b, "iiiiiii");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyURL);
+        writeRun(b, "zzzzzzzzzzzz");
+        add(b);
+    }
+    // skills and shortcuts
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifySkillDesp);
+        writeSkillDesp(b, 101, "skill");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifySkillChange);
+        b.writeInt(101).writeInt(1).writeInt(0).writeInt(0);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResUseSkill);
+        b.writeInt(9).writeInt(106);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyLoadShortcut);
+        b.writeInt(2).writeInt(1).writeInt(2).writeInt(101).writeInt(9).writeInt(1).writeInt(1001);
+        add(b);
+    }
+    // combat, buffs and relive
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyInjury);
+        b.writeUInt(1).writeInt64(4).writeInt(1).writeInt64(-1).writeInt(500).writeUInt(2).writeInt(0).writeInt(0);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyDie);
+        b.writeUInt(2).writeInt(0);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyStatusDef);
+        b.writeInt(5).writeInt(1);
+        writeRun(b, "iiiiiilliiiilliliiz");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyBuffChange);
+        b.writeInt(1).writeInt(5).writeInt(0).writeDouble(10);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyListBuff);
+        b.writeInt(1).writeInt(2).writeInt(5).writeDouble(1).writeInt(6).writeDouble(2);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResChangeAttackMode);
+        b.writeInt(101);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResRelive);
+        b.writeInt(1);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyFreeReliveLevel);
+        b.writeInt(1);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyCountDown);
+        b.writeInt(10).writeString("go");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyMonExpHiterChange);
+        b.writeInt(7).writeInt(1).writeString("me");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifySlaveState);
+        b.writeInt(0);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyListChargeDart);
+        b.writeInt(1).writeString("me");
+        writeRun(b, "iiiiiiii");
+        b.writeString(",a,b");
+        add(b);
+    }
     return out;
 }
 
@@ -149,8 +469,16 @@ uint16_t idOf(const core::ByteArray& m) {
 // Ids whose whole message changes nothing the client can observe: read through and dropped, or
 // acting only on a state the fixture does not set up (a transfer record).
 bool actsUnseen(uint16_t id) {
-    return id == NetProtocol::cNotifyItemPlusDespGroup || id == NetProtocol::cNotifyLableInfo ||
-           id == NetProtocol::cResKuafuAuth;
+    namespace P = NetProtocol;
+    return id == P::cNotifyItemPlusDespGroup || id == P::cNotifyLableInfo || id == P::cResKuafuAuth ||
+           id == P::cNotifySpeed || id == P::cNotifyProsperityChange || id == P::cNotifyCapacityChange ||
+           id == P::cNotifyOfflineExpInfo || id == P::cNotifyURL || id == P::cNotifyFreeReliveLevel ||
+           // acts only while the own ghost is on the map
+           id == P::cNotifyLevelChange ||
+           // social: read through, a name-label redraw of an undrawn ghost, an invitation from a
+           // leader who is not near, the start of a guild listing into an empty list
+           id == P::cNotifyGuildCondition || id == P::cNotifyTeamInfo || id == P::cNotifyInviteGroupToMember ||
+           id == P::cNotifyListGuildBegin;
 }
 
 struct Fuzz : NetFixture {
@@ -169,6 +497,10 @@ struct Fuzz : NetFixture {
         net.links.enterKuaFuScene = [this] { ++sideEffects; };
         net.links.runOnScene = [this](auto&&...) { ++sideEffects; };
         net.links.addToMsgHistory = [this](auto&&...) { ++sideEffects; };
+        // A loaded main role with ghost id 1.
+        net.links.mainRole = [] { return NetClientLinks::MainRoleState{1, 3, 3, 0}; };
+        net.links.doAutoPick = [this](bool) { ++sideEffects; };
+        net.links.setMainAvatar = [this] { ++sideEffects; };
     }
     ~Fuzz() override {
         host::setLogSink(oldSink);
@@ -185,7 +517,17 @@ struct Fuzz : NetFixture {
     bool acted(size_t eventsBefore, size_t effectsBefore, uint64_t sentBefore) const {
         return eventCount > eventsBefore || sideEffects > effectsBefore || sentCount() > sentBefore ||
                !net.mItemDesp.empty() || !net.mUpgradeDesp.empty() || !ItemConfig.GetAllConfigs().empty() ||
-               AttrConfig.GetConfig(10) != nullptr || !net._netChars.empty();
+               AttrConfig.GetConfig(10) != nullptr || !net._netChars.empty() || !net.mGuildList.empty() ||
+               !net.mKingGuild.empty() || !net.m_strApplyerName.empty() || ownMirrorTouched();
+    }
+    // Whether the own character's tables hold anything.
+    bool ownMirrorTouched() const {
+        return !net.mItems.empty() || !net.mOthersItems.empty() || !net.mCharAttr.empty() ||
+               !net.mCharacter.mTotalAttrs.empty() || !net.mParam.empty() || net.mGameParam.has_value() ||
+               !net.mStatusDesp.empty() || net.mSlaveState != -1 || !net.m_skillsDesp.empty() ||
+               !net.m_netSkill.empty() || !net.mShortCut.empty() || !net.mNetBuff.empty() || !net.mModels.empty() ||
+               !net.mMonsterOwner.empty() || net.mCharacter.mMaxHp.has_value() ||
+               net.mCharacter.mGameMoney.has_value() || net.mCharacter.mCurExperience.has_value();
     }
     // Back to a fresh session with the listeners counting again.
     void resetMirror() {
@@ -196,6 +538,9 @@ struct Fuzz : NetFixture {
         net._netChars.clear();
         net.kuaFuInfo.reset();
         net._reqChar = true;
+        net.mails.clear();
+        net.mGroupMembers.clear();
+        net.nearByGroupInfo.clear();
     }
     // What a message can change in the client, as one comparable text.
     std::string clientState() {
@@ -268,6 +613,7 @@ TEST_F(Fuzz, CutShortMessagesAreDroppedWhole) {
         EXPECT_FALSE(net.kuaFuInfo.has_value());
         EXPECT_TRUE(net.m_alertListAlert.empty());
         EXPECT_TRUE(net.mAllFuncs.empty());
+        EXPECT_FALSE(ownMirrorTouched()) << NetProtocol::log(idOf(full));
         // And the whole message does act.
         size_t events = eventCount, effects = sideEffects;
         uint64_t sent = sentCount();
@@ -376,6 +722,33 @@ std::vector<core::ByteArray> nativeSamples() {
     b.writeString("m1");
     for (int k = 0; k < 8; ++k)
         b.writeByte(1);
+    out.push_back(b);
+    // The actor messages.
+    b = msg(P::cNotifyMapMeet);
+    b.writeUInt(3).writeInt(501).writeShort(4).writeShort(4).writeByte(2).writeString("p");
+    for (int k = 0; k < 8; ++k)
+        b.writeInt(k);
+    b.writeInt64(5).writeInt64(9).writeInt(0).writeInt(0).writeUInt(0).writeInt(0);
+    out.push_back(b);
+    b = msg(P::cNotifyMapItem);
+    b.writeUInt(4).writeShort(5).writeShort(5).writeInt(7).writeInt(1).writeUInt(1).writeString("i");
+    out.push_back(b);
+    for (uint16_t id : {P::cNotifyWalk, P::cNotifyRun}) {
+        b = msg(id);
+        b.writeUInt(2).writeShort(6).writeShort(5).writeByte(2);
+        out.push_back(b);
+    }
+    b = msg(P::cNotifyTurn);
+    b.writeUInt(2).writeByte(3);
+    out.push_back(b);
+    b = msg(P::cNotifyAttack);
+    b.writeUInt(2).writeByte(3).writeInt(100).writeUInt(1).writeShort(3).writeShort(3);
+    out.push_back(b);
+    b = msg(P::cNotifyBuffDesp);
+    b.writeInt(1).writeInt(1).writeInt(0).writeInt(0).writeString("b").writeString("d").writeString("i");
+    out.push_back(b);
+    b = msg(P::cNotifyMapBye);
+    b.writeUInt(2);
     out.push_back(b);
     return out;
 }

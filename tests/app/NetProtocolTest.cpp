@@ -37,6 +37,9 @@ TEST(NetProtocol, AssignedFamiliesFollowTheRule) {
     EXPECT_EQ(NetProtocol::cNotifyAlert % 16, 2);
     EXPECT_EQ(NetProtocol::cResKuafuAuth % 16, 1);
     EXPECT_EQ(NetProtocol::cCountDownFinish % 16, 0);
+    // The core's actor messages continue after the client's families.
+    EXPECT_EQ(NetProtocol::cNotifyMapMeet, 0x7B22);
+    EXPECT_EQ(NetProtocol::cNotifyBuffDesp, 0x7B52);
 
     std::set<uint16_t> bases;
     for (const auto& e : NetProtocol::all()) {
@@ -61,7 +64,7 @@ TEST(NetProtocol, ReverseTableCoversEveryIdOnce) {
         EXPECT_EQ(NetProtocol::log(e.id), e.name);
         EXPECT_EQ(NetProtocol::idOf(e.name), e.id);
     }
-    EXPECT_EQ(ids.size(), 253u);
+    EXPECT_EQ(ids.size(), 257u); // 253 the client uses, 4 the native core's own actor messages
     EXPECT_EQ(NetProtocol::log(0x7130), ""); // empty slot of the creation family
     EXPECT_EQ(NetProtocol::log(0x0001), "");
     EXPECT_FALSE(NetProtocol::idOf("cReqNothing").has_value());

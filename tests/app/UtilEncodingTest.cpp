@@ -177,6 +177,9 @@ TEST(UtilFormatText, KnowsItsDirectivesAndPrintsAnythingElseLiterally) {
     EXPECT_EQ(formatText("%d天", {2.9}), "2天");
     EXPECT_EQ(formatText("%.2fW", {12.3456}), "12.35W");
     EXPECT_EQ(formatText("%.0f", {2.5}), "2");
+    // A precision written with a leading zero, as bar labels do.
+    EXPECT_EQ(formatText("%.02f%%", {100.0 / 3}), "33.33%");
+    EXPECT_EQ(formatText("%.00f|%.0xf", {2.4}), "2|%.0xf");
     EXPECT_EQ(formatText("%s=%s", {std::string("hp"), 5.0}), "hp=5");
     EXPECT_EQ(formatText("100%%", {}), "100%");
     // Anything unknown, or a directive without an argument, is text.

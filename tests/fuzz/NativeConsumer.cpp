@@ -21,6 +21,7 @@ core::NativeMessageIds messageIds() {
     uint16_t next = 0x100;
 #define FUZZ_NATIVE_ID(reader, name) ids.reader = next++;
     NATIVE_CONSUMED_MESSAGES(FUZZ_NATIVE_ID)
+    NATIVE_ACTOR_MESSAGES(FUZZ_NATIVE_ID)
 #undef FUZZ_NATIVE_ID
     return ids;
 }

@@ -183,6 +183,12 @@ std::string formatText(std::string_view format, const std::vector<FormatArg>& ar
             len = 4;
             kind = 'f';
             precision = rest[2] - '0';
+        } else if (rest.size() >= 5 && rest[1] == '.' && rest[2] == '0' && rest[3] >= '0' && rest[3] <= '9' &&
+                   rest[4] == 'f') {
+            // "%.02f": a leading zero in the precision, as bar labels write it.
+            len = 5;
+            kind = 'f';
+            precision = rest[3] - '0';
         }
         if (kind == 0 || next >= args.size()) {
             out += '%';

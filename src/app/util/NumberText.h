@@ -31,7 +31,7 @@ std::optional<int64_t> jsonInteger(const nlohmann::json& v);
 // One argument of formatText.
 using FormatArg = std::variant<int64_t, double, std::string>;
 
-// Formats with the directives %d, %02d, %.Nf (N from 0 to 9), %s and %%. Any other "%" sequence, or a
+// Formats with the directives %d, %02d, %.Nf and %.0Nf (N from 0 to 9), %s and %%. Any other "%" sequence, or a
 // directive without an argument left, is written literally, so a format text from outside can never
 // read memory it was not given.
 std::string formatText(std::string_view format, const std::vector<FormatArg>& args);

@@ -34,6 +34,10 @@ struct UpgradeBonus {
 #undef UPGRADE_BONUS_DECLARE
 };
 
+// One past the last bag position that scans look at: the bag size plus the added slots, kept below the depot
+// however many slots the server claims to have added.
+int bagScanEnd(int64_t bagSlotAdd);
+
 struct ItemMirrorView {
     // NetClient.getNetItem(): the item at a position, or nothing.
     std::function<std::optional<RuleItem>(int pos)> getNetItem;
@@ -48,9 +52,7 @@ struct ItemMirrorView {
     std::optional<int> avatarJob;
 
     std::optional<RuleItem> itemAt(int pos) const { return getNetItem ? getNetItem(pos) : std::nullopt; }
-    // One past the last bag position that scans look at: the bag size plus the added slots, kept below the depot
-    // however many slots the server claims to have added.
-    int bagScanEnd() const;
+    int bagScanEnd() const { return ::bagScanEnd(mBagSlotAdd); }
 };
 
 namespace mirror_detail {

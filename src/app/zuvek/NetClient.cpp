@@ -20,7 +20,7 @@
 namespace {
 
 // Ids the native client consumes and also hands on, in the order they are flagged.
-constexpr std::array<uint16_t, core::kNativeMessageCount> kListenIds = {
+constexpr std::array<uint16_t, core::kNativeHandedOnCount> kListenIds = {
 #define NET_NATIVE_LISTEN_ID(reader, name) NetProtocol::name,
     NATIVE_CONSUMED_MESSAGES(NET_NATIVE_LISTEN_ID)
 #undef NET_NATIVE_LISTEN_ID
@@ -33,7 +33,10 @@ constexpr bool distinctNonZero(std::span<const uint16_t> ids) {
                 return false;
     return !ids.empty() && ids[0] != 0;
 }
-static_assert(distinctNonZero(kListenIds), "each consumed message has its own id");
+#define NET_NATIVE_ID(reader, name) NetProtocol::name,
+constexpr uint16_t kConsumedIds[] = {NATIVE_CONSUMED_MESSAGES(NET_NATIVE_ID) NATIVE_ACTOR_MESSAGES(NET_NATIVE_ID)};
+#undef NET_NATIVE_ID
+static_assert(distinctNonZero(kConsumedIds), "each consumed message has its own id");
 
 NetClientObject& instance() {
     static NetClientObject client;
@@ -53,6 +56,7 @@ void NetClientObject::setNativeListenFlags() {
         core::NativeMessageIds ids;
 #define NET_NATIVE_MESSAGE_ID(reader, name) ids.reader = NetProtocol::name;
         NATIVE_CONSUMED_MESSAGES(NET_NATIVE_MESSAGE_ID)
+        NATIVE_ACTOR_MESSAGES(NET_NATIVE_MESSAGE_ID)
 #undef NET_NATIVE_MESSAGE_ID
         links.setNativeMessageIds(ids);
     }
@@ -225,6 +229,91 @@ void NetClientObject::buildNetFunc() {
         {NetProtocol::cNotifyAlert, &decodeThenApply<&C::onNotifyAlert>},
         {NetProtocol::cNotifyBlackBoard, &decodeThenApply<&C::onNotifyBlackBoard>},
         {NetProtocol::cNotifyLableInfo, &decodeThenApply<&C::onNotifyLableInfo>},
+        // relations and the team
+        {NetProtocol::cResFriendApply, &decodeThenApply<&C::onResFriendApply>},
+        {NetProtocol::cResFriendChange, &decodeThenApply<&C::onResFriendChange>},
+        {NetProtocol::cResFriendFresh, &decodeThenApply<&C::onResFriendFresh>},
+        {NetProtocol::cNotifyTeamInfo, &decodeThenApply<&C::onNotifyTeamInfo>},
+        {NetProtocol::cNotifyGroupInfoChange, &decodeThenApply<&C::onNotifyGroupInfoChange>},
+        {NetProtocol::cNotifyGroupState, &decodeThenApply<&C::onNotifyGroupState>},
+        {NetProtocol::cNotifyGroupInfo, &decodeThenApply<&C::onNotifyGroupInfo>},
+        {NetProtocol::cNotifyInviteGroupToMember, &decodeThenApply<&C::onNotifyInviteGroupToMember>},
+        {NetProtocol::cNotifyJoinGroupToLeader, &decodeThenApply<&C::onNotifyJoinGroupToLeader>},
+        // guilds
+        {NetProtocol::cNotifyGuildInfo, &decodeThenApply<&C::onNotifyGuildInfo>},
+        {NetProtocol::cNotifyGuildCondition, &decodeThenApply<&C::onNotifyGuildCondition>},
+        {NetProtocol::cNotifyWarInfo, &decodeThenApply<&C::onNotifyWarInfo>},
+        {NetProtocol::cNotifyListGuildBegin, &decodeThenApply<&C::onNotifyListGuildBegin>},
+        {NetProtocol::cNotifyListGuildItem, &decodeThenApply<&C::onNotifyListGuildItem>},
+        {NetProtocol::cNotifyListGuildEnd, &decodeThenApply<&C::onNotifyListGuildEnd>},
+        {NetProtocol::cResListGuild, &decodeThenApply<&C::onResListGuild>},
+        {NetProtocol::cResListGuildMember, &decodeThenApply<&C::onResListGuildMember>},
+        {NetProtocol::cNotifyGuildMemberChange, &decodeThenApply<&C::onNotifyGuildMemberChange>},
+        {NetProtocol::cNotifyGuildWar, &decodeThenApply<&C::onNotifyGuildWar>},
+        {NetProtocol::cResGetGuildInfo, &decodeThenApply<&C::onResGetGuildInfo>},
+        {NetProtocol::cResListGuildDepot, &decodeThenApply<&C::onResListGuildDepot>},
+        {NetProtocol::cResGuildRedPacketLog, &decodeThenApply<&C::onResGuildRedPacketLog>},
+        {NetProtocol::cNotifyGuildRedPacketLog, &decodeThenApply<&C::onNotifyGuildRedPacketLog>},
+        {NetProtocol::cResGuildItemLog, &decodeThenApply<&C::onResGuildItemLog>},
+        // face-to-face trade
+        {NetProtocol::cNotifyTradeInvite, &decodeThenApply<&C::onNotifyTradeInvite>},
+        {NetProtocol::cNotifyTradeInfo, &decodeThenApply<&C::onNotifyTradeInfo>},
+        {NetProtocol::cNotifyTradeItemChange, &decodeThenApply<&C::onNotifyTradeItemChange>},
+        // mail, market, rankings, inspection
+        {NetProtocol::cResGetMails, &decodeThenApply<&C::onResGetMails>},
+        {NetProtocol::cNotifyMailNum, &decodeThenApply<&C::onNotifyMailNum>},
+        {NetProtocol::cNotifyMailReceiveSuccess, &decodeThenApply<&C::onNotifyMailReceiveSuccess>},
+        {NetProtocol::cResConsignItem, &decodeThenApply<&C::onResConsignItem>},
+        {NetProtocol::cResGetConsignableItems, &decodeThenApply<&C::onResGetConsignableItems>},
+        {NetProtocol::cResBuyConsignableItem, &decodeThenApply<&C::onResBuyConsignableItem>},
+        {NetProtocol::cResTakeBackConsignableItem, &decodeThenApply<&C::onResTakeBackConsignableItem>},
+        {NetProtocol::cResTakeBackVCoin, &decodeThenApply<&C::onResTakeBackVCoin>},
+        {NetProtocol::cResGetChartInfo, &decodeThenApply<&C::onResGetChartInfo>},
+        {NetProtocol::cResInfoPlayer, &decodeThenApply<&C::onResInfoPlayer>},
+        // own items
+        {NetProtocol::cNotifyListItemChange, &decodeThenApply<&C::onNotifyListItemChange>},
+        {NetProtocol::cNotifyItemChange, &decodeThenApply<&C::onNotifyItemChange>},
+        {NetProtocol::cNotifySlotAdd, &decodeThenApply<&C::onNotifySlotAdd>},
+        {NetProtocol::cNotifyItemPanelFresh, &decodeThenApply<&C::onNotifyItemPanelFresh>},
+        {NetProtocol::cNotifyInfoItemChange, &decodeThenApply<&C::onNotifyInfoItemChange>},
+        // attributes, money, experience and level
+        {NetProtocol::cNotifyAttributeChange, &decodeThenApply<&C::onNotifyAttributeChange>},
+        {NetProtocol::cNotifyAttrChange, &decodeThenApply<&C::onNotifyAttrChange>},
+        {NetProtocol::cNotifyTotalAttrParam, &decodeThenApply<&C::onNotifyTotalAttrParam>},
+        {NetProtocol::cNotifyExpChange, &decodeThenApply<&C::onNotifyExpChange>},
+        {NetProtocol::cNotifyLevelChange, &decodeThenApply<&C::onNotifyLevelChange>},
+        {NetProtocol::cNotifyGameMoneyChange, &decodeThenApply<&C::onNotifyGameMoneyChange>},
+        {NetProtocol::cNotifyHPMPChange, &decodeThenApply<&C::onNotifyHPMPChange>},
+        {NetProtocol::cNotifyPowerChange, &decodeThenApply<&C::onNotifyPowerChange>},
+        {NetProtocol::cNotifySpeed, &decodeThenApply<&C::onIgnoredTwoInts>},
+        {NetProtocol::cNotifySetModel, &decodeThenApply<&C::onNotifySetModel>},
+        {NetProtocol::cNotifyParamData, &decodeThenApply<&C::onNotifyParamData>},
+        {NetProtocol::cNotifyParamDataLsit, &decodeThenApply<&C::onNotifyParamDataLsit>},
+        {NetProtocol::cNotifyGameParam, &decodeThenApply<&C::onNotifyGameParam>},
+        {NetProtocol::cNotifyAvatarChange, &decodeThenApply<&C::onNotifyAvatarChange>},
+        {NetProtocol::cNotifyCharacterLoad, &decodeThenApply<&C::onNotifyCharacterLoad>},
+        {NetProtocol::cNotifyProsperityChange, &decodeThenApply<&C::onIgnoredTwoInts>},
+        {NetProtocol::cNotifyCapacityChange, &decodeThenApply<&C::onIgnoredTwoInts>},
+        {NetProtocol::cNotifyOfflineExpInfo, &decodeThenApply<&C::onNotifyOfflineExpInfo>},
+        {NetProtocol::cNotifyURL, &decodeThenApply<&C::onNotifyURL>},
+        // skills and shortcuts
+        {NetProtocol::cNotifySkillDesp, &decodeThenApply<&C::onNotifySkillDesp>},
+        {NetProtocol::cNotifySkillChange, &decodeThenApply<&C::onNotifySkillChange>},
+        {NetProtocol::cResUseSkill, &decodeThenApply<&C::onResUseSkill>},
+        {NetProtocol::cNotifyLoadShortcut, &decodeThenApply<&C::onNotifyLoadShortcut>},
+        // combat, buffs and relive
+        {NetProtocol::cNotifyInjury, &decodeThenApply<&C::onNotifyInjury>},
+        {NetProtocol::cNotifyDie, &decodeThenApply<&C::onNotifyDie>},
+        {NetProtocol::cNotifyStatusDef, &decodeThenApply<&C::onNotifyStatusDef>},
+        {NetProtocol::cNotifyBuffChange, &decodeThenApply<&C::onNotifyBuffChange>},
+        {NetProtocol::cNotifyListBuff, &decodeThenApply<&C::onNotifyListBuff>},
+        {NetProtocol::cResChangeAttackMode, &decodeThenApply<&C::onResChangeAttackMode>},
+        {NetProtocol::cResRelive, &decodeThenApply<&C::onResRelive>},
+        {NetProtocol::cNotifyFreeReliveLevel, &decodeThenApply<&C::onNotifyFreeReliveLevel>},
+        {NetProtocol::cNotifyCountDown, &decodeThenApply<&C::onNotifyCountDown>},
+        {NetProtocol::cNotifyMonExpHiterChange, &decodeThenApply<&C::onNotifyMonExpHiterChange>},
+        {NetProtocol::cNotifySlaveState, &decodeThenApply<&C::onNotifySlaveState>},
+        {NetProtocol::cNotifyListChargeDart, &decodeThenApply<&C::onNotifyListChargeDart>},
     };
     for (const auto& [id, fn] : rows)
         m_netFunc.emplace(id, fn);

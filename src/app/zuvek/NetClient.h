@@ -2,7 +2,11 @@
 // of the character's state, and the event hub of the whole client.
 #pragma once
 #include "app/Const.h"
+#include "app/zuvek/GameMirror.h"
 #include "app/zuvek/NetMessages.h"
+#include "app/zuvek/NetMessagesSocial.h"
+#include "app/zuvek/NetMessagesOwn.h"
+#include "app/zuvek/NetOwnRecords.h"
 #include "app/zuvek/NetRecords.h"
 
 #include <nlohmann/json.hpp>
@@ -26,7 +30,8 @@ struct NativeMessageIds;
 } // namespace core
 namespace host {
 class Node;
-}
+class KeyValueStore;
+} // namespace host
 struct NotifyEvent;
 
 struct CONNECT_TYPES {
@@ -42,9 +47,19 @@ struct FuncOpenState { // NOLINT(bugprone-exception-escape): plain data, nothing
     nlohmann::json funcname;
 };
 
-// The last face-to-face trade; the trade messages fill the rest of it.
+// The server's view of the running face-to-face trade.
 struct TradeInfo {
     int32_t mTradeResult = 0;
+
+    // Both offers, confirm flags and the partner.
+    int64_t mTradeGameMoney = 0;
+    int64_t mTradeVcoin = 0;
+    int32_t mTradeSubmit = 0;
+    std::string mTradeTarget;
+    int64_t mTradeDesGameMoney = 0;
+    int64_t mTradeDesVcoin = 0;
+    int32_t mTradeDesSubmit = 0;
+    int32_t mTradeDesLevel = 0;
 };
 
 // Calls into neighbours that may not be installed yet (scenes, the alert layer, the phone bridge,
@@ -72,6 +87,40 @@ struct NetClientLinks {
     std::function<void()> initClient;
     // Chat history: a line from the server's notices (source id, text, channel label).
     std::function<void(uint32_t srcId, const std::string& text, const std::string& label)> addToMsgHistory;
+
+    // --- social
+    // The chat's private message request, with its checks (the trade refusal answers by it).
+    std::function<void(const std::string& target, const std::string& text)> PrivateChat;
+    // --- own character: the main role, the item tips and the HUD's shared displays
+    // MainRole's cached fields (after MainRole.updateAttr). Empty while the main role module is not
+    // loaded: the combat and skill handlers then do nothing.
+    struct MainRoleState {
+        uint32_t mID = 0;
+        int mX = 0, mY = 0, mDir = 0;
+    };
+    std::function<MainRoleState()> mainRole;
+    // MainRole.updateAttr: refreshes the cached fields; false without a main avatar.
+    std::function<bool()> mainRoleUpdateAttr;
+    std::function<void(int dir)> setMainRoleDir;
+    // MainRole.checkCollect: the aim is a collectable monster and collecting started.
+    std::function<bool()> checkCollect;
+    // MainRole.checkSkillCastDistance and getGhostDistance on the ghost of that id (-1: no ghost).
+    std::function<bool(int skillId, uint32_t ghostId)> checkSkillCastDistance;
+    std::function<double(uint32_t ghostId)> getGhostDistance;
+    std::function<void(uint32_t ghostId)> checkMonKilled;
+    std::function<void(uint32_t attacker)> handleAttacked;
+    std::function<void(bool autoFight)> doAutoPick;
+    std::function<void(bool keepCruise)> stopAutoFight;
+    // MainRole.bodyEff with effid, layer and efftime.
+    std::function<void(int effid, int layer, double efftime)> bodyEff;
+    // The main avatar's actionUseSkill: effect type, target tile and id, effect resource, level.
+    std::function<void(int effectType, int x, int y, uint32_t targetId, int resId, int level)> actionUseSkill;
+    // MainRole._mainAvatar from the native ghost manager, after the character load.
+    std::function<void()> setMainAvatar;
+    // UIQuickSuccession.useCheckJiCheng: true when it takes the use of the bag item over.
+    std::function<bool(int position)> useCheckJiCheng;
+    // util.handleAttrChange: floating lines of the rises (nothing while the HUD's info part is absent).
+    std::function<void(std::map<std::string, double>& diff)> handleAttrChange;
 };
 
 // The own character; the attribute messages fill the rest of it.
@@ -81,6 +130,36 @@ struct NetCharacter {
     int32_t mCloth = -1;
     int32_t mWeapon = -1;
     int32_t mMount = -1;
+
+    // Team and guild.
+    int32_t mGroupID = 0; // 0: no team
+    int32_t mGroupPickMode = 0;
+    std::string mGroupName;
+    std::string mGroupLeader;
+    std::string mGuildName;
+    int32_t mGuildTitle = 0;
+    std::string mGuildSeedId;
+    // The attributes by their position in the attribute message (0: read and not kept); absent
+    // until the first one.
+    // clang-format off
+#define NET_CHARACTER_ATTRS(X) \
+    X(1, mMaxHp) X(2, mMaxMp) X(3, mMaxBurden) X(4, mBurden) X(5, mMaxLoad) X(6, mLoad) X(7, mMaxBrawn) \
+    X(8, mBrawn) X(9, mMaxAC) X(10, mAC) X(11, mMaxMAC) X(12, mMAC) X(13, mMaxDC) X(14, mDC) X(15, mMaxMC) \
+    X(16, mMC) X(17, mMaxSC) X(18, mSC) X(19, mAccuracy) X(20, mDodge) X(21, mDropProb) X(22, mDoubleAttProb) \
+    X(23, mTotalUpdLevel) X(24, mFightPoint) X(25, mLuck) X(26, mHonor) X(27, mXishou) X(28, critProb) \
+    X(29, critPoint) X(30, tenacity) X(31, holyDam) X(32, mPreventQiege) X(33, mPreventBaoji) X(34, mPreventMabi) \
+    X(37, step_effid) X(38, guanghuanid) X(39, attackSpeed) X(40, mXixueProb)
+    // clang-format on
+#define NET_CHARACTER_DECLARE(pos, name) std::optional<int64_t> name;
+    NET_CHARACTER_ATTRS(NET_CHARACTER_DECLARE)
+#undef NET_CHARACTER_DECLARE
+
+    std::optional<double> mCurExperience;
+    std::optional<double> mCurrentLevelMaxExp;
+    std::optional<int32_t> ExperienceChangeValue;
+    std::optional<int32_t> mLevel;
+    std::optional<int64_t> mGameMoney, mGameMoneyBind, mVCoin, mVCoinBind, mVoucher;
+    std::map<int32_t, TotalAttr> mTotalAttrs;
 };
 
 // State of one session: everything here starts anew at NetClient.init().
@@ -111,8 +190,81 @@ struct NetSession {
     std::map<std::string, std::vector<nlohmann::json>> tipsMsg;
 
     TradeInfo mTradeInfo;
+
+    // --- relations and the team
+    std::map<std::string, FriendInfo> mFriends;
+    // Recent private-chat partners, most recent first, one per name.
+    std::vector<FriendInfo> chatRecent;
+    std::optional<std::string> m_strPrivateChatTarget;
+    std::string m_strApplyerName;
+    // While set, team changes raise no notices; the first team message after a reset reports a
+    // team that already exists, so it starts set.
+    bool isFirstGetGroupInfoChange = true;
+
+    // --- guilds
+    std::vector<GuildRecord> mGuildList;
+    std::vector<std::string> GuildWar;
+    std::string mKingGuild;
+    std::string mKingOfKings;
+
+    // --- face-to-face trade
+    TradeRecordValues mTradeRecord;
+    std::map<int32_t, TradeItem> mThisTradeItems, mDesTradeItems;
+    std::map<int32_t, bool> mThisChangeItems, mDesChangeItems;
+    std::map<int32_t, TradeItem> mChatTradeItemList;
+    std::string mTradeInviter;
+    // Finished-trade records, newest first; each character loads its own from the store.
+    std::vector<std::string> mTradeLocalRecord;
+    // The result already recorded for the running trade.
+    bool m_tradeRecorded = false;
+
+    // --- mail, rankings, inspection
+    // Mails of the last list; unset before the first list of the session.
+    std::optional<int32_t> mailCount;
+    std::map<int32_t, ChartList> mChartData;
+    std::optional<int32_t> mChartType;
+    std::map<std::string, playerEquip> m_PlayerEquip;
+    std::string checkTargetName;
+
     int64_t mBagSlotAdd = 0, mDepotSlotAdd = 0, mWarState = 0, lastCallFriendTime = 0, mUseItemSendTag = 0,
             mSkillSendTag = 0;
+
+    // --- own items
+    std::map<int32_t, NetItem> mItems;
+    // Items of the last inspected player, by position.
+    std::map<int32_t, NetOtherItem> mOthersItems;
+    int32_t mBagMaxSlot = 0; // kept, not read
+    // Item id to its daily-limit entry {id, leftTimes, totalTimes}.
+    std::map<int64_t, nlohmann::json> itemDailyUseLimit;
+    // Recycle groups by sale type (entry n-1 for sale type n), appended by the server's pushes.
+    nlohmann::json Recitemnet_to;
+
+    // --- attributes, models and parameters
+    std::map<std::string, int64_t> mCharAttr;
+    std::map<uint32_t, std::map<int32_t, int32_t>> mModels;
+    std::map<uint32_t, std::map<int32_t, std::string>> mParam;
+    std::optional<GameParam> mGameParam;
+    std::vector<std::string> mExtendHalos;
+
+    // --- skills and shortcuts
+    std::vector<SkillDesp> m_skillsDesp;
+    std::map<int32_t, netSkill> m_netSkill;
+    bool m_bBanYueOn = false, m_bCiShaOn = false;
+    bool mLiehuoAction = false;
+    int32_t mLiehuoType = 0;
+    std::map<int32_t, int64_t> mSkillCDTime, mPublicCDTime;
+    std::map<int32_t, ShortCut> mShortCut;
+
+    // --- combat, buffs and relive
+    std::map<uint32_t, std::map<int32_t, NetBuff>> mNetBuff;
+    std::map<int64_t, StatusDef> mStatusDesp;
+    // Our start value: no mode confirmed yet (outside the mode table).
+    int32_t mAttackMode = 0;
+    std::map<uint32_t, MonsterOwner> mMonsterOwner;
+    // Our start value: no pet state received yet, so no automatic summoning before the server says 0.
+    int32_t mSlaveState = -1;
+    int32_t m_nCountDownDelay = 0;
+    std::string m_strCountDownMsg;
 };
 
 class NetClientObject;
@@ -206,6 +358,129 @@ public:
     // The queue of a notice kind, or nothing for a kind outside the eight.
     std::deque<std::string>* alertQueue(std::string_view kind);
 
+    // --- relations and the team
+    void FriendChange(const std::string& name, int32_t title);
+    void FriendApplyAgree(const std::string& name, int32_t agree);
+    void FriendFresh();
+    void CreateGroup(int32_t flags);
+    void LeaveGroup();
+    // Creates a team first when the player has none.
+    void InviteGroup(const std::string& name);
+    void JoinGroup(int32_t groupId);
+    void GroupKickMember(const std::string& name);
+    void GroupSetLeader(const std::string& name);
+    void AgreeInviteGroup(const std::string& leader, int32_t groupId);
+    void AgreeJoinGroup(const std::string& name);
+    int32_t getRelation(const std::string& name) const;
+    // The relation record, else a record built from a nearby player (then also kept), else nothing.
+    std::optional<FriendInfo> getPlayerInfo(const std::string& name);
+    bool isGroupMember(const std::string& name) const;
+    // Drops a partner from the recent private-chat list.
+    void removeChatRecentPlayer(const std::string& name);
+
+    // --- guilds
+    void ListGuild(int32_t tag);
+    void GetGuildInfo(const std::string& name, int32_t flags);
+    void SetGuildInfo(const std::string& name, const std::string& desp, const std::string& notice);
+    void CreateGuild(const std::string& name, int32_t flags);
+    void JoinGuild(const std::string& name, int32_t flags);
+    void ListGuildMember(const std::string& name, int32_t listType);
+    void ChangeGuildMemberTitle(const std::string& guild, const std::string& member, int32_t dir);
+    void LeaveGuild(const std::string& name);
+    void GuildReperotry();
+    void reqGuildRedPacketLog();
+    void reqGuildItemLog();
+    const GuildRecord* getGuildByName(const std::string& name) const;
+
+    // --- face-to-face trade
+    void TradeInvite(const std::string& name);
+    void AgreeTradeInvite(const std::string& inviter);
+    void TradeAddItem(int32_t pos, int32_t typeId, int64_t price, int32_t flag);
+    void TradeSubItem(int32_t pos, int32_t typeId);
+    void TradeBuyItem(const std::string& chrName, int32_t pos, int32_t typeId, int32_t lock, int32_t flag);
+    void TradeAddVcoin(int64_t amount);
+    void TradeAddGameMoney(int64_t amount);
+    void TradeSubmit();
+    void CloseTrade();
+    // Writes the finished-trade records under "tradeRecord" + name (the character's seed name by
+    // default); false when nothing was written.
+    bool storeTradeRecord(const std::optional<std::string>& name = std::nullopt);
+    // The key-value store of the trade records; nullptr selects the client's shared store.
+    void setKeyValueStore(host::KeyValueStore* store) { m_store = store; }
+
+    // --- mail, market, rankings, inspection
+    void getMails();
+    void readMail(const std::string& id);
+    void getMailAward(const std::string& id);
+    void deleteMail(const std::string& id);
+    void checkMailRedPoint();
+    void consignItem(const ConsignOrder& result);
+    void reqConsignableItems(const ConsignQuery& result);
+    void reqBuyConsignItem(const ConsignItem& result);
+    void reqTakeBackConsignableItem(const ConsignItem& result);
+    void reqTakeBackVcoin();
+    void GetChartInfo(int32_t type, int32_t page);
+    void InfoPlayer(const std::string& name);
+    void CheckPlayerEquip(const std::string& name);
+    // --- own items: requests
+    void BagUseItem(int32_t position, int32_t typeId, std::optional<int32_t> num = std::nullopt);
+    bool BagUseItemByType(int32_t typeId);
+    void UndressItem(int32_t position);
+    void ItemPositionExchange(int32_t from, int32_t to);
+    void DropItem(int32_t pos, int32_t typeId, int32_t number);
+    void SortItem(int32_t flag);
+    void SplitItem(int32_t pos, int32_t typeId, int32_t num);
+    void DestoryItem(int32_t pos, int32_t typeId);
+    void AddBagSlot();
+    void AddDepotSlot();
+    bool takeItemFromLottory(int32_t itemPos);
+    // --- own items: queries
+    const NetItem* getNetItem(int32_t pos) const;
+    const ItemCfg* getItemCfgByPos(int32_t pos) const;
+    int32_t getItemPosByType(int32_t typeId) const;
+    bool hasItem(const std::string& name) const;
+    std::optional<int32_t> getNetItemById(int32_t typeId) const;
+    int64_t getTypeItemNum(int32_t typeId) const;
+    int getBagCount() const;
+    bool isBagFull() const;
+    bool isPosInBag(int32_t pos) const;
+    int getLeftBagNum() const;
+    bool canItemUse(int64_t typeId) const;
+    bool check_better_item(int32_t pos) const;
+    bool check_better_item(const NetItem& item) const;
+    void checkBagFull();
+    void checkBagRedDot();
+    void showItemCountChange(const NetItem* oldItem, const NetItem& newItem);
+    // One past the last bag position of every bag scan and free-slot search.
+    int bagEnd() const;
+    // Whether a position lies in a container (bag, depot, lottery depot, gem store, fashion depot, worn).
+    bool isItemPosition(int32_t pos) const;
+    // The mirror as the shared rules read it.
+    ItemMirrorView itemMirror();
+    // The automatic recycling over the bag.
+    void GetRecItemList();
+
+    // --- attributes, money, experience and level
+    void freshHPMP();
+    void ChangeMount();
+    int32_t getPlayerModel(uint32_t ghostId, int32_t modelId) const;
+    // The parameter text of the own ghost, or nothing (the number 0 of the callers) when none is stored.
+    std::optional<std::string> getServerParam(int32_t index) const;
+    void addExtendHalo(const std::optional<std::string>& name);
+    std::optional<size_t> checkExtendHalo(const std::string& name) const;
+
+    // --- skills, cool-downs and shortcuts
+    void UseSkill(int32_t skillId, int32_t x, int32_t y, uint32_t targetId);
+    void Turn(int32_t dir);
+    void SaveShortcut(bool notDispatch = false);
+    void checkSkillRedPoint();
+
+    // --- combat, buffs and relive
+    void ChangeAttackMode(int32_t mode);
+    void Relive(int32_t kind);
+    void CountDownFinish();
+    const MonsterOwner* getMonsterOwner(uint32_t monsterId) const;
+
     // --- lasting state (survives init)
     std::vector<NetChar> _netChars;
     bool _reqChar = false;
@@ -214,6 +489,20 @@ public:
     std::map<int, std::string> guideTab;
     std::optional<KuaFuInfo> kuaFuInfo;
     bool kuaFuState = false;
+    // Team and mail state kept across sessions, as the object was built with it.
+    std::map<int64_t, NearbyGroup> nearByGroupInfo;
+    std::vector<GroupMember> mGroupMembers;
+    std::vector<nlohmann::json> applyList;
+    std::vector<singleMail> mails;
+
+    // Skill book red dots by skill id.
+    std::map<int32_t, bool> skillRed;
+    // Floating attribute-rise lines; made by the first attribute table and kept from then on.
+    std::optional<std::deque<std::string>> msgMid;
+    // Throttle of the coin sound: it plays while below 2; set to 1 again when a pick-up flight ends.
+    int coinMusicNum = 1;
+    // Robbery count of the own escort cart last seen.
+    int32_t stolenTimes = 0;
 
     // Keep-alive counters: module state, never reset by init.
     int64_t ping_time = 0;
@@ -288,7 +577,106 @@ private:
     void onNotifyBlackBoard(netmsg::NotifyBlackBoard&& m);
     void onNotifyLableInfo(netmsg::NotifyLableInfo&& m);
 
+    // Relations and the team.
+    void onResFriendApply(netmsg::ResFriendApply&& m);
+    void onResFriendChange(netmsg::ResFriendChange&& m);
+    void onResFriendFresh(netmsg::Empty&& m);
+    void onNotifyTeamInfo(netmsg::NotifyTeamInfo&& m);
+    void onNotifyGroupInfoChange(netmsg::NotifyGroupInfoChange&& m);
+    void onNotifyGroupState(netmsg::NotifyGroupState&& m);
+    void onNotifyGroupInfo(netmsg::NotifyGroupInfo&& m);
+    void onNotifyInviteGroupToMember(netmsg::NotifyInviteGroupToMember&& m);
+    void onNotifyJoinGroupToLeader(netmsg::Text&& m);
+    // Appends a team request to "tip_group", replacing the first of the same kind and sender.
+    void queueGroupRequest(nlohmann::json request);
+
+    // Guilds.
+    void onNotifyGuildInfo(netmsg::NotifyGuildInfo&& m);
+    void onNotifyGuildCondition(netmsg::Text&& m);
+    void onNotifyWarInfo(netmsg::NotifyWarInfo&& m);
+    void onNotifyListGuildBegin(netmsg::Empty&& m);
+    void onNotifyListGuildItem(netmsg::NotifyListGuildItem&& m);
+    void onNotifyListGuildEnd(netmsg::Empty&& m);
+    void onResListGuild(netmsg::ResListGuild&& m);
+    void onResListGuildMember(netmsg::ResListGuildMember&& m);
+    void onNotifyGuildMemberChange(netmsg::Empty&& m);
+    void onNotifyGuildWar(netmsg::NotifyGuildWar&& m);
+    void onResGetGuildInfo(netmsg::ResGetGuildInfo&& m);
+    void onResListGuildDepot(netmsg::ResListGuildDepot&& m);
+    void onResGuildRedPacketLog(netmsg::ResGuildRedPacketLog&& m);
+    void onNotifyGuildRedPacketLog(netmsg::NotifyGuildRedPacketLog&& m);
+    void onResGuildItemLog(netmsg::ResGuildItemLog&& m);
+    // The record of that name, appended when missing (nothing when the list is full).
+    GuildRecord* guildRecordFor(const std::string& name);
+
+    // Face-to-face trade.
+    void onNotifyTradeInvite(netmsg::Text&& m);
+    void onNotifyTradeInfo(netmsg::NotifyTradeInfo&& m);
+    void onNotifyTradeItemChange(netmsg::NotifyTradeItemChange&& m);
+    void buildTradeRecord();
+
+    // Mail, market, rankings, inspection.
+    void onResGetMails(netmsg::ResGetMails&& m);
+    void onNotifyMailNum(netmsg::Result&& m);
+    void onNotifyMailReceiveSuccess(netmsg::Text&& m);
+    void onResConsignItem(netmsg::Result&& m);
+    void onResGetConsignableItems(netmsg::ResGetConsignableItems&& m);
+    void onResBuyConsignableItem(netmsg::ConsignAnswer&& m);
+    void onResTakeBackConsignableItem(netmsg::ConsignAnswer&& m);
+    void onResTakeBackVCoin(netmsg::ResTakeBackVCoin&& m);
+    void onResGetChartInfo(netmsg::ResGetChartInfo&& m);
+    void onResInfoPlayer(netmsg::ResInfoPlayer&& m);
+    // Own items.
+    void onNotifyListItemChange(netmsg::ListItemChange&& m);
+    void onNotifyItemChange(netmsg::ItemChange&& m);
+    void onNotifySlotAdd(netmsg::SlotAdd&& m);
+    void onNotifyItemPanelFresh(netmsg::IntValue&& m);
+    void onNotifyInfoItemChange(netmsg::InfoItemChange&& m);
+
+    // Attributes, money, experience and level.
+    void onNotifyAttributeChange(netmsg::AttributeChange&& m);
+    void onNotifyAttrChange(netmsg::AttrChange&& m);
+    void onNotifyTotalAttrParam(netmsg::TotalAttrParam&& m);
+    void onNotifyExpChange(netmsg::ExpChange&& m);
+    void onNotifyLevelChange(netmsg::IntValue&& m);
+    void onNotifyGameMoneyChange(netmsg::GameMoneyChange&& m);
+    void onNotifyHPMPChange(netmsg::HPMPChange&& m);
+    void onNotifyPowerChange(netmsg::PowerChange&& m);
+    void onNotifySetModel(netmsg::SetModel&& m);
+    void onNotifyParamData(netmsg::ParamData&& m);
+    void onNotifyParamDataLsit(netmsg::ParamDataList&& m);
+    void onNotifyGameParam(netmsg::NotifyGameParam&& m);
+    void onNotifyAvatarChange(netmsg::AvatarChange&& m);
+    void onNotifyCharacterLoad(netmsg::Empty&& m);
+    void onIgnoredTwoInts(netmsg::Skipped<"ii">&& m);
+    void onNotifyOfflineExpInfo(netmsg::Skipped<"iiiiiii">&& m);
+    void onNotifyURL(netmsg::Skipped<"zzzzzzzzzzzz">&& m);
+
+    // Skills and shortcuts.
+    void onNotifySkillDesp(netmsg::NotifySkillDesp&& m);
+    void onNotifySkillChange(netmsg::SkillChange&& m);
+    void onResUseSkill(netmsg::ResUseSkill&& m);
+    void onNotifyLoadShortcut(netmsg::LoadShortcut&& m);
+
+    // Combat, buffs and relive.
+    void onNotifyInjury(netmsg::Injury&& m);
+    void onNotifyDie(netmsg::Die&& m);
+    void onNotifyStatusDef(netmsg::NotifyStatusDef&& m);
+    void onNotifyBuffChange(netmsg::BuffChange&& m);
+    void onNotifyListBuff(netmsg::ListBuff&& m);
+    void onResChangeAttackMode(netmsg::IntValue&& m);
+    void onResRelive(netmsg::IntValue&& m);
+    void onNotifyFreeReliveLevel(netmsg::Skipped<"i">&& m);
+    void onNotifyCountDown(netmsg::CountDown&& m);
+    void onNotifyMonExpHiterChange(netmsg::MonExpHiterChange&& m);
+    void onNotifySlaveState(netmsg::IntValue&& m);
+    void onNotifyListChargeDart(netmsg::ListChargeDart&& m);
+    // Whether a ghost id is the main role's (ids read as signed ints compare as their unsigned bits).
+    bool isMainRoleId(uint32_t ghostId) const;
+    std::optional<NetBuff> makeBuff(int32_t buffId, double timeRemain) const;
+
     core::SocketManager* m_socket = nullptr;
+    host::KeyValueStore* m_store = nullptr;
     std::unordered_map<uint16_t, Handler> m_netFunc;
     std::unordered_map<std::string, PushHandler> m_pushTable;
     std::unordered_map<std::string, std::vector<std::shared_ptr<Listener>>> m_listeners;
