@@ -45,7 +45,7 @@ struct CONNECT_TYPES {
 
 // Answer of the function-opening queries: (opened, level, funcname); level and name are absent
 // when the answer is "just true".
-struct FuncOpenState {
+struct FuncOpenState { // NOLINT(bugprone-exception-escape): plain data, nothing to throw
     bool opened = true;
     nlohmann::json level;
     nlohmann::json funcname;
