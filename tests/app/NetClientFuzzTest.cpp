@@ -9,8 +9,8 @@
 #include "core/NativeCore.h"
 #include "core/NativeNetClient.h"
 #include "core/ScriptEvents.h"
-#include "host/KeyValueStore.h"
 #include "host/Clock.h"
+#include "host/KeyValueStore.h"
 #include "host/Log.h"
 #include "support/TempDir.h"
 
