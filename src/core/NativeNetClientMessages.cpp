@@ -6,6 +6,7 @@
 #include "core/ByteArray.h"
 #include "core/GhostManager.h"
 #include "core/MainAvatar.h"
+#include "core/MapMessages.h"
 #include "core/NativeNetClient.h"
 #include "core/ScriptEvents.h"
 #include "host/Log.h"
@@ -30,30 +31,6 @@ int clampTile(int64_t v, int side) {
 
 double finiteOr0(double v) {
     return std::isfinite(v) ? v : 0;
-}
-
-MapNpcMark readNpcMark(ByteArray& in) {
-    MapNpcMark m;
-    m.name = in.readString();
-    m.shortName = in.readString();
-    m.x = in.readInt();
-    m.y = in.readInt();
-    m.flyId = in.readInt();
-    m.showName = in.readInt();
-    m.num = in.readInt();
-    return m;
-}
-
-MapExit readMapExit(ByteArray& in) {
-    MapExit e;
-    e.desMapId = in.readString();
-    e.desMapName = in.readString();
-    e.fromX = in.readInt();
-    e.fromY = in.readInt();
-    e.desX = in.readInt();
-    e.desY = in.readInt();
-    e.size = in.readInt();
-    return e;
 }
 
 } // namespace
@@ -86,18 +63,53 @@ struct NativeConsumer {
 // Map entry: string map id; int x; int y; int dir (the own character's arrival, which only the
 // core reads); int mini-map id; string map file; string map name; int; int; int roaming-fight
 // flag; int map type.
+MapNpcMark readNpcMark(ByteArray& in) {
+    MapNpcMark m;
+    m.name = in.readString();
+    m.shortName = in.readString();
+    m.x = in.readInt();
+    m.y = in.readInt();
+    m.flyId = in.readInt();
+    m.showName = in.readInt();
+    m.num = in.readInt();
+    return m;
+}
+
+MapExit readMapExit(ByteArray& in) {
+    MapExit e;
+    e.desMapId = in.readString();
+    e.desMapName = in.readString();
+    e.fromX = in.readInt();
+    e.fromY = in.readInt();
+    e.desX = in.readInt();
+    e.desY = in.readInt();
+    e.size = in.readInt();
+    return e;
+}
+
+MapEnterMessage MapEnterMessage::read(ByteArray& b) {
+    MapEnterMessage m;
+    m.mapId = b.readString();
+    m.x = b.readInt();
+    m.y = b.readInt();
+    m.dir = b.readInt();
+    m.miniMapId = b.readInt();
+    m.mapFile = b.readString();
+    m.mapName = b.readString();
+    b.readInt();
+    b.readInt();
+    m.wanderFight = b.readInt();
+    m.mapType = b.readInt();
+    return m;
+}
+
 bool NativeConsumer::mapEnter() {
-    const std::string mapId = b.readString();
-    const int x = b.readInt(), y = b.readInt(), dir = b.readInt();
-    b.readInt(); // mini-map id
-    const std::string mapFile = b.readString();
-    b.readString(); // map name
-    b.readInt();
-    b.readInt();
-    const int wanderFight = b.readInt();
-    b.readInt(); // map type
+    const MapEnterMessage m = MapEnterMessage::read(b);
     if (b.isBad())
         return false;
+    const std::string& mapId = m.mapId;
+    const std::string& mapFile = m.mapFile;
+    const int x = m.x, y = m.y, dir = m.dir, wanderFight = m.wanderFight;
     int w = NativeNetClient::kDefaultMapSide, h = NativeNetClient::kDefaultMapSide;
     auto file = readMapFile(mapFile);
     if (file) {
