@@ -230,6 +230,10 @@ void bindMainRoleLinks() {
         auto g = core::NativeNetClient::getInstance().getGhostByID(ghostId);
         return MainRole.getGhostDistance(g.get());
     };
+    l.checkSkillCastDistance = [](int skillId, uint32_t ghostId) {
+        auto g = core::NativeNetClient::getInstance().getGhostByID(ghostId);
+        return MainRole.checkSkillCastDistance(skillId, g.get());
+    };
     GameEvent::links.mainRoleSetStatus = [](int64_t status, int64_t duration, int64_t param) {
         MainRole.setStatus(status, duration, param);
     };

@@ -88,6 +88,17 @@ struct MainRoleState {
     std::string isWalk = "1";
 };
 
+// How a skill is cast: the four fixed lists.
+bool isAttackSkill(int skill);     // needs a target
+bool isToneUpSkill(int skill);     // helpful: the target's id for players, the role and slaves
+bool isNoTargetSkill(int skill);   // cast on the role's own tile
+bool isSelectGridSkill(int skill); // armed, then cast on a tapped tile
+
+// Buffs in the network client's table (the enabled flag is not consulted).
+bool checkMoFaDun(int64_t ghostId);
+bool checkShiDuShu(int64_t ghostId);
+bool checkShengJiaShu(int64_t ghostId);
+
 } // namespace mainrole
 
 class MainRoleObject {
@@ -135,6 +146,16 @@ public:
     void change_speed_run();
     // The engine's main-role status hook: the main role takes no action on it.
     void setStatus(int64_t statusid, int64_t dura, int64_t param);
+
+    // --- skill choice
+    // True when the ghost is within the skill's maximum distance; false for a skill without
+    // description; a missing ghost counts as in range.
+    bool checkSkillCastDistance(int skill, const core::NetGhost* ghost);
+    // Monster a ranks before b: task targets first, then the nearer, a monster on the role's own
+    // tile after every one at a positive distance. A strict weak order.
+    bool isMonHigherPriority(const mainrole::AimGhost& a, const mainrole::AimGhost& b);
+    // Sorts snapshots by that order; monsters of equal rank keep their order.
+    void sortByPriority(std::vector<mainrole::AimGhost>& monsters);
 
 private:
     int64_t m_aimGhostID = 0;

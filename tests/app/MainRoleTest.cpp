@@ -394,3 +394,127 @@ TEST_F(MainRoleTest, InstalledLinksReadAndWriteTheMainRole) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MainRoleSkillLists, MembershipOfTheFourLists) {
+    struct Case {
+        int skill;
+        bool attack, toneUp, noTarget, grid;
+    } cases[] = {
+        {Const::SKILL_TYPE_LeiDianShu, true, false, false, false},
+        {Const::SKILL_TYPE_BingPaoXiao, true, false, false, false},
+        {Const::SKILL_TYPE_LingHunHuoFu, true, false, false, false},
+        {Const::SKILL_TYPE_ShiDuShu, true, false, false, false},
+        {Const::SKILL_TYPE_LiuXingHuoYu, true, false, false, false},
+        {Const::SKILL_TYPE_HuoLongQiYan, true, false, false, false},
+        {Const::SKILL_TYPE_JiTiYinShenShu, false, true, false, true},
+        {Const::SKILL_TYPE_YouLingDun, false, true, false, true},
+        {Const::SKILL_TYPE_QunTiZhiLiao, false, true, false, true},
+        {Const::SKILL_TYPE_ShenShengZhanJiaShu, false, true, false, false},
+        {Const::SKILL_TYPE_MoFaDun, false, false, true, false},
+        {Const::SKILL_TYPE_KangJuHuoHuan, false, false, true, false},
+        {Const::SKILL_TYPE_DiYuLeiGuang, false, false, true, false},
+        {Const::SKILL_TYPE_YeManChongZhuang, false, false, true, false},
+        {Const::SKILL_TYPE_ShiBuYiSha, false, false, false, true},
+        {Const::SKILL_TYPE_YiBanGongJi, false, false, false, false},
+        {Const::SKILL_TYPE_CiShaJianShu, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mainrole::isAttackSkill(c.skill), c.attack) << c.skill;
+        EXPECT_EQ(mainrole::isToneUpSkill(c.skill), c.toneUp) << c.skill;
+        EXPECT_EQ(mainrole::isNoTargetSkill(c.skill), c.noTarget) << c.skill;
+        EXPECT_EQ(mainrole::isSelectGridSkill(c.skill), c.grid) << c.skill;
+    }
+}
+
+TEST_F(MainRoleTest, BuffTestsByIdRange) {
+    struct Case {
+        int buff;
+        bool shield, poison, armour;
+    } cases[] = {
+        {30000, false, false, false}, {30001, true, false, false}, {30010, true, false, false},
+        {30011, false, false, false}, {31001, false, true, false}, {31010, false, true, false},
+        {31011, false, false, false}, {32001, false, false, true}, {32013, false, false, true},
+        {32014, false, false, false},
+    };
+    for (const auto& c : cases) {
+        NetClient.mNetBuff.clear();
+        NetBuff b;
+        b.buffId = c.buff;
+        b.enable = false; // the flag is not consulted
+        NetClient.mNetBuff[8][c.buff] = b;
+        EXPECT_EQ(mainrole::checkMoFaDun(8), c.shield) << c.buff;
+        EXPECT_EQ(mainrole::checkShiDuShu(8), c.poison) << c.buff;
+        EXPECT_EQ(mainrole::checkShengJiaShu(8), c.armour) << c.buff;
+        EXPECT_FALSE(mainrole::checkShiDuShu(9)); // no entry: no buff
+        EXPECT_FALSE(mainrole::checkShiDuShu(-8));
+    }
+}
+
+TEST_F(MainRoleTest, CastRangeFromTheSkillDescription) {
+    me(10, 10);
+    SkillDesp d;
+    d.skill_id = Const::SKILL_TYPE_LeiDianShu;
+    d.mMaxDis = 3;
+    NetClient.m_skillsDesp.push_back(d);
+    auto diag = add(2, Const::GHOST_MONSTER, 12, 12); // 8 <= 9
+    auto edge = add(3, Const::GHOST_MONSTER, 13, 10); // 9
+    auto out = add(4, Const::GHOST_MONSTER, 13, 11);  // 10
+    EXPECT_TRUE(MainRole.checkSkillCastDistance(Const::SKILL_TYPE_LeiDianShu, diag.get()));
+    EXPECT_TRUE(MainRole.checkSkillCastDistance(Const::SKILL_TYPE_LeiDianShu, edge.get()));
+    EXPECT_FALSE(MainRole.checkSkillCastDistance(Const::SKILL_TYPE_LeiDianShu, out.get()));
+    EXPECT_TRUE(MainRole.checkSkillCastDistance(Const::SKILL_TYPE_LeiDianShu, nullptr));   // no target
+    EXPECT_FALSE(MainRole.checkSkillCastDistance(Const::SKILL_TYPE_BingPaoXiao, nullptr)); // no description
+    EXPECT_FALSE(MainRole.checkSkillCastDistance(Const::SKILL_TYPE_BingPaoXiao, diag.get()));
+}
+
+TEST_F(MainRoleTest, MonsterOrderTaskTargetThenDistanceOwnTileLast) {
+    me(10, 10);
+    add(2, Const::GHOST_MONSTER, 11, 10, "wolf"); // 1 tile, not the task's
+    add(3, Const::GHOST_MONSTER, 18, 10, "boar"); // 8 tiles, the task's
+    add(4, Const::GHOST_MONSTER, 10, 10, "boar"); // own tile, the task's
+    add(5, Const::GHOST_MONSTER, 13, 10, "boar"); // 3 tiles
+    add(6, Const::GHOST_MONSTER, 10, 13, "boar"); // 3 tiles, after 5 in host order
+    add(7, Const::GHOST_MONSTER, 10, 10, "wolf"); // own tile, not the task's
+    NetClient.mTaskTargetMap = "m1";
+    NetClient.mTaskTargetMon = "boar";
+    auto around = MainRole.getRoleAround(Const::GHOST_MONSTER);
+    auto byId = [&](int64_t id) {
+        return *std::find_if(around.begin(), around.end(), [&](auto& g) { return g.mID == id; });
+    };
+    EXPECT_TRUE(MainRole.isMonHigherPriority(byId(3), byId(2)));
+    EXPECT_FALSE(MainRole.isMonHigherPriority(byId(2), byId(3)));
+    EXPECT_TRUE(MainRole.isMonHigherPriority(byId(5), byId(4)));
+    EXPECT_FALSE(MainRole.isMonHigherPriority(byId(4), byId(5)));
+    EXPECT_FALSE(MainRole.isMonHigherPriority(byId(5), byId(6))); // equal: neither
+    EXPECT_FALSE(MainRole.isMonHigherPriority(byId(6), byId(5)));
+    EXPECT_FALSE(MainRole.isMonHigherPriority(byId(4), byId(4)));
+
+    MainRole.sortByPriority(around);
+    std::vector<int64_t> order;
+    for (const auto& g : around)
+        order.push_back(g.mID);
+    EXPECT_EQ(order, (std::vector<int64_t>{5, 6, 3, 4, 2, 7}));
+
+    NetClient.mTaskTargetMap.reset(); // everyone a task target: distance alone
+    around = MainRole.getRoleAround(Const::GHOST_MONSTER);
+    MainRole.sortByPriority(around);
+    order.clear();
+    for (const auto& g : around)
+        order.push_back(g.mID);
+    EXPECT_EQ(order, (std::vector<int64_t>{2, 5, 6, 3, 4, 7}));
+}
+
+TEST_F(MainRoleTest, MonsterOrderWithoutAvatarKeepsTheHostOrder) {
+    add(3, Const::GHOST_MONSTER, 18, 10, "b");
+    add(2, Const::GHOST_MONSTER, 11, 10, "a");
+    std::vector<AimGhost> list{*MainRole.getAimGhost(3), *MainRole.getAimGhost(2)};
+    EXPECT_FALSE(MainRole.isMonHigherPriority(list[0], list[1]));
+    EXPECT_FALSE(MainRole.isMonHigherPriority(list[1], list[0]));
+    MainRole.sortByPriority(list);
+    EXPECT_EQ(list[0].mID, 3);
+    EXPECT_EQ(list[1].mID, 2);
+}
+
+} // namespace
