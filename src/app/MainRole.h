@@ -156,6 +156,18 @@ public:
     bool isMonHigherPriority(const mainrole::AimGhost& a, const mainrole::AimGhost& b);
     // Sorts snapshots by that order; monsters of equal rank keep their order.
     void sortByPriority(std::vector<mainrole::AimGhost>& monsters);
+    // The skill of automatic fighting and the keep-attack for the role's job.
+    int getAiSkill();
+    // The warrior's chain of special sword skills, the plain attack last.
+    int getWarriorSkill();
+    // The half-moon: two enemies on the front-left, front, front-right and right-hand tiles.
+    bool canCastBanYue();
+    // Players on the tile outside the role's group and guild that the attack mode lets it hit.
+    int GetCanAttackPlayer(int64_t x, int64_t y);
+    // The thrust: the target within two tiles on each axis.
+    bool canCastCiSha();
+    // The mana fall-back of the wizard and the Taoist onto their attack spell.
+    int updateEnabledSkill(int skill);
 
 private:
     int64_t m_aimGhostID = 0;

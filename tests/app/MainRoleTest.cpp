@@ -518,3 +518,142 @@ TEST_F(MainRoleTest, MonsterOrderWithoutAvatarKeepsTheHostOrder) {
 }
 
 } // namespace
+
+namespace {
+
+class WarriorChain : public MainRoleTest {
+protected:
+    void SetUp() override {
+        MainRoleTest::SetUp();
+        game::hooks.clockMs = [] { return int64_t(1000000); };
+        for (const char* key : {"AutoZhuRi", "AutoPoTian", "AutoLieHuo", "AutoBanYue"})
+            UserConfig::setInfos(key, true, "Data");
+        own = me(10, 10); // facing up: front-left (9,9), front (10,9), front-right (11,9), right (11,10)
+        own->setNetValue(Const::net_job, int64_t(Const::JOB_ZS));
+        own->setNetValue(Const::net_guild_name, std::string("G1"));
+        learn(Const::SKILL_TYPE_BanYueWanDao);
+    }
+    static void learn(int skill) { NetClient.m_netSkill[skill] = netSkill{skill, 1, 0, 0}; }
+    static void describe(int skill, int consumeMp = 0) {
+        SkillDesp d;
+        d.skill_id = skill;
+        d.mConsumeMp = consumeMp;
+        NetClient.m_skillsDesp.push_back(d);
+    }
+    static core::NetGhostPtr player(int64_t id, int x, int y, const std::string& name, int64_t pkvalue = 0,
+                                    int64_t pkstate = 0, const std::string& guild = "G2") {
+        auto g = add(id, Const::GHOST_PLAYER, x, y, name);
+        g->setNetValue(Const::net_pkvalue, pkvalue);
+        g->setNetValue(Const::net_pkstate, pkstate);
+        g->setNetValue(Const::net_guild_name, guild);
+        return g;
+    }
+    core::NetGhostPtr own;
+};
+
+TEST_F(WarriorChain, SwitchSkillsFirstWhateverStandsAround) {
+    describe(Const::SKILL_TYPE_ZhuRiJianFa);
+    EXPECT_EQ(MainRole.getAiSkill(), Const::SKILL_TYPE_ZhuRiJianFa);
+    UserConfig::setInfos("AutoZhuRi", false, "Data");
+    describe(Const::SKILL_TYPE_LieHuoJianFa);
+    EXPECT_EQ(MainRole.getAiSkill(), Const::SKILL_TYPE_LieHuoJianFa); // PoTian has no description
+    NetClient.m_skillsDesp.back().mSKillCD = 5000;                    // cooling down since now
+    NetClient.mSkillCDTime[Const::SKILL_TYPE_LieHuoJianFa] = 1000000;
+    EXPECT_EQ(MainRole.getAiSkill(), Const::SKILL_TYPE_YiBanGongJi);
+    game::hooks.clockMs = [] { return int64_t(1005000); };
+    EXPECT_EQ(MainRole.getAiSkill(), Const::SKILL_TYPE_LieHuoJianFa);
+}
+
+TEST_F(WarriorChain, HalfMoonCountsFourTilesButNotTheLeftHand) {
+    add(2, Const::GHOST_MONSTER, 10, 9);
+    add(3, Const::GHOST_MONSTER, 9, 10); // left-hand tile
+    EXPECT_EQ(MainRole.getWarriorSkill(), Const::SKILL_TYPE_YiBanGongJi);
+    add(4, Const::GHOST_MONSTER, 11, 10); // right-hand tile
+    EXPECT_EQ(MainRole.getWarriorSkill(), Const::SKILL_TYPE_BanYueWanDao);
+    UserConfig::setInfos("AutoBanYue", false, "Data");
+    EXPECT_EQ(MainRole.getWarriorSkill(), Const::SKILL_TYPE_YiBanGongJi);
+    UserConfig::setInfos("AutoBanYue", true, "Data");
+    NetClient.m_netSkill.erase(Const::SKILL_TYPE_BanYueWanDao);
+    EXPECT_FALSE(MainRole.canCastBanYue());
+}
+
+TEST_F(WarriorChain, HalfMoonSkipsTheOwnSlave) {
+    add(2, Const::GHOST_MONSTER, 10, 9);
+    add(3, Const::GHOST_SLAVE, 9, 9)->setNetValue(Const::net_item_owner, int64_t(1));
+    EXPECT_FALSE(MainRole.canCastBanYue());
+    add(4, Const::GHOST_SLAVE, 11, 9)->setNetValue(Const::net_item_owner, int64_t(77));
+    EXPECT_TRUE(MainRole.canCastBanYue());
+}
+
+TEST_F(WarriorChain, AttackablePlayersByModeNameColourGroupAndGuild) {
+    struct Case {
+        int mode;
+        int64_t pkvalue, pkstate;
+        std::string guild;
+        bool grouped;
+        int count;
+    } cases[] = {
+        {101, 499, 0, "G2", false, 0}, {101, 500, 0, "G2", false, 1}, {101, 0, 1, "G2", false, 1},
+        {100, 0, 0, "G2", false, 1},   {100, 0, 0, "G1", false, 0},   {100, 600, 1, "G2", true, 0},
+        {101, 600, 0, "G1", false, 0},
+    };
+    for (const auto& c : cases) {
+        core::NativeNetClient::getInstance().removeGhost(5);
+        player(5, 10, 9, "rival", c.pkvalue, c.pkstate, c.guild);
+        NetClient.mAttackMode = c.mode;
+        NetClient.mGroupMembers.clear();
+        if (c.grouped)
+            NetClient.mGroupMembers.push_back(GroupMember{5, "rival"});
+        EXPECT_EQ(MainRole.GetCanAttackPlayer(10, 9), c.count)
+            << c.mode << " " << c.pkvalue << " " << c.pkstate << " " << c.guild << " " << c.grouped;
+    }
+    // Without guilds on either side the two count as one guild.
+    own->setNetValue(Const::net_guild_name, core::Value{});
+    player(6, 11, 9, "noguild", 0, 0, "");
+    NetClient.mAttackMode = 100;
+    EXPECT_EQ(MainRole.GetCanAttackPlayer(11, 9), 0);
+}
+
+TEST_F(WarriorChain, ThrustWithinTwoTilesOnEachAxis) {
+    learn(Const::SKILL_TYPE_CiShaJianShu);
+    struct Case {
+        int x, y;
+        int skill;
+    } cases[] = {{12, 12, Const::SKILL_TYPE_CiShaJianShu},
+                 {8, 8, Const::SKILL_TYPE_CiShaJianShu},
+                 {10, 10, Const::SKILL_TYPE_CiShaJianShu},
+                 {13, 10, Const::SKILL_TYPE_YiBanGongJi},
+                 {10, 7, Const::SKILL_TYPE_YiBanGongJi}};
+    for (const auto& c : cases) {
+        core::NativeNetClient::getInstance().removeGhost(9);
+        add(9, Const::GHOST_MONSTER, c.x, c.y);
+        MainRole.setAimGhostID(9);
+        EXPECT_EQ(MainRole.getWarriorSkill(), c.skill) << c.x << "," << c.y;
+    }
+    core::NativeNetClient::getInstance().removeGhost(9);
+    EXPECT_EQ(MainRole.getWarriorSkill(), Const::SKILL_TYPE_YiBanGongJi); // the target vanished
+}
+
+TEST_F(WarriorChain, WizardAndTaoistSpellsAndTheManaFallBack) {
+    EXPECT_EQ(MainRole.updateEnabledSkill(Const::SKILL_TYPE_BanYueWanDao), Const::SKILL_TYPE_BanYueWanDao);
+    own->setNetValue(Const::net_job, int64_t(Const::JOB_FS));
+    EXPECT_EQ(MainRole.getAiSkill(), Const::SKILL_TYPE_YiBanGongJi); // not learned
+    learn(Const::SKILL_TYPE_LeiDianShu);
+    EXPECT_EQ(MainRole.getAiSkill(), Const::SKILL_TYPE_LeiDianShu);
+    describe(Const::SKILL_TYPE_BingPaoXiao, 30);
+    describe(Const::SKILL_TYPE_YiBanGongJi, 0);
+    own->setNetValue(Const::net_mp, int64_t(29));
+    EXPECT_EQ(MainRole.updateEnabledSkill(Const::SKILL_TYPE_BingPaoXiao), Const::SKILL_TYPE_LeiDianShu);
+    own->setNetValue(Const::net_mp, int64_t(30));
+    EXPECT_EQ(MainRole.updateEnabledSkill(Const::SKILL_TYPE_BingPaoXiao), Const::SKILL_TYPE_BingPaoXiao);
+    EXPECT_EQ(MainRole.updateEnabledSkill(Const::SKILL_TYPE_YiBanGongJi), Const::SKILL_TYPE_LeiDianShu);
+    own->setNetValue(Const::net_job, int64_t(Const::JOB_DS));
+    EXPECT_EQ(MainRole.getAiSkill(), Const::SKILL_TYPE_YiBanGongJi);
+    learn(Const::SKILL_TYPE_LingHunHuoFu);
+    EXPECT_EQ(MainRole.getAiSkill(), Const::SKILL_TYPE_LingHunHuoFu);
+    EXPECT_EQ(MainRole.updateEnabledSkill(Const::SKILL_TYPE_YiBanGongJi), Const::SKILL_TYPE_LingHunHuoFu);
+    EXPECT_EQ(MainRole.updateEnabledSkill(Const::SKILL_TYPE_ShiDuShu),
+              Const::SKILL_TYPE_LingHunHuoFu); // no description
+}
+
+} // namespace
