@@ -8,6 +8,7 @@
 #include "app/UserConfig.h"
 #include "app/config/ItemConfig.h"
 #include "app/init.h"
+#include "app/layers/LayerPanel.h"
 #include "app/util/Effects.h"
 #include "app/util/Format.h"
 #include "app/util/Services.h"
@@ -28,6 +29,7 @@
 #include "host/Guard.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -200,6 +202,21 @@ void bindGameEventLinks() {
 void bindUtilServices() {
     auto& s = util::services();
     s.JoinGuild = [](const std::string& name, int32_t flags) { NetClient.JoinGuild(name, flags); };
+    s.NpcTalk = [](int64_t npcId, const std::string& param) { NetClient.NpcTalk(npcId, param); };
+    s.PlayerTalk = [](int64_t seed, const std::string& param) { NetClient.PlayerTalk(seed, param); };
+    s.ItemTalk = [](int64_t itemId, int64_t seed, const std::string& param) {
+        NetClient.ItemTalk(itemId, seed, param);
+    };
+    s.npcTalkId = [] { return NetClient.m_nNpcTalkId; };
+    s.itemTalkId = [] { return NetClient.m_nItemTalkId; };
+    s.mapId = [] { return NetClient.mNetMap.mMapID.value_or(""); };
+    s.DirectFly = [](const std::string& teleportId) {
+        // The fly point of a link is a whole number; anything else is no fly point.
+        int32_t id = 0;
+        auto [end, ec] = std::from_chars(teleportId.data(), teleportId.data() + teleportId.size(), id);
+        if (ec == std::errc() && end == teleportId.data() + teleportId.size())
+            NetClient.DirectFly(id);
+    };
 }
 
 // The main role's state and queries behind the links of the session, the network client and the
@@ -244,6 +261,14 @@ void bindMainRoleLinks() {
 void bindStartupHooks(StartupHooks& hooks) {
     hooks.bindPlatform = [] { PlatformTool::bindNetClient(); };
     hooks.setPlatformListener = [] { PlatformTool::setPlatfromListener(); };
+}
+
+void bindPanelManager(const std::shared_ptr<LayerPanel>& panels) {
+    std::weak_ptr<LayerPanel> weak = panels;
+    util::services().getPanel = [weak](const std::string& key) -> host::NodePtr {
+        auto p = weak.lock();
+        return p && !p->isReleased() ? p->getPanel(key) : nullptr;
+    };
 }
 
 void bindAppLinks() {

@@ -7,7 +7,10 @@
 #pragma once
 #include <cstdint>
 
+#include <memory>
+
 struct StartupHooks;
+class LayerPanel;
 namespace game {
 struct TimerHandle;
 }
@@ -19,6 +22,10 @@ void bindStartupHooks(StartupHooks& hooks);
 // Installs the links between the client modules and to the host and core. Run once after start-up
 // (and again after a Director reset in tests); installing twice changes nothing.
 void bindAppLinks();
+
+// Points the links that ask for the panel manager (util::services().getPanel) at this manager; the
+// game scene calls it when it creates the manager. The links answer nothing once it is gone.
+void bindPanelManager(const std::shared_ptr<LayerPanel>& panels);
 
 // A session-table timer handle for an entry of the Director's global scheduler: resetting the
 // handle cancels that entry.
