@@ -61,13 +61,16 @@ MainRoleObject& instance() {
     return role;
 }
 
+int clampToInt(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 mainrole::AimGhost snapshotOf(const core::NetGhostPtr& g) {
     mainrole::AimGhost s;
     s.ghost = g;
     s.mX = g->attrInt(Const::net_x);
     s.mY = g->attrInt(Const::net_y);
-    s.mType = static_cast<int>(std::clamp<int64_t>(g->attrInt(Const::net_type), std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+    s.mType = clampToInt(g->attrInt(Const::net_type));
     s.mID = g->attrInt(Const::net_id);
     s.mCollectTime = g->attrInt(Const::net_collecttime);
     s.mHp = g->attrInt(Const::net_hp);
@@ -94,15 +97,11 @@ std::shared_ptr<core::MainAvatar> MainRoleObject::updateAttr() {
     }
     if (!avatar)
         return nullptr;
-    auto clampInt = [](int64_t v) {
-        return static_cast<int>(
-            std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    };
     state.mID = core::toInt(avatar->NetAttr(Const::net_id));
     state.mX = core::toInt(avatar->NetAttr(Const::net_x));
     state.mY = core::toInt(avatar->NetAttr(Const::net_y));
-    state.mDir = clampInt(core::toInt(avatar->NetAttr(Const::net_dir)));
-    state.mJob = clampInt(core::toInt(avatar->NetAttr(Const::net_job)));
+    state.mDir = clampToInt(core::toInt(avatar->NetAttr(Const::net_dir)));
+    state.mJob = clampToInt(core::toInt(avatar->NetAttr(Const::net_job)));
     return avatar;
 }
 
