@@ -384,6 +384,16 @@ TEST_F(MainRoleTest, InstalledLinksReadAndWriteTheMainRole) {
     add(3, Const::GHOST_MONSTER, 17, 19);
     EXPECT_DOUBLE_EQ(l.getGhostDistance(3), 5.0);
     EXPECT_DOUBLE_EQ(l.getGhostDistance(4), -1.0);
+    EXPECT_FALSE(l.checkSkillCastDistance(Const::SKILL_TYPE_LeiDianShu, 3)); // no description
+    SkillDesp d;
+    d.skill_id = Const::SKILL_TYPE_LeiDianShu;
+    d.mMaxDis = 5;
+    NetClient.m_skillsDesp.push_back(d);
+    EXPECT_TRUE(l.checkSkillCastDistance(Const::SKILL_TYPE_LeiDianShu, 3));
+    d.mMaxDis = 4;
+    NetClient.m_skillsDesp.front() = d;
+    EXPECT_FALSE(l.checkSkillCastDistance(Const::SKILL_TYPE_LeiDianShu, 3));
+    EXPECT_TRUE(l.checkSkillCastDistance(Const::SKILL_TYPE_LeiDianShu, 0)); // no target: in range
     l.setMapGhostList("m1", {{2, NetMapGhost{2, 3, 4, 5}}});
     EXPECT_EQ(MainRole.state._mapGhostList.size(), 1u);
     l.setMapGhostList("", {});
