@@ -2,6 +2,7 @@
 
 #include "app/Const.h"
 #include "app/GameEvent.h"
+#include "app/MainRole.h"
 #include "app/PlatformTool.h"
 #include "app/PlayAudio.h"
 #include "app/UserConfig.h"
@@ -246,6 +247,43 @@ void addEmptySlots(std::vector<std::string>& out, std::string_view owner, const 
 #field, [](const S& s) { return static_cast<bool>(s.field); }                                                  \
     }
 
+// The main role's state and queries behind the links of the session, the network client and the
+// engine's status hook.
+void bindMainRoleLinks() {
+    auto& h = game::hooks;
+    h.mainRoleInitVar = [] { MainRole.initVar(); };
+    h.getMainRole = []() -> std::shared_ptr<core::PixesGhost> { return MainRole.updateAttr(); };
+    auto& l = NetClient.links;
+    l.mainRole = [] {
+        const auto& s = MainRole.state;
+        return NetClientLinks::MainRoleState{static_cast<uint32_t>(s.mID), static_cast<int>(s.mX),
+                                             static_cast<int>(s.mY), s.mDir};
+    };
+    l.mainRoleUpdateAttr = [] { return MainRole.updateAttr() != nullptr; };
+    l.setMainRoleDir = [](int dir) { MainRole.state.mDir = dir; };
+    l.setMainAvatar = [] { MainRole.state._mainAvatar = core::GhostManager::getInstance().getMainAvatar(); };
+    l.cruiseOpen = [] { return MainRole.state._cruiseOpen; };
+    l.setTargetNPCName = [](const std::string& name) { MainRole.state._targetNPCName = name; };
+    util::services().setTargetNPCName = [](const std::string& name) { MainRole.state._targetNPCName = name; };
+    l.setMapGhostList = [](const std::string& mapId, const std::map<int32_t, NetMapGhost>& list) {
+        if (mapId.empty())
+            MainRole.setMapGhostList(std::nullopt, nullptr);
+        else
+            MainRole.setMapGhostList(mapId, &list);
+    };
+    l.getGhostDistance = [](uint32_t ghostId) {
+        auto g = core::NativeNetClient::getInstance().getGhostByID(ghostId);
+        return MainRole.getGhostDistance(g.get());
+    };
+    l.checkSkillCastDistance = [](int skillId, uint32_t ghostId) {
+        auto g = core::NativeNetClient::getInstance().getGhostByID(ghostId);
+        return MainRole.checkSkillCastDistance(skillId, g.get());
+    };
+    GameEvent::links.mainRoleSetStatus = [](int64_t status, int64_t duration, int64_t param) {
+        MainRole.setStatus(status, duration, param);
+    };
+}
+
 } // namespace
 
 void bindStartupHooks(StartupHooks& hooks) {
@@ -291,6 +329,7 @@ void bindAppLinks() {
     bindUserConfigGhosts();
     bindGameEventLinks();
     bindUtilServices();
+    bindMainRoleLinks();
 }
 
 game::TimerHandle globalTimerHandle(uint64_t timerId) {

@@ -30,9 +30,7 @@ const std::set<std::string> kAllowedEmpty = {
     "appinit::hooks.setRenderRate",
     "appinit::hooks.setDefaultFont",
     "game::hooks.setInGame",
-    "game::hooks.mainRoleInitVar",
     "game::hooks.mainRoleLevel",
-    "game::hooks.getMainRole",
     "game::hooks.showLoginScene",
     "game::hooks.showRoleScene",
     "game::hooks.sdkLogout2",
@@ -44,28 +42,19 @@ const std::set<std::string> kAllowedEmpty = {
     "NetClient.links.checkAutoMove",
     "NetClient.links.MoveToContinueTask",
     "NetClient.links.startAutoFight",
-    "NetClient.links.setMapGhostList",
     "NetClient.links.completeCollect",
-    "NetClient.links.cruiseOpen",
-    "NetClient.links.setTargetNPCName",
     "NetClient.links.clearMapEffects",
     "NetClient.links.resetLeftTopTick",
     "NetClient.links.bagButtonPoint",
     "NetClient.links.setPrivatePlayerName",
     "NetClient.links.addTypewritter",
-    "NetClient.links.mainRole",
-    "NetClient.links.mainRoleUpdateAttr",
-    "NetClient.links.setMainRoleDir",
     "NetClient.links.checkCollect",
-    "NetClient.links.checkSkillCastDistance",
-    "NetClient.links.getGhostDistance",
     "NetClient.links.checkMonKilled",
     "NetClient.links.handleAttacked",
     "NetClient.links.doAutoPick",
     "NetClient.links.stopAutoFight",
     "NetClient.links.bodyEff",
     "NetClient.links.actionUseSkill",
-    "NetClient.links.setMainAvatar",
     "NetClient.links.useCheckJiCheng",
     "NetClient.links.handleAttrChange",
     "PlatformTool::links.sceneStartHandStart",
@@ -81,22 +70,18 @@ const std::set<std::string> kAllowedEmpty = {
     "GameEvent::links.KHcandidate",
     "GameEvent::links.tabHuishou",
     "GameEvent::links.isInGame",
-    "GameEvent::links.mainRoleSetStatus",
     "GameEvent::links.showAutoBlood",
     "GameEvent::links.showDartHalo",
     "GameEvent::links.addRedPointToTarget",
     "util::services().startAutoMoveToPos",
     "util::services().startAutoMoveToMap",
-    "util::services().setTargetNPCName",
     "util::services().startAutoFight",
     "util::services().getPanel",
     "util::services().touchLayer",
     "util::services().changeItemPosTo",
 };
-// Lower this with the list; never raise it. (67: the main-role and combat links of the network
-// client, and the map and chat handlers' links to the main role, game scene and HUD, landed
-// together with this list.)
-constexpr size_t kMaxAllowedEmpty = 67;
+// Lower this with the list; never raise it.
+constexpr size_t kMaxAllowedEmpty = 54;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {

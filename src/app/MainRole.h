@@ -1,0 +1,177 @@
+// The main role: the script-side controller of the player's own character. It holds the state that
+// targeting, casting, automatic fighting, pick-up and patrol share, the aim id, snapshots of other
+// ghosts, the tile geometry and a few small queries.
+#pragma once
+#include "app/zuvek/NetMessagesWorld.h"
+#include "core/NetGhost.h"
+#include "host/Node.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace core {
+class MainAvatar;
+}
+
+namespace mainrole {
+
+// Tile steps of the eight directions, clockwise from up.
+inline constexpr std::array<std::array<int, 2>, 8> kTileStep{
+    {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
+
+// The tile coordinate one step from x (or y) in direction dir (any integer, taken modulo 8).
+int64_t NextX(int64_t x, int dir);
+int64_t NextY(int64_t y, int dir);
+
+// The direction whose step leads from tile a to tile b; 0 when b is not one of the eight tiles
+// around a (also when both are the same tile).
+int GetDir(int64_t ax, int64_t ay, int64_t bx, int64_t by);
+
+// Squared tile distance; coordinates are the server's 32-bit values, so the square is taken in a
+// wider type and saturates rather than wraps.
+int64_t squaredTileDistance(int64_t ax, int64_t ay, int64_t bx, int64_t by);
+
+// A snapshot of a ghost's attributes taken when it was looked up; the handle stays readable.
+struct AimGhost {
+    core::NetGhostPtr ghost;
+    int64_t mX = 0, mY = 0;
+    int mType = 0;
+    int64_t mID = 0;
+    int64_t mCollectTime = 0;
+    int64_t mHp = 0, mMaxHp = 0;
+    std::string mName;
+    int64_t mLevel = 0;
+};
+
+struct TilePos {
+    int64_t x = 0, y = 0;
+};
+
+// A ground skill waiting to be cast at a tile.
+struct WaitSkill {
+    int type = 0;
+    int64_t px = 0, py = 0;
+};
+
+// Every field with its value at module load; initVar() applies the reset.
+struct MainRoleState {
+    std::weak_ptr<core::MainAvatar> _mainAvatar;
+    int64_t mID = 0, mX = 0, mY = 0;
+    int mDir = 0, mJob = 0;
+    bool _isDead = false;
+    int64_t lockAttackPlayer = 0;
+    bool _clickattack = false;
+    bool _aiKeepAttack = false;
+    bool _readyKeepAttack = false;
+    std::optional<WaitSkill> _waitSkill;
+    bool _moveToNearAttack = false;
+    bool _autoFight = false;
+    bool _autoMoving = false;
+    bool _moveAndFinding = false;
+    std::optional<TilePos> _aiStartPos;
+    std::map<int32_t, NetMapGhost> _mapGhostList;
+    std::optional<int64_t> _findToGhostId;
+    bool _cruiseOpen = false;
+    std::optional<int64_t> _cruiseBackTime, _cruiseRandTime, _cruiseFindMonsterTime;
+    std::optional<int64_t> _autoItemTime;
+    bool _autoPick = false;
+    std::string _targetNPCName;
+    bool _moveEndAutoPick = false;
+    std::optional<int64_t> _pickItemDelay;
+    bool needCheckPickItem = false;
+    host::NodePtr mDartSprite, mDartHalo, mDartClothSprite;
+    std::string isWalk = "1";
+};
+
+// How a skill is cast: the four fixed lists.
+bool isAttackSkill(int skill);     // needs a target
+bool isToneUpSkill(int skill);     // helpful: the target's id for players, the role and slaves
+bool isNoTargetSkill(int skill);   // cast on the role's own tile
+bool isSelectGridSkill(int skill); // armed, then cast on a tapped tile
+
+// Buffs in the network client's table (the enabled flag is not consulted).
+bool checkMoFaDun(int64_t ghostId);
+bool checkShiDuShu(int64_t ghostId);
+bool checkShengJiaShu(int64_t ghostId);
+
+} // namespace mainrole
+
+class MainRoleObject {
+public:
+    mainrole::MainRoleState state;
+
+    // Back to the values at module load (a module reload).
+    void reload();
+
+    // Fetches the main avatar when none is held, then caches its id, tile, facing and job; none
+    // without a main avatar (the cached fields keep their values).
+    std::shared_ptr<core::MainAvatar> updateAttr();
+    // The session reset; with isDead the escort-cart sprites stay.
+    void initVar(bool isDead = false);
+
+    int64_t getAimGhostID() const { return m_aimGhostID; }
+    // Makes id the target; ends the approach and the pending keep-attack.
+    void setAimGhostID(int64_t id);
+    // Targets and selects id (the selection callback runs within), then looks it up.
+    std::optional<mainrole::AimGhost> ResetSelectTag(int64_t id);
+    // The ghost of that id with a fresh snapshot, or none when no ghost has it.
+    std::optional<mainrole::AimGhost> getAimGhost(int64_t id) const;
+    // The ghosts of a kind near the main role, in the host's order; vanished ids are skipped.
+    std::vector<mainrole::AimGhost> getRoleAround(int kind) const;
+
+    // Keeps the monster spots of the current map; without a map id the list empties.
+    void setMapGhostList(const std::optional<std::string>& mapId, const std::map<int32_t, NetMapGhost>* list);
+
+    // Squared tile distances; -1 when a ghost is missing.
+    static int64_t getDistanceAB(const core::NetGhost* a, const core::NetGhost* b);
+    int64_t getDistanceSQ(const core::NetGhost* m);
+    int64_t getDistanceSQ(const mainrole::AimGhost* m);
+    // Straight-line tile distance; -1 when the ghost is missing.
+    double getGhostDistance(const core::NetGhost* m);
+
+    // A ghost counts as a task target unless the main task names a monster on this map and the
+    // ghost is a monster of another name.
+    bool isTaskTargetMon(const mainrole::AimGhost& ghost) const;
+    bool isMySlave(int64_t id);
+    // The options of the native map's id; null without a map or without options for it.
+    const NetMapOption* getMapOption() const;
+    // Whole HP percentage; none without a main avatar or a positive maximum HP.
+    std::optional<int64_t> getHpPercent();
+    // Toggles walk and run on the server and stores the choice under the character's name.
+    void change_speed_run();
+    // The engine's main-role status hook: the main role takes no action on it.
+    void setStatus(int64_t statusid, int64_t dura, int64_t param);
+
+    // --- skill choice
+    // True when the ghost is within the skill's maximum distance; false for a skill without
+    // description; a missing ghost counts as in range.
+    bool checkSkillCastDistance(int skill, const core::NetGhost* ghost);
+    // Monster a ranks before b: task targets first, then the nearer, a monster on the role's own
+    // tile after every one at a positive distance. A strict weak order.
+    bool isMonHigherPriority(const mainrole::AimGhost& a, const mainrole::AimGhost& b);
+    // Sorts snapshots by that order; monsters of equal rank keep their order.
+    void sortByPriority(std::vector<mainrole::AimGhost>& monsters);
+    // The skill of automatic fighting and the keep-attack for the role's job.
+    int getAiSkill();
+    // The warrior's chain of special sword skills, the plain attack last.
+    int getWarriorSkill();
+    // The half-moon: two enemies on the front-left, front, front-right and right-hand tiles.
+    bool canCastBanYue();
+    // Players on the tile outside the role's group and guild that the attack mode lets it hit.
+    int GetCanAttackPlayer(int64_t x, int64_t y);
+    // The thrust: the target within two tiles on each axis.
+    bool canCastCiSha();
+    // The mana fall-back of the wizard and the Taoist onto their attack spell.
+    int updateEnabledSkill(int skill);
+
+private:
+    int64_t m_aimGhostID = 0;
+};
+
+// The application's main role.
+extern MainRoleObject& MainRole;
