@@ -4,11 +4,8 @@
 #include "config.h"
 #include "core/HostBindings.h"
 #include "host/Director.h"
-#include "host/Display.h"
-#include "host/FileUtils.h"
 #include "host/Http.h"
 #include "host/KeyValueStore.h"
-#include "host/Layer.h"
 #include "host/Log.h"
 
 #if CLIENT_DESKTOP
@@ -58,33 +55,6 @@ void openView(const RunOptions& run, host::Size configured) {
         g_frontEnd->attach();
 }
 #endif
-
-// The host services the entry module's start-up drives.
-StartupHooks hostStartupHooks(const RunOptions& run) {
-    StartupHooks h;
-#if CLIENT_DESKTOP
-    h.openView = [run](host::Size configured) { openView(run, configured); };
-#else
-    (void)run;
-#endif
-    h.frameSize = [] { return host::Display::getInstance().getFrameSize(); };
-    h.setupDisplay = [](host::Size design, std::string_view mode) {
-        auto& display = host::Display::getInstance();
-        auto policy = host::parseResolutionPolicy(mode).value_or(host::ResolutionPolicy::FixedHeight);
-        display.setDesignResolutionSize(design.width, design.height, policy);
-        host::Director::getInstance().setDesignSize(design);
-        host::Layer::setDefaultSize(display.getVisibleRect().size);
-        return display.getVisibleRect();
-    };
-    h.setPopupNotify = [](bool on) { host::FileUtils::getInstance().setPopupNotify(on); };
-    h.writablePath = [] { return host::FileUtils::getInstance().getWritablePath(); };
-    h.hostSearchPaths = [] { return host::FileUtils::getInstance().getSearchPaths(); };
-    h.setSearchPaths = [](const std::vector<std::string>& paths) {
-        host::FileUtils::getInstance().setSearchPaths(paths);
-    };
-    bindStartupHooks(h);
-    return h;
-}
 
 void printUsage(const char* argv0) {
     std::printf("Usage: %s [--frames N] [--headless] [--screenshot=FILE] [--NAME=VALUE ...] [--config=FILE] [--help]\n"
@@ -143,9 +113,14 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onStopSignal);
 
     host::Director& director = host::Director::getInstance();
-    startUp(static_cast<int>(switchArgs.size()), switchArgs.data(), hostStartupHooks(run));
+    StartupHooks startup = hostStartupHooks();
+#if CLIENT_DESKTOP
+    startup.openView = [run](host::Size configured) { openView(run, configured); };
+#endif
+    startUp(static_cast<int>(switchArgs.size()), switchArgs.data(), startup);
     core::bindHost();
     bindAppLinks();
+    logEmptyLinkSlots(startup);
     auto stop = [] {
 #if CLIENT_DESKTOP
         if (g_frontEnd && g_frontEnd->quitRequested())

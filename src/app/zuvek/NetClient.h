@@ -2,12 +2,12 @@
 // of the character's state, and the event hub of the whole client.
 #pragma once
 #include "app/Const.h"
-#include "app/zuvek/GameMirror.h"
 #include "app/util/Capped.h"
+#include "app/zuvek/GameMirror.h"
 #include "app/zuvek/NetMessages.h"
+#include "app/zuvek/NetMessagesOwn.h"
 #include "app/zuvek/NetMessagesSocial.h"
 #include "app/zuvek/NetMessagesWorld.h"
-#include "app/zuvek/NetMessagesOwn.h"
 #include "app/zuvek/NetOwnRecords.h"
 #include "app/zuvek/NetRecords.h"
 
@@ -45,7 +45,7 @@ struct CONNECT_TYPES {
 
 // Answer of the function-opening queries: (opened, level, funcname); level and name are absent
 // when the answer is "just true".
-struct FuncOpenState {
+struct FuncOpenState { // NOLINT(bugprone-exception-escape): plain data, nothing to throw
     bool opened = true;
     nlohmann::json level;
     nlohmann::json funcname;
@@ -105,7 +105,7 @@ struct NetClientLinks {
     std::function<void()> resetLeftTopTick; // UILeftTop.resetTick
     // Screen point of the bag button's full mark, where picked-up items fly.
     std::function<std::optional<host::Vec2>()> bagButtonPoint;
-    std::function<void(const std::string& name)> setPrivatePlayerName; // UILeftBottom.setPrivatePlayerName
+    std::function<void(const std::string& name)> setPrivatePlayerName;            // UILeftBottom.setPrivatePlayerName
     std::function<void(int64_t ghostId, const std::string& text)> addTypewritter; // speech bubble over an actor
     // --- own character: the main role, the item tips and the HUD's shared displays
     // MainRole's cached fields (after MainRole.updateAttr). Empty while the main role module is not

@@ -12,6 +12,7 @@
 #include "core/ByteArray.h"
 #include "core/GhostManager.h"
 #include "core/MainAvatar.h"
+#include "core/MapMessages.h"
 #include "core/NativeNetClient.h"
 #include "core/NetGhost.h"
 #include "core/PixesGhost.h"
@@ -42,18 +43,15 @@ constexpr int64_t kCollectRequestTimeoutMs = 10000;
 // ---------------------------------------------------------------- decoders
 
 netmsg::NotifyMapEnter netmsg::NotifyMapEnter::decode(core::ByteArray& ba) {
+    // The core reads the same message: one reader for both.
+    core::MapEnterMessage e = core::MapEnterMessage::read(ba);
     NotifyMapEnter m;
-    m.mapId = ba.readString();
-    ba.readInt();
-    ba.readInt();
-    ba.readInt();
-    m.miniMapId = ba.readInt();
-    m.mapFile = ba.readString();
-    m.mapName = ba.readString();
-    ba.readInt();
-    ba.readInt();
-    m.wanderFight = ba.readInt();
-    m.mapType = ba.readInt();
+    m.mapId = std::move(e.mapId);
+    m.miniMapId = e.miniMapId;
+    m.mapFile = std::move(e.mapFile);
+    m.mapName = std::move(e.mapName);
+    m.wanderFight = e.wanderFight;
+    m.mapType = e.mapType;
     return m;
 }
 
@@ -71,13 +69,14 @@ netmsg::NotifyMapConn netmsg::NotifyMapConn::decode(core::ByteArray& ba) {
     NotifyMapConn m;
     NetMapConn& c = m.conn;
     c.mMapID = ba.readString();
-    c.mDesMapID = ba.readString();
-    c.mDesMapName = ba.readString();
-    c.mFromX = ba.readInt();
-    c.mFromY = ba.readInt();
-    c.mDesX = ba.readInt();
-    c.mDesY = ba.readInt();
-    c.mSize = ba.readInt();
+    core::MapExit e = core::readMapExit(ba);
+    c.mDesMapID = std::move(e.desMapId);
+    c.mDesMapName = std::move(e.desMapName);
+    c.mFromX = e.fromX;
+    c.mFromY = e.fromY;
+    c.mDesX = e.desX;
+    c.mDesY = e.desY;
+    c.mSize = e.size;
     return m;
 }
 
@@ -97,13 +96,14 @@ netmsg::NotifyMapMiniNpc netmsg::NotifyMapMiniNpc::decode(core::ByteArray& ba) {
     NotifyMapMiniNpc m;
     NetMiniNpc& n = m.npc;
     n.mMapID = ba.readString();
-    n.mNpcName = ba.readString();
-    n.mNpcShortName = ba.readString();
-    n.mX = ba.readInt();
-    n.mY = ba.readInt();
-    n.mDirectFlyID = ba.readInt();
-    n.mShowNpcFlag = ba.readInt();
-    n.mNum = ba.readInt();
+    core::MapNpcMark k = core::readNpcMark(ba);
+    n.mNpcName = std::move(k.name);
+    n.mNpcShortName = std::move(k.shortName);
+    n.mX = k.x;
+    n.mY = k.y;
+    n.mDirectFlyID = k.flyId;
+    n.mShowNpcFlag = k.showName;
+    n.mNum = k.num;
     return m;
 }
 

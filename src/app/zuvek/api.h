@@ -18,3 +18,7 @@ inline ZuvekKuaFu zuvekKuaFu;
 std::span<const std::string_view> zuvek_pingbi();
 // True when the text contains any blocked substring (plain, case-sensitive).
 bool zuvekPingbiBlocks(std::string_view text);
+
+// One-shot flag of the login platform module: while set, the panel manager reports the player's
+// data to the phone bridge at its next holder and clears it.
+inline bool zuvek_quick_setplayer = false;
