@@ -658,6 +658,12 @@ inline constexpr std::size_t upgradeDespEntries = 10000; // upgrade descriptions
 inline constexpr std::size_t itemCfgEntries = 20000;     // item configuration records
 inline constexpr std::size_t itemCfgBytes = 6u << 20;    // bytes of the item configuration
 inline constexpr std::size_t attrCfgEntries = 20000;     // attribute configuration records (fixed-size)
+inline constexpr std::size_t recycleGroups = 256;        // recycle groups in Recitemnet_to
+inline constexpr std::size_t recycleBytes = 512u << 10;  // bytes of Recitemnet_to
+inline constexpr std::size_t modelGhosts = 4096;         // ghosts with model values in mModels
+inline constexpr std::size_t modelBytes = 512u << 10;    // bytes of mModels
+inline constexpr std::size_t paramGhosts = 1024;         // ghosts with server parameters in mParam
+inline constexpr std::size_t paramBytes = 1u << 20;      // bytes of mParam
 } // namespace CAP
 
 namespace SOUND {

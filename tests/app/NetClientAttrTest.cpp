@@ -193,6 +193,44 @@ TEST_F(Attr, ServerParametersAndModelsByGhost) {
     EXPECT_EQ(net.getPlayerModel(45, 7), 0);
 }
 
+TEST_F(Attr, ModelsAndParametersOfEndlessGhostsStayWithinTheirCaps) {
+    // A hostile server names a new ghost in every push; only the newest tables are kept.
+    const uint32_t own = 0x80000005u;
+    addOwn(own);
+    core::ByteArray mine = msg(NetProtocol::cNotifyParamData);
+    mine.writeInt(int32_t(own)).writeInt(4).writeString("13");
+    feed(mine);
+    core::ByteArray ownModel = msg(NetProtocol::cNotifySetModel);
+    ownModel.writeUInt(own).writeInt(7).writeInt(2);
+    feed(ownModel);
+    const uint32_t ghosts = uint32_t(std::max(Const::CAP::modelGhosts, Const::CAP::paramGhosts)) + 10;
+    for (uint32_t g = 1; g <= ghosts; ++g) {
+        core::ByteArray model = msg(NetProtocol::cNotifySetModel);
+        model.writeUInt(g).writeInt(1).writeInt(int32_t(g));
+        feed(model);
+        core::ByteArray param = msg(NetProtocol::cNotifyParamData);
+        param.writeInt(int32_t(g)).writeInt(1).writeString(std::string(64, 'p'));
+        feed(param);
+    }
+    EXPECT_LE(net.mModels.size(), Const::CAP::modelGhosts);
+    EXPECT_LE(net.mParam.size(), Const::CAP::paramGhosts);
+    EXPECT_EQ(net.getPlayerModel(ghosts, 1), int32_t(ghosts)) << "the newest ghost is kept";
+    EXPECT_EQ(net.getPlayerModel(own, 7), 0) << "the oldest ghost went";
+    EXPECT_FALSE(net.getServerParam(4).has_value());
+
+    // One ghost's table is bounded by bytes too.
+    for (int32_t id = 0; id < 40; ++id) {
+        core::ByteArray big = msg(NetProtocol::cNotifyParamData);
+        big.writeInt(int32_t(own)).writeInt(id).writeString(std::string(64u << 10, 'x'));
+        feed(big);
+    }
+    size_t kept = 0;
+    for (const auto& [ghost, table] : net.mParam)
+        for (const auto& [id, text] : table)
+            kept += text.size();
+    EXPECT_LE(kept, Const::CAP::paramBytes);
+}
+
 TEST_F(Attr, ExtendHalosKeepDuplicates) {
     net.addExtendHalo("a");
     net.addExtendHalo(std::nullopt);

@@ -138,4 +138,19 @@ TEST_F(Push, TasksWarStateAndDailyLimits) {
     EXPECT_TRUE(net.itemDailyUseLimit.empty());
 }
 
+TEST_F(Push, RecycleGroupsStopAtTheirCapKeepingTheirPlaces) {
+    push("Recitemnet_to", R"({"data":[{"levellist":[1,5]}]})");
+    for (size_t k = 0; k < Const::CAP::recycleGroups + 50; ++k)
+        push("Recitemnet_to", R"({"data":[{"levellist":[2,6]}]})");
+    ASSERT_EQ(net.Recitemnet_to.size(), Const::CAP::recycleGroups);
+    EXPECT_EQ(net.Recitemnet_to[0], json::parse(R"([{"levellist":[1,5]}])")) << "the first sale type keeps its group";
+
+    net.Recitemnet_to = json::array();
+    const std::string big = R"({"data":[")" + std::string(100u << 10, 'x') + R"("]})";
+    for (int k = 0; k < 10; ++k)
+        push("Recitemnet_to", big);
+    EXPECT_LE(util::jsonBytes(net.Recitemnet_to), Const::CAP::recycleBytes);
+    EXPECT_FALSE(net.Recitemnet_to.empty());
+}
+
 } // namespace

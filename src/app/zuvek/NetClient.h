@@ -298,6 +298,8 @@ struct NetSession {
     std::map<std::string, int64_t> mCharAttr;
     std::map<uint32_t, std::map<int32_t, int32_t>> mModels;
     std::map<uint32_t, std::map<int32_t, std::string>> mParam;
+    util::TableOrder<uint32_t> mModelsOrder;
+    util::TableOrder<uint32_t> mParamOrder;
     std::optional<GameParam> mGameParam;
     std::vector<std::string> mExtendHalos;
 
@@ -846,6 +848,8 @@ private:
     void onNotifyPowerChange(netmsg::PowerChange&& m);
     void onNotifySetModel(netmsg::SetModel&& m);
     void onNotifyParamData(netmsg::ParamData&& m);
+    // Stores a ghost's server parameters, the oldest ghosts' tables going over the cap.
+    void putParams(uint32_t ghostId, std::vector<std::pair<int32_t, std::string>> params);
     void onNotifyParamDataLsit(netmsg::ParamDataList&& m);
     void onNotifyGameParam(netmsg::NotifyGameParam&& m);
     void onNotifyAvatarChange(netmsg::AvatarChange&& m);

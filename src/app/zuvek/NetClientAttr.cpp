@@ -20,6 +20,17 @@ namespace {
 constexpr int32_t kMaxTotalAttrRows = 10000;
 constexpr int32_t kMaxParams = 100000;
 
+// What a ghost's model or parameter table keeps on the heap: a map node per entry plus its text.
+std::size_t modelTableBytes(const std::map<int32_t, int32_t>& t) {
+    return sizeof(t) + t.size() * util::kJsonValueBytes;
+}
+std::size_t paramTableBytes(const std::map<int32_t, std::string>& t) {
+    std::size_t n = sizeof(t);
+    for (const auto& [id, text] : t)
+        n += util::kJsonValueBytes + text.size();
+    return n;
+}
+
 constexpr const char* kGainColour = "30FF00";
 constexpr const char* kGoldColour = "00BFFF";
 
@@ -238,22 +249,31 @@ void NetClientObject::onNotifyPowerChange(netmsg::PowerChange&& m) {
 }
 
 void NetClientObject::onNotifySetModel(netmsg::SetModel&& m) {
-    mModels[m.ghostId][m.modelId] = m.value;
+    auto g = mModels.find(m.ghostId);
+    std::map<int32_t, int32_t> table = g == mModels.end() ? std::map<int32_t, int32_t>{} : g->second;
+    table[m.modelId] = m.value;
+    util::putCapped(mModels, mModelsOrder, m.ghostId, std::move(table),
+                    {Const::CAP::modelGhosts, Const::CAP::modelBytes}, modelTableBytes, m_capLog, "mModels");
     notify(Notify::EVENT_MODEL_SET, {{"modelId", m.modelId}});
     if (m.modelId == 5)
         show_player_vip(m.ghostId);
 }
 
 void NetClientObject::onNotifyParamData(netmsg::ParamData&& m) {
-    auto& table = mParam[uint32_t(m.ghostId)];
-    for (auto& [id, text] : m.params)
-        table[id] = std::move(text);
+    putParams(uint32_t(m.ghostId), std::move(m.params));
 }
 
 void NetClientObject::onNotifyParamDataLsit(netmsg::ParamDataList&& m) {
-    auto& table = mParam[uint32_t(m.ghostId)];
-    for (auto& [id, text] : m.params)
+    putParams(uint32_t(m.ghostId), std::move(m.params));
+}
+
+void NetClientObject::putParams(uint32_t ghostId, std::vector<std::pair<int32_t, std::string>> params) {
+    auto g = mParam.find(ghostId);
+    std::map<int32_t, std::string> table = g == mParam.end() ? std::map<int32_t, std::string>{} : g->second;
+    for (auto& [id, text] : params)
         table[id] = std::move(text);
+    util::putCapped(mParam, mParamOrder, ghostId, std::move(table), {Const::CAP::paramGhosts, Const::CAP::paramBytes},
+                    paramTableBytes, m_capLog, "mParam");
 }
 
 void NetClientObject::onNotifyGameParam(netmsg::NotifyGameParam&& m) {

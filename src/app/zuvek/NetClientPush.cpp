@@ -401,7 +401,14 @@ void NetClientObject::pushItemDailyLimit(const std::string& type, json* v, const
 void NetClientObject::pushRecitemnet(const std::string&, json* v, const std::string&) {
     if (!Recitemnet_to.is_array())
         Recitemnet_to = json::array();
-    Recitemnet_to.push_back(fieldOrNull(v, "data"));
+    // Groups are found by their place, so over the cap the new group is refused rather than the oldest dropped.
+    json group = fieldOrNull(v, "data");
+    if (Recitemnet_to.size() >= Const::CAP::recycleGroups ||
+        util::jsonBytes(Recitemnet_to) + util::jsonBytes(group) > Const::CAP::recycleBytes) {
+        m_capLog.dropped("Recitemnet_to", 1);
+        return;
+    }
+    Recitemnet_to.push_back(std::move(group));
 }
 
 void NetClientObject::pushDissolveGroup(const std::string&, json*, const std::string&) {
