@@ -33,7 +33,7 @@ Affine translate(float x, float y) {
 }
 
 Uint8 byte(float v) {
-    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 SDL_Color toColor(host::Color4B c) {
@@ -470,6 +470,7 @@ void NodeRenderer::drawProgress(const host::ProgressTimer& pt, const Context& c)
     }
     if (!p) {
         std::vector<Vec2> local;
+        local.reserve(poly.size());
         for (Vec2 q : poly)
             local.push_back({q.x * size.width, q.y * size.height});
         polygon(local, c, kPlaceholderFill);

@@ -147,10 +147,10 @@ void UILoadingBar::setPercentWithAnimation(double value, std::optional<double> m
             step);
         return;
     }
-    animateTo(value, m, std::move(done), std::move(step));
+    animateTo(value, m, std::move(done), step);
 }
 
-void UILoadingBar::animateTo(double target, double max, Done done, Step step) {
+void UILoadingBar::animateTo(double target, double max, Done done, const Step& step) {
     if (isReleased())
         return;
     stopActionByTag(kAnimationTag);

@@ -48,7 +48,7 @@ public:
 private:
     void wrap(const host::WidgetPtr& image);
     void redrawLabel();
-    void animateTo(double target, double max, Done done, Step step);
+    void animateTo(double target, double max, Done done, const Step& step);
 
     host::WidgetPtr m_image;
     host::Size m_pictureSize;

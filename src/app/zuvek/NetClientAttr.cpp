@@ -154,7 +154,7 @@ netmsg::AvatarChange netmsg::AvatarChange::decode(core::ByteArray& ba) {
 // ---------------------------------------------------------------- apply
 
 void NetClientObject::onNotifyAttributeChange(netmsg::AttributeChange&& m) {
-#define NET_CHARACTER_STORE(pos, name) mCharacter.name = m.values[pos - 1];
+#define NET_CHARACTER_STORE(pos, name) mCharacter.name = m.values[(pos)-1];
     NET_CHARACTER_ATTRS(NET_CHARACTER_STORE)
 #undef NET_CHARACTER_STORE
     PushScriptTable("task.simulateTask.onPushTaskItem", "1");
