@@ -13,6 +13,7 @@
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/api.h"
 #include "app/zuvek/game.h"
+#include "app/zuvek/myapp.h"
 #include "config.h"
 #include "core/AnimationManager.h"
 #include "core/CacheManager.h"
@@ -58,6 +59,7 @@ void bindGame() {
     };
     h.sdkLogout = [] { PlatformTool::doSDKLoginOut(); };
     h.clockMs = [] { return host::Clock::millis(); };
+    h.setInGame = [](bool on) { MAIN_IS_IN_GAME = on; };
 }
 
 void bindAppInit() {
@@ -169,6 +171,8 @@ void bindGameEventLinks() {
     l.removeEffect = [](const std::shared_ptr<host::Node>& parent, const std::string& name) {
         util::removeEffect(parent, name);
     };
+    l.tabHuishou = [](int index) { return index >= 1 && index <= 21 ? Tab_huishou[index - 1] : 0.0; };
+    l.isInGame = [] { return MAIN_IS_IN_GAME; };
     l.setTimeFormat2 = [](int64_t seconds) {
         // Seconds from a ghost attribute: held where the millisecond count cannot overflow.
         constexpr int64_t kMaxSeconds = std::numeric_limits<int64_t>::max() / 1000;
@@ -181,6 +185,7 @@ void bindGameEventLinks() {
 void bindStartupHooks(StartupHooks& hooks) {
     hooks.bindPlatform = [] { PlatformTool::bindNetClient(); };
     hooks.setPlatformListener = [] { PlatformTool::setPlatfromListener(); };
+    hooks.runApp = [] { myapp().run(); };
 }
 
 void bindAppLinks() {

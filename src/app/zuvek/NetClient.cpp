@@ -191,6 +191,26 @@ void NetClientObject::init() {
     static_cast<NetSession&>(*this) = NetSession{};
 }
 
+void NetClientObject::reload() {
+    if (m_socketdelay != 0) {
+        netHost::stopTimer(m_socketdelay);
+        m_socketdelay = 0;
+    }
+    ++m_connectAttempt;
+    init();
+    _netChars.clear();
+    _reqChar = false;
+    _connected = false;
+    PKMapIds = {"zozozeBattle"};
+    guideTab.clear();
+    kuaFuInfo.reset();
+    kuaFuState = false;
+    ping_time = 0;
+    ping_delay_times = 0;
+    m_lastDropLog.clear();
+    setNativeListenFlags();
+}
+
 namespace {
 
 template <class Fn> struct ApplyArg;

@@ -166,6 +166,11 @@ public:
 
     // --- session, dispatch and connection
     void init();
+    // The module reload: the client starts as a new object would. Every listener, the session and
+    // the lasting state (character list, transfer record, keep-alive counters) go, a pending
+    // connect guard stops and its answer is dropped, and the native listen flags are set again.
+    // The socket itself is left as it is.
+    void reload();
     void ParseMsg(core::ByteArray& ba);
     void Ping();
     void connect(const std::string& host, int port, std::optional<int> connectType = std::nullopt);
