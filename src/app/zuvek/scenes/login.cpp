@@ -10,6 +10,7 @@
 #include "app/UserConfig.h"
 #include "app/init.h"
 #include "app/language/zh_CN.h"
+#include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIList.h"
 #include "app/ui/UIRichLabel.h"
 #include "app/util/Encoding.h"
@@ -316,9 +317,8 @@ void SceneLogin::loadAtlasesThenBuild() {
 }
 
 void SceneLogin::buildScreen() {
-    m_root = links.loadLayout ? links.loadLayout("uilayout/SceneLogin.uif") : nullptr;
+    m_root = UILayoutLoader::load("uilayout/SceneLogin.uif");
     if (host::Node::isNull(m_root)) {
-        host::log("login: layout uilayout/SceneLogin.uif did not load");
         m_root = nullptr;
         return;
     }

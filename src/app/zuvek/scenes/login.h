@@ -41,12 +41,6 @@ public:
     // Forgets the first load (tests).
     static void resetModule();
 
-    // The layout loader; empty: no layout loads.
-    struct Links {
-        std::function<std::shared_ptr<host::Widget>(const std::string& path)> loadLayout;
-    };
-    static inline Links links;
-
     // --- the account box
     void onLoginButton();
     void onRegisterButton();

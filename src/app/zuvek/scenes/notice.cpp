@@ -2,12 +2,11 @@
 
 #include "app/GameEvent.h"
 #include "app/init.h"
+#include "app/ui/UILayoutLoader.h"
 #include "app/zuvek/base.h"
-#include "app/zuvek/scenes/login.h"
 #include "config.h"
 #include "core/CacheManager.h"
 #include "host/ImageView.h"
-#include "host/Log.h"
 #include "host/Widget.h"
 
 std::shared_ptr<notice> notice::create() {
@@ -20,11 +19,9 @@ notice::notice() {
 
 void notice::onEnter() {
     host::Scene::onEnter();
-    auto root = SceneLogin::links.loadLayout ? SceneLogin::links.loadLayout("uilayout/SceneNotice.uif") : nullptr;
-    if (host::Node::isNull(root)) {
-        host::log("notice: layout uilayout/SceneNotice.uif did not load");
+    auto root = UILayoutLoader::load("uilayout/SceneNotice.uif");
+    if (host::Node::isNull(root))
         return;
-    }
     const host::Vec2 centre{VISIBLE_RECT.origin.x + VISIBLE_RECT.size.width / 2,
                             VISIBLE_RECT.origin.y + VISIBLE_RECT.size.height / 2};
     auto box = std::dynamic_pointer_cast<host::Widget>(GameEvent::getWidgetByName(root, "box_annc"));

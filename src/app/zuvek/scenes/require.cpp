@@ -3,6 +3,7 @@
 #include "app/PlayAudio.h"
 #include "app/config/AttrConfig.h"
 #include "app/config/ItemConfig.h"
+#include "app/layers/LayerAlert.h"
 #include "app/layers/LayerLoading.h"
 #include "app/ui/UIScrollFight.h"
 #include "app/zuvek/NetClient.h"
@@ -31,6 +32,9 @@ void resetScrollFight() {
 }
 void resetLayerLoading() {
     LayerLoading::state() = LayerLoading::State{};
+}
+void resetLayerAlert() {
+    LayerAlert::state() = LayerAlert::State{};
 }
 void resetLoginModule() {
     SceneLogin::reloadModule();
@@ -103,7 +107,7 @@ constexpr ReloadEntry kList[] = {
     {"src/app/zuvek/scenes/login", resetLoginModule},
     {"src/app/zuvek/scenes/notice", noModuleState},
     {"src/app/zuvek/scenes/selectserver", nullptr},
-    {"src/app/layers/LayerAlert", nullptr},
+    {"src/app/layers/LayerAlert", resetLayerAlert},
     {"src/app/layers/LayerRocker", nullptr},
     {"src/app/layers/LayerRockerRunning", nullptr},
     {"src/app/layers/LayerGuide", nullptr},
