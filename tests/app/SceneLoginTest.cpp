@@ -11,6 +11,7 @@
 #include "app/zuvek/api.h"
 #include "app/zuvek/base.h"
 #include "app/zuvek/game.h"
+#include "app/zuvek/myapp.h"
 #include "app/zuvek/scenes/login.h"
 #include "app/zuvek/scenes/require.h"
 #include "core/HostBindings.h"
@@ -18,6 +19,7 @@
 #include "host/EditBox.h"
 #include "host/Text.h"
 #include "host/TouchDispatcher.h"
+#include "support/HttpPeer.h"
 
 #include <algorithm>
 #include <fstream>
@@ -245,6 +247,83 @@ TEST_F(Login, ChangeOfAccountEntersANewLoginScene) {
     auto now = host::Director::getInstance().getRunningScene();
     EXPECT_EQ(running(), "login");
     EXPECT_NE(now, first);
+}
+
+TEST_F(Login, RegistrationOnTheTestChannelToastsKnownCodesOnly) {
+    testsupport::HttpPeer centre;
+    std::string answer;
+    centre.route("GET", "/playerRegister", [&](const testsupport::HttpPeer::Request&) {
+        return testsupport::HttpPeer::Response{200, answer};
+    });
+    installBridge(PlatformKind::Android);
+    platform_listener("onInit|test|888|sku|android|v|dev-1|phone|" + centre.url("/"));
+    auto scene = enter();
+    ASSERT_TRUE(scene->accountBox()) << "the test channel shows the account box on a phone";
+    scene->accountBox()->setText("新 人");
+    scene->passwordBox()->setText("p&w=1");
+
+    struct Case {
+        std::string body;
+        std::vector<std::string> toasts;
+    };
+    const Case cases[] = {
+        {R"({"code":99,"message":"名额已满"})", {"名额已满"}},
+        {R"({"code":0})", {"账户注册成功"}},
+        {R"({"code":"10"})", {"账户已经注册"}},
+        {R"({"code":5})", {}},
+        {R"(not json)", {}},
+        {R"([1,2])", {}},
+    };
+    for (const Case& c : cases) {
+        answer = c.body;
+        hostLog.toasts.clear();
+        const size_t before = centre.requestCount();
+        scene->onRegisterButton();
+        ASSERT_TRUE(pollHttpUntil([&] { return host::Http::getInstance().pendingCount() == 0; })) << c.body;
+        ASSERT_EQ(centre.requestCount(), before + 1);
+        EXPECT_EQ(hostLog.toasts, c.toasts) << c.body;
+    }
+    const auto req = centre.requests().back();
+    EXPECT_EQ(req.query, "account=%E6%96%B0+%E4%BA%BA&password=p%26w%3D1&dist=888");
+    EXPECT_EQ(UserConfig::getConf("LastAccount"), "新 人");
+    EXPECT_EQ(UserConfig::Data().dump().find("p&w=1"), std::string::npos);
+
+    // Code 11 is the account prompt of the scene.
+    answer = R"({"code":11})";
+    scene->onRegisterButton();
+    ASSERT_TRUE(pollHttpUntil([&] { return host::Http::getInstance().pendingCount() == 0; }));
+    auto prompt = std::dynamic_pointer_cast<host::Text>(scene->root()->findByName("Text_Prompt"));
+    EXPECT_TRUE(prompt->isVisible());
+
+    // On a phone outside test mode the login goes to the host's test login.
+    hostLog.calls.clear();
+    scene->onLoginButton();
+    ASSERT_EQ(hostLog.calls.size(), 1u);
+    EXPECT_EQ(hostLog.calls[0]["func"], "testlogin");
+    EXPECT_EQ(running(), "login");
+}
+
+TEST_F(Login, AnSdkLogoutLeavesTheGameForAFreshLoginScene) {
+    auto first = enter();
+    int heard = 0;
+    NetClient.proxy().addEventListener("EVENT_X", [&](const NotifyEvent&) { ++heard; });
+    MAIN_IS_IN_GAME = true;
+    game::chrName = "s1.老兵";
+    game::serverIP = "127.0.0.1";
+    PlatformTool::injectHostMessage("onLogout");
+    EXPECT_FALSE(MAIN_IS_IN_GAME);
+    EXPECT_EQ(game::chrName, "");
+    EXPECT_EQ(game::serverIP, "");
+    host::Director::getInstance().stepFrames(3);
+    EXPECT_EQ(running(), "login");
+    EXPECT_NE(host::Director::getInstance().getRunningScene(), first);
+    NetClient.dispatchEvent(NotifyEvent("EVENT_X"));
+    EXPECT_EQ(heard, 0);
+
+    // An invalid session asks for the reconnect wait scene, which is not built yet: the scene stays.
+    PlatformTool::injectHostMessage("onSessionInvalid");
+    host::Director::getInstance().stepFrames(3);
+    EXPECT_EQ(running(), "login");
 }
 
 } // namespace
