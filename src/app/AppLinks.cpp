@@ -9,6 +9,7 @@
 #include "app/init.h"
 #include "app/util/Effects.h"
 #include "app/util/Format.h"
+#include "app/util/Services.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/api.h"
@@ -180,6 +181,12 @@ void bindGameEventLinks() {
     };
 }
 
+// Network client requests that the shared utilities send.
+void bindUtilServices() {
+    auto& s = util::services();
+    s.JoinGuild = [](const std::string& name, int32_t flags) { NetClient.JoinGuild(name, flags); };
+}
+
 } // namespace
 
 void bindStartupHooks(StartupHooks& hooks) {
@@ -195,6 +202,7 @@ void bindAppLinks() {
     bindPlatformLinks();
     bindUserConfigGhosts();
     bindGameEventLinks();
+    bindUtilServices();
 }
 
 game::TimerHandle globalTimerHandle(uint64_t timerId) {

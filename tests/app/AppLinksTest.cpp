@@ -8,6 +8,8 @@
 #include "app/GameEvent.h"
 #include "app/Notify.h"
 #include "app/init.h"
+#include "app/util/Link.h"
+#include "app/util/Services.h"
 #include "core/GhostManager.h"
 #include "core/MainAvatar.h"
 #include "core/NativeCore.h"
@@ -60,6 +62,7 @@ protected:
         appinit::hooks = savedInit;
         NetClient.links = savedNet;
         UserConfig::ghosts = savedGhosts;
+        util::resetServices();
         nettest::resetGameState();
         BridgeTest::TearDown();
     }
@@ -100,6 +103,17 @@ TEST_F(AppLinksTest, DisplaySettingsReachTheGhostsOnTheMap) {
     EXPECT_FALSE(core::GhostManager::getInstance().isHideEffects());
     EXPECT_FALSE(actor(1)->isHideEffect());
     EXPECT_FALSE(actor(2)->isHideFigure());
+}
+
+TEST_F(AppLinksTest, AGuildLinkAppliesThroughTheNetworkClient) {
+    const core::ByteArray& buffer = sockets.getSendByteArray(); // the shared buffer, emptied here
+    auto label = host::Text::create();
+    util::setLink(*label, "event:guild_Dragons");
+    util::touchlink(label.get(), "p");
+    core::ByteArray sent(buffer.bytes());
+    EXPECT_EQ(sent.readUShort(), NetProtocol::cReqJoinGuild);
+    EXPECT_EQ(sent.readString(), "Dragons");
+    EXPECT_EQ(sent.readInt(), 0);
 }
 
 TEST_F(AppLinksTest, ResettingTheCharacterCancelsTheItemSlotTimer) {

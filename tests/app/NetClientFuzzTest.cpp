@@ -10,12 +10,132 @@
 #include "core/ScriptEvents.h"
 #include "host/Log.h"
 
+#include <functional>
 #include <random>
 #include <set>
 
 using namespace nettest;
 
 namespace {
+
+// ---------------------------------------------------------------- social messages
+
+// Relations, the team, guilds, trade, mail, the market, rankings and inspection.
+void socialSamples(const std::function<void(core::ByteArray)>& add) {
+    namespace P = NetProtocol;
+    auto one = [&](uint16_t id, std::string_view letters) {
+        core::ByteArray b = msg(id);
+        writeRun(b, letters);
+        add(b);
+    };
+    one(P::cResFriendApply, "ziiiz");
+    one(P::cResFriendChange, "zziiiiiz");
+    add(msg(P::cResFriendFresh));
+    one(P::cNotifyTeamInfo, "iiz");
+    {
+        core::ByteArray b = msg(P::cNotifyGroupInfoChange);
+        writeRun(b, "iizz");
+        b.writeInt(2);
+        writeRun(b, "iziz");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(P::cNotifyGroupState);
+        b.writeInt(1).writeInt(1);
+        writeRun(b, "illliiizi");
+        add(b);
+    }
+    one(P::cNotifyGroupInfo, "iizz");
+    one(P::cNotifyInviteGroupToMember, "zi");
+    one(P::cNotifyJoinGroupToLeader, "z");
+    one(P::cNotifyGuildInfo, "ziz");
+    one(P::cNotifyGuildCondition, "z");
+    one(P::cNotifyWarInfo, "izz");
+    add(msg(P::cNotifyListGuildBegin));
+    one(P::cNotifyListGuildItem, "zziziiziiii");
+    add(msg(P::cNotifyListGuildEnd));
+    {
+        core::ByteArray b = msg(P::cResListGuild);
+        b.writeInt(1);
+        writeRun(b, "ziziz");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(P::cResListGuildMember);
+        b.writeString("g").writeInt(101).writeInt(2);
+        writeRun(b, "zsssssiii");
+        writeRun(b, "zsssssiii", 20);
+        add(b);
+    }
+    add(msg(P::cNotifyGuildMemberChange));
+    {
+        core::ByteArray b = msg(P::cNotifyGuildWar);
+        b.writeInt(2).writeString("a").writeString("b");
+        add(b);
+    }
+    one(P::cResGetGuildInfo, "zizzziiz");
+    {
+        core::ByteArray b = msg(P::cResListGuildDepot);
+        b.writeInt(1);
+        writeRun(b, "iiiili");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(P::cResGuildRedPacketLog);
+        b.writeInt(1);
+        writeRun(b, "zili");
+        add(b);
+    }
+    one(P::cNotifyGuildRedPacketLog, "zili");
+    {
+        core::ByteArray b = msg(P::cResGuildItemLog);
+        b.writeInt(1);
+        writeRun(b, "zzii");
+        add(b);
+    }
+    one(P::cNotifyTradeInvite, "z");
+    one(P::cNotifyTradeInfo, "llizlliii");
+    {
+        core::ByteArray b = msg(P::cNotifyTradeItemChange);
+        b.writeInt(100).writeInt(3);
+        writeRun(b, "iiiiiisslsssslsssisllilii");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(P::cResGetMails);
+        b.writeInt(2);
+        writeRun(b, "zzziii");
+        b.writeInt(1).writeInt(5).writeInt64(6);
+        writeRun(b, "zzziii", 10);
+        b.writeInt(0);
+        add(b);
+    }
+    one(P::cNotifyMailNum, "i");
+    one(P::cNotifyMailReceiveSuccess, "z");
+    one(P::cResConsignItem, "i");
+    {
+        core::ByteArray b = msg(P::cResGetConsignableItems);
+        b.writeInt(0).writeInt(0).writeInt(0).writeInt(1);
+        writeRun(b, ConsignItem::kLetters);
+        add(b);
+    }
+    one(P::cResBuyConsignableItem, "ii");
+    one(P::cResTakeBackConsignableItem, "ii");
+    {
+        core::ByteArray b = msg(P::cResTakeBackVCoin);
+        b.writeDouble(1500.5);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(P::cResGetChartInfo);
+        b.writeInt(100).writeInt(1).writeInt(1);
+        writeRun(b, "zlzzii");
+        b.writeByte(1);
+        writeRun(b, "iill");
+        add(b);
+    }
+    one(P::cResInfoPlayer, "izzziiiiiii");
+}
 
 // Valid messages of every handler family, as a server would send them.
 std::vector<core::ByteArray> validSamples() {
@@ -136,6 +256,7 @@ std::vector<core::ByteArray> validSamples() {
         b.writeInt(1).writeString("t").writeString("m");
         add(b);
     }
+    socialSamples(add);
     return out;
 }
 
@@ -147,7 +268,11 @@ uint16_t idOf(const core::ByteArray& m) {
 // acting only on a state the fixture does not set up (a transfer record).
 bool actsUnseen(uint16_t id) {
     return id == NetProtocol::cNotifyItemPlusDespGroup || id == NetProtocol::cNotifyLableInfo ||
-           id == NetProtocol::cResKuafuAuth;
+           id == NetProtocol::cResKuafuAuth ||
+           // social: read through, a name-label redraw of an undrawn ghost, an invitation from a
+           // leader who is not near, the start of a guild listing into an empty list
+           id == NetProtocol::cNotifyGuildCondition || id == NetProtocol::cNotifyTeamInfo ||
+           id == NetProtocol::cNotifyInviteGroupToMember || id == NetProtocol::cNotifyListGuildBegin;
 }
 
 struct Fuzz : NetFixture {
@@ -175,7 +300,8 @@ struct Fuzz : NetFixture {
     bool acted(size_t eventsBefore, size_t effectsBefore, uint64_t sentBefore) const {
         return eventCount > eventsBefore || sideEffects > effectsBefore || sentCount() > sentBefore ||
                !net.mItemDesp.empty() || !net.mUpgradeDesp.empty() || !ItemConfig.GetAllConfigs().empty() ||
-               AttrConfig.GetConfig(10) != nullptr || !net._netChars.empty();
+               AttrConfig.GetConfig(10) != nullptr || !net._netChars.empty() || !net.mGuildList.empty() ||
+               !net.mKingGuild.empty() || !net.m_strApplyerName.empty();
     }
     // Back to a fresh session with the listeners counting again.
     void resetMirror() {
@@ -186,6 +312,9 @@ struct Fuzz : NetFixture {
         net._netChars.clear();
         net.kuaFuInfo.reset();
         net._reqChar = true;
+        net.mails.clear();
+        net.mGroupMembers.clear();
+        net.nearByGroupInfo.clear();
     }
     host::LogSink oldSink;
     size_t eventCount = 0;

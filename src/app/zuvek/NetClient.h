@@ -3,6 +3,7 @@
 #pragma once
 #include "app/Const.h"
 #include "app/zuvek/NetMessages.h"
+#include "app/zuvek/NetMessagesSocial.h"
 #include "app/zuvek/NetRecords.h"
 
 #include <nlohmann/json.hpp>
@@ -26,7 +27,8 @@ struct NativeMessageIds;
 } // namespace core
 namespace host {
 class Node;
-}
+class KeyValueStore;
+} // namespace host
 struct NotifyEvent;
 
 struct CONNECT_TYPES {
@@ -42,9 +44,19 @@ struct FuncOpenState {
     nlohmann::json funcname;
 };
 
-// The last face-to-face trade; the trade messages fill the rest of it.
+// The server's view of the running face-to-face trade.
 struct TradeInfo {
     int32_t mTradeResult = 0;
+
+    // Both offers, confirm flags and the partner.
+    int64_t mTradeGameMoney = 0;
+    int64_t mTradeVcoin = 0;
+    int32_t mTradeSubmit = 0;
+    std::string mTradeTarget;
+    int64_t mTradeDesGameMoney = 0;
+    int64_t mTradeDesVcoin = 0;
+    int32_t mTradeDesSubmit = 0;
+    int32_t mTradeDesLevel = 0;
 };
 
 // Calls into neighbours that may not be installed yet (scenes, the alert layer, the phone bridge,
@@ -72,6 +84,10 @@ struct NetClientLinks {
     std::function<void()> initClient;
     // Chat history: a line from the server's notices (source id, text, channel label).
     std::function<void(uint32_t srcId, const std::string& text, const std::string& label)> addToMsgHistory;
+
+    // --- social
+    // The chat's private message request, with its checks (the trade refusal answers by it).
+    std::function<void(const std::string& target, const std::string& text)> PrivateChat;
 };
 
 // The own character; the attribute messages fill the rest of it.
@@ -81,6 +97,15 @@ struct NetCharacter {
     int32_t mCloth = -1;
     int32_t mWeapon = -1;
     int32_t mMount = -1;
+
+    // Team and guild.
+    int32_t mGroupID = 0; // 0: no team
+    int32_t mGroupPickMode = 0;
+    std::string mGroupName;
+    std::string mGroupLeader;
+    std::string mGuildName;
+    int32_t mGuildTitle = 0;
+    std::string mGuildSeedId;
 };
 
 // State of one session: everything here starts anew at NetClient.init().
@@ -111,6 +136,42 @@ struct NetSession {
     std::map<std::string, std::vector<nlohmann::json>> tipsMsg;
 
     TradeInfo mTradeInfo;
+
+    // --- relations and the team
+    std::map<std::string, FriendInfo> mFriends;
+    // Recent private-chat partners, most recent first, one per name.
+    std::vector<FriendInfo> chatRecent;
+    std::optional<std::string> m_strPrivateChatTarget;
+    std::string m_strApplyerName;
+    // While set, team changes raise no notices; the first team message after a reset reports a
+    // team that already exists, so it starts set.
+    bool isFirstGetGroupInfoChange = true;
+
+    // --- guilds
+    std::vector<GuildRecord> mGuildList;
+    std::vector<std::string> GuildWar;
+    std::string mKingGuild;
+    std::string mKingOfKings;
+
+    // --- face-to-face trade
+    TradeRecordValues mTradeRecord;
+    std::map<int32_t, TradeItem> mThisTradeItems, mDesTradeItems;
+    std::map<int32_t, bool> mThisChangeItems, mDesChangeItems;
+    std::map<int32_t, TradeItem> mChatTradeItemList;
+    std::string mTradeInviter;
+    // Finished-trade records, newest first; each character loads its own from the store.
+    std::vector<std::string> mTradeLocalRecord;
+    // The result already recorded for the running trade.
+    bool m_tradeRecorded = false;
+
+    // --- mail, rankings, inspection
+    // Mails of the last list; unset before the first list of the session.
+    std::optional<int32_t> mailCount;
+    std::map<int32_t, ChartList> mChartData;
+    std::optional<int32_t> mChartType;
+    std::map<std::string, playerEquip> m_PlayerEquip;
+    std::string checkTargetName;
+
     int64_t mBagSlotAdd = 0, mDepotSlotAdd = 0, mWarState = 0, lastCallFriendTime = 0, mUseItemSendTag = 0,
             mSkillSendTag = 0;
 };
@@ -211,6 +272,71 @@ public:
     // The queue of a notice kind, or nothing for a kind outside the eight.
     std::deque<std::string>* alertQueue(std::string_view kind);
 
+    // --- relations and the team
+    void FriendChange(const std::string& name, int32_t title);
+    void FriendApplyAgree(const std::string& name, int32_t agree);
+    void FriendFresh();
+    void CreateGroup(int32_t flags);
+    void LeaveGroup();
+    // Creates a team first when the player has none.
+    void InviteGroup(const std::string& name);
+    void JoinGroup(int32_t groupId);
+    void GroupKickMember(const std::string& name);
+    void GroupSetLeader(const std::string& name);
+    void AgreeInviteGroup(const std::string& leader, int32_t groupId);
+    void AgreeJoinGroup(const std::string& name);
+    int32_t getRelation(const std::string& name) const;
+    // The relation record, else a record built from a nearby player (then also kept), else nothing.
+    std::optional<FriendInfo> getPlayerInfo(const std::string& name);
+    bool isGroupMember(const std::string& name) const;
+    // Drops a partner from the recent private-chat list.
+    void removeChatRecentPlayer(const std::string& name);
+
+    // --- guilds
+    void ListGuild(int32_t tag);
+    void GetGuildInfo(const std::string& name, int32_t flags);
+    void SetGuildInfo(const std::string& name, const std::string& desp, const std::string& notice);
+    void CreateGuild(const std::string& name, int32_t flags);
+    void JoinGuild(const std::string& name, int32_t flags);
+    void ListGuildMember(const std::string& name, int32_t listType);
+    void ChangeGuildMemberTitle(const std::string& guild, const std::string& member, int32_t dir);
+    void LeaveGuild(const std::string& name);
+    void GuildReperotry();
+    void reqGuildRedPacketLog();
+    void reqGuildItemLog();
+    const GuildRecord* getGuildByName(const std::string& name) const;
+
+    // --- face-to-face trade
+    void TradeInvite(const std::string& name);
+    void AgreeTradeInvite(const std::string& inviter);
+    void TradeAddItem(int32_t pos, int32_t typeId, int64_t price, int32_t flag);
+    void TradeSubItem(int32_t pos, int32_t typeId);
+    void TradeBuyItem(const std::string& chrName, int32_t pos, int32_t typeId, int32_t lock, int32_t flag);
+    void TradeAddVcoin(int64_t amount);
+    void TradeAddGameMoney(int64_t amount);
+    void TradeSubmit();
+    void CloseTrade();
+    // Writes the finished-trade records under "tradeRecord" + name (the character's seed name by
+    // default); false when nothing was written.
+    bool storeTradeRecord(const std::optional<std::string>& name = std::nullopt);
+    // The key-value store of the trade records; nullptr selects the client's shared store.
+    void setKeyValueStore(host::KeyValueStore* store) { m_store = store; }
+
+    // --- mail, market, rankings, inspection
+    void getMails();
+    void readMail(const std::string& id);
+    void getMailAward(const std::string& id);
+    void deleteMail(const std::string& id);
+    void checkMailRedPoint();
+    void consignItem(const ConsignOrder& result);
+    void reqConsignableItems(const ConsignQuery& result);
+    void reqBuyConsignItem(const ConsignItem& result);
+    void reqTakeBackConsignableItem(const ConsignItem& result);
+    void reqTakeBackVcoin();
+    void GetChartInfo(int32_t type, int32_t page);
+    void InfoPlayer(const std::string& name);
+    void CheckPlayerEquip(const std::string& name);
+
     // --- lasting state (survives init)
     std::vector<NetChar> _netChars;
     bool _reqChar = false;
@@ -219,6 +345,11 @@ public:
     std::map<int, std::string> guideTab;
     std::optional<KuaFuInfo> kuaFuInfo;
     bool kuaFuState = false;
+    // Team and mail state kept across sessions, as the object was built with it.
+    std::map<int64_t, NearbyGroup> nearByGroupInfo;
+    std::vector<GroupMember> mGroupMembers;
+    std::vector<nlohmann::json> applyList;
+    std::vector<singleMail> mails;
 
     // Keep-alive counters: module state, never reset by init.
     int64_t ping_time = 0;
@@ -293,7 +424,58 @@ private:
     void onNotifyBlackBoard(netmsg::NotifyBlackBoard&& m);
     void onNotifyLableInfo(netmsg::NotifyLableInfo&& m);
 
+    // Relations and the team.
+    void onResFriendApply(netmsg::ResFriendApply&& m);
+    void onResFriendChange(netmsg::ResFriendChange&& m);
+    void onResFriendFresh(netmsg::Empty&& m);
+    void onNotifyTeamInfo(netmsg::NotifyTeamInfo&& m);
+    void onNotifyGroupInfoChange(netmsg::NotifyGroupInfoChange&& m);
+    void onNotifyGroupState(netmsg::NotifyGroupState&& m);
+    void onNotifyGroupInfo(netmsg::NotifyGroupInfo&& m);
+    void onNotifyInviteGroupToMember(netmsg::NotifyInviteGroupToMember&& m);
+    void onNotifyJoinGroupToLeader(netmsg::Text&& m);
+    // Appends a team request to "tip_group", replacing the first of the same kind and sender.
+    void queueGroupRequest(nlohmann::json request);
+
+    // Guilds.
+    void onNotifyGuildInfo(netmsg::NotifyGuildInfo&& m);
+    void onNotifyGuildCondition(netmsg::Text&& m);
+    void onNotifyWarInfo(netmsg::NotifyWarInfo&& m);
+    void onNotifyListGuildBegin(netmsg::Empty&& m);
+    void onNotifyListGuildItem(netmsg::NotifyListGuildItem&& m);
+    void onNotifyListGuildEnd(netmsg::Empty&& m);
+    void onResListGuild(netmsg::ResListGuild&& m);
+    void onResListGuildMember(netmsg::ResListGuildMember&& m);
+    void onNotifyGuildMemberChange(netmsg::Empty&& m);
+    void onNotifyGuildWar(netmsg::NotifyGuildWar&& m);
+    void onResGetGuildInfo(netmsg::ResGetGuildInfo&& m);
+    void onResListGuildDepot(netmsg::ResListGuildDepot&& m);
+    void onResGuildRedPacketLog(netmsg::ResGuildRedPacketLog&& m);
+    void onNotifyGuildRedPacketLog(netmsg::NotifyGuildRedPacketLog&& m);
+    void onResGuildItemLog(netmsg::ResGuildItemLog&& m);
+    // The record of that name, appended when missing (nothing when the list is full).
+    GuildRecord* guildRecordFor(const std::string& name);
+
+    // Face-to-face trade.
+    void onNotifyTradeInvite(netmsg::Text&& m);
+    void onNotifyTradeInfo(netmsg::NotifyTradeInfo&& m);
+    void onNotifyTradeItemChange(netmsg::NotifyTradeItemChange&& m);
+    void buildTradeRecord();
+
+    // Mail, market, rankings, inspection.
+    void onResGetMails(netmsg::ResGetMails&& m);
+    void onNotifyMailNum(netmsg::Result&& m);
+    void onNotifyMailReceiveSuccess(netmsg::Text&& m);
+    void onResConsignItem(netmsg::Result&& m);
+    void onResGetConsignableItems(netmsg::ResGetConsignableItems&& m);
+    void onResBuyConsignableItem(netmsg::ConsignAnswer&& m);
+    void onResTakeBackConsignableItem(netmsg::ConsignAnswer&& m);
+    void onResTakeBackVCoin(netmsg::ResTakeBackVCoin&& m);
+    void onResGetChartInfo(netmsg::ResGetChartInfo&& m);
+    void onResInfoPlayer(netmsg::ResInfoPlayer&& m);
+
     core::SocketManager* m_socket = nullptr;
+    host::KeyValueStore* m_store = nullptr;
     std::unordered_map<uint16_t, Handler> m_netFunc;
     std::unordered_map<std::string, PushHandler> m_pushTable;
     std::unordered_map<std::string, std::vector<std::shared_ptr<Listener>>> m_listeners;
