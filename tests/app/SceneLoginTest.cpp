@@ -114,6 +114,8 @@ TEST_F(Login, EveryEntryResetsTheModulesInListOrderWithTheMainRoleLast) {
     NetClient.proxy().addEventListener("EVENT_X", [&](const NotifyEvent&) { ++heard; });
     NetClient._netChars.push_back(NetChar{});
     NetClient.kuaFuState = true;
+    NetClient.mGroupMembers.push_back(GroupMember{});
+    NetClient.ping_delay_times = 2;
     game::serverIP = "10.0.0.1";
     game::zoneId = "7";
     ItemCfg cfg;
@@ -140,6 +142,8 @@ TEST_F(Login, EveryEntryResetsTheModulesInListOrderWithTheMainRoleLast) {
     EXPECT_EQ(heard, 0) << "listeners of the earlier client are gone";
     EXPECT_TRUE(NetClient._netChars.empty());
     EXPECT_FALSE(NetClient.kuaFuState);
+    EXPECT_TRUE(NetClient.mGroupMembers.empty());
+    EXPECT_EQ(NetClient.ping_delay_times, 0);
     EXPECT_EQ(game::serverIP, "");
     EXPECT_EQ(game::zoneId, "");
     EXPECT_EQ(ItemConfig.GetConfig(5), nullptr);

@@ -198,15 +198,7 @@ void NetClientObject::reload() {
     }
     ++m_connectAttempt;
     init();
-    _netChars.clear();
-    _reqChar = false;
-    _connected = false;
-    PKMapIds = {"zozozeBattle"};
-    guideTab.clear();
-    kuaFuInfo.reset();
-    kuaFuState = false;
-    ping_time = 0;
-    ping_delay_times = 0;
+    static_cast<NetLasting&>(*this) = NetLasting{};
     m_lastDropLog.clear();
     setNativeListenFlags();
 }

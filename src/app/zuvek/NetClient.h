@@ -176,6 +176,26 @@ struct NetSession {
             mSkillSendTag = 0;
 };
 
+// State that outlives init(): only a new client object (the module reload) starts it afresh.
+struct NetLasting {
+    std::vector<NetChar> _netChars;
+    bool _reqChar = false;
+    bool _connected = false;
+    std::vector<std::string> PKMapIds{"zozozeBattle"};
+    std::map<int, std::string> guideTab;
+    std::optional<KuaFuInfo> kuaFuInfo;
+    bool kuaFuState = false;
+    // Team and mail state kept across sessions, as the object was built with it.
+    std::map<int64_t, NearbyGroup> nearByGroupInfo;
+    std::vector<GroupMember> mGroupMembers;
+    std::vector<nlohmann::json> applyList;
+    std::vector<singleMail> mails;
+
+    // Keep-alive counters: module state, never reset by init.
+    int64_t ping_time = 0;
+    int ping_delay_times = 0;
+};
+
 class NetClientObject;
 using NetEventListener = std::function<void(const NotifyEvent&)>;
 
@@ -195,7 +215,7 @@ private:
     uint64_t m_tag;
 };
 
-class NetClientObject : public NetSession {
+class NetClientObject : public NetSession, public NetLasting {
 public:
     NetClientObject();
     ~NetClientObject();
@@ -336,24 +356,6 @@ public:
     void GetChartInfo(int32_t type, int32_t page);
     void InfoPlayer(const std::string& name);
     void CheckPlayerEquip(const std::string& name);
-
-    // --- lasting state (survives init)
-    std::vector<NetChar> _netChars;
-    bool _reqChar = false;
-    bool _connected = false;
-    std::vector<std::string> PKMapIds{"zozozeBattle"};
-    std::map<int, std::string> guideTab;
-    std::optional<KuaFuInfo> kuaFuInfo;
-    bool kuaFuState = false;
-    // Team and mail state kept across sessions, as the object was built with it.
-    std::map<int64_t, NearbyGroup> nearByGroupInfo;
-    std::vector<GroupMember> mGroupMembers;
-    std::vector<nlohmann::json> applyList;
-    std::vector<singleMail> mails;
-
-    // Keep-alive counters: module state, never reset by init.
-    int64_t ping_time = 0;
-    int ping_delay_times = 0;
 
     // Push types the client handles itself; each row receives (type, decoded value or null, body text).
     using PushHandler = void (NetClientObject::*)(const std::string& type, const nlohmann::json* value,
