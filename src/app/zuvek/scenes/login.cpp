@@ -354,16 +354,7 @@ void SceneLogin::buildScreen() {
             GameEvent::addClickEventListener(enter, hide);
     }
 
-    asyncload_callback("zuvek/ui/logo.png", shared_from_this(),
-                       [weakSelf, vis](const std::string& path, const std::shared_ptr<core::Texture>&) {
-                           auto s = weakSelf.lock();
-                           if (host::Node::isNull(s))
-                               return;
-                           auto logo = host::Sprite::create(path);
-                           logo->setAnchorPoint({0, 1});
-                           logo->setPosition(vis.minX() + 10, vis.maxY() - 10);
-                           s->addChild(logo, 1);
-                       });
+    addPictureWhenLoaded("zuvek/ui/logo.png", {0, 1}, {vis.minX() + 10, vis.maxY() - 10});
 
     if (auto opt = child(m_root, "box_opt")) {
         opt->setAnchorPoint({1, 1});
@@ -375,16 +366,7 @@ void SceneLogin::buildScreen() {
             });
     }
 
-    asyncload_callback("needload/tip_chenmi.png", shared_from_this(),
-                       [weakSelf, vis](const std::string& path, const std::shared_ptr<core::Texture>&) {
-                           auto s = weakSelf.lock();
-                           if (host::Node::isNull(s))
-                               return;
-                           auto tip = host::Sprite::create(path);
-                           tip->setAnchorPoint({0.5f, 0});
-                           tip->setPosition(vis.minX() + vis.size.width / 2, vis.minY());
-                           s->addChild(tip, 1);
-                       });
+    addPictureWhenLoaded("needload/tip_chenmi.png", {0.5f, 0}, {vis.minX() + vis.size.width / 2, vis.minY()});
 
     auto box = child(m_root, "box_login");
     centre(box);
@@ -426,23 +408,40 @@ void SceneLogin::buildScreen() {
 
     host::guarded("login announcements", [this] { readAnnouncements(); });
 
-    if (auto bg = child<host::ImageView>(m_root, "img_bg")) {
-        centre(bg);
-        std::weak_ptr<host::ImageView> weakBg = bg;
-        asyncload_callback("zuvek/ui/Login/0000012.png", bg,
-                           [weakBg](const std::string& path, const std::shared_ptr<core::Texture>&) {
-                               auto b = weakBg.lock();
-                               if (host::Node::isNull(b))
-                                   return;
-                               b->loadTexture(path);
-                               b->setScale(MAX_SCALE);
-                           });
-    }
+    loadSceneBackground(child<host::ImageView>(m_root, "img_bg"), "zuvek/ui/Login/0000012.png");
 
     PlatformTool::doSdkLogin();
 
     if (auto ver = child<host::Text>(m_root, "txt_ver"))
         ver->setString("当前版本：" + host::KeyValueStore::getInstance().getStringForKey("Version", "0"));
+}
+
+void SceneLogin::addPictureWhenLoaded(const std::string& file, host::Vec2 anchor, host::Vec2 position) {
+    std::weak_ptr<host::Node> weakSelf = shared_from_this();
+    asyncload_callback(file, shared_from_this(),
+                       [weakSelf, anchor, position](const std::string& path, const std::shared_ptr<core::Texture>&) {
+                           auto s = weakSelf.lock();
+                           if (host::Node::isNull(s))
+                               return;
+                           auto picture = host::Sprite::create(path);
+                           picture->setAnchorPoint(anchor);
+                           picture->setPosition(position);
+                           s->addChild(picture, 1);
+                       });
+}
+
+void loadSceneBackground(const std::shared_ptr<host::ImageView>& image, const std::string& file) {
+    if (host::Node::isNull(image))
+        return;
+    centre(image);
+    std::weak_ptr<host::ImageView> weak = image;
+    asyncload_callback(file, image, [weak](const std::string& path, const std::shared_ptr<core::Texture>&) {
+        auto b = weak.lock();
+        if (host::Node::isNull(b))
+            return;
+        b->loadTexture(path);
+        b->setScale(MAX_SCALE);
+    });
 }
 
 void SceneLogin::onLoginButton() {

@@ -16,6 +16,7 @@
 #include "host/TouchDispatcher.h"
 
 namespace host {
+class ImageView;
 class Widget;
 class EditBox;
 class Text;
@@ -56,6 +57,8 @@ public:
 private:
     void loadAtlasesThenBuild();
     void buildScreen();
+    // Adds the picture at z-order 1 once it has loaded, while the scene still exists.
+    void addPictureWhenLoaded(const std::string& file, host::Vec2 anchor, host::Vec2 position);
     void fillAnnouncementList();
 
     std::shared_ptr<host::Widget> m_root;
@@ -74,6 +77,8 @@ bool accountBoxEnabled();
 // The entries {title, content} of an "annc1.json" text: backslashes dropped, entries split at
 // "###", title and text at "|||" (a third part ignored), pieces without "|||" skipped.
 nlohmann::json parseAnnc1(std::string_view text);
+// Centres a full-screen background image and loads the picture into it, scaled by the cover scale.
+void loadSceneBackground(const std::shared_ptr<host::ImageView>& image, const std::string& file);
 // The registration request of the account box; every value percent-encoded.
 std::string registerUrl(std::string_view centreUrl, std::string_view account, std::string_view password, int dist);
 

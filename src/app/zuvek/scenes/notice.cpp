@@ -1,9 +1,9 @@
 #include "app/zuvek/scenes/notice.h"
 
 #include "app/GameEvent.h"
-#include "app/init.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/zuvek/base.h"
+#include "app/zuvek/scenes/login.h"
 #include "config.h"
 #include "core/CacheManager.h"
 #include "host/ImageView.h"
@@ -31,19 +31,8 @@ void notice::onEnter() {
         box->setPosition(centre);
         enter = std::dynamic_pointer_cast<host::Widget>(GameEvent::getWidgetByName(box, "btn_enter"));
     }
-    if (auto bg = std::dynamic_pointer_cast<host::ImageView>(GameEvent::getWidgetByName(root, "Image_Bg"))) {
-        bg->setAnchorPoint({0.5f, 0.5f});
-        bg->setPosition(centre);
-        std::weak_ptr<host::ImageView> weakBg = bg;
-        asyncload_callback("needload/img_login_open.png", bg,
-                           [weakBg](const std::string& path, const std::shared_ptr<core::Texture>&) {
-                               auto b = weakBg.lock();
-                               if (host::Node::isNull(b))
-                                   return;
-                               b->loadTexture(path);
-                               b->setScale(MAX_SCALE);
-                           });
-    }
+    loadSceneBackground(std::dynamic_pointer_cast<host::ImageView>(GameEvent::getWidgetByName(root, "Image_Bg")),
+                        "needload/img_login_open.png");
     std::weak_ptr<host::Node> weak = shared_from_this();
     if (enter)
         GameEvent::addClickEventListener(enter, [weak](host::Widget&) {
