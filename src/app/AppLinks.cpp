@@ -15,6 +15,7 @@
 #include "app/zuvek/api.h"
 #include "app/zuvek/game.h"
 #include "app/zuvek/myapp.h"
+#include "app/zuvek/scenes/login.h"
 #include "config.h"
 #include "core/AnimationManager.h"
 #include "core/CacheManager.h"
@@ -61,6 +62,7 @@ void bindGame() {
     h.sdkLogout = [] { PlatformTool::doSDKLoginOut(); };
     h.clockMs = [] { return host::Clock::millis(); };
     h.setInGame = [](bool on) { MAIN_IS_IN_GAME = on; };
+    h.showLoginScene = [] { host::Director::getInstance().replaceScene(SceneLogin::create()); };
 }
 
 void bindAppInit() {
