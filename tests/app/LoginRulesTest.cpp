@@ -57,6 +57,10 @@ TEST(NameFilter, CutOrMalformedUtf8SequencesAreInvalid) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(util::checkInvalidChar(c.text), c.invalid) << testing::PrintToString(c.text);
+    // With symbols allowed, whole two-byte characters pass but a cut one still fails.
+    EXPECT_FALSE(util::checkInvalidChar("a b\xC3\xA9", true));
+    EXPECT_TRUE(util::checkInvalidChar("a b\xC3", true));
+    EXPECT_TRUE(util::checkInvalidChar("\xE5\xBC", true));
 }
 
 TEST(VolumeSwitch, OnAboveZeroOrUnsetOffAtZeroOrBelow) {
