@@ -183,6 +183,8 @@ StartupResult startUp(int argc, const char* const* argv, const StartupHooks& hoo
     BuildSwitches s = readSwitches(args);
 
     host::Size design(static_cast<float>(s.CONFIG_SCREEN_WIDTH), static_cast<float>(s.CONFIG_SCREEN_HEIGHT));
+    if (hooks.openView)
+        hooks.openView(design);
     host::Size frame = hooks.frameSize ? hooks.frameSize() : design;
     s.CONFIG_SCREEN_AUTOSCALE =
         std::string(get_autoscale(static_cast<int>(frame.width), static_cast<int>(frame.height)));

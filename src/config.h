@@ -56,6 +56,9 @@ BuildSwitches readSwitches(std::span<const std::string_view> args);
 
 // Host services the start-up needs; each is optional until the host provides it.
 struct StartupHooks {
+    // Opens the view (a window, or nothing headless) at the configured screen size, before its
+    // frame size is asked for.
+    std::function<void(host::Size configured)> openView;
     std::function<host::Size()> frameSize; // view's frame in pixels
     std::function<host::Rect(host::Size design, std::string_view mode)> setupDisplay;
     std::function<void(bool)> setPopupNotify; // missing-file notice

@@ -1,5 +1,7 @@
-// Entry point of the client: starts the app and runs the frame loop headless until asked to stop.
+// Entry point of the client: starts the app and runs the frame loop until asked to stop, in a
+// window when the desktop front end is built and a display exists, else headless.
 #include "app/AppLinks.h"
+#include "app/zuvek/myapp.h"
 #include "app/zuvek/scenes/login.h"
 #include "config.h"
 #include "core/HostBindings.h"
@@ -11,6 +13,10 @@
 #include "host/KeyValueStore.h"
 #include "host/Layer.h"
 #include "host/Log.h"
+
+#if CLIENT_DESKTOP
+#include "desktop/DesktopFrontEnd.h"
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -30,9 +36,42 @@ extern "C" void onStopSignal(int) {
     g_stop = 1;
 }
 
+struct RunOptions {
+    bool headless = false;
+    std::string screenshot; // PNG written when the run ends
+};
+
+#if CLIENT_DESKTOP
+std::unique_ptr<desktop::DesktopFrontEnd> g_frontEnd;
+
+// A window when a display exists; headless a window is never tried, but a screenshot still
+// draws into an off-screen canvas.
+void openView(const RunOptions& run, host::Size configured) {
+    desktop::FrontEndOptions o;
+    o.frameSize = configured;
+    o.window = !run.headless;
+    if (o.window) {
+        g_frontEnd = desktop::DesktopFrontEnd::create(o);
+        if (!g_frontEnd)
+            host::log("no display: running headless");
+    }
+    if (!g_frontEnd && !run.screenshot.empty()) {
+        o.window = false;
+        g_frontEnd = desktop::DesktopFrontEnd::create(o);
+    }
+    if (g_frontEnd)
+        g_frontEnd->attach();
+}
+#endif
+
 // The host services the entry module's start-up drives.
-StartupHooks hostStartupHooks() {
+StartupHooks hostStartupHooks(const RunOptions& run) {
     StartupHooks h;
+#if CLIENT_DESKTOP
+    h.openView = [run](host::Size configured) { openView(run, configured); };
+#else
+    (void)run;
+#endif
     h.frameSize = [] { return host::Display::getInstance().getFrameSize(); };
     h.setupDisplay = [](host::Size design, std::string_view mode) {
         auto& display = host::Display::getInstance();
@@ -65,7 +104,7 @@ void logSceneChanges() {
     });
 }
 
-// Headless stand-in for the player at the account box: types the account and the password into
+// Stand-in for the player at the account box in scripted runs: types the account and the password into
 // the first login scene that shows the box and presses its login button.
 void typeLoginOnce(std::string account, std::string password) {
     auto done = std::make_shared<bool>(false);
@@ -84,9 +123,12 @@ void typeLoginOnce(std::string account, std::string password) {
 }
 
 void printUsage(const char* argv0) {
-    std::printf("Usage: %s [--frames N] [--login ACCOUNT:PASSWORD] [--NAME=VALUE ...] [--config=FILE] [--help]\n"
+    std::printf("Usage: %s [--frames N] [--headless] [--screenshot=FILE] [--login ACCOUNT:PASSWORD] [--NAME=VALUE ...]"
+                " [--config=FILE] [--help]\n"
                 "  --frames N     run N frames, then exit (default: run until SIGINT or SIGTERM)\n"
-                "  --login A:P    headless: log in at the account box with this account and password\n"
+                "  --headless     no window even when a display exists\n"
+                "  --screenshot=FILE  write the last frame to a PNG file when the run ends\n"
+                "  --login A:P    log in at the account box with this account and password\n"
                 "  --NAME=VALUE   set a build switch (DEBUG, IS_TEST_MOD, CONFIG_SCREEN_WIDTH, ...)\n"
                 "  --config=FILE  read build switches from a file of NAME=VALUE lines\n"
                 "  --help         show this text\n",
@@ -106,9 +148,18 @@ bool parseCount(const char* text, unsigned long long& out) {
 int main(int argc, char** argv) {
     unsigned long long frames = 0;
     bool limited = false;
+    RunOptions run;
     std::optional<std::pair<std::string, std::string>> login;
     std::vector<const char*> switchArgs{argv[0]};
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--headless") == 0) {
+            run.headless = true;
+            continue;
+        }
+        if (std::strncmp(argv[i], "--screenshot=", 13) == 0 && argv[i][13] != '\0') {
+            run.screenshot = argv[i] + 13;
+            continue;
+        }
         if (std::strncmp(argv[i], "--", 2) == 0 && std::strchr(argv[i], '=')) {
             switchArgs.push_back(argv[i]);
             continue;
@@ -137,16 +188,39 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onStopSignal);
 
     host::Director& director = host::Director::getInstance();
+    startUp(static_cast<int>(switchArgs.size()), switchArgs.data(), hostStartupHooks(run));
     core::bindHost();
     bindAppLinks();
     logSceneChanges();
     if (login)
         typeLoginOnce(login->first, login->second);
-    startUp(static_cast<int>(switchArgs.size()), switchArgs.data(), hostStartupHooks());
-    uint64_t ran = limited && frames == 0 ? 0 : director.run([] { return g_stop != 0; }, frames);
+    myapp().run();
+    auto stop = [] {
+#if CLIENT_DESKTOP
+        if (g_frontEnd && g_frontEnd->quitRequested())
+            return true;
+#endif
+        return g_stop != 0;
+    };
+    uint64_t ran = limited && frames == 0 ? 0 : director.run(stop, frames);
+    int rc = 0;
+#if CLIENT_DESKTOP
+    if (!run.screenshot.empty() && !director.getRunningScene())
+        host::log("screenshot: no running scene");
+    if (!run.screenshot.empty() && !(g_frontEnd && g_frontEnd->saveScreenshot(run.screenshot))) {
+        std::fprintf(stderr, "screenshot not written\n");
+        rc = 1;
+    }
+    g_frontEnd.reset(); // detaches from the Director, the metrics and the audio engine
+#else
+    if (!run.screenshot.empty()) {
+        std::fprintf(stderr, "screenshot needs the desktop front end, which this build lacks\n");
+        rc = 1;
+    }
+#endif
     director.reset(); // scenes exit and release while everything is still alive
     host::Http::destroyInstance();
     host::KeyValueStore::destroyInstance();
     host::log("client stopped after " + std::to_string(ran) + " frames");
-    return 0;
+    return rc;
 }

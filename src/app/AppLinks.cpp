@@ -85,6 +85,24 @@ void bindNetClientLinks() {
                      std::function<void(int)> onButton) { util::showAlert(title, text, buttons, std::move(onButton)); };
 }
 
+// The shared utilities' calls that the network client's item mirror answers.
+void bindItemServices() {
+    auto& s = util::services();
+    s.BagUseItem = [](int pos, int32_t typeId, std::optional<int32_t> count) {
+        NetClient.BagUseItem(pos, typeId, count);
+    };
+    s.getNetItem = [](int pos) -> std::optional<util::OwnedItem> {
+        const NetItem* item = NetClient.getNetItem(pos);
+        if (!item)
+            return std::nullopt;
+        return util::OwnedItem{item->mTypeID, item->mNumber, *item};
+    };
+    s.getItemCfgIdByPos = [](int pos) -> std::optional<int32_t> {
+        const ItemCfg* cfg = NetClient.getItemCfgByPos(pos);
+        return cfg ? std::optional<int32_t>(cfg->Id) : std::nullopt;
+    };
+}
+
 void bindPlatformLinks() {
     auto& l = PlatformTool::links;
     l.mainAvatar = []() -> std::optional<PlatformTool::MainAvatarInfo> {
@@ -194,13 +212,13 @@ void bindUtilServices() {
 void bindStartupHooks(StartupHooks& hooks) {
     hooks.bindPlatform = [] { PlatformTool::bindNetClient(); };
     hooks.setPlatformListener = [] { PlatformTool::setPlatfromListener(); };
-    hooks.runApp = [] { myapp().run(); };
 }
 
 void bindAppLinks() {
     bindGame();
     bindAppInit();
     bindNetClientLinks();
+    bindItemServices();
     bindPlatformLinks();
     bindUserConfigGhosts();
     bindGameEventLinks();

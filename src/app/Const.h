@@ -4,6 +4,7 @@
 // once here and every module reads them from here.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -685,13 +686,39 @@ inline constexpr std::string_view str_chat_shout = "【喊话】";
 inline constexpr int BagTidyIntrval = 10;       // our choice: seconds
 inline constexpr int min_mount_open_level = 40; // our choice
 
+// ---- caps on what the server can make the client keep (our choice) ----
+// Each list, queue and table filled from the network has an entry cap and a byte cap, far above
+// what a real session holds; over a cap the oldest entries go, with one log line per list per
+// minute (util/Capped.h). Bytes are the kept texts plus a fixed cost per value.
+namespace CAP {
+// All caps together hold about 20 MB, the size of the client at rest.
+inline constexpr std::size_t tipKeys = 32;               // keys of tipsMsg
+inline constexpr std::size_t tipEntries = 100;           // entries of one bottom-tip list
+inline constexpr std::size_t tipBytes = 64u << 10;       // bytes of one bottom-tip list
+inline constexpr std::size_t alertEntries = 200;         // entries of one of the eight notice queues
+inline constexpr std::size_t alertBytes = 64u << 10;     // bytes of one notice queue
+inline constexpr std::size_t funcEntries = 4096;         // opened functions in m_func, all kinds
+inline constexpr std::size_t funcBytes = 512u << 10;     // bytes of m_func
+inline constexpr std::size_t allFuncEntries = 4096;      // records of mAllFuncs
+inline constexpr std::size_t allFuncBytes = 1u << 20;    // bytes of mAllFuncs
+inline constexpr std::size_t buttonBytes = 512u << 10;   // mBasicButtons, mExtendButtons each
+inline constexpr std::size_t recordBytes = 64u << 10;    // a record kept for display (preview, guide, board)
+inline constexpr std::size_t itemDespEntries = 10000;    // item definitions
+inline constexpr std::size_t itemDespBytes = 8u << 20;   // bytes of the item definitions
+inline constexpr std::size_t upgradeDespEntries = 10000; // upgrade descriptions (fixed-size records)
+inline constexpr std::size_t itemCfgEntries = 20000;     // item configuration records
+inline constexpr std::size_t itemCfgBytes = 6u << 20;    // bytes of the item configuration
+inline constexpr std::size_t attrCfgEntries = 20000;     // attribute configuration records (fixed-size)
+} // namespace CAP
+
 namespace SOUND {
 inline constexpr std::string_view convey = "sound/convey.mp3";
 inline constexpr std::string_view medicine = "sound/medicine.mp3";
-inline constexpr std::string_view die_male = "sound/die_male.mp3";
-inline constexpr std::string_view die_female = "sound/die_female.mp3";
-inline constexpr std::string_view injure_male = "sound/injure_male.mp3";
-inline constexpr std::string_view injure_female = "sound/injure_female.mp3";
+// The voices are the shipped files of the preload list (PlayAudio::preloadList).
+inline constexpr std::string_view die_male = "sound/die_m.mp3";
+inline constexpr std::string_view die_female = "sound/die_f.mp3";
+inline constexpr std::string_view injure_male = "sound/injure_m.mp3";
+inline constexpr std::string_view injure_female = "sound/injure_w.mp3";
 } // namespace SOUND
 
 // Attribute keys by zero-based position among the values of the attribute-change notification.

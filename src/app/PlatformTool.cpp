@@ -234,11 +234,11 @@ void CCPrintJ(const ojson& value) {
     if (lines.empty())
         lines.push_back(value.is_string() ? value.get<std::string>() : utilapp::encode(value));
     for (const auto& line : lines)
-        bridge().CCPrintJ(line);
+        bridge().CCPrintJ(host::cleanLogLine(line));
 }
 
 void CCPrintJ(const std::string& text) {
-    bridge().CCPrintJ(text);
+    bridge().CCPrintJ(host::cleanLogLine(text));
 }
 
 void showMsg(const std::optional<std::string>& text, double delay) {
@@ -506,7 +506,10 @@ void doSdkPay(int64_t payId, double price) {
             {"gameRoleBalance", "0"},
             {"partyName", guildNameOrNone(avatar)},
         };
-        CCPrintJ(pay);
+        // The order id stays out of the log.
+        ojson shown = pay;
+        shown.erase("cpOrderID");
+        CCPrintJ(shown);
         callPlatformFunc(pay);
     });
 }

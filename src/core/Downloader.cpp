@@ -30,7 +30,7 @@ void Downloader::start(const std::string& relPath, bool background) {
         if (gen != m_generation)
             return;
         if (ok && bytes.size() <= kMaxFileBytes)
-            ok = host::FileUtils::getInstance().writeToWritable(relPath, bytes);
+            ok = host::FileUtils::getInstance().writeToWritable(std::string(kStoreFolder) + relPath, bytes);
         else
             ok = false;
         finish(relPath, ok, background);

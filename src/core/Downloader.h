@@ -1,4 +1,5 @@
-// On-demand file fetch and background downloads into the writable folder.
+// On-demand file fetch and background downloads into the writable folder's "tl/" tree, the one the
+// hot update fills and the client's search order looks in first.
 //
 // The bytes come from a transport (the host's HTTP client, wired by the lead); without one every
 // fetch fails. Completions are delivered on a later update(): an on-demand fetch calls its
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace core {
@@ -40,6 +42,8 @@ public:
     // Background transfers in flight at once.
     static constexpr int kParallel = 2;
     static constexpr size_t kMaxFileBytes = 64u << 20;
+    // Folder under the writable path that fetched files are stored in, by their relative path.
+    static constexpr std::string_view kStoreFolder = "tl/";
 
     void update();
     void reset();

@@ -5,10 +5,13 @@
 #include "core/Downloader.h"
 #include "core/GhostManager.h"
 #include "core/NativeCore.h"
+#include "core/ScriptEvents.h"
 #include "core/SocketManager.h"
 #include "core/SpriteFrameManager.h"
 #include "host/Action.h"
 #include "host/ActionTargets.h"
+#include "host/AppState.h"
+#include "host/Clock.h"
 #include "host/Director.h"
 #include "host/Http.h"
 #include "host/Text.h"
@@ -76,6 +79,13 @@ std::optional<host::Size> pictureSize(const std::string& name, host::TextureResT
     return std::nullopt;
 }
 
+// The window going to the background and back reaches the client as engine events with the host time.
+void raiseAppChange(host::AppChange change) {
+    int id = change == host::AppChange::DidEnterBackground ? SCRIPTEVENT_APPLICATION_DID_ENTER_BACKGROUND
+                                                           : SCRIPTEVENT_APPLICATION_WILL_ENTER_FOREGROUND;
+    ScriptEvents::getInstance().dispatchEvent(id, {host::Clock::millis()});
+}
+
 } // namespace
 
 void bindHost(const HostBindingOptions& options) {
@@ -88,6 +98,7 @@ void bindHost(const HostBindingOptions& options) {
         Downloader::getInstance().setTransport(
             std::make_shared<HttpFetchTransport>(options.downloadBaseUrl, options.downloadTimeoutMs));
     host::setPictureSizeResolver(pictureSize);
+    host::AppState::getInstance().setListener("core", raiseAppChange); // bound again: replaced, not doubled
 
     auto& director = host::Director::getInstance();
     host::TouchDispatcher::shared().setRootProvider(

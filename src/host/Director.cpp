@@ -74,9 +74,14 @@ void Director::step(double dt) {
     m_actions.setFrame(m_frames);
     float fdt = static_cast<float>(dt);
     runHooks(m_pollers, fdt);
+    // Called through copies: a front end may detach itself while it runs.
+    if (auto input = m_frontEnd.dispatchInput)
+        guarded("front end input", input);
     m_scheduler.fireDue();
     m_actions.update(dt);
     runHooks(m_frameCallbacks, fdt);
+    if (auto draw = m_frontEnd.draw)
+        guarded("front end draw", draw);
     m_inFrame = false;
     if (m_resetPending)
         doReset();

@@ -6,7 +6,9 @@
 //   2. pollers, in order of registration (socket, HTTP, input dispatch ...);
 //   3. due timers of the global scheduler;
 //   4. node actions, then node update callbacks;
-//   5. frame callbacks, in order of registration (the client's per-frame function).
+//   5. frame callbacks, in order of registration (the client's per-frame function);
+//   6. the front end's draw, when one is attached.
+// The attached front end also dispatches its input right after the pollers (before timers).
 // Hooks added during a frame first run in the next one. Every callback runs guarded.
 //
 // Tests drive frames with step()/stepFrames() under a virtual clock (nothing sleeps); the client's
@@ -67,6 +69,15 @@ public:
     HookId addFrameCallback(std::string name, std::function<void(float)> callback);
     void removeFrameCallback(HookId id);
 
+    // A window that draws the tree and feeds input. It belongs to the process, not to the game
+    // state, so reset() keeps it attached; an empty FrontEnd detaches it.
+    struct FrontEnd {
+        std::function<void()> dispatchInput; // after the pollers
+        std::function<void()> draw;          // last in the frame
+    };
+    void setFrontEnd(FrontEnd frontEnd) { m_frontEnd = std::move(frontEnd); }
+    bool hasFrontEnd() const { return m_frontEnd.dispatchInput || m_frontEnd.draw; }
+
     Scheduler& getScheduler() { return m_scheduler; }
     ActionManager& getActionManager() { return m_actions; }
 
@@ -111,6 +122,7 @@ private:
     bool m_inFrame = false;
     bool m_resetPending = false;
     Size m_designSize = kDefaultDesignSize;
+    FrontEnd m_frontEnd;
 };
 
 } // namespace host

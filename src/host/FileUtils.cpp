@@ -50,37 +50,95 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-void syncDirectory(const std::string& dir) {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Temporary file next to the target, then fsync and rename: readers see the old or the new file.
-bool atomicWrite(const char* data, size_t size, const std::string& fullPath) {
-    if (fullPath.empty() || fullPath.back() == '/')
+// Temporary file next to the target in the open folder dirfd, then fsync and rename: readers see
+// the old or the new file. Neither the temporary file nor the target may be a symbolic link.
+bool atomicWriteAt(int dirfd, const std::string& name, const char* data, size_t size) {
+    if (name.empty() || name.find('/') != std::string::npos)
         return false;
+    struct stat st {};
+    if (::fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+        log("write refused: the target is a symbolic link");
+        return false;
+    }
     static std::atomic<unsigned> counter{0};
-    std::string tmp = fullPath + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    std::string tmp = name + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+    int fd = ::openat(dirfd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok)
-        ok = ::rename(tmp.c_str(), fullPath.c_str()) == 0;
+        ok = ::renameat(dirfd, tmp.c_str(), dirfd, name.c_str()) == 0;
     if (!ok) {
-        ::unlink(tmp.c_str());
+        ::unlinkat(dirfd, tmp.c_str(), 0);
         return false;
     }
-    auto slash = fullPath.find_last_of('/');
-    syncDirectory(slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1));
+    ::fsync(dirfd);
     return true;
 }
 
+// Opens the folder `dirs` (parts joined by "/", may be empty) below the open folder `fd`, creating
+// missing parts, never through a symbolic link. Takes fd; returns the new folder's fd or -1.
+int openBelowNoFollow(int fd, std::string_view dirs, bool create) {
+    size_t start = 0;
+    while (fd >= 0 && start < dirs.size()) {
+        size_t end = dirs.find('/', start);
+        if (end == std::string_view::npos)
+            end = dirs.size();
+        std::string part(dirs.substr(start, end - start));
+        start = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT && create) {
+            if (::mkdirat(fd, part.c_str(), 0755) == 0 || errno == EEXIST)
+                next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        }
+        if (next < 0 && (errno == ELOOP || errno == ENOTDIR))
+            log("write refused: a folder on the way is a symbolic link or no folder");
+        ::close(fd);
+        fd = next;
+    }
+    return fd;
+}
+
+// Splits a full path into its folder (with trailing "/", or "") and its file name.
+std::pair<std::string, std::string> splitPath(const std::string& fullPath) {
+    auto slash = fullPath.find_last_of('/');
+    if (slash == std::string::npos)
+        return {std::string(), fullPath};
+    return {fullPath.substr(0, slash + 1), fullPath.substr(slash + 1)};
+}
+
 } // namespace
+
+bool FileUtils::atomicWrite(const char* data, size_t size, const std::string& fullPath) {
+    if (fullPath.empty() || fullPath.back() == '/')
+        return false;
+    // Below the writable folder no symbolic link is followed, so a write cannot land outside it.
+    if (fullPath.starts_with(m_writablePath) && fullPath.size() > m_writablePath.size()) {
+        std::string_view rel = std::string_view(fullPath).substr(m_writablePath.size());
+        if (!isSafeRelativePath(rel))
+            return false;
+        auto slash = rel.find_last_of('/');
+        std::string_view dirs = slash == std::string_view::npos ? std::string_view() : rel.substr(0, slash);
+        std::string name(slash == std::string_view::npos ? rel : rel.substr(slash + 1));
+        int root = ::open(m_writablePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int dir = openBelowNoFollow(root, dirs, false);
+        if (dir < 0)
+            return false;
+        bool ok = atomicWriteAt(dir, name, data, size);
+        ::close(dir);
+        return ok;
+    }
+    auto [folder, name] = splitPath(fullPath);
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return false;
+    bool ok = atomicWriteAt(dir, name, data, size);
+    ::close(dir);
+    return ok;
+}
 
 FileUtils& FileUtils::getInstance() {
     static FileUtils instance;
@@ -295,11 +353,17 @@ std::string FileUtils::writablePathFor(std::string_view relativePath) const {
 
 bool FileUtils::writeToWritable(std::string_view relativePath, std::string_view data) {
     std::string full = writablePathFor(relativePath);
-    if (full.empty())
+    if (full.empty() || !createDirectory(m_writablePath))
         return false;
-    auto slash = full.find_last_of('/');
-    if (slash != std::string::npos && !createDirectory(full.substr(0, slash + 1)))
-        return false;
+    // The folders on the way are made here, below the writable folder, without following a link.
+    auto slash = relativePath.find_last_of('/');
+    if (slash != std::string_view::npos) {
+        int root = ::open(m_writablePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int dir = openBelowNoFollow(root, relativePath.substr(0, slash), true);
+        if (dir < 0)
+            return false;
+        ::close(dir);
+    }
     return writeStringToFile(data, full);
 }
 

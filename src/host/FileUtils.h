@@ -7,7 +7,8 @@
 //
 // Every write is atomic: the data goes to a temporary file in the target's folder, is synced,
 // and then renamed over the target. A crash mid-write leaves the old file or the new one, never
-// half of one.
+// half of one. Below the writable folder no symbolic link is followed: a write whose folder on
+// the way, or whose target, is a link is refused with a log line, so it cannot land outside.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -80,6 +81,7 @@ public:
 private:
     FileUtils();
     std::string candidatePath(const std::string& searchPath, const std::string& filename) const;
+    bool atomicWrite(const char* data, size_t size, const std::string& fullPath);
 
     std::string m_resourceRoot;
     std::vector<std::string> m_searchPaths;

@@ -12,10 +12,10 @@ std::shared_ptr<TextMetrics>& installed() {
     return m;
 }
 
-float widthOf(const std::u32string& line, const TextStyle& st) {
+float widthOf(const std::u32string& line, const TextStyle& st, const CharAdvance& advance) {
     float w = 0;
     for (char32_t c : line)
-        w += HeadlessTextMetrics::advance(c, st.fontSize);
+        w += advance(c);
     if (line.size() > 1)
         w += st.letterSpacing * static_cast<float>(line.size() - 1);
     return w;
@@ -37,8 +37,14 @@ float HeadlessTextMetrics::advance(char32_t cp, float fontSize) {
 }
 
 TextLayout HeadlessTextMetrics::layout(const std::string& text, const TextStyle& style, float maxWidth) const {
+    return wrapText(text, style, maxWidth, style.fontSize * 1.2f,
+                    [size = style.fontSize](char32_t c) { return advance(c, size); });
+}
+
+TextLayout wrapText(const std::string& text, const TextStyle& style, float maxWidth, float lineHeight,
+                    const CharAdvance& advance) {
     TextLayout out;
-    out.lineHeight = style.fontSize * 1.2f;
+    out.lineHeight = lineHeight;
     std::vector<std::u32string> lines;
     std::u32string all = utf8::decode(text);
     std::u32string cur;
@@ -54,7 +60,7 @@ TextLayout HeadlessTextMetrics::layout(const std::string& text, const TextStyle&
         }
         if (maxWidth > 0 && !cur.empty()) {
             std::u32string tryLine = cur + c;
-            if (widthOf(tryLine, style) > maxWidth) {
+            if (widthOf(tryLine, style, advance) > maxWidth) {
                 if (c == U' ') { // a blank at the break disappears
                     flush();
                     continue;
@@ -77,7 +83,7 @@ TextLayout HeadlessTextMetrics::layout(const std::string& text, const TextStyle&
     }
     lines.push_back(cur);
     for (auto& l : lines) {
-        float w = widthOf(l, style);
+        float w = widthOf(l, style, advance);
         out.lines.push_back(utf8::encode(l));
         out.lineWidths.push_back(w);
         out.size.width = std::max(out.size.width, w);

@@ -3,6 +3,7 @@
 #pragma once
 #include "host/Types.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,14 @@ public:
     // Lays out text: explicit "\n" breaks lines; with maxWidth > 0 lines also wrap to that width.
     virtual TextLayout layout(const std::string& text, const TextStyle& style, float maxWidth) const = 0;
 };
+
+// The wrapping rule every metric shares, over a per-character advance (in the style's units) and a
+// line height: explicit "\n" breaks; with maxWidth > 0 a line breaks after the last blank that fits,
+// else before the overflowing character (any character may start a line when a word alone is too
+// wide); blanks at a break vanish. Letter spacing goes between neighbouring characters.
+using CharAdvance = std::function<float(char32_t)>;
+TextLayout wrapText(const std::string& text, const TextStyle& style, float maxWidth, float lineHeight,
+                    const CharAdvance& advance);
 
 // Fixed metric: characters below U+0080 advance 0.5 x size, all others 1.0 x size; lines are
 // 1.2 x size high. Wrapping breaks after the last blank that fits, else before the overflowing

@@ -7,6 +7,7 @@
 #include "app/Const.h"
 #include "app/GameEvent.h"
 #include "app/Notify.h"
+#include "app/config/ItemConfig.h"
 #include "app/init.h"
 #include "app/util/Link.h"
 #include "app/util/Services.h"
@@ -232,6 +233,38 @@ TEST_F(AppLinksTest, FrameRateSetsTheDirectorInterval) {
     set_fps(30);
     EXPECT_DOUBLE_EQ(host::Director::getInstance().getAnimationInterval(), 1.0 / 30);
     CONFIG_FPS = before;
+}
+
+} // namespace
+
+namespace {
+
+// The shared utilities' item services answer from the client's mirror and use items through it.
+TEST_F(AppLinksTest, ItemServicesReadAndUseTheClientsItems) {
+    ItemCfg cfg;
+    cfg.Id = 1001;
+    cfg.Name = "药";
+    ItemConfig.LoadConfig(cfg);
+    core::ByteArray m = nettest::msg(NetProtocol::cNotifyItemChange);
+    nettest::writeNetItem(m, 6, 1001, 4, NetItem::kSilent);
+    NetClient.ParseMsg(m);
+    auto& s = util::services();
+    ASSERT_TRUE(s.getNetItem && s.getItemCfgIdByPos && s.BagUseItem);
+    auto item = s.getNetItem(6);
+    ASSERT_TRUE(item.has_value());
+    EXPECT_EQ(item->mTypeID, 1001);
+    EXPECT_EQ(item->mNumber, 4);
+    EXPECT_EQ(std::any_cast<NetItem>(item->record).position, 6);
+    EXPECT_EQ(s.getItemCfgIdByPos(6), 1001);
+    EXPECT_FALSE(s.getNetItem(7).has_value());
+    const core::ByteArray* buffer = &sockets.getSendByteArray(); // the shared buffer, emptied here
+    s.BagUseItem(6, 1001, 2);
+    core::ByteArray sent(buffer->bytes());
+    EXPECT_EQ(sent.readUShort(), NetProtocol::cReqBagUseItem);
+    EXPECT_EQ(sent.readInt(), 6);
+    EXPECT_EQ(sent.readInt(), 1001);
+    EXPECT_EQ(sent.readInt(), 2);
+    ItemConfig.reset();
 }
 
 } // namespace

@@ -124,7 +124,13 @@ TEST(BuildSwitchesTest, BadValuesKeepTheDefault) {
 TEST(StartUp, RunsTheStepsInOrderAndComputesTheScaleModeFirst) {
     std::vector<std::string> calls;
     StartupHooks h;
-    h.frameSize = [] { return host::Size(1024, 768); };
+    h.openView = [&](host::Size configured) {
+        calls.push_back("view " + std::to_string(int(configured.width)) + "x" + std::to_string(int(configured.height)));
+    };
+    h.frameSize = [&] {
+        calls.push_back("frame");
+        return host::Size(1024, 768);
+    };
     h.setPopupNotify = [&](bool on) { calls.push_back(on ? "notify on" : "notify off"); };
     h.setupDisplay = [&](host::Size design, std::string_view mode) {
         calls.push_back("display " + std::string(mode));
@@ -136,14 +142,15 @@ TEST(StartUp, RunsTheStepsInOrderAndComputesTheScaleModeFirst) {
     h.bindScheduler = [&] { calls.push_back("scheduler"); };
     h.setPlatformListener = [&] { calls.push_back("listener"); };
     h.runApp = [&] { calls.push_back("app"); };
-    const char* argv[] = {"client", "--IS_TEST_MOD=1"};
-    StartupResult r = startUp(2, argv, h);
-    std::vector<std::string> want{
-        "notify off", "display FIXED_WIDTH", "paths /w/tl/src/", "platform", "scheduler", "listener", "app"};
+    const char* argv[] = {"client", "--IS_TEST_MOD=1", "--CONFIG_SCREEN_WIDTH=1280"};
+    StartupResult r = startUp(3, argv, h);
+    std::vector<std::string> want{"notify off",          "view 1280x1080",   "frame",
+                                  "display FIXED_WIDTH", "paths /w/tl/src/", "platform",
+                                  "scheduler",           "listener",         "app"};
     EXPECT_EQ(calls, want);
     EXPECT_EQ(r.switches.CONFIG_SCREEN_AUTOSCALE, "FIXED_WIDTH");
     EXPECT_TRUE(buildSwitches.IS_TEST_MOD);
-    EXPECT_EQ(r.visible, host::Rect(0, 0, 1920, 1440));
+    EXPECT_EQ(r.visible, host::Rect(0, 0, 1280, 960));
     EXPECT_EQ(VISIBLE_RECT, r.visible);
     buildSwitches = BuildSwitches{};
 }

@@ -35,7 +35,7 @@ protected:
         std::filesystem::create_directories(dir / "tl");
         std::filesystem::create_directories(dir / "res");
         host::FileUtils::getInstance().setSearchPaths({dir / "tl", dir / "res"});
-        host::FileUtils::getInstance().setWritablePath(dir / "tl");
+        host::FileUtils::getInstance().setWritablePath(dir.path()); // downloads land in its "tl/"
         GameEvent::reset();
         GameEvent::load();
         GameEvent::links.playEffect = [this](const std::string& p) { sounds.push_back(p); };

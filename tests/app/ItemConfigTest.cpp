@@ -91,6 +91,24 @@ TEST_F(ItemConfigTest, LookupByIdAndNameWithReplacement) {
     EXPECT_EQ(ItemConfig.GetConfig(int64_t{1} << 40), nullptr);
 }
 
+TEST_F(ItemConfigTest, RecordsAndOldNamesAreCappedOldestFirst) {
+    const int n = int(Const::CAP::itemCfgEntries);
+    for (int id = 1; id <= n + 5; ++id)
+        ItemConfig.LoadConfig(cfg(id, "n" + std::to_string(id)));
+    EXPECT_EQ(ItemConfig.GetAllConfigs().size(), Const::CAP::itemCfgEntries);
+    EXPECT_EQ(ItemConfig.GetConfig(5), nullptr);
+    EXPECT_EQ(ItemConfig.GetConfigByName("n5"), nullptr) << "an evicted record leaves no name behind";
+    ASSERT_TRUE(ItemConfig.GetConfig(6));
+    ASSERT_TRUE(ItemConfig.GetConfigByName("n6"));
+    // One id renamed over and over: its old names stay found, up to their own cap.
+    for (int k = 0; k < n; ++k)
+        ItemConfig.LoadConfig(cfg(7, "r" + std::to_string(k)));
+    EXPECT_EQ(ItemConfig.GetConfig(7)->Name, "r" + std::to_string(n - 1));
+    EXPECT_EQ(ItemConfig.GetConfigByName("r0"), nullptr);
+    ASSERT_TRUE(ItemConfig.GetConfigByName("r" + std::to_string(n - 2)));
+    EXPECT_EQ(ItemConfig.GetConfigByName("r" + std::to_string(n - 2))->Id, 7);
+}
+
 TEST_F(ItemConfigTest, SaleIndexSortedAndWithoutUnsoldRecords) {
     ItemConfig.LoadConfig(cfg(30, "c", 3, 1));
     ItemConfig.LoadConfig(cfg(10, "a", 3, 1));

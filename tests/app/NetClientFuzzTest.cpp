@@ -8,7 +8,9 @@
 #include "core/NativeCore.h"
 #include "core/NativeNetClient.h"
 #include "core/ScriptEvents.h"
+#include "host/KeyValueStore.h"
 #include "host/Log.h"
+#include "support/TempDir.h"
 
 #include <functional>
 #include <random>
@@ -246,6 +248,148 @@ std::vector<core::ByteArray> validSamples() {
         b.writeInt(1).writeString("label");
         add(b);
     }
+    // chat
+    for (uint16_t id : {NetProtocol::cResNormalChat, NetProtocol::cResMapChat, NetProtocol::cResWorldChat,
+                        NetProtocol::cResHornChat, NetProtocol::cResGuildChat, NetProtocol::cResGroupChat}) {
+        core::ByteArray b = msg(id);
+        b.writeString("hi");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResPrivateChat);
+        b.writeString("pal").writeString("hi");
+        add(b);
+    }
+    for (uint16_t id : {NetProtocol::cNotifyNoramlChat, NetProtocol::cNotifyMapChat, NetProtocol::cNotifyPrivateChat,
+                        NetProtocol::cNotifyWorldChat, NetProtocol::cNotifyHornChat, NetProtocol::cNotifyGuildChat,
+                        NetProtocol::cNotifyGroupChat}) {
+        core::ByteArray b = msg(id);
+        b.writeInt(9).writeString("pal").writeInt(10).writeInt(200).writeInt(100).writeInt(0).writeString("g");
+        b.writeString("hi");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyMonsterChat);
+        b.writeInt(9).writeString("grr");
+        add(b);
+    }
+    // map and movement (a first entry so the per-map messages match the current map)
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyMapEnter);
+        b.writeString("m1").writeInt(3).writeInt(3).writeInt(0).writeInt(1).writeString("f").writeString("n");
+        b.writeInt(0).writeInt(0).writeInt(1).writeInt(0);
+        add(b);
+    }
+    add(msg(NetProtocol::cNotifyMapLeave));
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyMapOption);
+        b.writeString("m1");
+        for (int k = 0; k < 8; ++k)
+            b.writeByte(1);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyMapConn);
+        b.writeString("m1").writeString("m2").writeString("二").writeInt(1).writeInt(2).writeInt(3).writeInt(4);
+        b.writeInt(1);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyMiniMapConn);
+        b.writeInt(1).writeString("m1").writeString("m2");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyMapMiniNpc);
+        b.writeString("m1").writeString("npc").writeString("n").writeInt(1).writeInt(2).writeInt(0).writeInt(1);
+        b.writeInt(1);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyNpcShowFlags);
+        b.writeUInt(1).writeInt(1);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyFreeDirectFly);
+        b.writeInt(1);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyFindRoadGotoNotify);
+        b.writeString("m1").writeInt(1).writeInt(2).writeString("npc").writeInt(0);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyGotoEndNotify);
+        b.writeString("npc");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyForceMove);
+        b.writeUInt(0).writeShort(4).writeShort(4).writeByte(2);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyMapMonGen);
+        b.writeString("m1").writeShort(1).writeInt(3).writeString("boss").writeShort(4).writeShort(5).writeInt(0);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResFindMapGhost);
+        b.writeString("m1").writeString("").writeShort(1).writeInt(5).writeShort(1).writeShort(2).writeShort(3);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResPickUpAll);
+        b.writeInt(2).writeInt(5).writeInt(6);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyShowProgressBar);
+        b.writeInt(3).writeString("c");
+        add(b);
+    }
+    add(msg(NetProtocol::cNotifyCollectBreak));
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyCollectEnd);
+        b.writeInt(5);
+        add(b);
+    }
+    // NPC, player and item dialogs, shops and tasks
+    {
+        core::ByteArray b = msg(NetProtocol::cResNPCTalk);
+        b.writeUInt(7).writeInt(0).writeInt(0).writeString("t").writeString("hello");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyPlayerTalk);
+        b.writeInt(5).writeString("p");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyItemTalk);
+        b.writeInt(3).writeInt(5).writeString("t").writeString("i");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResNPCShop);
+        b.writeInt(9).writeString("m").writeInt(0).writeInt(1);
+        b.writeInt(1).writeInt(2).writeInt(3).writeInt(4).writeInt(5).writeInt64(6).writeInt64(7).writeInt(8);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResVcoinShopList);
+        b.writeInt(9);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyTaskChange);
+        b.writeInt(1000).writeInt(0).writeInt(11).writeShort(1).writeShort(2).writeShort(3).writeInt(4);
+        b.writeString("n").writeString(R"({"target_type":"mon","target_name":"x"})");
+        add(b);
+    }
+    add(msg(NetProtocol::cReqTaskDesp));
     {
         core::ByteArray b = msg(NetProtocol::cNotifyAlert);
         b.writeInt(111111).writeInt(1).writeString("[world]hi");
@@ -257,6 +401,205 @@ std::vector<core::ByteArray> validSamples() {
         add(b);
     }
     socialSamples(add);
+    // own items
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyListItemChange);
+        b.writeInt(2);
+        writeNetItem(b, 3, 1001, 2);
+        writeNetItem(b, -2, 1002, 1, 0, true);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyItemChange);
+        writeNetItem(b, 5, 1003, 4, 0, true);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifySlotAdd);
+        b.writeInt(5).writeInt(10).writeInt(130);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyItemPanelFresh);
+        b.writeInt(0);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyInfoItemChange);
+        writeOtherItem(b, 9, -4, 1004);
+        add(b);
+    }
+    // attributes, money, experience and level
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyAttributeChange);
+        writeRun(b, netmsg::AttributeChange::kFormat);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyAttrChange);
+        writeRun(b, netmsg::AttrChange::kFormat);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyTotalAttrParam);
+        b.writeInt(1).writeInt(7);
+        writeRun(b, "iilliiiiiiiilliiiii");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyExpChange);
+        b.writeDouble(10).writeDouble(100).writeInt(5);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyLevelChange);
+        b.writeInt(12);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyGameMoneyChange);
+        for (int k = 1; k <= 10; ++k)
+            b.writeInt64(k);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyHPMPChange);
+        b.writeUInt(1).writeInt64(5).writeInt64(5).writeInt64(9).writeInt64(9);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyPowerChange);
+        b.writeInt(1).writeInt(5).writeInt(9);
+        add(b);
+    }
+    for (uint16_t id :
+         {NetProtocol::cNotifySpeed, NetProtocol::cNotifyProsperityChange, NetProtocol::cNotifyCapacityChange}) {
+        core::ByteArray b = msg(id);
+        b.writeInt(1).writeInt(2);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifySetModel);
+        b.writeUInt(1).writeInt(5).writeInt(3);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyParamData);
+        b.writeInt(1).writeInt(4).writeString("p");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyParamDataLsit);
+        b.writeInt(1).writeInt(2).writeInt(4).writeString("p").writeInt(5).writeString("q");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyGameParam);
+        writeRun(b, "iililiiliiiiii");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyAvatarChange);
+        b.writeUInt(1).writeInt(1).writeInt(2).writeInt(3).writeString("n").writeString("s");
+        b.writeInt(1).writeInt(1).writeInt(1).writeInt(1).writeInt(0).writeByte(0).writeInt(0);
+        add(b);
+    }
+    add(msg(NetProtocol::cNotifyCharacterLoad));
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyOfflineExpInfo);
+        writeRun(b, "iiiiiii");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyURL);
+        writeRun(b, "zzzzzzzzzzzz");
+        add(b);
+    }
+    // skills and shortcuts
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifySkillDesp);
+        writeSkillDesp(b, 101, "skill");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifySkillChange);
+        b.writeInt(101).writeInt(1).writeInt(0).writeInt(0);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResUseSkill);
+        b.writeInt(9).writeInt(106);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyLoadShortcut);
+        b.writeInt(2).writeInt(1).writeInt(2).writeInt(101).writeInt(9).writeInt(1).writeInt(1001);
+        add(b);
+    }
+    // combat, buffs and relive
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyInjury);
+        b.writeUInt(1).writeInt64(4).writeInt(1).writeInt64(-1).writeInt(500).writeUInt(2).writeInt(0).writeInt(0);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyDie);
+        b.writeUInt(2).writeInt(0);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyStatusDef);
+        b.writeInt(5).writeInt(1);
+        writeRun(b, "iiiiiilliiiilliliiz");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyBuffChange);
+        b.writeInt(1).writeInt(5).writeInt(0).writeDouble(10);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyListBuff);
+        b.writeInt(1).writeInt(2).writeInt(5).writeDouble(1).writeInt(6).writeDouble(2);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResChangeAttackMode);
+        b.writeInt(101);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cResRelive);
+        b.writeInt(1);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyFreeReliveLevel);
+        b.writeInt(1);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyCountDown);
+        b.writeInt(10).writeString("go");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyMonExpHiterChange);
+        b.writeInt(7).writeInt(1).writeString("me");
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifySlaveState);
+        b.writeInt(0);
+        add(b);
+    }
+    {
+        core::ByteArray b = msg(NetProtocol::cNotifyListChargeDart);
+        b.writeInt(1).writeString("me");
+        writeRun(b, "iiiiiiii");
+        b.writeString(",a,b");
+        add(b);
+    }
     return out;
 }
 
@@ -267,24 +610,42 @@ uint16_t idOf(const core::ByteArray& m) {
 // Ids whose whole message changes nothing the client can observe: read through and dropped, or
 // acting only on a state the fixture does not set up (a transfer record).
 bool actsUnseen(uint16_t id) {
+    namespace P = NetProtocol;
     return id == NetProtocol::cNotifyItemPlusDespGroup || id == NetProtocol::cNotifyLableInfo ||
-           id == NetProtocol::cResKuafuAuth ||
+           id == NetProtocol::cResKuafuAuth || id == NetProtocol::cReqTaskDesp ||
+           // map messages act on links the fixture leaves empty, or on a map it has not entered
+           id == NetProtocol::cNotifyNpcShowFlags || id == NetProtocol::cNotifyFreeDirectFly ||
+           id == NetProtocol::cNotifyFindRoadGotoNotify || id == NetProtocol::cNotifyGotoEndNotify ||
+           id == NetProtocol::cNotifyForceMove || id == NetProtocol::cResPickUpAll ||
+           id == NetProtocol::cNotifyCollectEnd || id == NetProtocol::cNotifyMapConn ||
+           id == NetProtocol::cNotifyMapMiniNpc || id == NetProtocol::cNotifyMapMonGen ||
+           id == NetProtocol::cNotifyMonsterChat || id == NetProtocol::cNotifySpeed ||
+           id == NetProtocol::cNotifyProsperityChange || id == NetProtocol::cNotifyCapacityChange ||
+           id == NetProtocol::cNotifyOfflineExpInfo || id == NetProtocol::cNotifyURL ||
+           id == NetProtocol::cNotifyFreeReliveLevel ||
+           // acts only while the own ghost is on the map
+           id == NetProtocol::cNotifyLevelChange ||
            // social: read through, a name-label redraw of an undrawn ghost, an invitation from a
            // leader who is not near, the start of a guild listing into an empty list
-           id == NetProtocol::cNotifyGuildCondition || id == NetProtocol::cNotifyTeamInfo ||
-           id == NetProtocol::cNotifyInviteGroupToMember || id == NetProtocol::cNotifyListGuildBegin;
+           id == P::cNotifyGuildCondition || id == P::cNotifyTeamInfo || id == P::cNotifyInviteGroupToMember ||
+           id == P::cNotifyListGuildBegin;
 }
 
 struct Fuzz : NetFixture {
     Fuzz() {
         oldSink = host::setLogSink([](std::string_view) {});
+        store.open(dir / "settings.db");
+        net.setKeyValueStore(&store);
         ItemConfig.reset();
         AttrConfig.reset();
         listenAll();
         net.links.showAlert = [this](auto&&...) { ++sideEffects; };
         net.links.enterKuaFuScene = [this] { ++sideEffects; };
         net.links.runOnScene = [this](auto&&...) { ++sideEffects; };
-        net.links.addToMsgHistory = [this](auto&&...) { ++sideEffects; };
+        // A loaded main role with ghost id 1.
+        net.links.mainRole = [] { return NetClientLinks::MainRoleState{1, 3, 3, 0}; };
+        net.links.doAutoPick = [this](bool) { ++sideEffects; };
+        net.links.setMainAvatar = [this] { ++sideEffects; };
     }
     ~Fuzz() override {
         host::setLogSink(oldSink);
@@ -300,8 +661,20 @@ struct Fuzz : NetFixture {
     bool acted(size_t eventsBefore, size_t effectsBefore, uint64_t sentBefore) const {
         return eventCount > eventsBefore || sideEffects > effectsBefore || sentCount() > sentBefore ||
                !net.mItemDesp.empty() || !net.mUpgradeDesp.empty() || !ItemConfig.GetAllConfigs().empty() ||
-               AttrConfig.GetConfig(10) != nullptr || !net._netChars.empty() || !net.mGuildList.empty() ||
-               !net.mKingGuild.empty() || !net.m_strApplyerName.empty();
+               AttrConfig.GetConfig(10) != nullptr || !net._netChars.empty() || net.mVcoinShopNpcID.has_value() ||
+               !net.mShopItemInfo.empty() || !net.mTasks.empty() || net.mNetMap.mMapID.has_value() ||
+               net.mNetMap.mLastMapID.has_value() || !net.mapOption.empty() || !net.mMiniMapConn.empty() ||
+               net.mMapGhostRes.has_value() || !net.mGuildList.empty() || !net.mKingGuild.empty() ||
+               !net.m_strApplyerName.empty() || ownMirrorTouched();
+    }
+    // Whether the own character's tables hold anything.
+    bool ownMirrorTouched() const {
+        return !net.mItems.empty() || !net.mOthersItems.empty() || !net.mCharAttr.empty() ||
+               !net.mCharacter.mTotalAttrs.empty() || !net.mParam.empty() || net.mGameParam.has_value() ||
+               !net.mStatusDesp.empty() || net.mSlaveState != -1 || !net.m_skillsDesp.empty() ||
+               !net.m_netSkill.empty() || !net.mShortCut.empty() || !net.mNetBuff.empty() || !net.mModels.empty() ||
+               !net.mMonsterOwner.empty() || net.mCharacter.mMaxHp.has_value() ||
+               net.mCharacter.mGameMoney.has_value() || net.mCharacter.mCurExperience.has_value();
     }
     // Back to a fresh session with the listeners counting again.
     void resetMirror() {
@@ -317,6 +690,8 @@ struct Fuzz : NetFixture {
         net.nearByGroupInfo.clear();
     }
     host::LogSink oldSink;
+    testsupport::TempDir dir;
+    host::KeyValueStore store;
     size_t eventCount = 0;
     size_t sideEffects = 0;
 };
@@ -341,6 +716,9 @@ TEST_F(Fuzz, CutShortMessagesAreDroppedWhole) {
         EXPECT_FALSE(net.kuaFuInfo.has_value());
         EXPECT_TRUE(net.m_alertListAlert.empty());
         EXPECT_TRUE(net.mAllFuncs.empty());
+        EXPECT_TRUE(net.mTasks.empty());
+        EXPECT_TRUE(net.mShopItemInfo.empty());
+        EXPECT_FALSE(ownMirrorTouched()) << NetProtocol::log(idOf(full));
         // And the whole message does act.
         size_t events = eventCount, effects = sideEffects;
         uint64_t sent = sentCount();

@@ -276,7 +276,13 @@ TEST_F(Charts, APageReplacesItsTypeAndMarksTheOwnRow) {
 }
 
 TEST_F(Charts, AnInspectionAnswerOpensTheScreenForTheAskedName) {
+    // A new inspection forgets the worn items of the last one.
+    core::ByteArray worn = msg(NetProtocol::cNotifyInfoItemChange);
+    writeOtherItem(worn, 9, -4, 1004);
+    feed(worn);
+    ASSERT_EQ(net.mOthersItems.size(), 1u);
     net.CheckPlayerEquip("lead");
+    EXPECT_TRUE(net.mOthersItems.empty());
     core::ByteArray s = lastSent();
     EXPECT_EQ(lastId, NetProtocol::cReqInfoPlayer);
     EXPECT_EQ(s.readString(), "lead");

@@ -2,6 +2,8 @@
 
 #include "app/Const.h"
 #include "app/Notify.h"
+#include "host/KeyValueStore.h"
+#include "support/TempDir.h"
 
 using namespace nettest;
 using nlohmann::json;
@@ -17,15 +19,22 @@ core::ByteArray alert(int kinds, int flags, const std::string& text) {
 struct Notice : NetFixture {
     Notice() {
         record({std::string(Notify::EVENT_ADD_ALERT), std::string(Notify::EVENT_LABEL_ZC)});
-        net.links.addToMsgHistory = [this](uint32_t src, const std::string& text, const std::string& label) {
-            chat.push_back({src, text, label});
-        };
+        store.open(dir / "settings.db");
+        net.setKeyValueStore(&store);
     }
     struct Line {
         uint32_t src;
         std::string text, label;
     };
-    std::vector<Line> chat;
+    // The chat lines the notices added to the history.
+    std::vector<Line> chatLines() const {
+        std::vector<Line> out;
+        for (const netChat& c : net.mChatHistroy)
+            out.push_back({uint32_t(c.m_uSrcId.value_or(-1)), c.m_strMsg, c.m_strType});
+        return out;
+    }
+    testsupport::TempDir dir;
+    host::KeyValueStore store;
     std::vector<std::string> kinds() const {
         std::vector<std::string> out;
         for (const auto& e : events)
@@ -51,10 +60,10 @@ TEST_F(Notice, KindDigitsSelectQueuesAndChat) {
     };
     for (const Case& c : cases) {
         events.clear();
-        chat.clear();
+        net.mChatHistroy.clear();
         feed(alert(c.kinds, 0, "hello"));
         EXPECT_EQ(kinds(), c.queued) << c.kinds;
-        EXPECT_EQ(chat.size(), c.chatLine ? 1u : 0u) << c.kinds;
+        EXPECT_EQ(chatLines().size(), c.chatLine ? 1u : 0u) << c.kinds;
     }
 }
 
@@ -77,6 +86,7 @@ TEST_F(Notice, ChatLinesTakeTheChannelOfTheirBracket) {
     feed(alert(10, 0, "没有括号"));
     feed(alert(10, 0, "[guild][x]y"));
     feed(alert(10, 0, "[pirate]arr"));
+    std::vector<Line> chat = chatLines();
     ASSERT_EQ(chat.size(), 4u);
     EXPECT_EQ(chat[0].text, "大家好");
     EXPECT_EQ(chat[0].label, Const::str_chat_world);
@@ -121,12 +131,14 @@ TEST_F(Notice, BrokenUtf8InARightNoticeLosesNoneOfTheMessage) {
     EXPECT_EQ(kinds(), std::vector<std::string>{"right"});
     ASSERT_EQ(net.m_alertListRight.size(), 1u);
     EXPECT_TRUE(json::parse(net.m_alertListRight.front(), nullptr, false).is_array());
+    std::vector<Line> chat = chatLines();
     ASSERT_EQ(chat.size(), 1u) << "the chat line after the notice";
     EXPECT_EQ(chat[0].text, "bad \xFF byte");
 }
 
 TEST_F(Notice, DeeplyNestedNoticeTextIsTakenAsPlainText) {
-    const std::string deep = std::string(400000, '[') + std::string(400000, ']');
+    // Far deeper than the decoder's cap, yet within the queue's byte cap.
+    const std::string deep = std::string(30000, '[') + std::string(30000, ']');
     feed(alert(100001, 2, deep));
     EXPECT_EQ(kinds(), (std::vector<std::string>{"alert", "right"}));
     ASSERT_EQ(net.m_alertListAlert.size(), 1u);

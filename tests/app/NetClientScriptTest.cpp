@@ -145,11 +145,13 @@ TEST_F(Script, NewFuncParksDuringAGuideAndIgnoresRepeats) {
 }
 
 TEST_F(Script, FuncPreviewAndGuiButtonGate) {
-    feed(push("funcPreview", R"({"visible":true,"lv":40})"));
+    // The preview keeps the fields it reads: visible, level and pushicon.
+    feed(push("funcPreview", R"({"visible":true,"level":4,"pushicon":"wing","lv":40})"));
     ASSERT_EQ(countOf(Notify::EVENT_HANDLE_FUNC_PREVIEW), 1u);
+    const json kept = {{"visible", true}, {"level", 4}, {"pushicon", "wing"}};
     EXPECT_EQ(events.back().fields["visible"], true);
-    EXPECT_EQ(events.back().fields["data"]["lv"], 40);
-    EXPECT_EQ(net.mFuncPreview["data"]["lv"], 40);
+    EXPECT_EQ(events.back().fields["data"], kept);
+    EXPECT_EQ(net.mFuncPreview["data"], kept);
 
     EXPECT_TRUE(net.checkGuiButton("btn_main_boss"));
     PLATFORM_BANSHU = true;
@@ -171,16 +173,22 @@ TEST_F(Script, BottomTipPushes) {
     feed(push("tipsMsg", R"({"tipType":"tip_red_packet","visible":false,"tipId":99})"));
     EXPECT_TRUE(net.tipsMsg["tip_red_packet"].empty());
 
-    feed(push("showBottomMsg", R"({"str":"tip_king","q":1})"));
-    feed(push("showBottomMsg", R"({"str":"tip_king","q":2})"));
+    feed(push("showBottomMsg", R"({"str":"tip_king","msg":"q1"})"));
+    feed(push("showBottomMsg", R"({"str":"tip_king","msg":"q2","callFunc":"f","book":"b","extra":[1,2]})"));
     ASSERT_EQ(net.tipsMsg["tip_king"].size(), 2u);
-    EXPECT_EQ(net.tipsMsg["tip_king"][0]["q"], 2); // put in front
+    // Put in front, with only the fields the confirm tip reads.
+    EXPECT_EQ(net.tipsMsg["tip_king"][0], json({{"str", "tip_king"}, {"msg", "q2"}, {"callFunc", "f"}, {"book", "b"}}));
     feed(push("showBottomMsg", R"({"str":"tip_other"})"));
     EXPECT_FALSE(net.tipsMsg.count("tip_other"));
     feed(push("showBottomMsg", R"({"str":"tip_king","hide":true})"));
     EXPECT_TRUE(net.tipsMsg["tip_king"].empty());
-    feed(push("activityOpen", R"({"id":3})"));
-    EXPECT_EQ(net.tipsMsg["tip_activity"][0]["id"], 3);
+    feed(push("activityOpen", R"({"name":"n","explain":"e","id":3,"awards":[{"id":1,"num":2,"x":0},2,3,4,5,6,7]})"));
+    const json& activity = net.tipsMsg["tip_activity"][0];
+    EXPECT_EQ(activity["name"], "n");
+    EXPECT_EQ(activity["explain"], "e");
+    EXPECT_FALSE(activity.contains("id"));
+    ASSERT_EQ(activity["awards"].size(), 6u); // the notice shows six rewards at most
+    EXPECT_EQ(activity["awards"][0], json({{"id", 1}, {"num", 2}}));
 
     // Every change but the refused showBottomMsg announced its key.
     EXPECT_EQ(countOf(Notify::EVENT_SHOW_BOTTOM), 10u);

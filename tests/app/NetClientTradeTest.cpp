@@ -176,16 +176,18 @@ TEST_F(Trade, InvitationsQueueNewestFirstOrAreRefusedByChat) {
     EXPECT_EQ(net.mTradeInviter, "bob");
     EXPECT_EQ(countOf(Notify::EVENT_SHOW_BOTTOM), 2u);
 
-    std::vector<std::pair<std::string, std::string>> chats;
-    net.links.PrivateChat = [&](const std::string& to, const std::string& text) { chats.emplace_back(to, text); };
     G_CloseTrade = 1;
+    uint64_t before = sentCount();
     feed(tradeInvite("cid"));
     EXPECT_EQ(net.tipsMsg["tip_trade"].size(), 2u);
-    ASSERT_EQ(chats.size(), 1u);
-    EXPECT_EQ(chats[0].first, "cid");
-    EXPECT_EQ(chats[0].second, "我已关闭交易，请不要再烦我！");
+    ASSERT_EQ(sentCount(), before + 1);
+    core::ByteArray chat = lastSent();
+    EXPECT_EQ(lastId, NetProtocol::cReqPrivateChat);
+    EXPECT_EQ(chat.readString(), "cid");
+    EXPECT_EQ(chat.readString(), "我已关闭交易，请不要再烦我！");
+    EXPECT_EQ(net.lastChatChannel, std::string(Const::str_chat_private));
     feed(tradeInvite("")); // without the name it needs
-    EXPECT_EQ(chats.size(), 1u);
+    EXPECT_EQ(sentCount(), before + 1);
     EXPECT_EQ(net.mTradeInviter, "cid");
 }
 

@@ -46,6 +46,51 @@ inline void writeRun(core::ByteArray& b, std::string_view letters, int first = 1
     }
 }
 
+// One owned item on the wire (the item change and the full list), with its show flag; the other
+// values are small and distinct. With `randomValues` the 25 random floats follow.
+inline void writeNetItem(core::ByteArray& b, int32_t pos, int32_t typeId, int32_t number, int32_t showFlags = 0,
+                         bool randomValues = false) {
+    b.writeInt(pos).writeInt(typeId).writeInt(50).writeInt(40).writeInt(1).writeInt(3).writeInt(number);
+    b.writeShort(1).writeShort(2).writeInt64(3).writeShort(4).writeShort(5);
+    b.writeShort(6).writeShort(7).writeInt64(8).writeShort(9).writeShort(10);
+    b.writeShort(11).writeShort(12).writeShort(13);
+    b.writeInt(showFlags);
+    b.writeShort(14).writeShort(15).writeInt64(16).writeInt64(17).writeInt64(18);
+    b.writeInt(1700000000).writeInt(0).writeInt(2).writeInt(0);
+    b.writeString("role").writeString("from").writeString("map");
+    b.writeShort(1).writeInt(2).writeInt(7).writeInt(70).writeInt(8).writeInt(80);
+    b.writeShort(randomValues ? 1 : 0);
+    if (randomValues)
+        for (int k = 0; k < 25; ++k)
+            b.writeFloat(float(k) / 2);
+}
+
+// One inspected player's item on the wire.
+inline void writeOtherItem(core::ByteArray& b, uint32_t owner, int32_t pos, int32_t typeId) {
+    b.writeUInt(owner).writeInt(pos).writeInt(typeId).writeInt(50).writeInt(40).writeInt(0).writeInt(3).writeInt(1);
+    b.writeInt(1).writeShort(1).writeShort(2).writeInt64(3).writeShort(4).writeShort(5).writeShort(6).writeShort(7);
+    b.writeInt64(8).writeShort(9).writeShort(10).writeShort(11).writeShort(12).writeInt64(13).writeInt64(14);
+    b.writeInt(1700000000).writeString("role").writeString("from").writeString("map");
+    b.writeShort(0).writeInt(0).writeShort(0);
+}
+
+// One skill description on the wire: id, name, then the other fields by position.
+inline void writeSkillDesp(core::ByteArray& b, int32_t id, const std::string& name, int32_t consumeMp = 0,
+                           int32_t skillCD = 0, int32_t publicCD = 0, int32_t needExp = 0) {
+    b.writeInt(id).writeString(name).writeString("desp");
+    // icon, level, level max, shortcut, effect type, effect res, base spell, spell
+    for (int32_t v : {1, 1, 3, 0, 7, 8, 0, 0})
+        b.writeInt(v);
+    b.writeInt(consumeMp);
+    // use range, min and max distance, sound, shown, cast way, select way
+    for (int32_t v : {1, 0, 5, 0, 1, 1, 1})
+        b.writeInt(v);
+    b.writeInt(skillCD).writeInt(publicCD).writeInt(1).writeInt(1).writeInt(needExp);
+    for (int k = 0; k < 8; ++k)
+        b.writeString("t" + std::to_string(k));
+    b.writeInt(0);
+}
+
 inline void resetGameState() {
     game::initSvrVar();
     game::initVar();

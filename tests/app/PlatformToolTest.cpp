@@ -294,6 +294,34 @@ TEST_F(PlatformToolTest, PhonePaymentCreatesAnOrderThenPays) {
     EXPECT_EQ(hostLog.calls.size(), 1u);
 }
 
+TEST_F(PlatformToolTest, PaymentPathLogsNoOrderIdNorLoginKey) {
+    testsupport::HttpPeer peer;
+    peer.route("POST", "/centre/quickCreateOrder",
+               {200, R"({"code":0,"data":{"order":{"playerId":9,"id":"ORD-7731"}}})", {}});
+    std::vector<std::string> lines;
+    auto old = host::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
+    installBridge(PlatformKind::Android);
+    platform_listener("onInit|ch|5|s|o|m|d|t|" + peer.url("/centre/"));
+    game::zoneId = "12";
+    game::chrName = "Bob";
+    game::gameKey = "secret-key-55";
+    PlatformTool::doSdkPay(9, 30);
+    ASSERT_TRUE(pollHttpUntil([&] { return !hostLog.calls.empty(); }));
+    // Even a caller that passes the fields: the log and the bridge's print mask them.
+    PlatformTool::CCPrintJ(std::string("cpOrderID = ORD-7731, loginKey=secret-key-55"));
+    host::log(R"({"cpOrderID":"ORD-7731","loginKey":"secret-key-55"})");
+    host::setLogSink(old);
+    EXPECT_EQ(hostLog.calls.at(0)["cpOrderID"], "ORD-7731"); // the payment itself still carries it
+    ASSERT_FALSE(hostLog.prints.empty());
+    std::vector<std::string> all = lines;
+    all.insert(all.end(), hostLog.prints.begin(), hostLog.prints.end());
+    for (const auto& l : all) {
+        SCOPED_TRACE(l);
+        EXPECT_EQ(l.find("ORD-7731"), std::string::npos);
+        EXPECT_EQ(l.find("secret-key-55"), std::string::npos);
+    }
+}
+
 TEST(UtilappTest, EscapeFixUpAndSplit) {
     EXPECT_EQ(utilapp::unicode_to_utf8("plain {}"), "plain {}");
     EXPECT_EQ(utilapp::unicode_to_utf8("\\u4e2d"), "\xE4\xB8\xAD");

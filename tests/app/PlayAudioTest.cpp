@@ -1,7 +1,11 @@
 #include "BridgeTestUtil.h"
 
+#include "app/Const.h"
 #include "app/FileList.h"
 #include "app/PlayAudio.h"
+#include "config.h"
+#include "core/Downloader.h"
+#include "support/FakeTransport.h"
 
 #include <algorithm>
 #include <fstream>
@@ -109,6 +113,19 @@ TEST_F(PlayAudioTest, PreloadSetsTheLimitAndLoadsTheListInOrder) {
     EXPECT_EQ(preloaded, std::vector<std::string>(list.begin(), list.end()));
 }
 
+TEST_F(PlayAudioTest, InjuryAndDeathVoicesAreShippedPreloadedFiles) {
+    auto list = PlayAudio::preloadList();
+    for (std::string_view name :
+         {Const::SOUND::die_male, Const::SOUND::die_female, Const::SOUND::injure_male, Const::SOUND::injure_female}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(std::find(list.begin(), list.end(), name), list.end());
+    }
+    EXPECT_EQ(Const::SOUND::injure_male, "sound/injure_m.mp3");
+    EXPECT_EQ(Const::SOUND::injure_female, "sound/injure_w.mp3");
+    EXPECT_EQ(Const::SOUND::die_male, "sound/die_m.mp3");
+    EXPECT_EQ(Const::SOUND::die_female, "sound/die_f.mp3");
+}
+
 TEST_F(PlayAudioTest, InitSilencesEverythingAfterTwentyMinutes) {
     UserConfig::loadConfig();
     G_SwitchMusic = 1;
@@ -160,6 +177,40 @@ TEST_F(FileListTest, MissingFilesComeListByListInAscendingOrder) {
     EXPECT_EQ(total2, total);
     EXPECT_EQ(missing2.size(), all - 1);
     EXPECT_EQ(std::count(missing2.begin(), missing2.end(), "wing/7000000.png"), 0);
+}
+
+TEST_F(FileListTest, DownloadsLandWhereTheStartUpSearchOrderLooks) {
+    // The search paths as the client's start-up sets them, over the real writable folder.
+    auto& files = host::FileUtils::getInstance();
+    files.setResourceRoot(dir / "app");
+    files.setWritablePath(dir / "writable");
+    StartupHooks hooks;
+    hooks.writablePath = [&] { return files.getWritablePath(); };
+    hooks.setSearchPaths = [&](const std::vector<std::string>& paths) { files.setSearchPaths(paths); };
+    const char* argv[] = {"client"};
+    const host::Rect visible = VISIBLE_RECT;
+    startUp(1, argv, hooks);
+    VISIBLE_RECT = visible;
+    ASSERT_EQ(files.getSearchPaths().front(), files.getWritablePath() + "tl/src/");
+
+    auto transport = std::make_shared<testsupport::FakeTransport>();
+    transport->files["wing/7000000.png"] = "png";
+    auto& dl = core::Downloader::getInstance();
+    dl.reset();
+    dl.setTransport(transport);
+    std::vector<bool> results;
+    dl.fetchFile("wing/7000000.png", [&](bool ok) { results.push_back(ok); });
+    transport->answerAll();
+    dl.update();
+    dl.update();
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_TRUE(files.isFileExist("wing/7000000.png"));
+    EXPECT_EQ(files.getStringFromFile("wing/7000000.png"), "png");
+    auto [missing, total] = FileList::getList();
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), "wing/7000000.png"), 0);
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), "wing/7000002.png"), 1);
+    dl.reset();
+    buildSwitches = BuildSwitches{};
 }
 
 TEST_F(FileListTest, NothingMissingWhenEveryFileIsThere) {

@@ -48,6 +48,38 @@ TEST(UtilJson, DecodeGivesNothingForTextsThatAreNotJson) {
     EXPECT_TRUE(util::decode(R"(["[[[[", "]]]"])").has_value());
 }
 
+// A list of n zeros as JSON text.
+std::string zeros(size_t n) {
+    std::string text = "[0";
+    text.reserve(2 * n + 1);
+    for (size_t i = 1; i < n; ++i)
+        text += ",0";
+    return text + "]";
+}
+
+TEST(UtilJson, BodiesOverTheElementOrByteBudgetAreRefused) {
+    struct Case {
+        std::string text;
+        bool decodes;
+    } cases[] = {
+        {zeros(util::kMaxJsonElements - 10), true},
+        {zeros(util::kMaxJsonElements + 1), false},
+        {zeros(2'000'000), false}, // a few KB zipped, 150 MB as a tree
+        {"{\"a\":" + zeros(util::kMaxJsonElements) + "}", false},
+        // Separators inside texts are no values.
+        {"[\"" + std::string(util::kMaxJsonElements * 2, ',') + "\"]", true},
+        // Bytes: the text and a fixed cost per value.
+        {"[\"" + std::string(util::kMaxJsonBytes - 100, 'x') + "\"]", true},
+        {"[\"" + std::string(util::kMaxJsonBytes - 100, 'x') + "\",1,2,3]", false},
+        {"[\"" + std::string(util::kMaxJsonBytes + 1, 'x') + "\"]", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40) + " (" + std::to_string(c.text.size()) + " bytes)");
+        EXPECT_EQ(util::decode(c.text).has_value(), c.decodes);
+        EXPECT_EQ(util::decodeOrdered(c.text).has_value(), c.decodes);
+    }
+}
+
 TEST(UtilUnicodeToUtf8, FollowsTheLegacyRules) {
     struct Case {
         std::string in, out;

@@ -116,7 +116,7 @@ struct Announce : UtilWidgetFixture {
         scene->addChild(rich);
     }
     const std::vector<host::RichElement>& set(const std::string& html) {
-        utilapp::setRichLabel(rich, html, "", 24, std::string("0x00ff00"));
+        utilapp::setRichLabel(rich, html, util::LinkSource::Server, "", 24, std::string("0x00ff00"));
         return rich->getElements();
     }
     std::vector<float> gapHeights() const {
@@ -191,9 +191,33 @@ TEST_F(Announce, TaskCaptionsAreHiddenAndKept) {
     EXPECT_FALSE(param->second->isVisible());
 }
 
+TEST_F(Announce, LinksOfPlayerTextFollowPlayerRules) {
+    // The same mark-up from the server and from a player: only the server's panel link acts.
+    const std::string html = "<a href='event:panel_menu_bag'>bag</a><pic src='em_1.png' href='event:panel_menu_bag'/>";
+    for (auto source : {util::LinkSource::Player, util::LinkSource::Server}) {
+        events.clear();
+        utilapp::setRichLabel(rich, html, source);
+        size_t links = 0;
+        for (const auto& e : rich->getElements())
+            if (e.type == host::RichElement::Type::Custom && e.node->getUser<std::string>(util::kLinkUserData)) {
+                ++links;
+                util::touchlink(e.node.get(), "panel_x");
+            }
+        ASSERT_EQ(links, 2u);
+        EXPECT_EQ(named(Notify::EVENT_OPEN_PANEL).size(), source == util::LinkSource::Server ? 2u : 0u);
+    }
+    // A link the client builds itself still works in player text.
+    events.clear();
+    utilapp::setRichLabel(rich, "<a href='event:local_chat_bob'>bob</a>", util::LinkSource::Player);
+    for (const auto& e : rich->getElements())
+        if (e.type == host::RichElement::Type::Custom && e.node->getUser<std::string>(util::kLinkUserData))
+            util::touchlink(e.node.get(), "panel_chatnew");
+    EXPECT_EQ(named(Notify::EVENT_TALK_PANEL).size(), 1u);
+}
+
 TEST_F(Announce, EmptyAndMalformedTexts) {
     EXPECT_TRUE(set("").empty());
-    utilapp::setRichLabel(rich, std::nullopt);
+    utilapp::setRichLabel(rich, std::nullopt, util::LinkSource::Server);
     EXPECT_TRUE(rich->getElements().empty());
     for (const char* bad : {"<<<>>>", "<font color=#zz size=abc>x", "<a href=", "<p>##", "</font></font></p>",
                             "<pic src=''>", "\t\r<br/>\xff\xfe", "<!-- open comment"}) {

@@ -2,6 +2,7 @@
 
 #include "app/NetProtocol.h"
 #include "app/util/Link.h"
+#include "host/Log.h"
 #include "host/Text.h"
 
 using utiltest::UtilWidgetFixture;
@@ -202,6 +203,21 @@ TEST_F(Link, PlayerChatMayOnlyCarryTheClientsOwnLinks) {
     touch("event:local_itemid_1001", "panel_chatnew", player);
     EXPECT_EQ(calls, std::vector<std::string>{"map m1 3 4 2"});
     EXPECT_EQ(names(), (std::vector<std::string>{"EVENT_TALK_PANEL", "EVENT_HANDLE_TIPS"}));
+}
+
+TEST_F(Link, PlayerNamesWithANewlineLogAsOneLine) {
+    std::vector<std::string> lines;
+    auto old = host::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
+    touch("event:guild_Bob\n[system] you are banned", "panel_chatnew", util::LinkSource::Player);
+    util::litenerTaskLink("local_goto_m1_x_y_Eve\nforged line");
+    host::setLogSink(old);
+    ASSERT_FALSE(lines.empty());
+    size_t refused = 0;
+    for (const auto& l : lines) {
+        EXPECT_EQ(l.find('\n'), std::string::npos) << l;
+        refused += l.find("link refused from player text: event:guild_Bob\\n[system] you are banned") == 0;
+    }
+    EXPECT_EQ(refused, 1u);
 }
 
 TEST_F(Link, TaskLinksWalkFlyAndGuide) {

@@ -28,7 +28,7 @@ protected:
         fs::create_directories(root / "tl");
         // The writable folder is searched first, as the client sets it up.
         host::FileUtils::getInstance().setSearchPaths({(root / "tl").string(), (root / "res").string()});
-        host::FileUtils::getInstance().setWritablePath((root / "tl").string());
+        host::FileUtils::getInstance().setWritablePath(root.string()); // downloads land in its "tl/"
         se.registerFunction("frames_callback", [this](const Args& a) {
             frameEvents.push_back(toText(argAt(a, 0)));
             return Value();

@@ -6,6 +6,7 @@
 #include "core/NativeCore.h"
 #include "core/ScriptEvents.h"
 #include "core/SpriteFrameManager.h"
+#include "host/AppState.h"
 #include "host/FileUtils.h"
 #include "host/HostFixture.h"
 #include "host/Http.h"
@@ -28,7 +29,7 @@ protected:
         HostFrameTest::SetUp();
         resetAll();
         auto& fu = host::FileUtils::getInstance();
-        fu.setWritablePath(dir.path() + "/tl");
+        fu.setWritablePath(dir.path()); // downloads land in its "tl/"
         fu.setSearchPaths({dir.path() + "/tl", dir.path() + "/res"});
         fu.createDirectory(dir.path() + "/res");
     }
@@ -91,3 +92,30 @@ TEST_F(HostBindings, AnimationsPlayFrameByFrameWithSounds) {
 }
 
 } // namespace
+
+TEST_F(HostBindings, WindowFocusRaisesBackgroundAndForegroundOnceWithTheHostTime) {
+    bindHost();
+    bindHost(); // bound again after a Director reset: still one event per change
+    auto& se = ScriptEvents::getInstance();
+    std::vector<std::pair<std::string, int64_t>> seen;
+    se.registerFunction("bg", [&](const Args& a) {
+        seen.push_back({"bg", toInt(argAt(a, 0))});
+        return Value();
+    });
+    se.registerFunction("fg", [&](const Args& a) {
+        seen.push_back({"fg", toInt(argAt(a, 0))});
+        return Value();
+    });
+    se.registerEvent(SCRIPTEVENT_APPLICATION_DID_ENTER_BACKGROUND, "bg");
+    se.registerEvent(SCRIPTEVENT_APPLICATION_WILL_ENTER_FOREGROUND, "fg");
+    auto& app = host::AppState::getInstance();
+    int64_t t0 = host::Clock::millis();
+    app.enterBackground();
+    app.enterBackground();
+    host::Clock::advance(31);
+    app.enterForeground();
+    app.reset();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(std::string("bg"), t0));
+    EXPECT_EQ(seen[1], std::make_pair(std::string("fg"), t0 + 31000));
+}

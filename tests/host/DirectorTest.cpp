@@ -152,3 +152,30 @@ TEST(ClockTest, RandomSourceIsSeededOrScripted) {
     EXPECT_EQ(Clock::random(), 1u);
     Clock::setRandomSource(nullptr);
 }
+
+TEST_F(DirectorTest, TheFrontEndFeedsInputAfterThePollersDrawsLastAndOutlivesAReset) {
+    std::vector<std::string> order;
+    auto attach = [&] {
+        director().setFrontEnd({[&] { order.push_back("input"); },
+                                [&] {
+                                    order.push_back("draw");
+                                    throw std::runtime_error("draw failed"); // guarded: the loop goes on
+                                }});
+    };
+    attach();
+    director().addPoller("socket", [&] { order.push_back("socket"); });
+    director().getScheduler().schedule([&](float) { order.push_back("timer"); }, 0);
+    director().addFrameCallback("client", [&](float) { order.push_back("client"); });
+    director().stepFrames(1);
+    EXPECT_THAT(order, ElementsAre("socket", "input", "timer", "client", "draw"));
+    order.clear();
+    director().reset();
+    EXPECT_TRUE(director().hasFrontEnd());
+    director().stepFrames(1);
+    EXPECT_THAT(order, ElementsAre("input", "draw"));
+    director().setFrontEnd({});
+    EXPECT_FALSE(director().hasFrontEnd());
+    order.clear();
+    director().stepFrames(1);
+    EXPECT_TRUE(order.empty());
+}

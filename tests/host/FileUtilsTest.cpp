@@ -146,4 +146,65 @@ TEST_F(FileUtilsTest, WriteToWritableRefusesEscapesWithALogLine) {
     EXPECT_EQ(fu.writablePathFor("a/../../b"), "");
 }
 
+TEST_F(FileUtilsTest, WritesBelowTheWritableFolderNeverFollowASymbolicLink) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir / "outside");
+    fs::create_directories(dir / "w");
+    fs::create_directory_symlink(dir / "outside", dir / "w/linked");
+    fs::create_directories(dir / "w/real");
+    fs::create_directory_symlink(dir / "outside", dir / "w/real/deeper");
+    put(dir / "outside/target.txt", "old");
+    fs::create_symlink(dir / "outside/target.txt", dir / "w/file-link.txt");
+    struct Case {
+        const char* rel;
+    } cases[] = {{"linked/x.txt"}, {"linked/new/x.txt"}, {"real/deeper/x.txt"}, {"file-link.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rel);
+        logs.clear();
+        EXPECT_FALSE(fu.writeToWritable(c.rel, "bad"));
+        EXPECT_FALSE(fu.writeStringToFile("bad", fu.getWritablePath() + c.rel));
+        EXPECT_FALSE(logs.empty());
+    }
+    // Nothing landed outside, and the linked file kept its bytes.
+    EXPECT_EQ(fu.listFiles(dir / "outside"), std::vector<std::string>{dir / "outside/target.txt"});
+    EXPECT_EQ(fu.getStringFromFile(dir / "outside/target.txt"), "old");
+    // Real folders still take writes, new ones are made on the way.
+    EXPECT_TRUE(fu.writeToWritable("real/ok.txt", "fine"));
+    EXPECT_TRUE(fu.writeToWritable("real/made/ok.txt", "fine"));
+    EXPECT_EQ(fu.getStringFromFile(dir / "w/real/made/ok.txt"), "fine");
+    EXPECT_TRUE(fu.writeStringToFile("again", fu.getWritablePath() + "real/ok.txt"));
+    EXPECT_EQ(fu.getStringFromFile(dir / "w/real/ok.txt"), "again");
+}
+
+TEST(LogCleanUp, SecretValuesAreMaskedAndControlCharactersEscaped) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"cpOrderID = ORD-1", "cpOrderID = ***"},
+        {R"({"cpOrderID":"ORD-1","amount":30})", R"({"cpOrderID":"***","amount":30})"},
+        {R"({"loginKey": "k\"ey", "n": 1})", R"({"loginKey": "***", "n": 1})"},
+        {"ticket=abc&x=1", "ticket=***&x=1"},
+        {"TOKEN: t0k en", "TOKEN: *** en"},
+        {"password=", "password="},
+        // Other words that merely contain a secret name are left alone.
+        {"ticketseed = 5, getToken = 2", "ticketseed = 5, getToken = 2"},
+        {"the token is gone", "the token is gone"},
+        {"name a\nb", "name a\\nb"},
+        {std::string("one\ntwo\r\t\x1b[31m\x7f"), "one\\ntwo\\r\\t\\x1b[31m\\x7f"},
+        {"中文 stays", "中文 stays"},
+        {"ticket=a\nb", "ticket=***\\nb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(host::cleanLogLine(c.in), c.out);
+        EXPECT_EQ(host::cleanLogLine(host::cleanLogLine(c.in)), c.out); // applying it twice changes nothing
+    }
+    std::vector<std::string> lines;
+    auto old = host::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
+    host::log("player Bob\n[system] forged line");
+    host::setLogSink(old);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "player Bob\\n[system] forged line");
+}
+
 } // namespace

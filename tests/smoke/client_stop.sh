@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The client exits with 0 after --frames N, and on SIGTERM and SIGINT.
+# The headless client exits with 0 after --frames N, and on SIGTERM and SIGINT.
 set -u
 client=$1
-"$client" --frames 3 || { echo "--frames 3 failed"; exit 1; }
+"$client" --headless --frames 3 || { echo "--frames 3 failed"; exit 1; }
 "$client" --help >/dev/null || { echo "--help failed"; exit 1; }
 if "$client" --bogus 2>/dev/null; then echo "unknown argument accepted"; exit 1; fi
 for sig in TERM INT; do
-    "$client" &
+    "$client" --headless &
     pid=$!
     # Signal only once the handler is installed (bounded wait), so a slow start is not a failure.
     num=$(kill -l "$sig")

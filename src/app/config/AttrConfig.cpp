@@ -1,5 +1,6 @@
 #include "app/config/AttrConfig.h"
 
+#include "app/Const.h"
 #include "app/config/WireFields.h"
 
 AttrConfigTable AttrConfig;
@@ -97,7 +98,9 @@ std::optional<AttrCfg> AttrCfg::fromValues(const ConfigValues& values) {
 }
 
 void AttrConfigTable::LoadConfig(const AttrCfg& cfg) {
-    _cfgs[cfg.Id] = cfg;
+    util::putCapped(
+        _cfgs, _order, cfg.Id, cfg, {Const::CAP::attrCfgEntries, Const::CAP::attrCfgEntries * sizeof(AttrCfg)},
+        [](const AttrCfg&) { return sizeof(AttrCfg); }, _capLog, "AttrConfig");
 }
 
 const AttrCfg* AttrConfigTable::GetConfig(int64_t id) const {

@@ -1,6 +1,7 @@
 // Attribute set registry: the attribute sets that item configurations point to, sent by the server as one list.
 #pragma once
 #include "app/config/ConfigValue.h"
+#include "app/util/Capped.h"
 
 #include <cstdint>
 #include <map>
@@ -98,10 +99,16 @@ class AttrConfigTable {
 public:
     void LoadConfig(const AttrCfg& cfg);
     const AttrCfg* GetConfig(int64_t id) const;
-    void reset() { _cfgs.clear(); }
+    void reset() {
+        _cfgs.clear();
+        _order = {};
+    }
 
 private:
     std::map<int32_t, AttrCfg> _cfgs;
+    // Load order, so that the oldest records go at the cap.
+    util::TableOrder<int32_t> _order;
+    util::CapLog _capLog;
 };
 
 extern AttrConfigTable AttrConfig;

@@ -81,10 +81,59 @@ std::optional<ItemCfg> ItemCfg::fromValues(const ConfigValues& values) {
     return wirefields::fill(kItemFields, values);
 }
 
+namespace {
+size_t bytesOf(const ItemCfg& c) {
+    return sizeof(ItemCfg) + c.Name.size() + c.Script.size() + c.Desp.size() + c.Source.size();
+}
+} // namespace
+
+void ItemConfigTable::dropName(const CfgPtr& rec) {
+    auto n = _cfgsByName.find(rec->Name);
+    if (n != _cfgsByName.end() && n->second == rec)
+        _cfgsByName.erase(n);
+}
+
 void ItemConfigTable::LoadConfig(const ItemCfg& cfg) {
     auto rec = std::make_shared<const ItemCfg>(cfg);
-    _cfgs[rec->Id] = rec;
+    if (auto old = _cfgs.find(rec->Id); old != _cfgs.end()) {
+        // A replaced record stays found by its old name; those names are capped on their own.
+        _order.bytes -= bytesOf(*old->second);
+        if (old->second->Name != rec->Name) {
+            auto n = _cfgsByName.find(old->second->Name);
+            if (n != _cfgsByName.end() && n->second == old->second) {
+                _staleBytes += bytesOf(*old->second);
+                _stale.emplace_back(old->second->Name, old->second);
+            }
+        }
+        old->second = rec;
+    } else {
+        _cfgs.emplace(rec->Id, rec);
+        _order.keys.push_back(rec->Id);
+    }
+    _order.bytes += bytesOf(*rec);
     _cfgsByName[rec->Name] = rec;
+    size_t dropped = 0;
+    while (!_order.keys.empty() &&
+           (_cfgs.size() > Const::CAP::itemCfgEntries || _order.bytes > Const::CAP::itemCfgBytes)) {
+        auto it = _cfgs.find(_order.keys.front());
+        _order.keys.pop_front();
+        if (it == _cfgs.end())
+            continue;
+        _order.bytes -= bytesOf(*it->second);
+        dropName(it->second);
+        _cfgs.erase(it);
+        ++dropped;
+    }
+    while (!_stale.empty() &&
+           (_stale.size() > Const::CAP::itemCfgEntries / 4 || _staleBytes > Const::CAP::itemCfgBytes / 4)) {
+        auto [name, old] = std::move(_stale.front());
+        _stale.pop_front();
+        _staleBytes -= bytesOf(*old);
+        dropName(old);
+        ++dropped;
+    }
+    if (dropped)
+        _capLog.dropped("ItemConfig", dropped);
 }
 
 const ItemCfg* ItemConfigTable::GetConfig(int64_t id) const {
@@ -142,4 +191,7 @@ void ItemConfigTable::reset() {
     _cfgs.clear();
     _cfgsByName.clear();
     _cfgstype.clear();
+    _order = {};
+    _stale.clear();
+    _staleBytes = 0;
 }

@@ -3,12 +3,15 @@
 #include "app/config/ConfigValue.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "app/util/Capped.h"
 
 // One item type, fields in wire order (38 values).
 struct ItemCfg {
@@ -80,6 +83,13 @@ private:
     std::map<int32_t, CfgPtr> _cfgs;
     std::map<std::string, CfgPtr, std::less<>> _cfgsByName;
     std::map<int32_t, LevelTable> _cfgstype;
+    // Load order and bytes, so that the oldest records go at the cap.
+    util::TableOrder<int32_t> _order;
+    // Replaced records still found by their old names, oldest first, and their bytes.
+    std::deque<std::pair<std::string, CfgPtr>> _stale;
+    size_t _staleBytes = 0;
+    util::CapLog _capLog;
+    void dropName(const CfgPtr& rec);
 };
 
 extern ItemConfigTable ItemConfig;

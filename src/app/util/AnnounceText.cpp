@@ -141,8 +141,9 @@ struct Styles {
     }
 };
 
-void makeLinkTarget(host::Widget& w, const std::string& href, const std::string& parent, host::RichText* rich) {
-    util::setLink(w, href);
+void makeLinkTarget(host::Widget& w, const std::string& href, util::LinkSource source, const std::string& parent,
+                    host::RichText* rich) {
+    util::setLink(w, href, source);
     w.setTouchEnabled(true);
     host::NodeWeak weakRich = rich ? rich->shared_from_this() : nullptr;
     w.addClickEventListener([parent, weakRich](host::Widget& sender) {
@@ -168,7 +169,8 @@ host::RichTextPtr newRichLabel(host::Size size, float space) {
 }
 
 void setRichLabel(const host::RichTextPtr& richlabel, const std::optional<std::string>& htmltext,
-                  const std::string& parent, std::optional<float> tsize, const std::optional<std::string>& color) {
+                  util::LinkSource source, const std::string& parent, std::optional<float> tsize,
+                  const std::optional<std::string>& color) {
     if (host::Node::isNull(richlabel))
         return;
     richlabel->removeAllElements();
@@ -220,7 +222,7 @@ void setRichLabel(const host::RichTextPtr& richlabel, const std::optional<std::s
                     pic->setScale(0.7f);
                 std::string href = parser.getAttributeStr(i, "href");
                 if (!href.empty())
-                    makeLinkTarget(*pic, href, parent, richlabel.get());
+                    makeLinkTarget(*pic, href, source, parent, richlabel.get());
                 pushCustom(pic);
                 richlabel->setTouchEnabled(true);
             } else if (node->tag == core::TAG_P) {
@@ -244,7 +246,7 @@ void setRichLabel(const host::RichTextPtr& richlabel, const std::optional<std::s
                     auto label = util::newUILabel(lp);
                     if (underline == 1)
                         util::addUnderLine(label, host::Color4F{1, 0, 0, 1}, 1);
-                    makeLinkTarget(*label, href, parent, richlabel.get());
+                    makeLinkTarget(*label, href, source, parent, richlabel.get());
                     if (captionText == "ui_accept_task" || captionText == "ui_done_task") {
                         label->setVisible(false);
                         label->setTouchEnabled(false);

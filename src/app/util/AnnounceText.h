@@ -1,6 +1,7 @@
 // The pre-login rich text of announcements over the core's HTML-subset parser, the list join and
 // the name-plate nudge of the pre-login module; the mark-up escape and the resource-name check.
 #pragma once
+#include "app/util/Link.h"
 #include "host/RichText.h"
 
 #include <functional>
@@ -29,10 +30,11 @@ using ItemIconFactory = std::function<host::NodePtr(int typeId, std::optional<in
 void setItemIconFactory(ItemIconFactory factory);
 
 host::RichTextPtr newRichLabel(host::Size size, float space = 0);
-// Replaces the elements by those of the mark-up. parent: the key links report; tsize the base
-// size (20); color the base colour "0xRRGGBB" (white).
+// Replaces the elements by those of the mark-up. source: where the text came from; links of
+// player text may only do what the client builds links for (util::isLinkAllowed). parent: the key
+// links report; tsize the base size (20); color the base colour "0xRRGGBB" (white).
 void setRichLabel(const host::RichTextPtr& richlabel, const std::optional<std::string>& htmltext,
-                  const std::string& parent = "", std::optional<float> tsize = std::nullopt,
+                  util::LinkSource source, const std::string& parent = "", std::optional<float> tsize = std::nullopt,
                   const std::optional<std::string>& color = std::nullopt);
 
 template <class T> std::vector<T>& uptable(std::vector<T>& list, const std::vector<std::vector<T>>& lists) {

@@ -39,9 +39,14 @@ template <class Json> std::string encodeAny(const Json& value) {
     return wholeNumbers(value).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-// Bracket depth outside strings: the parser and the writer recurse per level.
-bool depthWithin(std::string_view text, size_t limit) {
-    size_t depth = 0;
+// One pass over the text before parsing: bracket depth outside strings (the parser and the writer
+// recurse per level), and the tree's size. Values are counted as containers plus separators, an
+// upper bound of the values the parser would make; the tree's bytes as the text's bytes plus a
+// fixed cost per value. A text over a budget is refused before any value is made.
+bool withinBudget(std::string_view text) {
+    if (text.size() > kMaxJsonBytes)
+        return false;
+    size_t depth = 0, values = 1;
     bool inString = false;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
@@ -50,20 +55,35 @@ bool depthWithin(std::string_view text, size_t limit) {
                 ++i;
             else if (c == '"')
                 inString = false;
-        } else if (c == '"') {
+            continue;
+        }
+        switch (c) {
+        case '"':
             inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit)
+            break;
+        case '[':
+        case '{':
+            if (++depth > kMaxJsonDepth)
                 return false;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
+            [[fallthrough]];
+        case ',':
+            if (++values > kMaxJsonElements)
+                return false;
+            break;
+        case ']':
+        case '}':
+            if (depth > 0)
+                --depth;
+            break;
+        default:
+            break;
         }
     }
-    return true;
+    return text.size() + values * kJsonValueCost <= kMaxJsonBytes;
 }
 
 template <class Json> std::optional<Json> decodeAny(std::string_view text) {
-    if (text.size() > kMaxJsonBytes || !depthWithin(text, kMaxJsonDepth))
+    if (!withinBudget(text))
         return std::nullopt;
     Json value = Json::parse(text.begin(), text.end(), nullptr, false);
     if (value.is_discarded())

@@ -21,11 +21,15 @@ namespace util {
 std::string encode(const nlohmann::json& value);
 std::string encode(const nlohmann::ordered_json& value);
 // The value of a JSON text; nothing for a text that is not JSON (empty, a plain message, a page),
-// nested deeper than kMaxJsonDepth or longer than kMaxJsonBytes.
+// or over the decoder's budget: nested deeper than kMaxJsonDepth, more than kMaxJsonElements
+// values, or a tree estimated above kMaxJsonBytes (the text plus kJsonValueCost per value), so
+// that a small zipped body cannot become a tree of hundreds of megabytes.
 std::optional<nlohmann::json> decode(std::string_view text);
 std::optional<nlohmann::ordered_json> decodeOrdered(std::string_view text);
 inline constexpr size_t kMaxJsonDepth = 512;
+inline constexpr size_t kMaxJsonElements = 250'000;
 inline constexpr size_t kMaxJsonBytes = 32u << 20;
+inline constexpr size_t kJsonValueCost = 48;
 
 // Standard base64; decoding gives nothing for an invalid text (length, alphabet, line breaks).
 std::string ToBase64(std::string_view bytes);

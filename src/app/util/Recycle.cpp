@@ -50,7 +50,7 @@ void GetRecItemList(const RecycleSource& source) {
         return;
     auto config = source.config ? source.config : [](int64_t id) { return ItemConfig.GetConfig(id); };
     std::vector<int64_t> found;
-    for (int pos = 0; pos < Const::ITEM_BAG_MAX; ++pos) {
+    for (int pos = Const::ITEM_BAG_BEGIN; pos < source.bagEnd; ++pos) {
         auto typeId = source.bagTypeAt(pos);
         if (!typeId)
             continue;

@@ -1,5 +1,7 @@
 // Automatic recycling: which bag item types the player ticked, and the request that recycles them.
 #pragma once
+#include "app/Const.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -26,6 +28,8 @@ struct RecycleSource {
     std::function<const ItemCfg*(int64_t typeId)> config;
     // Sends a server-script request (path, JSON text).
     std::function<void(const std::string& path, const std::string& payload)> push;
+    // One past the last bag position scanned: the bag with its bought slots, as every bag scan.
+    int bagEnd = Const::ITEM_BAG_BEGIN + Const::ITEM_BAG_SIZE;
 };
 
 inline constexpr std::string_view kRecycleScript = "gui.PanelRecycle.handlePanelData";

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-int ItemMirrorView::bagScanEnd() const {
-    int added = std::clamp(mBagSlotAdd, 0, Const::ITEM_DEPOT_BEGIN - Const::ITEM_BAG_BEGIN - Const::ITEM_BAG_SIZE);
-    return Const::ITEM_BAG_BEGIN + Const::ITEM_BAG_SIZE + added;
+int bagScanEnd(int64_t bagSlotAdd) {
+    int64_t added =
+        std::clamp<int64_t>(bagSlotAdd, 0, Const::ITEM_DEPOT_BEGIN - Const::ITEM_BAG_BEGIN - Const::ITEM_BAG_SIZE);
+    return Const::ITEM_BAG_BEGIN + Const::ITEM_BAG_SIZE + int(added);
 }

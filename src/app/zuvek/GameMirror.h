@@ -20,7 +20,8 @@ struct FightRecord {
     X(mMaxMp)                                                                                                          \
     X(mDC)                                                                                                             \
     X(mDCMax)                                                                                                          \
-    X(mMC) X(mMCMax) X(mSC) X(mSCMax) X(mAC) X(mACMax) X(mMAC) X(mMACMax) X(mBaojiProb) X(critProb) X(mBaojiPres)      \
+    X(mMC)                                                                                                             \
+    X(mMCMax) X(mSC) X(mSCMax) X(mAC) X(mACMax) X(mMAC) X(mMACMax) X(mBaojiProb) X(critProb) X(mBaojiPres)             \
         X(critPoint) X(mAccuracy) X(mDodge) X(mLuck) X(tenacity)
 #define FIGHT_RECORD_DECLARE(name) std::optional<int64_t> name;
     FIGHT_RECORD_FIELDS(FIGHT_RECORD_DECLARE)
@@ -37,6 +38,10 @@ struct UpgradeBonus {
 #undef UPGRADE_BONUS_DECLARE
 };
 
+// One past the last bag position that scans look at: the bag size plus the added slots, kept below the depot
+// however many slots the server claims to have added.
+int bagScanEnd(int64_t bagSlotAdd);
+
 struct ItemMirrorView {
     // NetClient:getNetItem: the item at a position, or nothing.
     std::function<std::optional<RuleItem>(int pos)> getNetItem;
@@ -50,9 +55,7 @@ struct ItemMirrorView {
     std::optional<int> avatarJob;
 
     std::optional<RuleItem> itemAt(int pos) const { return getNetItem ? getNetItem(pos) : std::nullopt; }
-    // One past the last bag position that scans look at: the bag size plus the added slots, kept below the depot
-    // however many slots the server claims to have added.
-    int bagScanEnd() const;
+    int bagScanEnd() const { return ::bagScanEnd(mBagSlotAdd); }
 };
 
 namespace mirror_detail {

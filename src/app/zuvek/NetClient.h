@@ -2,8 +2,13 @@
 // of the character's state, and the event hub of the whole client.
 #pragma once
 #include "app/Const.h"
+#include "app/util/Capped.h"
+#include "app/zuvek/GameMirror.h"
 #include "app/zuvek/NetMessages.h"
+#include "app/zuvek/NetMessagesOwn.h"
 #include "app/zuvek/NetMessagesSocial.h"
+#include "app/zuvek/NetMessagesWorld.h"
+#include "app/zuvek/NetOwnRecords.h"
 #include "app/zuvek/NetRecords.h"
 
 #include <nlohmann/json.hpp>
@@ -25,6 +30,8 @@ class ByteArray;
 class SocketManager;
 struct NativeMessageIds;
 } // namespace core
+#include "host/Types.h"
+
 namespace host {
 class Node;
 class KeyValueStore;
@@ -82,12 +89,54 @@ struct NetClientLinks {
     // Tells the native client which ids carry the messages it consumes.
     std::function<void(const core::NativeMessageIds& ids)> setNativeMessageIds;
     std::function<void()> initClient;
-    // Chat history: a line from the server's notices (source id, text, channel label).
-    std::function<void(uint32_t srcId, const std::string& text, const std::string& label)> addToMsgHistory;
-
-    // --- social
-    // The chat's private message request, with its checks (the trade refusal answers by it).
-    std::function<void(const std::string& target, const std::string& text)> PrivateChat;
+    // The main role (installed with it) and the game scene.
+    std::function<bool()> isInGame; // MAIN_IS_IN_GAME
+    std::function<void(const std::string& mapId, int x, int y, int flag)> startAutoMoveToMap;
+    std::function<void()> checkAutoMove;
+    std::function<void()> MoveToContinueTask;
+    std::function<void()> startAutoFight;
+    // The map's searched monsters; an empty map id clears the main role's list.
+    std::function<void(const std::string& mapId, const std::map<int32_t, NetMapGhost>& list)> setMapGhostList;
+    std::function<void(int64_t ghostId)> completeCollect;
+    std::function<bool()> cruiseOpen; // MainRole._cruiseOpen
+    std::function<void(const std::string& name)> setTargetNPCName;
+    // The game scene's clean-up of effects and unused resources at a map entry.
+    std::function<void()> clearMapEffects;
+    std::function<void()> resetLeftTopTick; // UILeftTop.resetTick
+    // Screen point of the bag button's full mark, where picked-up items fly.
+    std::function<std::optional<host::Vec2>()> bagButtonPoint;
+    std::function<void(const std::string& name)> setPrivatePlayerName;            // UILeftBottom.setPrivatePlayerName
+    std::function<void(int64_t ghostId, const std::string& text)> addTypewritter; // speech bubble over an actor
+    // --- own character: the main role, the item tips and the HUD's shared displays
+    // MainRole's cached fields (after MainRole.updateAttr). Empty while the main role module is not
+    // loaded: the combat and skill handlers then do nothing.
+    struct MainRoleState {
+        uint32_t mID = 0;
+        int mX = 0, mY = 0, mDir = 0;
+    };
+    std::function<MainRoleState()> mainRole;
+    // MainRole.updateAttr: refreshes the cached fields; false without a main avatar.
+    std::function<bool()> mainRoleUpdateAttr;
+    std::function<void(int dir)> setMainRoleDir;
+    // MainRole.checkCollect: the aim is a collectable monster and collecting started.
+    std::function<bool()> checkCollect;
+    // MainRole.checkSkillCastDistance and getGhostDistance on the ghost of that id (-1: no ghost).
+    std::function<bool(int skillId, uint32_t ghostId)> checkSkillCastDistance;
+    std::function<double(uint32_t ghostId)> getGhostDistance;
+    std::function<void(uint32_t ghostId)> checkMonKilled;
+    std::function<void(uint32_t attacker)> handleAttacked;
+    std::function<void(bool autoFight)> doAutoPick;
+    std::function<void(bool keepCruise)> stopAutoFight;
+    // MainRole.bodyEff with effid, layer and efftime.
+    std::function<void(int effid, int layer, double efftime)> bodyEff;
+    // The main avatar's actionUseSkill: effect type, target tile and id, effect resource, level.
+    std::function<void(int effectType, int x, int y, uint32_t targetId, int resId, int level)> actionUseSkill;
+    // MainRole._mainAvatar from the native ghost manager, after the character load.
+    std::function<void()> setMainAvatar;
+    // UIQuickSuccession.useCheckJiCheng: true when it takes the use of the bag item over.
+    std::function<bool(int position)> useCheckJiCheng;
+    // util.handleAttrChange: floating lines of the rises (nothing while the HUD's info part is absent).
+    std::function<void(std::map<std::string, double>& diff)> handleAttrChange;
 };
 
 // The own character; the attribute messages fill the rest of it.
@@ -97,6 +146,7 @@ struct NetCharacter {
     int32_t mCloth = -1;
     int32_t mWeapon = -1;
     int32_t mMount = -1;
+    int32_t mX = 0, mY = 0;
 
     // Team and guild.
     int32_t mGroupID = 0; // 0: no team
@@ -106,6 +156,27 @@ struct NetCharacter {
     std::string mGuildName;
     int32_t mGuildTitle = 0;
     std::string mGuildSeedId;
+    // The attributes by their position in the attribute message (0: read and not kept); absent
+    // until the first one.
+    // clang-format off
+#define NET_CHARACTER_ATTRS(X) \
+    X(1, mMaxHp) X(2, mMaxMp) X(3, mMaxBurden) X(4, mBurden) X(5, mMaxLoad) X(6, mLoad) X(7, mMaxBrawn) \
+    X(8, mBrawn) X(9, mMaxAC) X(10, mAC) X(11, mMaxMAC) X(12, mMAC) X(13, mMaxDC) X(14, mDC) X(15, mMaxMC) \
+    X(16, mMC) X(17, mMaxSC) X(18, mSC) X(19, mAccuracy) X(20, mDodge) X(21, mDropProb) X(22, mDoubleAttProb) \
+    X(23, mTotalUpdLevel) X(24, mFightPoint) X(25, mLuck) X(26, mHonor) X(27, mXishou) X(28, critProb) \
+    X(29, critPoint) X(30, tenacity) X(31, holyDam) X(32, mPreventQiege) X(33, mPreventBaoji) X(34, mPreventMabi) \
+    X(37, step_effid) X(38, guanghuanid) X(39, attackSpeed) X(40, mXixueProb)
+    // clang-format on
+#define NET_CHARACTER_DECLARE(pos, name) std::optional<int64_t> name;
+    NET_CHARACTER_ATTRS(NET_CHARACTER_DECLARE)
+#undef NET_CHARACTER_DECLARE
+
+    std::optional<double> mCurExperience;
+    std::optional<double> mCurrentLevelMaxExp;
+    std::optional<int32_t> ExperienceChangeValue;
+    std::optional<int32_t> mLevel;
+    std::optional<int64_t> mGameMoney, mGameMoneyBind, mVCoin, mVCoinBind, mVoucher;
+    std::map<int32_t, TotalAttr> mTotalAttrs;
 };
 
 // State of one session: everything here starts anew at NetClient.init().
@@ -115,6 +186,8 @@ struct NetSession {
     NetCharacter mCharacter;
     std::unordered_map<int32_t, ItemDesp> mItemDesp;
     std::unordered_map<int64_t, UpgradeDesp> mUpgradeDesp;
+    util::TableOrder<int32_t> mItemDespOrder;
+    util::TableOrder<int64_t> mUpgradeDespOrder;
     int64_t severDay = 0, mergeDay = 0, mergeTimes = 0;
     std::optional<int32_t> mSortFlag;
     bool mIsBagShowRedDot = false;
@@ -122,6 +195,8 @@ struct NetSession {
     // Function opening.
     nlohmann::json m_func = nlohmann::json::object();
     bool menuChange = false;
+    // Functions that "newfunc" added, oldest first (kind, function), so the oldest can go at the cap.
+    std::deque<std::pair<std::string, std::string>> m_funcAdded;
     std::map<nlohmann::json, nlohmann::json> mAllFuncs;
     nlohmann::json mExtendButtons;
     nlohmann::json mBasicButtons = nlohmann::json::object();
@@ -134,6 +209,40 @@ struct NetSession {
     std::string mBlackBoardTitle, mBlackBoardMsg;
     // Bottom tips: tip key to its pending entries.
     std::map<std::string, std::vector<nlohmann::json>> tipsMsg;
+
+    // Chat: the history (oldest first), horn lines, the last channel used and the last world message.
+    std::vector<netChat> mChatHistroy;
+    std::vector<std::string> mHornChat;
+    std::optional<std::string> lastChatChannel;
+    int64_t WorldChatTime = 0;
+
+    // The map: where the character stands, what it allows, its exits, NPCs, spawn points and the
+    // monster search; options and the map-link graph last the session.
+    NetMap mNetMap;
+    std::map<std::string, NetMapOption> mapOption;
+    std::map<std::string, NetMapConn> mMapConn;
+    std::map<std::string, std::vector<std::string>> mMiniMapConn;
+    std::vector<NetMiniNpc> mMiniNpc;
+    std::vector<NetMonGen> mMapMonGen;
+    std::string mMapMonGenId;
+    std::map<int32_t, NetMapGhost> mMapGhostList;
+    std::string mMapGhostMapId;
+    std::optional<std::string> mMapGhostReq, mMapGhostRes;
+    bool m_bReqCollect = false, m_bCollecting = false;
+    int64_t m_collectTime = 0, m_reqCollectTime = 0;
+
+    // NPC, player and item dialogs.
+    int64_t m_nNpcTalkId = 0;
+    std::string m_strNpcTalkMsg;
+    int64_t m_nItemTalkId = 0;
+    // NPC shops.
+    NetShopNpc mShopNpc;
+    std::vector<NetShopItem> mShopItemInfo;
+    std::optional<int64_t> mVcoinShopNpcID;
+    std::vector<NetShopItem> mVcoinShopItem;
+    // Tasks; the main task's kill target.
+    std::map<int32_t, NetTask> mTasks;
+    std::optional<std::string> mTaskTargetMon, mTaskTargetMap;
 
     TradeInfo mTradeInfo;
 
@@ -174,6 +283,43 @@ struct NetSession {
 
     int64_t mBagSlotAdd = 0, mDepotSlotAdd = 0, mWarState = 0, lastCallFriendTime = 0, mUseItemSendTag = 0,
             mSkillSendTag = 0;
+
+    // --- own items
+    std::map<int32_t, NetItem> mItems;
+    // Items of the last inspected player, by position.
+    std::map<int32_t, NetOtherItem> mOthersItems;
+    int32_t mBagMaxSlot = 0; // kept, not read
+    // Item id to its daily-limit entry {id, leftTimes, totalTimes}.
+    std::map<int64_t, nlohmann::json> itemDailyUseLimit;
+    // Recycle groups by sale type (entry n-1 for sale type n), appended by the server's pushes.
+    nlohmann::json Recitemnet_to;
+
+    // --- attributes, models and parameters
+    std::map<std::string, int64_t> mCharAttr;
+    std::map<uint32_t, std::map<int32_t, int32_t>> mModels;
+    std::map<uint32_t, std::map<int32_t, std::string>> mParam;
+    std::optional<GameParam> mGameParam;
+    std::vector<std::string> mExtendHalos;
+
+    // --- skills and shortcuts
+    std::vector<SkillDesp> m_skillsDesp;
+    std::map<int32_t, netSkill> m_netSkill;
+    bool m_bBanYueOn = false, m_bCiShaOn = false;
+    bool mLiehuoAction = false;
+    int32_t mLiehuoType = 0;
+    std::map<int32_t, int64_t> mSkillCDTime, mPublicCDTime;
+    std::map<int32_t, ShortCut> mShortCut;
+
+    // --- combat, buffs and relive
+    std::map<uint32_t, std::map<int32_t, NetBuff>> mNetBuff;
+    std::map<int64_t, StatusDef> mStatusDesp;
+    // Our start value: no mode confirmed yet (outside the mode table).
+    int32_t mAttackMode = 0;
+    std::map<uint32_t, MonsterOwner> mMonsterOwner;
+    // Our start value: no pet state received yet, so no automatic summoning before the server says 0.
+    int32_t mSlaveState = -1;
+    int32_t m_nCountDownDelay = 0;
+    std::string m_strCountDownMsg;
 };
 
 // State that outlives init(): only a new client object (the module reload) starts it afresh.
@@ -190,6 +336,17 @@ struct NetLasting {
     std::vector<GroupMember> mGroupMembers;
     std::vector<nlohmann::json> applyList;
     std::vector<singleMail> mails;
+
+    // Game-clock time of the last spawn-point request sent; client-wide, never reset by init.
+    std::optional<int64_t> last_ReqMapMonGen_time;
+    // Skill book red dots by skill id.
+    std::map<int32_t, bool> skillRed;
+    // Floating attribute-rise lines; made by the first attribute table and kept from then on.
+    std::optional<std::deque<std::string>> msgMid;
+    // Throttle of the coin sound: it plays while below 2; set to 1 again when a pick-up flight ends.
+    int coinMusicNum = 1;
+    // Robbery count of the own escort cart last seen.
+    int32_t stolenTimes = 0;
 
     // Keep-alive counters: module state, never reset by init.
     int64_t ping_time = 0;
@@ -285,6 +442,61 @@ public:
     const ItemDesp* getItemDefByID(int32_t typeId);
     const ItemDesp* getItemDefByName(const std::string& name);
 
+    // --- chat
+    void NormalChat(const std::string& msg);
+    void MapChat(const std::string& msg);
+    void PrivateChat(const std::string& target, const std::string& msg);
+    void WorldChat(const std::string& msg);
+    void HornChat(const std::string& msg);
+    void GuildChat(const std::string& msg);
+    void GroupChat(const std::string& msg);
+    void sendChatToLastChannel(const std::string& msg);
+    // Adds a message to the history unless its sender is blacklisted or its channel refused.
+    void addToMsgHistory(netChat chat);
+    void privateChatTo(const std::string& name);
+    void addChatRecentPlayer(const std::string& name);
+    // The text to show and the voice parts of a chat text.
+    static VoiceParts SeparateVipAndMsg(const std::string& strMsg);
+    // Channels of the chat handlers.
+    enum ChatChannel {
+        kNearChannel,
+        kMapChannel,
+        kPrivateChannel,
+        kWorldChannel,
+        kHornChannel,
+        kGuildChannel,
+        kGroupChannel
+    };
+
+    // --- map, movement, pick-up, collecting and stones
+    void PickUp(int32_t itemid, int32_t x = 0, int32_t y = 0);
+    void PickUpAll();
+    void StartCollect(int64_t id);
+    void DirectFly(int32_t flyId);
+    void ReqMapMonGen(const std::string& param = "");
+    void reqFindMapGhost(const std::string& mapid, int16_t num, const std::string& name = "", int16_t gtype = 0);
+    // Resets the per-map state of the client at each map entry.
+    void GameEnterMap();
+    bool has_near_player() const;
+    void useBackStone();
+    void useRandomStone();
+    void useBackStoneMainland();
+
+    // --- NPC, player and item dialogs, shops and tasks
+    void NpcTalk(int64_t npcid, const std::string& param);
+    void PlayerTalk(int64_t seed, const std::string& param);
+    void ItemTalk(int64_t itemid, int64_t seed, const std::string& param);
+    void NpcShop(int64_t npcId, int32_t page);
+    // Buys num of the id-th (1-based) good of the last shop answer.
+    void NpcBuy(size_t id, int32_t num);
+    void VcoinShopList(int32_t shopId, int32_t flags);
+    void VcoinShopBuy(size_t id, int32_t num);
+    void NPCSell(int32_t npcId, int32_t pos, int32_t typeId, int32_t number, int32_t flag);
+    // (step, sub-state) of a task, or nothing when the task is unknown.
+    std::optional<std::pair<int32_t, int32_t>> checkTaskState(int32_t taskid) const;
+    // Stores a task record whole, keeps the main task's kill target, and announces the change.
+    void setTask(NetTask task);
+
     // --- notices
     void alertLocalMsg(const std::string& msg, const std::string& mtype = "alert",
                        nlohmann::json param = nlohmann::json(), bool firstInQueue = false);
@@ -292,6 +504,12 @@ public:
     // The queue of a notice kind, or nothing for a kind outside the eight.
     std::deque<std::string>* alertQueue(std::string_view kind);
 
+    // Pushes that keep state: recycle settings by type, the skills the server casts itself, the
+    // daily use limits by item type, the siege candidate guild.
+    nlohmann::json Recitemnet_to;
+    nlohmann::json NetAutoSkills;
+    std::map<int64_t, nlohmann::json> itemDailyUseLimit;
+    std::string KHcandidate;
     // --- relations and the team
     void FriendChange(const std::string& name, int32_t title);
     void FriendApplyAgree(const std::string& name, int32_t agree);
@@ -356,6 +574,64 @@ public:
     void GetChartInfo(int32_t type, int32_t page);
     void InfoPlayer(const std::string& name);
     void CheckPlayerEquip(const std::string& name);
+    // --- own items: requests
+    void BagUseItem(int32_t position, int32_t typeId, std::optional<int32_t> num = std::nullopt);
+    bool BagUseItemByType(int32_t typeId);
+    void UndressItem(int32_t position);
+    void ItemPositionExchange(int32_t from, int32_t to);
+    void DropItem(int32_t pos, int32_t typeId, int32_t number);
+    void SortItem(int32_t flag);
+    void SplitItem(int32_t pos, int32_t typeId, int32_t num);
+    void DestoryItem(int32_t pos, int32_t typeId);
+    void AddBagSlot();
+    void AddDepotSlot();
+    bool takeItemFromLottory(int32_t itemPos);
+    // --- own items: queries
+    const NetItem* getNetItem(int32_t pos) const;
+    const ItemCfg* getItemCfgByPos(int32_t pos) const;
+    int32_t getItemPosByType(int32_t typeId) const;
+    bool hasItem(const std::string& name) const;
+    std::optional<int32_t> getNetItemById(int32_t typeId) const;
+    int64_t getTypeItemNum(int32_t typeId) const;
+    int getBagCount() const;
+    bool isBagFull() const;
+    bool isPosInBag(int32_t pos) const;
+    int getLeftBagNum() const;
+    bool canItemUse(int64_t typeId) const;
+    bool check_better_item(int32_t pos) const;
+    bool check_better_item(const NetItem& item) const;
+    void checkBagFull();
+    void checkBagRedDot();
+    void showItemCountChange(const NetItem* oldItem, const NetItem& newItem);
+    // One past the last bag position of every bag scan and free-slot search.
+    int bagEnd() const;
+    // Whether a position lies in a container (bag, depot, lottery depot, gem store, fashion depot, worn).
+    bool isItemPosition(int32_t pos) const;
+    // The mirror as the shared rules read it.
+    ItemMirrorView itemMirror();
+    // The automatic recycling over the bag.
+    void GetRecItemList();
+
+    // --- attributes, money, experience and level
+    void freshHPMP();
+    void ChangeMount();
+    int32_t getPlayerModel(uint32_t ghostId, int32_t modelId) const;
+    // The parameter text of the own ghost, or nothing (the number 0 of the callers) when none is stored.
+    std::optional<std::string> getServerParam(int32_t index) const;
+    void addExtendHalo(const std::optional<std::string>& name);
+    std::optional<size_t> checkExtendHalo(const std::string& name) const;
+
+    // --- skills, cool-downs and shortcuts
+    void UseSkill(int32_t skillId, int32_t x, int32_t y, uint32_t targetId);
+    void Turn(int32_t dir);
+    void SaveShortcut(bool notDispatch = false);
+    void checkSkillRedPoint();
+
+    // --- combat, buffs and relive
+    void ChangeAttackMode(int32_t mode);
+    void Relive(int32_t kind);
+    void CountDownFinish();
+    const MonsterOwner* getMonsterOwner(uint32_t monsterId) const;
 
     // Push types the client handles itself; each row receives (type, decoded value or null, body text).
     using PushHandler = void (NetClientObject::*)(const std::string& type, const nlohmann::json* value,
@@ -412,6 +688,46 @@ private:
     void pushTipsMsg(const std::string& type, const nlohmann::json* value, const std::string& body);
     void pushShowBottomMsg(const std::string& type, const nlohmann::json* value, const std::string& body);
     void pushActivityOpen(const std::string& type, const nlohmann::json* value, const std::string& body);
+    void buildClientPushes();
+#define NET_CLIENT_PUSH(name) void name(const std::string& type, const nlohmann::json* value, const std::string& body);
+    NET_CLIENT_PUSH(pushOpen)
+    NET_CLIENT_PUSH(pushClose)
+    NET_CLIENT_PUSH(pushNpcEcho)
+    NET_CLIENT_PUSH(pushTalkNpc)
+    NET_CLIENT_PUSH(pushFreshNpc)
+    NET_CLIENT_PUSH(pushAlert)
+    NET_CLIENT_PUSH(pushOpenTips)
+    NET_CLIENT_PUSH(pushCloseTips)
+    NET_CLIENT_PUSH(pushShowConfirm)
+    NET_CLIENT_PUSH(pushShowFun)
+    NET_CLIENT_PUSH(pushCallFriend)
+    NET_CLIENT_PUSH(pushInfoEvent)
+    NET_CLIENT_PUSH(pushExtendVisible)
+    NET_CLIENT_PUSH(pushSwitchUIMode)
+    NET_CLIENT_PUSH(pushRedPoint)
+    NET_CLIENT_PUSH(pushGuide)
+    NET_CLIENT_PUSH(pushGestureGuide)
+    NET_CLIENT_PUSH(pushTaskChange)
+    NET_CLIENT_PUSH(pushContinueTask)
+    NET_CLIENT_PUSH(pushFieldEvent)
+    NET_CLIENT_PUSH(pushShowFly)
+    NET_CLIENT_PUSH(pushAutoFight)
+    NET_CLIENT_PUSH(pushAutoCast)
+    NET_CLIENT_PUSH(pushSwitchAutoCast)
+    NET_CLIENT_PUSH(pushAddStatus)
+    NET_CLIENT_PUSH(pushKHcandidate)
+    NET_CLIENT_PUSH(pushItemDailyLimit)
+    NET_CLIENT_PUSH(pushRecitemnet)
+    NET_CLIENT_PUSH(pushDissolveGroup)
+    NET_CLIENT_PUSH(pushClearTradeRecord)
+    NET_CLIENT_PUSH(pushCallFriendIntime)
+    NET_CLIENT_PUSH(pushClearExploitAward)
+    NET_CLIENT_PUSH(pushDieRecord)
+    NET_CLIENT_PUSH(pushNothing)
+#undef NET_CLIENT_PUSH
+    // The bottom-tip list of a key; nothing when the key is new and tipsMsg holds its cap of keys.
+    std::vector<nlohmann::json>* tipList(const std::string& key);
+    void capTipList(std::vector<nlohmann::json>& list, util::Oldest oldest);
 
     // Item configuration and definitions.
     void onNotifyItemConfigList(netmsg::ItemConfigList&& m);
@@ -420,11 +736,54 @@ private:
     void onNotifyItemDesp(netmsg::NotifyItemDesp&& m);
     void onNotifyListUpgradeDesp(netmsg::UpgradeDespList&& m);
     void onNotifyItemPlusDespGroup(netmsg::ItemPlusDespGroup&& m);
+    void putItemDesp(ItemDesp d);
+
+    // Chat.
+    bool chatAllowed(const std::string& msg, size_t limit);
+    void sendChat(uint16_t id, const std::string& msg);
+    netChat chatOf(const std::string& text, const std::string& label);
+    bool channelRefused(const std::string& label);
+    void addHornLine(std::string line);
+    template <int Channel> void onResChat(netmsg::Text&& m);
+    void onResPrivateChat(netmsg::ResPrivateChat&& m);
+    template <int Channel> void onNotifyChat(netmsg::NotifyChat&& m);
+    void onNotifyMonsterChat(netmsg::NotifyMonsterChat&& m);
+
+    // Map and movement.
+    void onNotifyMapEnter(netmsg::NotifyMapEnter&& m);
+    void onNotifyMapLeave(netmsg::Empty&& m);
+    void onNotifyMapOption(netmsg::NotifyMapOption&& m);
+    void onNotifyMapConn(netmsg::NotifyMapConn&& m);
+    void onNotifyMiniMapConn(netmsg::NotifyMiniMapConn&& m);
+    void onNotifyMapMiniNpc(netmsg::NotifyMapMiniNpc&& m);
+    void onNotifyNpcShowFlags(netmsg::NotifyNpcShowFlags&& m);
+    void onNotifyFreeDirectFly(netmsg::NotifyFreeDirectFly&& m);
+    void onNotifyFindRoadGotoNotify(netmsg::NotifyFindRoadGotoNotify&& m);
+    void onNotifyGotoEndNotify(netmsg::Text&& m);
+    void onNotifyForceMove(netmsg::NotifyForceMove&& m);
+    void onNotifyMapMonGen(netmsg::NotifyMapMonGen&& m);
+    void onResFindMapGhost(netmsg::ResFindMapGhost&& m);
+    void onResPickUpAll(netmsg::ResPickUpAll&& m);
+    void onNotifyShowProgressBar(netmsg::NotifyShowProgressBar&& m);
+    void onNotifyCollectBreak(netmsg::Empty&& m);
+    void onNotifyCollectEnd(netmsg::Result&& m);
+    bool stoneRefused(const std::string& text);
+
+    // NPC, player and item dialogs, shops and tasks.
+    void onResNPCTalk(netmsg::ResNPCTalk&& m);
+    void onNotifyPlayerTalk(netmsg::NotifyPlayerTalk&& m);
+    void onNotifyItemTalk(netmsg::NotifyItemTalk&& m);
+    void onResNPCShop(netmsg::ResNPCShop&& m);
+    void onResVcoinShopList(netmsg::ResVcoinShopList&& m);
+    void onNotifyTaskChange(netmsg::NotifyTaskChange&& m);
+    void onReqTaskDesp(netmsg::Empty&& m);
 
     // Notices.
     void onNotifyAlert(netmsg::NotifyAlert&& m);
     void onNotifyBlackBoard(netmsg::NotifyBlackBoard&& m);
     void onNotifyLableInfo(netmsg::NotifyLableInfo&& m);
+    // A text kept for display, cut to the record cap.
+    std::string capRecordText(std::string text);
 
     // Relations and the team.
     void onResFriendApply(netmsg::ResFriendApply&& m);
@@ -475,6 +834,54 @@ private:
     void onResTakeBackVCoin(netmsg::ResTakeBackVCoin&& m);
     void onResGetChartInfo(netmsg::ResGetChartInfo&& m);
     void onResInfoPlayer(netmsg::ResInfoPlayer&& m);
+    // Own items.
+    void onNotifyListItemChange(netmsg::ListItemChange&& m);
+    void onNotifyItemChange(netmsg::ItemChange&& m);
+    void onNotifySlotAdd(netmsg::SlotAdd&& m);
+    void onNotifyItemPanelFresh(netmsg::IntValue&& m);
+    void onNotifyInfoItemChange(netmsg::InfoItemChange&& m);
+
+    // Attributes, money, experience and level.
+    void onNotifyAttributeChange(netmsg::AttributeChange&& m);
+    void onNotifyAttrChange(netmsg::AttrChange&& m);
+    void onNotifyTotalAttrParam(netmsg::TotalAttrParam&& m);
+    void onNotifyExpChange(netmsg::ExpChange&& m);
+    void onNotifyLevelChange(netmsg::IntValue&& m);
+    void onNotifyGameMoneyChange(netmsg::GameMoneyChange&& m);
+    void onNotifyHPMPChange(netmsg::HPMPChange&& m);
+    void onNotifyPowerChange(netmsg::PowerChange&& m);
+    void onNotifySetModel(netmsg::SetModel&& m);
+    void onNotifyParamData(netmsg::ParamData&& m);
+    void onNotifyParamDataLsit(netmsg::ParamDataList&& m);
+    void onNotifyGameParam(netmsg::NotifyGameParam&& m);
+    void onNotifyAvatarChange(netmsg::AvatarChange&& m);
+    void onNotifyCharacterLoad(netmsg::Empty&& m);
+    void onIgnoredTwoInts(netmsg::Skipped<"ii">&& m);
+    void onNotifyOfflineExpInfo(netmsg::Skipped<"iiiiiii">&& m);
+    void onNotifyURL(netmsg::Skipped<"zzzzzzzzzzzz">&& m);
+
+    // Skills and shortcuts.
+    void onNotifySkillDesp(netmsg::NotifySkillDesp&& m);
+    void onNotifySkillChange(netmsg::SkillChange&& m);
+    void onResUseSkill(netmsg::ResUseSkill&& m);
+    void onNotifyLoadShortcut(netmsg::LoadShortcut&& m);
+
+    // Combat, buffs and relive.
+    void onNotifyInjury(netmsg::Injury&& m);
+    void onNotifyDie(netmsg::Die&& m);
+    void onNotifyStatusDef(netmsg::NotifyStatusDef&& m);
+    void onNotifyBuffChange(netmsg::BuffChange&& m);
+    void onNotifyListBuff(netmsg::ListBuff&& m);
+    void onResChangeAttackMode(netmsg::IntValue&& m);
+    void onResRelive(netmsg::IntValue&& m);
+    void onNotifyFreeReliveLevel(netmsg::Skipped<"i">&& m);
+    void onNotifyCountDown(netmsg::CountDown&& m);
+    void onNotifyMonExpHiterChange(netmsg::MonExpHiterChange&& m);
+    void onNotifySlaveState(netmsg::IntValue&& m);
+    void onNotifyListChargeDart(netmsg::ListChargeDart&& m);
+    // Whether a ghost id is the main role's (ids read as signed ints compare as their unsigned bits).
+    bool isMainRoleId(uint32_t ghostId) const;
+    std::optional<NetBuff> makeBuff(int32_t buffId, double timeRemain) const;
 
     core::SocketManager* m_socket = nullptr;
     host::KeyValueStore* m_store = nullptr;
@@ -485,6 +892,8 @@ private:
     uint64_t m_socketdelay = 0; // connect guard timer, 0 when not running
     uint64_t m_connectAttempt = 0;
     std::unordered_map<uint16_t, int64_t> m_lastDropLog; // id -> host millis of its last drop line
+    // Drops over the caps of what the server fills, logged once a minute per list.
+    util::CapLog m_capLog;
 };
 
 // The application's network client.

@@ -99,24 +99,33 @@ void NetClientObject::onNotifyAttrConfigList(netmsg::AttrConfigList&& m) {
 }
 
 void NetClientObject::onNotifyListItemDesp(netmsg::ItemDespList&& m) {
-    for (ItemDesp& d : m.records) {
-        int32_t id = d.mTypeID;
-        mItemDesp.insert_or_assign(id, std::move(d));
-    }
+    for (ItemDesp& d : m.records)
+        putItemDesp(std::move(d));
 }
 
 void NetClientObject::onNotifyItemDesp(netmsg::NotifyItemDesp&& m) {
     int32_t id = m.desp.mTypeID;
-    mItemDesp.insert_or_assign(id, std::move(m.desp));
+    putItemDesp(std::move(m.desp));
     notify(Notify::EVENT_NOTIFY_GETITEMDESP, {{"type_id", id}});
 }
 
 void NetClientObject::onNotifyListUpgradeDesp(netmsg::UpgradeDespList&& m) {
     for (const UpgradeDesp& d : m.records)
-        mUpgradeDesp.insert_or_assign(d.key(), d);
+        util::putCapped(
+            mUpgradeDesp, mUpgradeDespOrder, d.key(), d,
+            {Const::CAP::upgradeDespEntries, Const::CAP::upgradeDespEntries * sizeof(UpgradeDesp)},
+            [](const UpgradeDesp&) { return sizeof(UpgradeDesp); }, m_capLog, "mUpgradeDesp");
 }
 
 void NetClientObject::onNotifyItemPlusDespGroup(netmsg::ItemPlusDespGroup&&) {}
+
+void NetClientObject::putItemDesp(ItemDesp d) {
+    const int32_t id = d.mTypeID;
+    util::putCapped(
+        mItemDesp, mItemDespOrder, id, std::move(d), {Const::CAP::itemDespEntries, Const::CAP::itemDespBytes},
+        [](const ItemDesp& r) { return sizeof(ItemDesp) + r.mName.size() + r.mDesp.size() + r.mSource.size(); },
+        m_capLog, "mItemDesp");
+}
 
 void NetClientObject::GetItemDesp(int32_t typeId, const std::string& itemName) {
     core::ByteArray& ba = BuildBA(NetProtocol::cReqGetItemDesp);

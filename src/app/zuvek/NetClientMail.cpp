@@ -118,8 +118,7 @@ void NetClientObject::InfoPlayer(const std::string& name) {
 }
 
 void NetClientObject::CheckPlayerEquip(const std::string& name) {
-    // The worn items of the last inspected player are not emptied here yet: their table belongs to
-    // the own-items messages.
+    mOthersItems.clear();
     checkTargetName = name;
     InfoPlayer(name);
 }

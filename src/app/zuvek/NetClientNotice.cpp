@@ -47,6 +47,18 @@ std::optional<std::pair<std::string, std::string>> bracketedName(const std::stri
 
 } // namespace
 
+std::string NetClientObject::capRecordText(std::string text) {
+    if (text.size() <= Const::CAP::recordBytes)
+        return text;
+    // Cut at a character boundary: never in the middle of a UTF-8 sequence.
+    size_t end = Const::CAP::recordBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end);
+    m_capLog.dropped("record text", 1);
+    return text;
+}
+
 std::deque<std::string>* NetClientObject::alertQueue(std::string_view kind) {
     if (kind == "alert")
         return &m_alertListAlert;
@@ -84,7 +96,15 @@ void NetClientObject::alertLocalMsg(const std::string& msg, const std::string& m
                 text = it->get<std::string>();
         }
     }
+    if (text.size() + util::kJsonValueBytes > Const::CAP::alertBytes) {
+        // Larger than its whole queue may hold: neither kept nor shown.
+        m_capLog.dropped("notice queue " + kind, 1);
+        return;
+    }
     queue->push_back(text);
+    util::trimToCap(
+        *queue, {Const::CAP::alertEntries, Const::CAP::alertBytes}, util::Oldest::Front,
+        [](const std::string& t) { return t.size() + util::kJsonValueBytes; }, m_capLog, "notice queue " + kind);
     if (!param.is_object() && !param.is_array())
         param = json::object();
     if (param.is_object())
@@ -162,15 +182,16 @@ void NetClientObject::onNotifyAlert(netmsg::NotifyAlert&& m) {
                     line = b->second;
                 }
         }
-        if (links.addToMsgHistory)
-            links.addToMsgHistory(0, line, label);
+        netChat chat = chatOf(line, label);
+        chat.m_uSrcId = 0;
+        addToMsgHistory(std::move(chat));
     }
 }
 
 void NetClientObject::onNotifyBlackBoard(netmsg::NotifyBlackBoard&& m) {
     mBlackBoardFlags = m.flags;
-    mBlackBoardTitle = std::move(m.title);
-    mBlackBoardMsg = std::move(m.text);
+    mBlackBoardTitle = capRecordText(std::move(m.title));
+    mBlackBoardMsg = capRecordText(std::move(m.text));
     notify(Notify::EVENT_LABEL_ZC);
 }
 

@@ -6,39 +6,51 @@
 #include "app/util/Encoding.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/NetClientHost.h"
+#include "app/zuvek/PushFields.h"
 #include "core/ByteArray.h"
 #include "host/Log.h"
 
 using nlohmann::json;
+using pushfields::field;
+using pushfields::fieldOrNull;
+using pushfields::isSet;
+using pushfields::keyText;
 
 namespace {
 
-// JSON false, null and absent count as not set; everything else (0 and "" too) is set.
-bool isSet(const json* v) {
-    return v && !v->is_null() && !(v->is_boolean() && !v->get<bool>());
+// A record kept for display holds only the fields the client reads.
+json pick(const json* value, std::initializer_list<std::string_view> keys) {
+    json out = json::object();
+    for (std::string_view k : keys)
+        if (const json* v = field(value, k))
+            out[std::string(k)] = *v;
+    return out;
 }
 
-const json* field(const json* obj, std::string_view key) {
-    if (!obj || !obj->is_object())
-        return nullptr;
-    auto it = obj->find(key);
-    return it == obj->end() ? nullptr : &*it;
+// The bottom-tip records: the confirm tip reads str, msg, callFunc and book; the activity notice
+// reads name, explain and up to six awards of id and num.
+json kingRecord(const json* value) {
+    return pick(value, {"str", "msg", "callFunc", "book"});
 }
 
-json fieldOrNull(const json* obj, std::string_view key) {
-    const json* v = field(obj, key);
-    return v ? *v : json();
+constexpr size_t kActivityAwards = 6;
+
+json activityRecord(const json* value) {
+    json out = pick(value, {"name", "explain"});
+    if (const json* awards = field(value, "awards"); awards && awards->is_array()) {
+        json kept = json::array();
+        for (const json& a : *awards) {
+            if (kept.size() == kActivityAwards)
+                break;
+            kept.push_back(pick(&a, {"id", "num"}));
+        }
+        out["awards"] = std::move(kept);
+    }
+    return out;
 }
 
-// A record's key text when it names one ("funcKey", "mType", ...); numbers count as their text.
-std::optional<std::string> keyText(const json* v) {
-    if (!v)
-        return std::nullopt;
-    if (v->is_string())
-        return v->get<std::string>();
-    if (v->is_number_integer())
-        return std::to_string(v->get<int64_t>());
-    return std::nullopt;
+size_t entryBytes(const json& v) {
+    return util::jsonBytes(v);
 }
 
 FuncOpenState stateOf(const json& record) {
@@ -75,6 +87,7 @@ void NetClientObject::buildPushTable() {
         {"showBottomMsg", &NetClientObject::pushShowBottomMsg},
         {"activityOpen", &NetClientObject::pushActivityOpen},
     };
+    buildClientPushes();
 }
 
 netmsg::NotifyPushScriptTable netmsg::NotifyPushScriptTable::decode(core::ByteArray& ba) {
@@ -105,10 +118,21 @@ void NetClientObject::pushAllGuiButtons(const std::string&, const json* value, c
     if (!value || !value->is_object())
         return;
     std::map<json, json> all;
+    size_t allBytes = 0, refused = 0;
     if (const json* list = field(value, "allFuncs"); list && (list->is_array() || list->is_object()))
         for (const json& rec : *list)
-            if (const json* id = field(&rec, "funcid"))
+            if (const json* id = field(&rec, "funcid")) {
+                size_t bytes = entryBytes(rec);
+                if (!all.count(*id) &&
+                    (all.size() >= Const::CAP::allFuncEntries || allBytes + bytes > Const::CAP::allFuncBytes)) {
+                    ++refused;
+                    continue;
+                }
+                allBytes += bytes;
                 all[*id] = rec;
+            }
+    if (refused)
+        m_capLog.dropped("mAllFuncs", refused);
     json basic = json::object();
     for (const auto& [id, rec] : all) {
         std::optional<std::string> key = keyText(field(&rec, "funcKey"));
@@ -127,9 +151,17 @@ void NetClientObject::pushAllGuiButtons(const std::string&, const json* value, c
     }
     mAllFuncs = std::move(all);
     mExtendButtons = fieldOrNull(value, "extend");
+    if (entryBytes(mExtendButtons) > Const::CAP::buttonBytes) {
+        m_capLog.dropped("mExtendButtons", 1);
+        mExtendButtons = json();
+    }
     mBasicButtons = std::move(basic);
-    if (const json* pushed = field(value, "basic"); isSet(pushed))
-        mBasicButtons = *pushed;
+    if (const json* pushed = field(value, "basic"); isSet(pushed)) {
+        if (entryBytes(*pushed) <= Const::CAP::buttonBytes)
+            mBasicButtons = *pushed;
+        else
+            m_capLog.dropped("mBasicButtons", 1);
+    }
     notify(Notify::EVENT_GUI_BUTTON);
 }
 
@@ -138,6 +170,29 @@ void NetClientObject::pushAllFunc(const std::string&, const json* value, const s
         return;
     json all = fieldOrNull(value, "allfunc");
     m_func = all.is_object() ? std::move(all) : json::object();
+    m_funcAdded.clear();
+    // A table replaced whole has no age: what lies past the cap in its own order goes.
+    size_t entries = 0, bytes = 0, dropped = 0;
+    for (auto kind = m_func.begin(); kind != m_func.end(); ++kind) {
+        bytes += kind.key().size() + util::kJsonValueBytes;
+        if (!kind->is_object()) {
+            bytes += entryBytes(*kind);
+            continue;
+        }
+        for (auto f = kind->begin(); f != kind->end();) {
+            size_t b = f.key().size() + entryBytes(*f);
+            if (entries >= Const::CAP::funcEntries || bytes + b > Const::CAP::funcBytes) {
+                f = kind->erase(f);
+                ++dropped;
+                continue;
+            }
+            ++entries;
+            bytes += b;
+            ++f;
+        }
+    }
+    if (dropped)
+        m_capLog.dropped("m_func", dropped);
 }
 
 void NetClientObject::pushNewFunc(const std::string&, const json* value, const std::string& body) {
@@ -151,20 +206,49 @@ void NetClientObject::pushNewFunc(const std::string&, const json* value, const s
     if (isSet(field(&ofType, *func)))
         return;
     ofType[*func] = 1;
+    m_funcAdded.emplace_back(*mType, *func);
+    size_t entries = 0, bytes = 0;
+    for (auto kind = m_func.begin(); kind != m_func.end(); ++kind) {
+        bytes += kind.key().size() + entryBytes(*kind);
+        entries += kind->is_object() ? kind->size() : 0;
+    }
+    size_t dropped = 0;
+    while (!m_funcAdded.empty() && (entries > Const::CAP::funcEntries || bytes > Const::CAP::funcBytes)) {
+        auto [oldType, oldFunc] = m_funcAdded.front();
+        m_funcAdded.pop_front();
+        auto kind = m_func.find(oldType);
+        if (kind == m_func.end() || !kind->is_object() || !kind->contains(oldFunc))
+            continue;
+        bytes -= oldFunc.size() + util::kJsonValueBytes + entryBytes((*kind)[oldFunc]);
+        kind->erase(oldFunc);
+        --entries;
+        ++dropped;
+    }
+    if (dropped)
+        m_capLog.dropped("m_func", dropped);
     if (*mType == "menu")
         menuChange = true;
-    if (netHost::guiding())
-        guideTab[1] = body;
-    else
+    if (netHost::guiding()) {
+        if (body.size() <= Const::CAP::recordBytes)
+            guideTab[1] = body;
+        else
+            m_capLog.dropped("guideTab", 1);
+    } else
         notify(Notify::EVENT_OPEN_NEWFUNC, {{"data", body}});
 }
 
 void NetClientObject::pushFuncPreview(const std::string&, const json* value, const std::string&) {
     if (!value)
         return;
+    // The preview reads visible, level and pushicon of the push.
+    json data = pick(value, {"visible", "level", "pushicon"});
+    if (entryBytes(data) > Const::CAP::recordBytes) {
+        m_capLog.dropped("mFuncPreview", 1);
+        return;
+    }
     json visible = fieldOrNull(value, "visible");
-    mFuncPreview = {{"visible", visible}, {"data", *value}};
-    notify(Notify::EVENT_HANDLE_FUNC_PREVIEW, {{"visible", visible}, {"data", *value}});
+    mFuncPreview = {{"visible", visible}, {"data", data}};
+    notify(Notify::EVENT_HANDLE_FUNC_PREVIEW, {{"visible", std::move(visible)}, {"data", std::move(data)}});
 }
 
 FuncOpenState NetClientObject::checkFuncOpened(const std::string& name) const {
@@ -192,8 +276,32 @@ bool NetClientObject::checkGuiButton(const std::string& name) const {
 
 // ---------------------------------------------------------------- bottom-tip pushes
 
+std::vector<json>* NetClientObject::tipList(const std::string& key) {
+    if (auto it = tipsMsg.find(key); it != tipsMsg.end())
+        return &it->second;
+    if (tipsMsg.size() >= Const::CAP::tipKeys)
+        for (auto it = tipsMsg.begin(); it != tipsMsg.end(); ++it)
+            if (it->second.empty()) {
+                tipsMsg.erase(it);
+                break;
+            }
+    if (tipsMsg.size() >= Const::CAP::tipKeys) {
+        m_capLog.dropped("tipsMsg keys", 1);
+        return nullptr;
+    }
+    return &tipsMsg[key];
+}
+
+void NetClientObject::capTipList(std::vector<json>& list, util::Oldest oldest) {
+    util::trimToCap(list, {Const::CAP::tipEntries, Const::CAP::tipBytes}, oldest, entryBytes, m_capLog, "tipsMsg");
+}
+
 void NetClientObject::pushTipGuild(const std::string&, const json*, const std::string&) {
-    tipsMsg["tip_guild"].push_back("tip_guild");
+    std::vector<json>* list = tipList("tip_guild");
+    if (!list)
+        return;
+    list->push_back("tip_guild");
+    capTipList(*list, util::Oldest::Front);
     notify(Notify::EVENT_SHOW_BOTTOM, {{"str", "tip_guild"}});
 }
 
@@ -201,14 +309,18 @@ void NetClientObject::pushTipsMsg(const std::string&, const json* value, const s
     std::optional<std::string> tipType = keyText(field(value, "tipType"));
     if (!tipType)
         return;
-    std::vector<json>& list = tipsMsg[*tipType];
+    std::vector<json>* list = tipList(*tipType);
+    if (!list)
+        return;
     if (isSet(field(value, "visible"))) {
         const json* id = field(value, "tipId");
         json entry = isSet(id) ? *id : json(*tipType);
-        if (std::find(list.begin(), list.end(), entry) == list.end())
-            list.push_back(std::move(entry));
+        if (std::find(list->begin(), list->end(), entry) == list->end()) {
+            list->push_back(std::move(entry));
+            capTipList(*list, util::Oldest::Front);
+        }
     } else {
-        list.clear();
+        list->clear();
     }
     notify(Notify::EVENT_SHOW_BOTTOM, {{"str", *tipType}});
 }
@@ -220,18 +332,25 @@ void NetClientObject::pushShowBottomMsg(const std::string&, const json* value, c
     std::string key = str->get<std::string>();
     if (key != "tip_king" && key != "tip_activity")
         return;
-    std::vector<json>& list = tipsMsg[key];
-    if (isSet(field(value, "hide")))
-        list.clear();
-    else
-        list.insert(list.begin(), *value);
+    std::vector<json>* list = tipList(key);
+    if (!list)
+        return;
+    if (isSet(field(value, "hide"))) {
+        list->clear();
+    } else {
+        list->insert(list->begin(), key == "tip_king" ? kingRecord(value) : activityRecord(value));
+        capTipList(*list, util::Oldest::Back);
+    }
     notify(Notify::EVENT_SHOW_BOTTOM, {{"str", key}});
 }
 
 void NetClientObject::pushActivityOpen(const std::string&, const json* value, const std::string&) {
     if (!value)
         return;
-    std::vector<json>& list = tipsMsg["tip_activity"];
-    list.insert(list.begin(), *value);
+    std::vector<json>* list = tipList("tip_activity");
+    if (!list)
+        return;
+    list->insert(list->begin(), activityRecord(value));
+    capTipList(*list, util::Oldest::Back);
     notify(Notify::EVENT_SHOW_BOTTOM, {{"str", "tip_activity"}});
 }

@@ -215,10 +215,7 @@ void NetClientObject::onNotifyTradeInvite(netmsg::Text&& m) {
         notify(Notify::EVENT_SHOW_BOTTOM, {{"str", "tip_trade"}});
         return;
     }
-    if (links.PrivateChat)
-        links.PrivateChat(m.text, "我已关闭交易，请不要再烦我！");
-    else
-        host::log("net: no private chat to refuse a trade");
+    PrivateChat(m.text, "我已关闭交易，请不要再烦我！");
 }
 
 void NetClientObject::onNotifyTradeInfo(netmsg::NotifyTradeInfo&& m) {

@@ -1,0 +1,736 @@
+#include "desktop/NodeRenderer.h"
+
+#include "host/Button.h"
+#include "host/CheckBox.h"
+#include "host/ClippingNode.h"
+#include "host/DrawNode.h"
+#include "host/EditBox.h"
+#include "host/ImageView.h"
+#include "host/Layer.h"
+#include "host/Layout.h"
+#include "host/LoadingBar.h"
+#include "host/ProgressTimer.h"
+#include "host/Sprite.h"
+#include "host/Text.h"
+#include "host/TextField.h"
+#include "host/Utf8.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace desktop {
+
+namespace {
+
+using host::Affine;
+using host::Rect;
+using host::Size;
+using host::Vec2;
+
+Affine translate(float x, float y) {
+    return {1, 0, 0, 1, x, y};
+}
+
+Uint8 byte(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+SDL_Color toColor(host::Color4B c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+// A colour tinted by a node's own colour.
+SDL_Color tinted(SDL_Color c, host::Color3B node) {
+    return {static_cast<Uint8>(c.r * node.r / 255), static_cast<Uint8>(c.g * node.g / 255),
+            static_cast<Uint8>(c.b * node.b / 255), c.a};
+}
+
+bool ordered(const std::vector<host::NodePtr>& children) {
+    for (size_t i = 1; i < children.size(); ++i) {
+        const auto& a = *children[i - 1];
+        const auto& b = *children[i];
+        if (a.getLocalZOrder() > b.getLocalZOrder() ||
+            (a.getLocalZOrder() == b.getLocalZOrder() && a.getOrderOfArrival() > b.getOrderOfArrival()))
+            return false;
+    }
+    return true;
+}
+
+// Nine-slice cap insets in picture pixels; none given means the centre third, as the host's panels do.
+Rect effectiveInsets(Rect insets, float w, float h) {
+    if (insets.size.width <= 0 || insets.size.height <= 0)
+        return Rect(w / 3, h / 3, w / 3, h / 3);
+    float x = std::clamp(insets.origin.x, 0.0f, w);
+    float y = std::clamp(insets.origin.y, 0.0f, h);
+    return Rect(x, y, std::clamp(insets.size.width, 0.0f, w - x), std::clamp(insets.size.height, 0.0f, h - y));
+}
+
+} // namespace
+
+NodeRenderer::NodeRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts)
+    : m_renderer(renderer), m_fonts(std::move(fonts)), m_textures(renderer), m_texts(renderer) {}
+
+void NodeRenderer::drawFrame(host::Node* root, const host::Display& display) {
+    ++m_frame;
+    m_stats = {};
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawColor(m_renderer, kClearColor.r, kClearColor.g, kClearColor.b, kClearColor.a);
+    SDL_RenderClear(m_renderer);
+    m_clips.clear();
+    if (!root || root->isReleased())
+        return;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(m_renderer, &outW, &outH);
+    Size frame = display.getFrameSize();
+    float kx = frame.width > 0 ? static_cast<float>(outW) / frame.width : 1;
+    float ky = frame.height > 0 ? static_cast<float>(outH) / frame.height : 1;
+    float s = display.getScale();
+    Vec2 o = display.getVisibleOrigin();
+    // Design units (y up) to output pixels (y down).
+    Affine toPixels{s * kx, 0, 0, -s * ky, -o.x * s * kx, static_cast<float>(outH) + o.y * s * ky};
+    visit(*root, toPixels, 1);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    m_texts.trim(m_frame);
+}
+
+void NodeRenderer::visit(host::Node& node, const Affine& parentToPixels, float parentOpacity) {
+    if (node.isReleased() || !node.isVisible())
+        return;
+    Affine m = parentToPixels * node.nodeToParentTransform();
+    if (auto* b = dynamic_cast<host::Button*>(&node); b && b->getPressedZoom() != 0) {
+        // Zoom about the anchor while pressed.
+        float k = 1 + b->getPressedZoom();
+        Vec2 a = b->getAnchorPointInPoints();
+        m = m * Affine{k, 0, 0, k, a.x * (1 - k), a.y * (1 - k)};
+    }
+    Context c;
+    c.toPixels = m;
+    c.opacity = parentOpacity * static_cast<float>(node.getOpacity()) / 255.0f;
+    c.pixelScale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+    c.grey = node.getShading().kind == host::NodeShading::Kind::Grey;
+    float down = node.isCascadeOpacityEnabled() ? c.opacity : 1;
+    ++m_stats.nodes;
+
+    const auto& children = node.getChildren();
+    const std::vector<host::NodePtr>* kids = &children;
+    std::vector<host::NodePtr> sorted;
+    if (!ordered(children)) {
+        sorted = children;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const host::NodePtr& a, const host::NodePtr& b) {
+            if (a->getLocalZOrder() != b->getLocalZOrder())
+                return a->getLocalZOrder() < b->getLocalZOrder();
+            return a->getOrderOfArrival() < b->getOrderOfArrival();
+        });
+        kids = &sorted;
+    }
+    bool clip = false;
+    SDL_Rect clipRect{};
+    if (auto* w = dynamic_cast<host::Widget*>(&node); w && w->clipsChildren()) {
+        Size cs = w->getContentSize();
+        clip = true;
+        clipRect = pixelBounds(Rect(0, 0, cs.width, cs.height), m);
+    } else if (auto* cn = dynamic_cast<host::ClippingNode*>(&node); cn && !cn->isInverted()) {
+        // The stencil's outline is approximated by its screen rectangle; inverted stencils do not clip.
+        if (const host::NodePtr& st = cn->getStencil(); st && !st->isReleased()) {
+            Affine sm = m * st->nodeToParentTransform();
+            Size ss = st->getContentSize();
+            Rect local(0, 0, ss.width, ss.height);
+            if (auto* dn = dynamic_cast<host::DrawNode*>(st.get()); dn && (ss.width <= 0 || ss.height <= 0)) {
+                float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+                for (const auto& p : dn->getPrimitives())
+                    for (Vec2 v : p.points) {
+                        x0 = std::min(x0, v.x), y0 = std::min(y0, v.y);
+                        x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+                    }
+                local = x1 >= x0 ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect();
+            }
+            clip = true;
+            clipRect = pixelBounds(local, sm);
+        }
+    }
+
+    // Children below zero go under the node's own pixels; a clip applies to the children only.
+    size_t i = 0;
+    auto drawChildren = [&](bool below) {
+        bool show = !clip || pushClip(clipRect);
+        for (; i < kids->size(); ++i) {
+            host::Node* child = (*kids)[i].get();
+            if (below && child->getLocalZOrder() >= 0)
+                break;
+            if (show)
+                visit(*child, m, down);
+        }
+        if (clip)
+            popClip();
+    };
+    drawChildren(true);
+    drawOwn(node, c);
+    drawChildren(false);
+}
+
+// --- the kinds
+
+void NodeRenderer::drawOwn(host::Node& node, const Context& c) {
+    if (c.opacity <= 0)
+        return;
+    Size cs = node.getContentSize();
+    Rect box(0, 0, cs.width, cs.height);
+    host::Color3B col = node.getColor();
+    Tint tint{col.r / 255.0f, col.g / 255.0f, col.b / 255.0f, c.opacity};
+
+    if (auto* t = dynamic_cast<host::Text*>(&node)) {
+        drawText(*t, c);
+    } else if (auto* b = dynamic_cast<host::Button*>(&node)) {
+        if (!b->getCurrentTexture().empty()) {
+            if (b->isScale9Enabled())
+                drawNineSlice(b->getCurrentTexture(), b->getNormalTextureType(), b->getCapInsets(), box, c, tint);
+            else
+                drawPicture(b->getCurrentTexture(), b->getNormalTextureType(), box, c, tint);
+        }
+        const host::Text& title = b->getTitleRenderer();
+        if (!title.getString().empty()) {
+            Size ts = title.getContentSize();
+            Context tc = c;
+            tc.toPixels = c.toPixels * translate((cs.width - ts.width) / 2, (cs.height - ts.height) / 2);
+            drawText(title, tc);
+        }
+    } else if (auto* iv = dynamic_cast<host::ImageView*>(&node)) {
+        if (iv->isScale9Enabled()) {
+            drawNineSlice(iv->getTextureName(), iv->getTextureType(), iv->getCapInsets(), box, c, tint);
+        } else if (!iv->getTextureName().empty()) {
+            Size size = cs;
+            Context at = unsizedPicture(m_textures.get(iv->getTextureName(), iv->getTextureType(), m_frame, c.grey),
+                                        node, c, size);
+            drawPicture(iv->getTextureName(), iv->getTextureType(), Rect(0, 0, size.width, size.height), at, tint);
+        }
+    } else if (auto* s = dynamic_cast<host::Sprite*>(&node)) {
+        drawSpritePicture(*s, c, cs);
+    } else if (auto* lc = dynamic_cast<host::LayerColor*>(&node)) {
+        host::Color4B k = lc->getColor4B();
+        SDL_Color fill{k.r, k.g, k.b, 255};
+        fillRect(box, c, fill, fill, c.opacity);
+    } else if (auto* lb = dynamic_cast<host::LoadingBar*>(&node)) {
+        float f = std::clamp(lb->getPercent() / 100.0f, 0.0f, 1.0f);
+        if (f <= 0 || lb->getTextureName().empty())
+            return;
+        float w = cs.width * f;
+        float x = lb->getDirection() == host::LoadingBar::Direction::Left ? 0 : cs.width - w;
+        if (lb->isScale9Enabled()) {
+            drawNineSlice(lb->getTextureName(), lb->getTextureType(), lb->getCapInsets(), Rect(x, 0, w, cs.height), c,
+                          tint);
+            return;
+        }
+        Picture p = m_textures.get(lb->getTextureName(), lb->getTextureType(), m_frame, c.grey);
+        if (!p) {
+            placeholder(Rect(x, 0, w, cs.height), c);
+            return;
+        }
+        float tw = 0, th = 0;
+        int iw = 0, ih = 0;
+        SDL_QueryTexture(p.texture, nullptr, nullptr, &iw, &ih);
+        tw = static_cast<float>(iw), th = static_cast<float>(ih);
+        float u0 = p.source.x / tw, uw = p.source.w / tw;
+        float ux = lb->getDirection() == host::LoadingBar::Direction::Left ? u0 : u0 + uw * (1 - f);
+        quad(p.texture, Rect(x, 0, w, cs.height), SDL_FRect{ux, p.source.y / th, uw * f, p.source.h / th}, c, tint);
+    } else if (auto* cb = dynamic_cast<host::CheckBox*>(&node)) {
+        if (!cb->getBackgroundTexture().empty())
+            drawPicture(cb->getBackgroundTexture(), host::TextureResType::Local, box, c, tint);
+        if (cb->isSelected() && !cb->getCrossTexture().empty())
+            drawPicture(cb->getCrossTexture(), host::TextureResType::Local, box, c, tint);
+    } else if (auto* eb = dynamic_cast<host::EditBox*>(&node)) {
+        if (const auto& bg = eb->getBackgroundImage(); bg && !bg->isReleased()) {
+            if (bg->isScale9Enabled())
+                drawNineSlice(bg->getTextureName(), bg->getTextureType(), bg->getCapInsets(), box, c, tint);
+            else
+                drawPicture(bg->getTextureName(), bg->getTextureType(), box, c, tint);
+        } else if (!eb->getBackground().empty()) {
+            drawNineSlice(eb->getBackground(), eb->getBackgroundType(), Rect(), box, c, tint);
+        }
+        bool empty = eb->getText().empty();
+        std::string shown = empty ? eb->getPlaceHolder() : eb->getText();
+        if (!empty && eb->getInputFlag() == host::EditBox::InputFlag::Password)
+            shown = std::string(host::utf8::decode(shown).size(), '*');
+        float size = empty ? eb->getPlaceholderFontSize() : eb->getFontSize();
+        host::TextStyle st{eb->getFontName(), size, 0};
+        host::TextLayout l = host::textMetrics().layout(shown, st, 0);
+        SDL_Color color = toColor(empty ? eb->getPlaceholderFontColor() : eb->getFontColor());
+        drawLines(l.lines, l.lineWidths, l.lineHeight, st.fontName, size, Rect(4, 0, cs.width - 8, cs.height), 0, 1,
+                  color, c);
+    } else if (auto* tf = dynamic_cast<host::TextField*>(&node)) {
+        host::TextStyle st{tf->getFontName(), tf->getFontSize(), 0};
+        host::TextLayout l = host::textMetrics().layout(tf->getDisplayedString(), st, 0);
+        SDL_Color color = toColor(tf->isShowingPlaceHolder() ? tf->getPlaceHolderColor() : tf->getTextColor());
+        drawLines(l.lines, l.lineWidths, l.lineHeight, st.fontName, st.fontSize, box, 0, 0, tinted(color, col), c);
+    } else if (auto* bm = dynamic_cast<host::TextBMFont*>(&node)) {
+        // Bitmap-font files are not read: the text is drawn with the default font at the nominal size.
+        host::TextStyle st{"", host::TextBMFont::kNominalSize, 0};
+        host::TextLayout l = host::textMetrics().layout(bm->getString(), st, 0);
+        drawLines(l.lines, l.lineWidths, l.lineHeight, "", st.fontSize, box, 0, 0, tinted({255, 255, 255, 255}, col),
+                  c);
+    } else if (auto* lay = dynamic_cast<host::Layout*>(&node)) {
+        using BG = host::Layout::BackGroundColorType;
+        float a = c.opacity * lay->getBackGroundColorOpacity() / 255.0f;
+        if (lay->getBackGroundColorType() == BG::Solid) {
+            host::Color3B k = lay->getBackGroundColor();
+            fillRect(box, c, {k.r, k.g, k.b, 255}, {k.r, k.g, k.b, 255}, a);
+        } else if (lay->getBackGroundColorType() == BG::Gradient) {
+            host::Color3B s0 = lay->getBackGroundStartColor(), s1 = lay->getBackGroundEndColor();
+            fillRect(box, c, {s0.r, s0.g, s0.b, 255}, {s1.r, s1.g, s1.b, 255}, a);
+        }
+        if (!lay->getBackGroundImage().empty()) {
+            if (lay->isBackGroundImageScale9Enabled())
+                drawNineSlice(lay->getBackGroundImage(), lay->getBackGroundImageType(),
+                              lay->getBackGroundImageCapInsets(), box, c, tint);
+            else
+                drawPicture(lay->getBackGroundImage(), lay->getBackGroundImageType(), box, c, tint);
+        }
+    } else if (auto* pt = dynamic_cast<host::ProgressTimer*>(&node)) {
+        drawProgress(*pt, c);
+    } else if (auto* dn = dynamic_cast<host::DrawNode*>(&node)) {
+        drawPrimitives(*dn, c);
+    }
+}
+
+void NodeRenderer::drawSpritePicture(const host::Sprite& s, const Context& c, Size size) {
+    if (s.getPictureName().empty())
+        return;
+    host::Color3B col = s.getColor();
+    Tint tint{col.r / 255.0f, col.g / 255.0f, col.b / 255.0f, c.opacity};
+    Picture p = m_textures.get(s.getPictureName(), s.getPictureType(), m_frame, c.grey);
+    Context at = unsizedPicture(p, s, c, size);
+    if (p && s.isBlendAdditive())
+        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_ADD);
+    drawPicture(s.getPictureName(), s.getPictureType(), Rect(0, 0, size.width, size.height), at, tint, s.isFlippedX(),
+                s.isFlippedY());
+    if (p && s.isBlendAdditive())
+        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+}
+
+NodeRenderer::Context NodeRenderer::unsizedPicture(const Picture& p, const host::Node& node, const Context& c,
+                                                   Size& size) {
+    if (!p || (size.width > 0 && size.height > 0))
+        return c;
+    // A file the size caches never saw leaves the node 0 x 0: draw the picture at its own size,
+    // placed by the anchor as if the node had that size.
+    size = Size(static_cast<float>(p.source.w), static_cast<float>(p.source.h));
+    Vec2 a = node.getAnchorPoint();
+    Context at = c;
+    at.toPixels = c.toPixels * translate(-a.x * size.width, -a.y * size.height);
+    return at;
+}
+
+void NodeRenderer::drawText(const host::Text& t, const Context& c) {
+    const host::TextLayout& l = t.getLayout();
+    Size cs = t.getContentSize();
+    SDL_Color color = tinted(toColor(t.getTextColor()), t.getColor());
+    const host::TextOutline& o = t.getOutline();
+    const host::TextShadow& sh = t.getShadow();
+    drawLines(l.lines, l.lineWidths, l.lineHeight, t.getFontName(), t.getFontSize(), Rect(0, 0, cs.width, cs.height),
+              static_cast<int>(t.getTextHorizontalAlignment()), static_cast<int>(t.getTextVerticalAlignment()), color,
+              c, o.enabled ? std::max(o.size, 1) : 0, toColor(o.color), sh.enabled ? &sh.offset : nullptr,
+              toColor(sh.color), t.getLetterSpacing());
+}
+
+void NodeRenderer::drawLines(const std::vector<std::string>& lines, const std::vector<float>& widths, float lineHeight,
+                             const std::string& fontName, float fontSize, Rect box, int hAlign, int vAlign,
+                             SDL_Color color, const Context& c, int outline, SDL_Color outlineColor, const Size* shadow,
+                             SDL_Color shadowColor, float letterSpacing) {
+    if (lines.empty() || !std::isfinite(fontSize) || fontSize <= 0 || c.pixelScale <= 0)
+        return;
+    // Drawn at the output's pixel size so text stays sharp under any scale.
+    int pixels = std::clamp(static_cast<int>(std::lround(fontSize * c.pixelScale)), 1, FontLibrary::kMaxPixels);
+    TTF_Font* font = m_fonts->font(fontName, pixels);
+    if (!font)
+        return;
+    float fs = pixels / fontSize; // texture pixels per local unit
+    int outlinePx = outline > 0 ? std::max(1, static_cast<int>(std::lround(outline * fs))) : 0;
+    TTF_Font* outlineFont = outlinePx > 0 ? m_fonts->font(fontName, pixels, outlinePx) : nullptr;
+    float total = lineHeight * static_cast<float>(lines.size());
+    float top = box.maxY();
+    if (vAlign == 1)
+        top = box.maxY() - (box.size.height - total) / 2;
+    else if (vAlign == 2)
+        top = box.minY() + total;
+
+    auto run = [&](TTF_Font* f, const std::string& text, float x, float lineTop, SDL_Color k, float grow) {
+        TextCache::Line ln = m_texts.line(f, text, m_frame);
+        if (!ln.texture)
+            return;
+        float w = ln.width / fs, h = ln.height / fs;
+        Tint tint{k.r / 255.0f, k.g / 255.0f, k.b / 255.0f, k.a / 255.0f * c.opacity};
+        quad(ln.texture, Rect(x - grow, lineTop + grow - h, w, h), SDL_FRect{0, 0, 1, 1}, c, tint);
+    };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& text = lines[i];
+        if (text.empty())
+            continue;
+        float lw = i < widths.size() ? widths[i] : 0;
+        float x = box.minX();
+        if (hAlign == 1)
+            x = box.minX() + (box.size.width - lw) / 2;
+        else if (hAlign == 2)
+            x = box.maxX() - lw;
+        float lineTop = top - lineHeight * static_cast<float>(i);
+        // Letter spacing draws character by character; else the whole line at once.
+        std::vector<std::pair<std::string, float>> pieces;
+        if (letterSpacing != 0) {
+            float px = x;
+            for (char32_t cp : host::utf8::decode(text)) {
+                pieces.push_back({host::utf8::encode(std::u32string(1, cp)), px});
+                px += m_fonts->advance(font, cp) / fs + letterSpacing;
+            }
+        } else {
+            pieces.push_back({text, x});
+        }
+        for (const auto& [piece, px] : pieces) {
+            if (shadow)
+                run(font, piece, px + shadow->width, lineTop + shadow->height, shadowColor, 0);
+            if (outlineFont)
+                run(outlineFont, piece, px, lineTop, outlineColor, outlinePx / fs);
+            run(font, piece, px, lineTop, color, 0);
+        }
+        ++m_stats.textLines;
+    }
+}
+
+void NodeRenderer::drawProgress(const host::ProgressTimer& pt, const Context& c) {
+    const host::SpritePtr& sp = pt.getSprite();
+    if (!sp || sp->isReleased() || sp->getPictureName().empty())
+        return;
+    float f = std::clamp(pt.getPercentage() / 100.0f, 0.0f, 1.0f);
+    if (f <= 0)
+        return;
+    Size size = sp->getContentSize();
+    Picture p = m_textures.get(sp->getPictureName(), sp->getPictureType(), m_frame);
+    if (p && (size.width <= 0 || size.height <= 0))
+        size = pt.getContentSize().width > 0 && pt.getContentSize().height > 0
+                   ? pt.getContentSize()
+                   : Size(static_cast<float>(p.source.w), static_cast<float>(p.source.h));
+    if (size.width <= 0 || size.height <= 0)
+        return;
+    host::Color3B col = sp->getColor();
+    Tint tint{col.r / 255.0f, col.g / 255.0f, col.b / 255.0f, c.opacity * sp->getOpacity() / 255.0f};
+    int iw = 1, ih = 1;
+    if (p)
+        SDL_QueryTexture(p.texture, nullptr, nullptr, &iw, &ih);
+    // A point of the unit square (y up) to local units and texture coordinates.
+    auto vertex = [&](Vec2 q) {
+        Vec2 local(q.x * size.width, q.y * size.height);
+        Vec2 px = c.toPixels.apply(local);
+        SDL_Vertex v;
+        v.position = {px.x, px.y};
+        v.color = {byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)};
+        if (p)
+            v.tex_coord = {(p.source.x + q.x * p.source.w) / iw, (p.source.y + (1 - q.y) * p.source.h) / ih};
+        else
+            v.tex_coord = {0, 0};
+        return v;
+    };
+    std::vector<Vec2> poly;
+    Vec2 mid = pt.getMidpoint();
+    if (pt.getType() == host::ProgressTimer::Type::Bar) {
+        Vec2 r = pt.getBarChangeRate();
+        Vec2 grow(1 - r.x + r.x * f, 1 - r.y + r.y * f);
+        Vec2 lo(mid.x * (1 - grow.x), mid.y * (1 - grow.y));
+        Vec2 hi(lo.x + grow.x, lo.y + grow.y);
+        poly = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+    } else {
+        // A clockwise sweep from twelve o'clock around the midpoint (anticlockwise reversed),
+        // through the square's corners so its edge stays straight.
+        mid = Vec2(std::clamp(mid.x, 0.0f, 1.0f), std::clamp(mid.y, 0.0f, 1.0f));
+        float sweep = 2 * std::numbers::pi_v<float> * f;
+        float dir = pt.isReverseDirection() ? -1.0f : 1.0f;
+        auto edge = [&](float a) {
+            Vec2 d(dir * std::sin(a), std::cos(a));
+            float t = 1e9f;
+            if (d.x > 1e-6f)
+                t = std::min(t, (1 - mid.x) / d.x);
+            if (d.x < -1e-6f)
+                t = std::min(t, -mid.x / d.x);
+            if (d.y > 1e-6f)
+                t = std::min(t, (1 - mid.y) / d.y);
+            if (d.y < -1e-6f)
+                t = std::min(t, -mid.y / d.y);
+            return Vec2(mid.x + d.x * t, mid.y + d.y * t);
+        };
+        std::vector<float> angles{0, sweep};
+        for (Vec2 corner : {Vec2(1, 1), Vec2(1, 0), Vec2(0, 0), Vec2(0, 1)}) {
+            float a = std::atan2(dir * (corner.x - mid.x), corner.y - mid.y);
+            if (a < 0)
+                a += 2 * std::numbers::pi_v<float>;
+            if (a < sweep)
+                angles.push_back(a);
+        }
+        std::sort(angles.begin(), angles.end());
+        poly.push_back(mid);
+        for (float a : angles)
+            poly.push_back(edge(a));
+    }
+    if (!p) {
+        std::vector<Vec2> local;
+        for (Vec2 q : poly)
+            local.push_back({q.x * size.width, q.y * size.height});
+        polygon(local, c, kPlaceholderFill);
+        ++m_stats.placeholders;
+        return;
+    }
+    m_verts.clear();
+    m_indices.clear();
+    for (Vec2 q : poly)
+        m_verts.push_back(vertex(q));
+    for (size_t k = 1; k + 1 < m_verts.size(); ++k) {
+        m_indices.push_back(0);
+        m_indices.push_back(static_cast<int>(k));
+        m_indices.push_back(static_cast<int>(k + 1));
+    }
+    SDL_RenderGeometry(m_renderer, p.texture, m_verts.data(), static_cast<int>(m_verts.size()), m_indices.data(),
+                       static_cast<int>(m_indices.size()));
+}
+
+void NodeRenderer::drawPrimitives(const host::DrawNode& dn, const Context& c) {
+    auto color = [&](const host::Color4F& k) {
+        return SDL_Color{byte(k.r), byte(k.g), byte(k.b), byte(k.a * c.opacity)};
+    };
+    for (const auto& p : dn.getPrimitives()) {
+        using K = host::DrawNode::Primitive::Kind;
+        switch (p.kind) {
+        case K::Polygon:
+            if (p.fill.a > 0)
+                polygon(p.points, c, color(p.fill));
+            if (p.width > 0 && p.border.a > 0)
+                for (size_t i = 0; i < p.points.size(); ++i)
+                    segment(p.points[i], p.points[(i + 1) % p.points.size()], p.width / 2, c, color(p.border));
+            break;
+        case K::Line:
+            if (p.points.size() >= 2)
+                segment(p.points[0], p.points[1], std::max(p.width, 1.0f) / 2, c, color(p.fill));
+            break;
+        case K::Segment:
+            if (p.points.size() >= 2)
+                segment(p.points[0], p.points[1], p.width, c, color(p.fill));
+            break;
+        case K::Dot:
+            if (!p.points.empty()) {
+                std::vector<Vec2> ring;
+                for (int k = 0; k < 16; ++k) {
+                    float a = 2 * std::numbers::pi_v<float> * k / 16;
+                    ring.push_back({p.points[0].x + p.width * std::cos(a), p.points[0].y + p.width * std::sin(a)});
+                }
+                polygon(ring, c, color(p.fill));
+            }
+            break;
+        }
+    }
+}
+
+// --- drawing helpers
+
+Picture NodeRenderer::pictureFor(const std::string& name, host::TextureResType type, Rect dst, const Context& c,
+                                 int& iw, int& ih) {
+    if (dst.size.width <= 0 || dst.size.height <= 0)
+        return {};
+    Picture p = m_textures.get(name, type, m_frame, c.grey);
+    if (!p) {
+        placeholder(dst, c);
+        return {};
+    }
+    SDL_QueryTexture(p.texture, nullptr, nullptr, &iw, &ih);
+    return p;
+}
+
+void NodeRenderer::drawPicture(const std::string& name, host::TextureResType type, Rect dst, const Context& c,
+                               Tint tint, bool flipX, bool flipY) {
+    int iw = 1, ih = 1;
+    Picture p = pictureFor(name, type, dst, c, iw, ih);
+    if (!p)
+        return;
+    SDL_FRect uv{static_cast<float>(p.source.x) / iw, static_cast<float>(p.source.y) / ih,
+                 static_cast<float>(p.source.w) / iw, static_cast<float>(p.source.h) / ih};
+    if (flipX) {
+        uv.x += uv.w;
+        uv.w = -uv.w;
+    }
+    if (flipY) {
+        uv.y += uv.h;
+        uv.h = -uv.h;
+    }
+    quad(p.texture, dst, uv, c, tint);
+}
+
+void NodeRenderer::drawNineSlice(const std::string& name, host::TextureResType type, Rect insets, Rect dst,
+                                 const Context& c, Tint tint) {
+    int iw = 1, ih = 1;
+    Picture p = pictureFor(name, type, dst, c, iw, ih);
+    if (!p)
+        return;
+    float pw = static_cast<float>(p.source.w), ph = static_cast<float>(p.source.h);
+    Rect in = effectiveInsets(insets, pw, ph);
+    // Source columns and rows in picture pixels (rows from the top), destination ones in local units
+    // (rows from the bottom); fixed borders shrink together when the widget is smaller than them.
+    float sx[4] = {0, in.minX(), in.maxX(), pw};
+    float sy[4] = {0, in.minY(), in.maxY(), ph};
+    float left = in.minX(), right = pw - in.maxX(), topB = in.minY(), bottom = ph - in.maxY();
+    float kx = left + right > dst.size.width ? dst.size.width / (left + right) : 1;
+    float ky = topB + bottom > dst.size.height ? dst.size.height / (topB + bottom) : 1;
+    float dx[4] = {dst.minX(), dst.minX() + left * kx, dst.maxX() - right * kx, dst.maxX()};
+    float dy[4] = {dst.maxY(), dst.maxY() - topB * ky, dst.minY() + bottom * ky, dst.minY()};
+    for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < 3; ++col) {
+            float w = dx[col + 1] - dx[col], h = dy[r] - dy[r + 1];
+            float sw = sx[col + 1] - sx[col], shh = sy[r + 1] - sy[r];
+            if (w <= 0 || h <= 0 || sw <= 0 || shh <= 0)
+                continue;
+            SDL_FRect uv{(p.source.x + sx[col]) / iw, (p.source.y + sy[r]) / ih, sw / iw, shh / ih};
+            quad(p.texture, Rect(dx[col], dy[r + 1], w, h), uv, c, tint);
+        }
+}
+
+void NodeRenderer::quad(SDL_Texture* tex, Rect dst, SDL_FRect uv, const Context& c, Tint tint) {
+    SDL_Color k{byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)};
+    if (k.a == 0)
+        return;
+    const Affine& m = c.toPixels;
+    Vec2 corners[4] = {
+        {dst.minX(), dst.minY()}, {dst.maxX(), dst.minY()}, {dst.maxX(), dst.maxY()}, {dst.minX(), dst.maxY()}};
+    float exLen = std::hypot(m.a, m.b), eyLen = std::hypot(m.c, m.d);
+    if (exLen > 0 && eyLen > 0 && std::fabs(m.a * m.c + m.b * m.d) < 1e-4f * exLen * eyLen) {
+        // No skew: a (rotated) copy, far cheaper than triangles on the software renderer.
+        int iw = 0, ih = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &iw, &ih);
+        float u0 = std::min(uv.x, uv.x + uv.w), v0 = std::min(uv.y, uv.y + uv.h);
+        SDL_Rect src{static_cast<int>(std::lround(u0 * iw)), static_cast<int>(std::lround(v0 * ih)),
+                     static_cast<int>(std::lround(std::fabs(uv.w) * iw)),
+                     static_cast<int>(std::lround(std::fabs(uv.h) * ih))};
+        float w = exLen * dst.size.width, h = eyLen * dst.size.height;
+        if (src.w <= 0 || src.h <= 0 || !(w > 0) || !(h > 0))
+            return;
+        Vec2 centre = m.apply({dst.minX() + dst.size.width / 2, dst.minY() + dst.size.height / 2});
+        // The picture's x axis runs along local x; its rows run down along local -y.
+        float angle = std::atan2(m.b, m.a);
+        float downX = -std::sin(angle), downY = std::cos(angle);
+        bool flipV = (downX * -m.c + downY * -m.d < 0) != (uv.h < 0);
+        bool flipH = uv.w < 0;
+        int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+        SDL_FRect d{centre.x - w / 2, centre.y - h / 2, w, h};
+        SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
+        SDL_SetTextureAlphaMod(tex, k.a);
+        SDL_RenderCopyExF(m_renderer, tex, &src, &d, angle * 180 / std::numbers::pi_v<float>, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    // Texture rows run down, local y up: the bottom edge takes the texture's lower row.
+    SDL_FPoint tc[4] = {{uv.x, uv.y + uv.h}, {uv.x + uv.w, uv.y + uv.h}, {uv.x + uv.w, uv.y}, {uv.x, uv.y}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 px = m.apply(corners[i]);
+        v[i].position = {px.x, px.y};
+        v[i].color = k;
+        v[i].tex_coord = tc[i];
+    }
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(m_renderer, tex, v, 4, idx, 6);
+}
+
+void NodeRenderer::fillRect(Rect dst, const Context& c, SDL_Color top, SDL_Color bottom, float alpha) {
+    if (dst.size.width <= 0 || dst.size.height <= 0 || alpha <= 0)
+        return;
+    Uint8 a = byte(alpha);
+    SDL_Color lo{bottom.r, bottom.g, bottom.b, static_cast<Uint8>(bottom.a * a / 255)};
+    SDL_Color hi{top.r, top.g, top.b, static_cast<Uint8>(top.a * a / 255)};
+    Vec2 corners[4] = {
+        {dst.minX(), dst.minY()}, {dst.maxX(), dst.minY()}, {dst.maxX(), dst.maxY()}, {dst.minX(), dst.maxY()}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 px = c.toPixels.apply(corners[i]);
+        v[i].position = {px.x, px.y};
+        v[i].color = i < 2 ? lo : hi;
+        v[i].tex_coord = {0, 0};
+    }
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(m_renderer, nullptr, v, 4, idx, 6);
+}
+
+void NodeRenderer::placeholder(Rect dst, const Context& c) {
+    if (dst.size.width <= 0 || dst.size.height <= 0)
+        return;
+    ++m_stats.placeholders;
+    fillRect(dst, c, kPlaceholderFill, kPlaceholderFill, c.opacity);
+    // An edge and a cross, one pixel wide on screen.
+    float t = c.pixelScale > 0 ? 1 / c.pixelScale : 1;
+    SDL_Color e = kPlaceholderEdge;
+    e.a = byte(c.opacity);
+    Vec2 a(dst.minX(), dst.minY()), b(dst.maxX(), dst.minY()), cc(dst.maxX(), dst.maxY()), d(dst.minX(), dst.maxY());
+    for (auto [p, q] :
+         {std::pair{a, b}, std::pair{b, cc}, std::pair{cc, d}, std::pair{d, a}, std::pair{a, cc}, std::pair{b, d}})
+        segment(p, q, t / 2, c, e);
+}
+
+void NodeRenderer::segment(Vec2 from, Vec2 to, float halfWidth, const Context& c, SDL_Color color) {
+    float dx = to.x - from.x, dy = to.y - from.y;
+    float len = std::sqrt(dx * dx + dy * dy);
+    if (len <= 0 || color.a == 0)
+        return;
+    Vec2 n(-dy / len * halfWidth, dx / len * halfWidth);
+    polygon({from + n, to + n, to - n, from - n}, c, color);
+}
+
+void NodeRenderer::polygon(const std::vector<Vec2>& pts, const Context& c, SDL_Color color) {
+    if (pts.size() < 3 || color.a == 0)
+        return;
+    m_verts.clear();
+    m_indices.clear();
+    for (Vec2 q : pts) {
+        Vec2 px = c.toPixels.apply(q);
+        SDL_Vertex v;
+        v.position = {px.x, px.y};
+        v.color = color;
+        v.tex_coord = {0, 0};
+        m_verts.push_back(v);
+    }
+    for (size_t k = 1; k + 1 < m_verts.size(); ++k) {
+        m_indices.push_back(0);
+        m_indices.push_back(static_cast<int>(k));
+        m_indices.push_back(static_cast<int>(k + 1));
+    }
+    SDL_RenderGeometry(m_renderer, nullptr, m_verts.data(), static_cast<int>(m_verts.size()), m_indices.data(),
+                       static_cast<int>(m_indices.size()));
+}
+
+SDL_Rect NodeRenderer::pixelBounds(Rect local, const Affine& toPixels) const {
+    Vec2 pts[4] = {toPixels.apply({local.minX(), local.minY()}), toPixels.apply({local.maxX(), local.minY()}),
+                   toPixels.apply({local.maxX(), local.maxY()}), toPixels.apply({local.minX(), local.maxY()})};
+    float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
+    for (Vec2 p : pts) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
+        return {0, 0, 0, 0};
+    constexpr float kFar = 1e7f;
+    x0 = std::clamp(x0, -kFar, kFar), x1 = std::clamp(x1, -kFar, kFar);
+    y0 = std::clamp(y0, -kFar, kFar), y1 = std::clamp(y1, -kFar, kFar);
+    int ix = static_cast<int>(std::floor(x0)), iy = static_cast<int>(std::floor(y0));
+    return {ix, iy, static_cast<int>(std::ceil(x1)) - ix, static_cast<int>(std::ceil(y1)) - iy};
+}
+
+bool NodeRenderer::pushClip(const SDL_Rect& r) {
+    SDL_Rect next = r;
+    if (!m_clips.empty() && !SDL_IntersectRect(&m_clips.back(), &r, &next))
+        next = {0, 0, 0, 0};
+    m_clips.push_back(next);
+    if (next.w <= 0 || next.h <= 0)
+        return false;
+    SDL_RenderSetClipRect(m_renderer, &next);
+    return true;
+}
+
+void NodeRenderer::popClip() {
+    m_clips.pop_back();
+    SDL_RenderSetClipRect(m_renderer, m_clips.empty() ? nullptr : &m_clips.back());
+}
+
+} // namespace desktop

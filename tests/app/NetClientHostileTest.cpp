@@ -1,0 +1,245 @@
+// A hostile server: whatever it pushes, the lists, queues and tables the client keeps stay within
+// their caps, drops are logged once a minute per list, and the session goes on.
+#include "NetTestUtil.h"
+
+#include "app/Notify.h"
+#include "app/util/Capped.h"
+#include "host/Clock.h"
+#include "host/Log.h"
+#include "support/GamePeer.h"
+#include "support/Polling.h"
+
+#include <fstream>
+#include <unistd.h>
+
+using namespace nettest;
+using nlohmann::json;
+using testsupport::GamePeer;
+using testsupport::pollUntil;
+
+namespace {
+
+core::ByteArray push(const std::string& type, const std::string& body) {
+    core::ByteArray m = msg(NetProtocol::cNotifyPushScriptTable);
+    m.writeString(type).writeInt(0).writeString(body);
+    return m;
+}
+
+core::ByteArray zippedPush(const std::string& type, const std::string& body) {
+    core::ByteArray m = msg(NetProtocol::cNotifyPushScriptTable);
+    m.writeString(type);
+    m.writeStringByZip(body);
+    return m;
+}
+
+core::ByteArray alert(int kinds, const std::string& text) {
+    core::ByteArray m = msg(NetProtocol::cNotifyAlert);
+    m.writeInt(kinds).writeInt(0).writeString(text);
+    return m;
+}
+
+// Resident size of this process in bytes.
+size_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * size_t(::sysconf(_SC_PAGESIZE));
+}
+
+size_t listBytes(const std::vector<json>& list) {
+    size_t n = 0;
+    for (const auto& e : list)
+        n += util::jsonBytes(e);
+    return n;
+}
+
+struct Hostile : NetFixture {
+    Hostile() {
+        host::Clock::useVirtual();
+        oldSink = host::setLogSink([this](std::string_view l) { logs.emplace_back(l); });
+    }
+    ~Hostile() override {
+        host::setLogSink(oldSink);
+        host::Clock::useReal();
+    }
+    size_t logsWith(std::string_view part) const {
+        size_t n = 0;
+        for (const auto& l : logs)
+            n += l.find(part) != std::string::npos;
+        return n;
+    }
+    void expectTipsWithinCaps() {
+        EXPECT_LE(net.tipsMsg.size(), Const::CAP::tipKeys);
+        for (const auto& [key, list] : net.tipsMsg) {
+            SCOPED_TRACE(key);
+            EXPECT_LE(list.size(), Const::CAP::tipEntries);
+            EXPECT_LE(listBytes(list), Const::CAP::tipBytes);
+        }
+    }
+    std::vector<std::string> logs;
+    host::LogSink oldSink;
+};
+
+// The pushes of a server that tries to exhaust memory: most inflate to about 4 MB (just under the
+// wire's cap on an inflated text) from a few KB.
+std::vector<core::ByteArray> bigPushes() {
+    const size_t size = (4u << 20) - 1024;
+    const std::string big(size, 'x');
+    std::string zeros = "[0";
+    zeros.reserve(size);
+    while (zeros.size() < size)
+        zeros += ",0";
+    zeros += "]";
+    std::vector<core::ByteArray> out;
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i);
+        out.push_back(zippedPush("showBottomMsg", json({{"str", "tip_king"}, {"msg", big}}).dump()));
+        out.push_back(zippedPush("activityOpen", zeros));
+        out.push_back(zippedPush("tipsMsg", json({{"tipType", "t" + n}, {"visible", true}, {"tipId", big}}).dump()));
+        out.push_back(zippedPush("funcPreview", R"({"visible":true,"level":3,"pad":)" + zeros + "}"));
+        out.push_back(zippedPush(
+            "activityOpen",
+            json({{"name", "a" + n}, {"explain", std::string(30000, 'e')}, {"pad", std::string(1u << 20, 'p')}})
+                .dump()));
+    }
+    return out;
+}
+
+TEST_F(Hostile, BigZippedPushesOverLoopbackStayWithinTheCaps) {
+    record({std::string(Notify::EVENT_SHOW_BOTTOM)});
+    GamePeer peer;
+    sockets.setMessageCallback([this](core::ByteArray& m) { net.ParseMsg(m); });
+    net.connect("127.0.0.1", peer.port());
+    ASSERT_TRUE(pollUntil(sockets, [&] { return net._connected; }));
+    std::vector<core::ByteArray> pushes = bigPushes();
+    ASSERT_EQ(pushes.size(), 20u);
+    size_t wire = 0;
+    for (const auto& p : pushes)
+        wire += p.length();
+    EXPECT_LT(wire, 200u << 10); // a few KB each on the wire
+
+    const size_t before = residentBytes();
+    for (const auto& p : pushes)
+        peer.send(p);
+    // Every push is handled: each announces a bottom-tip key or leaves a preview; the refused
+    // ones (decoder budget) do neither, so wait for the four small activity notices.
+    ASSERT_TRUE(pollUntil(
+        sockets, [&] { return countOf(Notify::EVENT_SHOW_BOTTOM) >= 12; }, std::chrono::seconds(30)));
+    const size_t after = residentBytes();
+
+    expectTipsWithinCaps();
+    EXPECT_TRUE(net.tipsMsg["tip_king"].empty()) << "a record over the list's byte cap is not kept";
+    // Two 30 KB notices fit the 64 KB list; the oldest went.
+    ASSERT_EQ(net.tipsMsg["tip_activity"].size(), 2u);
+    EXPECT_EQ(net.tipsMsg["tip_activity"][0]["name"], "a3");
+    EXPECT_FALSE(net.tipsMsg["tip_activity"][0].contains("pad"));
+    EXPECT_TRUE(net.mFuncPreview.is_null()) << "a body over the decoder's budget is no value";
+    EXPECT_EQ(logsWith("tipsMsg over its cap"), 1u) << "one line per list per minute";
+#if !defined(__SANITIZE_ADDRESS__)
+    // Sanitized builds hold freed memory in quarantine, so only the plain build measures this.
+    EXPECT_LT(after - std::min(after, before), size_t(64u << 20));
+#else
+    (void)after;
+    (void)before;
+#endif
+
+    // The session goes on.
+    peer.send(push("activityOpen", R"({"name":"after"})"));
+    ASSERT_TRUE(pollUntil(sockets, [&] { return net.tipsMsg["tip_activity"][0]["name"] == "after"; }));
+    net.disconnect(true);
+}
+
+TEST_F(Hostile, EveryServerFilledListDropsItsOldestAtTheCap) {
+    record({std::string(Notify::EVENT_ADD_ALERT)});
+    const size_t over = 300;
+    for (size_t i = 0; i < over; ++i) {
+        const std::string n = std::to_string(i);
+        feed(push("activityOpen", json({{"name", n}}).dump()));
+        feed(push("showBottomMsg", json({{"str", "tip_king"}, {"msg", n}}).dump()));
+        feed(push("tip_guild", ""));
+        feed(push("tipsMsg", json({{"tipType", "tip_red_packet"}, {"visible", true}, {"tipId", i}}).dump()));
+        feed(push("tipsMsg", json({{"tipType", "key" + n}, {"visible", true}}).dump()));
+        feed(alert(1 + 100 + 1000, "notice " + n));
+    }
+    expectTipsWithinCaps();
+    // Newest first: the front is the last push, the oldest are gone.
+    ASSERT_EQ(net.tipsMsg["tip_activity"].size(), Const::CAP::tipEntries);
+    EXPECT_EQ(net.tipsMsg["tip_activity"].front()["name"], std::to_string(over - 1));
+    EXPECT_EQ(net.tipsMsg["tip_activity"].back()["name"], std::to_string(over - Const::CAP::tipEntries));
+    EXPECT_EQ(net.tipsMsg["tip_king"].size(), Const::CAP::tipEntries);
+    EXPECT_EQ(net.tipsMsg["tip_guild"].size(), Const::CAP::tipEntries);
+    // Newest last.
+    ASSERT_EQ(net.tipsMsg["tip_red_packet"].size(), Const::CAP::tipEntries);
+    EXPECT_EQ(net.tipsMsg["tip_red_packet"].front(), over - Const::CAP::tipEntries);
+    EXPECT_EQ(net.tipsMsg["tip_red_packet"].back(), over - 1);
+    EXPECT_EQ(net.tipsMsg.size(), Const::CAP::tipKeys);
+    for (auto* q : {&net.m_alertListAlert, &net.m_alertListMid, &net.m_alertListBottom}) {
+        ASSERT_EQ(q->size(), Const::CAP::alertEntries);
+        EXPECT_EQ(q->front(), "notice " + std::to_string(over - Const::CAP::alertEntries));
+        EXPECT_EQ(q->back(), "notice " + std::to_string(over - 1));
+    }
+    // A notice over the queue's byte cap is neither kept nor shown.
+    const size_t shown = countOf(Notify::EVENT_ADD_ALERT);
+    EXPECT_EQ(shown, 3 * over);
+    feed(alert(10000, std::string(Const::CAP::alertBytes + 1, 'n')));
+    EXPECT_TRUE(net.m_alertListPost.empty());
+    EXPECT_EQ(countOf(Notify::EVENT_ADD_ALERT), shown);
+
+    // One line per list per minute, with the count dropped since the last line.
+    EXPECT_EQ(logsWith("net: tipsMsg over its cap, 1 oldest dropped"), 1u);
+    EXPECT_EQ(logsWith("tipsMsg keys over its cap"), 1u);
+    EXPECT_EQ(logsWith("notice queue alert over its cap"), 1u);
+    host::Clock::advance(61);
+    feed(alert(1, "late"));
+    EXPECT_EQ(logsWith("net: notice queue alert over its cap, 100 oldest dropped"), 1u);
+    for (const auto& l : logs)
+        EXPECT_EQ(l.find('\n'), std::string::npos);
+}
+
+TEST_F(Hostile, OpenedFunctionsAndDefinitionTablesAreCapped) {
+    const size_t over = Const::CAP::funcEntries + 50;
+    for (size_t i = 0; i < over; ++i)
+        feed(push("newfunc", json({{"func", "f" + std::to_string(i)}, {"mType", "extend"}}).dump()));
+    ASSERT_TRUE(net.m_func["extend"].is_object());
+    EXPECT_EQ(net.m_func["extend"].size(), Const::CAP::funcEntries);
+    EXPECT_FALSE(net.m_func["extend"].contains("f0")) << "the oldest opened function went";
+    EXPECT_TRUE(net.m_func["extend"].contains("f" + std::to_string(over - 1)));
+
+    // A whole table past the cap keeps what fits.
+    json all = json::object();
+    for (size_t i = 0; i < over; ++i)
+        all["menu"]["m" + std::to_string(i)] = 1;
+    feed(push("allfunc", json({{"allfunc", all}}).dump()));
+    EXPECT_EQ(net.m_func["menu"].size(), Const::CAP::funcEntries);
+
+    json funcs = json::array();
+    for (size_t i = 0; i < Const::CAP::allFuncEntries + 10; ++i)
+        funcs.push_back({{"funcid", i}, {"funcKey", "k" + std::to_string(i)}});
+    feed(push("allGuiButtons", json({{"allFuncs", funcs}}).dump()));
+    EXPECT_EQ(net.mAllFuncs.size(), Const::CAP::allFuncEntries);
+    EXPECT_EQ(logsWith("mAllFuncs over its cap"), 1u);
+}
+
+TEST(CappedTable, OldestKeysGoAndReplacingKeepsTheAge) {
+    std::unordered_map<int, std::string> table;
+    util::TableOrder<int> order;
+    util::CapLog log;
+    auto size = [](const std::string& s) { return s.size(); };
+    const util::Cap cap{3, 10};
+    for (int k : {1, 2, 3})
+        util::putCapped(table, order, k, std::string(2, 'a'), cap, size, log, "t");
+    util::putCapped(table, order, 1, std::string(3, 'b'), cap, size, log, "t"); // replace: 1 stays oldest
+    util::putCapped(table, order, 4, std::string(1, 'c'), cap, size, log, "t");
+    EXPECT_FALSE(table.count(1));
+    EXPECT_EQ(table.size(), 3u);
+    EXPECT_EQ(order.bytes, 5u);
+    util::putCapped(table, order, 5, std::string(9, 'd'), cap, size, log, "t"); // bytes: 2 and 3 go
+    EXPECT_EQ(table.size(), 2u);
+    EXPECT_TRUE(table.count(4) && table.count(5));
+    EXPECT_EQ(order.bytes, 10u);
+    util::putCapped(table, order, 6, std::string(11, 'e'), cap, size, log, "t"); // alone over the cap
+    EXPECT_TRUE(table.empty());
+    EXPECT_EQ(order.bytes, 0u);
+}
+
+} // namespace
