@@ -111,6 +111,56 @@ void BM_MessageDecodeTypedReads(benchmark::State& state) {
 }
 BENCHMARK(BM_MessageDecodeTypedReads);
 
+// The same fields read the way the record readers do: one typed read per field, in wire order.
+struct OwnedItem {
+    std::int32_t i[12];
+    std::int16_t s[12];
+    std::int64_t l[6];
+    float f;
+    std::string name;
+    double d;
+};
+
+void readOwnedItem(core::ByteArray& m, OwnedItem& it) {
+    // "iiiiiiisslsssslsssssissllliiii"
+    int ni = 0, ns = 0, nl = 0;
+    for (int k = 0; k < 7; ++k)
+        it.i[ni++] = m.readInt();
+    it.s[ns++] = m.readShort();
+    it.s[ns++] = m.readShort();
+    it.l[nl++] = m.readInt64();
+    for (int k = 0; k < 4; ++k)
+        it.s[ns++] = m.readShort();
+    it.l[nl++] = m.readInt64();
+    for (int k = 0; k < 5; ++k)
+        it.s[ns++] = m.readShort();
+    it.i[ni++] = m.readInt();
+    it.s[ns++] = m.readShort();
+    it.s[ns++] = m.readShort();
+    for (int k = 0; k < 3; ++k)
+        it.l[nl++] = m.readInt64();
+    for (int k = 0; k < 4; ++k)
+        it.i[ni++] = m.readInt();
+    it.f = m.readFloat();
+    it.name = m.readString();
+    it.d = m.readDouble();
+}
+
+void BM_MessageDecodeTypedRecord(benchmark::State& state) {
+    auto msgs = makeMessages();
+    OwnedItem it{};
+    for (auto _ : state) {
+        for (auto& m : msgs) {
+            m.setPosition(0);
+            benchmark::DoNotOptimize(m.readShort());
+            readOwnedItem(m, it);
+            benchmark::DoNotOptimize(it);
+        }
+    }
+    finish(state, msgs);
+}
+BENCHMARK(BM_MessageDecodeTypedRecord);
+
 // The socket path: split a stream of frames in 16 KiB reads and make a ByteArray per message.
 void BM_FrameDecodeToByteArrays(benchmark::State& state) {
     auto msgs = makeMessages();
@@ -133,5 +183,22 @@ void BM_FrameDecodeToByteArrays(benchmark::State& state) {
     finish(state, msgs);
 }
 BENCHMARK(BM_FrameDecodeToByteArrays);
+
+// Zipped strings as the screen pushes carry them: a 4 KB text in each message.
+void BM_MessageReadZippedString(benchmark::State& state) {
+    std::string text;
+    for (int k = 0; text.size() < 4096; ++k)
+        text += "{\"id\":" + std::to_string(1000 + k) + ",\"name\":\"奖励\",\"num\":5},";
+    core::ByteArray msg;
+    msg.writeShort(0x7401).writeStringByZip(text);
+    for (auto _ : state) {
+        msg.setPosition(0);
+        benchmark::DoNotOptimize(msg.readShort());
+        auto out = msg.readStringByZip(msg.readInt());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_MessageReadZippedString);
 
 } // namespace

@@ -4,6 +4,11 @@
 #include "core/NativeCore.h"
 #include "core/NativeNetClient.h"
 #include "core/PathFinder.h"
+#include "host/Action.h"
+#include "host/Clock.h"
+#include "host/Director.h"
+#include "host/Log.h"
+#include "host/Scene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,8 +17,8 @@
 
 using namespace core;
 
-// A* across a 500 by 500 map with random obstacles and a few long walls.
-static void BM_AStar500(benchmark::State& state) {
+// A 500 by 500 map with random obstacles and a few long walls; (2, 2) and (497, 497) are free.
+static GameMap wallsMap() {
     GameMap map("bench", 500, 500);
     std::mt19937 rng(7);
     for (int i = 0; i < 500 * 500 / 5; ++i)
@@ -23,6 +28,12 @@ static void BM_AStar500(benchmark::State& state) {
             map.setBlock(x, (x / 100) % 2 ? y : 499 - y, true);
     map.setBlock(2, 2, false);
     map.setBlock(497, 497, false);
+    return map;
+}
+
+// A* across that map.
+static void BM_AStar500(benchmark::State& state) {
+    GameMap map = wallsMap();
     PathFinder pf;
     size_t len = 0;
     for (auto _ : state) {
@@ -70,3 +81,100 @@ static void BM_HtmlManyOpenBrackets(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HtmlManyOpenBrackets)->Unit(benchmark::kMillisecond);
+
+// A breadth-first flood of the same map as BM_AStar500: the baseline a path search should beat.
+static void BM_BfsFlood500(benchmark::State& state) {
+    GameMap map = wallsMap();
+    const auto& block = map.blockGrid();
+    std::vector<uint32_t> seen(500 * 500, 0), queue(500 * 500);
+    uint32_t gen = 0;
+    size_t reached = 0;
+    for (auto _ : state) {
+        ++gen;
+        size_t head = 0, tail = 0;
+        queue[tail++] = 2 * 500 + 2;
+        seen[2 * 500 + 2] = gen;
+        while (head < tail) {
+            const uint32_t c = queue[head++];
+            const int cx = int(c % 500), cy = int(c / 500);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = cx + dx, ny = cy + dy;
+                    if ((dx | dy) == 0 || nx < 0 || ny < 0 || nx >= 500 || ny >= 500)
+                        continue;
+                    const uint32_t n = uint32_t(ny) * 500 + uint32_t(nx);
+                    if (block[n] || seen[n] == gen)
+                        continue;
+                    seen[n] = gen;
+                    queue[tail++] = n;
+                }
+        }
+        reached = tail;
+        benchmark::DoNotOptimize(queue.data());
+    }
+    state.counters["reached"] = static_cast<double>(reached);
+}
+BENCHMARK(BM_BfsFlood500)->Unit(benchmark::kMillisecond);
+
+// The same search as the automatic walk runs it: the default expansion cap.
+static void BM_AStar500DefaultCap(benchmark::State& state) {
+    GameMap map = wallsMap();
+    PathFinder pf;
+    size_t len = 0;
+    for (auto _ : state) {
+        auto path = pf.findPath(map, {2, 2}, {497, 497});
+        len = path.size();
+        benchmark::DoNotOptimize(path.data());
+    }
+    state.counters["path"] = static_cast<double>(len);
+    state.counters["expanded"] = pf.lastExpanded();
+}
+BENCHMARK(BM_AStar500DefaultCap)->Unit(benchmark::kMillisecond);
+
+// A whole frame (host actions and the core update) with the load scaled: 1,000 ghosts and
+// 10,000 animated nodes per unit. items_per_second is nodes plus ghosts per second: it should
+// stay about the same as the load grows.
+static void BM_FrameScaledLoad(benchmark::State& state) {
+    host::LogSink old = host::setLogSink([](std::string_view) {});
+    host::Clock::useVirtual();
+    host::Director& d = host::Director::getInstance();
+    d.reset();
+    resetAll();
+    auto scene = host::Scene::create();
+    d.runWithScene(scene);
+    const int k = static_cast<int>(state.range(0));
+    auto& nc = NativeNetClient::getInstance();
+    auto map = nc.enterMap("bench", 400, 400);
+    scene->addChild(map->getRoot());
+    nc.addGhost(1, GHOST_THIS, 200, 200);
+    const int ghosts = 1000 * k, nodes = 10000 * k;
+    for (int i = 0; i < ghosts; ++i)
+        nc.addGhost(100 + i, i % 3 ? GHOST_MONSTER : GHOST_PLAYER, i % 400, (i / 400) % 400);
+    for (int i = 0; i < nodes; ++i) {
+        auto n = host::Node::create();
+        scene->addChild(n);
+        if (i % 2)
+            n->runAction(host::RepeatForever::create(
+                host::Sequence::create({host::MoveBy::create(0.5, {0, 10}), host::MoveBy::create(0.5, {0, -10})})));
+        else
+            n->runAction(host::RepeatForever::create(
+                host::Sequence::create({host::FadeOut::create(0.4), host::FadeIn::create(0.4)})));
+    }
+    auto av = GhostManager::getInstance().getMainAvatar();
+    bool east = true;
+    d.stepFrames(1);
+    for (auto _ : state) {
+        if (!av->isAutoMoving()) {
+            av->autoMoveTo(east ? 250 : 150, 200);
+            east = !east;
+        }
+        d.step(host::Director::kDefaultInterval);
+        update(static_cast<float>(host::Director::kDefaultInterval));
+    }
+    state.SetItemsProcessed(state.iterations() * (ghosts + nodes));
+    resetAll();
+    d.reset();
+    host::Clock::useReal();
+    host::setLogSink(old);
+}
+BENCHMARK(BM_FrameScaledLoad)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);

@@ -70,3 +70,40 @@ static void BM_FindByNameInTree(benchmark::State& state) {
     root->removeFromParent();
 }
 BENCHMARK(BM_FindByNameInTree)->Unit(benchmark::kMicrosecond);
+
+// Adding a node to a parent and removing it again, with few and with very many siblings: the
+// cost should not depend on the number of siblings.
+static void BM_NodeAddRemoveAmongSiblings(benchmark::State& state) {
+    auto parent = Node::create();
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i)
+        parent->addChild(Node::create());
+    auto n = Node::create();
+    for (auto _ : state) {
+        parent->addChild(n);
+        parent->removeChild(n, false);
+    }
+    benchmark::DoNotOptimize(parent->getChildrenCount());
+}
+BENCHMARK(BM_NodeAddRemoveAmongSiblings)->Arg(10)->Arg(10000)->Arg(160000);
+
+// The same with the removed node taken from the middle of the list (a fresh node added each time).
+static void BM_NodeAddRemoveFromTheMiddle(benchmark::State& state) {
+    auto parent = Node::create();
+    const int count = static_cast<int>(state.range(0));
+    std::vector<NodePtr> kids;
+    for (int i = 0; i < count; ++i) {
+        kids.push_back(Node::create());
+        parent->addChild(kids.back());
+    }
+    size_t victim = kids.size() / 2;
+    for (auto _ : state) {
+        auto n = Node::create();
+        parent->addChild(n);
+        parent->removeChild(kids[victim]);
+        kids[victim] = std::move(n);
+        victim = (victim + 1) % kids.size();
+    }
+    benchmark::DoNotOptimize(parent->getChildrenCount());
+}
+BENCHMARK(BM_NodeAddRemoveFromTheMiddle)->Arg(10)->Arg(10000)->Arg(160000);

@@ -3,6 +3,7 @@
 #include "app/NetProtocol.h"
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
+#include "app/util/Encoding.h"
 #include "app/zuvek/NetClient.h"
 #include "core/ByteArray.h"
 #include "host/Log.h"
@@ -74,5 +75,68 @@ void BM_ParseMsgMix(benchmark::State& state) {
     host::setLogSink(old);
 }
 BENCHMARK(BM_ParseMsgMix);
+
+// A 4 KB screen push that the client decodes itself, beside the bare parse of its body.
+std::string previewBody() {
+    std::string body = R"({"visible":true,"lv":40,"funcs":[)";
+    for (int k = 0; body.size() < 4000; ++k)
+        body += (k ? "," : "") + std::string(R"({"id":)") + std::to_string(2000 + k) +
+                R"(,"name":"坐骑进阶","level":)" + std::to_string(k % 90) + R"(,"open":false,"rate":0.25})";
+    body += "]}";
+    return body;
+}
+
+void BM_PushHandledFuncPreview(benchmark::State& state) {
+    host::LogSink old = host::setLogSink([](std::string_view) {});
+    NetClientObject net;
+    size_t seen = 0;
+    net.proxy().addEventListener(std::string(Notify::EVENT_HANDLE_FUNC_PREVIEW),
+                                 [&](const NotifyEvent& e) { seen += e.fields["data"].size(); });
+    const std::string body = previewBody();
+    core::ByteArray msg;
+    msg.writeUShort(NetProtocol::cNotifyPushScriptTable).writeString("funcPreview").writeInt(0).writeString(body);
+    const std::vector<uint8_t> bytes = msg.bytes();
+    for (auto _ : state) {
+        core::ByteArray ba(bytes);
+        net.ParseMsg(ba);
+    }
+    benchmark::DoNotOptimize(seen);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(body.size()));
+    host::setLogSink(old);
+}
+BENCHMARK(BM_PushHandledFuncPreview)->Unit(benchmark::kMicrosecond);
+
+void BM_PushBodyParseBaseline(benchmark::State& state) {
+    const std::string body = previewBody();
+    for (auto _ : state) {
+        auto v = nlohmann::json::parse(body);
+        benchmark::DoNotOptimize(v.size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(body.size()));
+}
+BENCHMARK(BM_PushBodyParseBaseline)->Unit(benchmark::kMicrosecond);
+
+// Writing JSON with whole numbers without a fraction, beside a plain dump of the same value.
+void BM_EncodeWholeNumbers(benchmark::State& state) {
+    auto v = nlohmann::json::parse(previewBody());
+    for (auto& f : v["funcs"])
+        f["level"] = f["level"].get<double>(); // whole values held as floating point
+    for (auto _ : state) {
+        auto text = util::encode(v);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_EncodeWholeNumbers)->Unit(benchmark::kMicrosecond);
+
+void BM_EncodePlainDumpBaseline(benchmark::State& state) {
+    auto v = nlohmann::json::parse(previewBody());
+    for (auto& f : v["funcs"])
+        f["level"] = f["level"].get<double>();
+    for (auto _ : state) {
+        auto text = v.dump();
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_EncodePlainDumpBaseline)->Unit(benchmark::kMicrosecond);
 
 } // namespace

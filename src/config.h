@@ -68,7 +68,7 @@ struct StartupHooks {
     std::function<void()> bindPlatform;        // PlatformTool
     std::function<void()> bindScheduler;       // Scheduler
     std::function<void()> setPlatformListener; // PlatformTool.setPlatfromListener
-    std::function<void()> runApp;              // myapp.new():run()
+    std::function<void()> runApp;              // creates the application and runs it
 };
 
 struct StartupResult {

@@ -6,12 +6,9 @@
 #include "config.h"
 #include "core/HostBindings.h"
 #include "host/Director.h"
-#include "host/Display.h"
 #include "host/EditBox.h"
-#include "host/FileUtils.h"
 #include "host/Http.h"
 #include "host/KeyValueStore.h"
-#include "host/Layer.h"
 #include "host/Log.h"
 
 #if CLIENT_DESKTOP
@@ -64,33 +61,6 @@ void openView(const RunOptions& run, host::Size configured) {
 }
 #endif
 
-// The host services the entry module's start-up drives.
-StartupHooks hostStartupHooks(const RunOptions& run) {
-    StartupHooks h;
-#if CLIENT_DESKTOP
-    h.openView = [run](host::Size configured) { openView(run, configured); };
-#else
-    (void)run;
-#endif
-    h.frameSize = [] { return host::Display::getInstance().getFrameSize(); };
-    h.setupDisplay = [](host::Size design, std::string_view mode) {
-        auto& display = host::Display::getInstance();
-        auto policy = host::parseResolutionPolicy(mode).value_or(host::ResolutionPolicy::FixedHeight);
-        display.setDesignResolutionSize(design.width, design.height, policy);
-        host::Director::getInstance().setDesignSize(design);
-        host::Layer::setDefaultSize(display.getVisibleRect().size);
-        return display.getVisibleRect();
-    };
-    h.setPopupNotify = [](bool on) { host::FileUtils::getInstance().setPopupNotify(on); };
-    h.writablePath = [] { return host::FileUtils::getInstance().getWritablePath(); };
-    h.hostSearchPaths = [] { return host::FileUtils::getInstance().getSearchPaths(); };
-    h.setSearchPaths = [](const std::vector<std::string>& paths) {
-        host::FileUtils::getInstance().setSearchPaths(paths);
-    };
-    bindStartupHooks(h);
-    return h;
-}
-
 // Headless, nobody watches the screen: each change of the running scene is one log line.
 void logSceneChanges() {
     auto last = std::make_shared<host::NodeWeak>();
@@ -104,12 +74,12 @@ void logSceneChanges() {
     });
 }
 
-// Stand-in for the player at the account box in scripted runs: types the account and the password into
-// the first login scene that shows the box and presses its login button.
+// Stand-in for the player at the account box in scripted runs: types the account and the
+// password into the first login scene that shows the box and presses its login button.
 void typeLoginOnce(std::string account, std::string password) {
     auto done = std::make_shared<bool>(false);
     host::Director::getInstance().addFrameCallback(
-        "headless login", [done, account = std::move(account), password = std::move(password)](float) {
+        "scripted login", [done, account = std::move(account), password = std::move(password)](float) {
             if (*done)
                 return;
             auto scene = std::dynamic_pointer_cast<SceneLogin>(host::Director::getInstance().getRunningScene());
@@ -188,13 +158,18 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onStopSignal);
 
     host::Director& director = host::Director::getInstance();
-    startUp(static_cast<int>(switchArgs.size()), switchArgs.data(), hostStartupHooks(run));
+    StartupHooks startup = hostStartupHooks();
+    startup.runApp = [] { myapp().run(); };
+#if CLIENT_DESKTOP
+    startup.openView = [run](host::Size configured) { openView(run, configured); };
+#endif
+    startUp(static_cast<int>(switchArgs.size()), switchArgs.data(), startup);
     core::bindHost();
     bindAppLinks();
+    logEmptyLinkSlots(startup);
     logSceneChanges();
     if (login)
         typeLoginOnce(login->first, login->second);
-    myapp().run();
     auto stop = [] {
 #if CLIENT_DESKTOP
         if (g_frontEnd && g_frontEnd->quitRequested())

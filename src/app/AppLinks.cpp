@@ -7,6 +7,7 @@
 #include "app/UserConfig.h"
 #include "app/config/ItemConfig.h"
 #include "app/init.h"
+#include "app/layers/LayerPanel.h"
 #include "app/util/Effects.h"
 #include "app/util/Format.h"
 #include "app/util/Services.h"
@@ -26,11 +27,19 @@
 #include "host/Action.h"
 #include "host/Clock.h"
 #include "host/Director.h"
+#include "host/Display.h"
+#include "host/FileUtils.h"
 #include "host/Guard.h"
+#include "host/Layer.h"
+#include "host/Log.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -205,13 +214,78 @@ void bindGameEventLinks() {
 void bindUtilServices() {
     auto& s = util::services();
     s.JoinGuild = [](const std::string& name, int32_t flags) { NetClient.JoinGuild(name, flags); };
+    s.NpcTalk = [](int64_t npcId, const std::string& param) { NetClient.NpcTalk(npcId, param); };
+    s.PlayerTalk = [](int64_t seed, const std::string& param) { NetClient.PlayerTalk(seed, param); };
+    s.ItemTalk = [](int64_t itemId, int64_t seed, const std::string& param) {
+        NetClient.ItemTalk(itemId, seed, param);
+    };
+    s.npcTalkId = [] { return NetClient.m_nNpcTalkId; };
+    s.itemTalkId = [] { return NetClient.m_nItemTalkId; };
+    s.mapId = [] { return NetClient.mNetMap.mMapID.value_or(""); };
+    s.DirectFly = [](const std::string& teleportId) {
+        // The fly point of a link is a whole number; anything else is no fly point.
+        int32_t id = 0;
+        auto [end, ec] = std::from_chars(teleportId.data(), teleportId.data() + teleportId.size(), id);
+        if (ec == std::errc() && end == teleportId.data() + teleportId.size())
+            NetClient.DirectFly(id);
+    };
 }
+
+// ---------------------------------------------------------------- empty link slots
+
+template <class S> using SlotFilled = bool (*)(const S&);
+template <class S> using Slot = std::pair<std::string_view, SlotFilled<S>>;
+
+// Adds the empty slots of one link struct. Every member of a link struct is a std::function, and
+// they all have one size, so a slot left out of the list shows as a size mismatch at compile time.
+template <class S, size_t N>
+void addEmptySlots(std::vector<std::string>& out, std::string_view owner, const S& links,
+                   const std::array<Slot<S>, N>& slots) {
+    static_assert(sizeof(S) == N * sizeof(std::function<void()>), "every slot of the link struct is listed");
+    for (const auto& [name, filled] : slots)
+        if (!filled(links))
+            out.push_back(std::string(owner) + "." + std::string(name));
+}
+
+#define LINK_SLOT(S, field)                                                                                            \
+    Slot<S> {                                                                                                          \
+#field, [](const S& s) { return static_cast<bool>(s.field); }                                                  \
+    }
 
 } // namespace
 
 void bindStartupHooks(StartupHooks& hooks) {
     hooks.bindPlatform = [] { PlatformTool::bindNetClient(); };
     hooks.setPlatformListener = [] { PlatformTool::setPlatfromListener(); };
+}
+
+void bindPanelManager(const std::shared_ptr<LayerPanel>& panels) {
+    std::weak_ptr<LayerPanel> weak = panels;
+    util::services().getPanel = [weak](const std::string& key) -> host::NodePtr {
+        auto p = weak.lock();
+        return p && !p->isReleased() ? p->getPanel(key) : nullptr;
+    };
+}
+
+StartupHooks hostStartupHooks() {
+    StartupHooks h;
+    h.frameSize = [] { return host::Display::getInstance().getFrameSize(); };
+    h.setupDisplay = [](host::Size design, std::string_view mode) {
+        auto& display = host::Display::getInstance();
+        auto policy = host::parseResolutionPolicy(mode).value_or(host::ResolutionPolicy::FixedHeight);
+        display.setDesignResolutionSize(design.width, design.height, policy);
+        host::Director::getInstance().setDesignSize(design);
+        host::Layer::setDefaultSize(display.getVisibleRect().size);
+        return display.getVisibleRect();
+    };
+    h.setPopupNotify = [](bool on) { host::FileUtils::getInstance().setPopupNotify(on); };
+    h.writablePath = [] { return host::FileUtils::getInstance().getWritablePath(); };
+    h.hostSearchPaths = [] { return host::FileUtils::getInstance().getSearchPaths(); };
+    h.setSearchPaths = [](const std::vector<std::string>& paths) {
+        host::FileUtils::getInstance().setSearchPaths(paths);
+    };
+    bindStartupHooks(h);
+    return h;
 }
 
 void bindAppLinks() {
@@ -230,4 +304,119 @@ game::TimerHandle globalTimerHandle(uint64_t timerId) {
     if (timerId != 0)
         handle.cancel = [timerId] { host::Director::getInstance().getScheduler().cancel(timerId); };
     return handle;
+}
+
+std::vector<std::string> emptyLinkSlots(const StartupHooks& startup) {
+    std::vector<std::string> out;
+    using SH = StartupHooks;
+    addEmptySlots(out, "StartupHooks", startup,
+                  std::array{LINK_SLOT(SH, frameSize), LINK_SLOT(SH, setupDisplay), LINK_SLOT(SH, setPopupNotify),
+                             LINK_SLOT(SH, writablePath), LINK_SLOT(SH, hostSearchPaths), LINK_SLOT(SH, setSearchPaths),
+                             LINK_SLOT(SH, bindPlatform), LINK_SLOT(SH, bindScheduler),
+                             LINK_SLOT(SH, setPlatformListener), LINK_SLOT(SH, runApp), LINK_SLOT(SH, openView)});
+    using AH = appinit::Hooks;
+    addEmptySlots(
+        out, "appinit::hooks", appinit::hooks,
+        std::array{LINK_SLOT(AH, setRenderRate), LINK_SLOT(AH, setAnimationInterval), LINK_SLOT(AH, setDefaultFont)});
+    using GH = game::Hooks;
+    addEmptySlots(out, "game::hooks", game::hooks,
+                  std::array{LINK_SLOT(GH, bridgeLog), LINK_SLOT(GH, releaseNativeCaches), LINK_SLOT(GH, netInit),
+                             LINK_SLOT(GH, netDisconnect), LINK_SLOT(GH, netConnect), LINK_SLOT(GH, kuaFuAddress),
+                             LINK_SLOT(GH, setKuaFuHome), LINK_SLOT(GH, setInGame), LINK_SLOT(GH, mainRoleInitVar),
+                             LINK_SLOT(GH, mainRoleLevel), LINK_SLOT(GH, getMainRole), LINK_SLOT(GH, isWindows),
+                             LINK_SLOT(GH, loadAtlasAsync), LINK_SLOT(GH, showLoginScene), LINK_SLOT(GH, showRoleScene),
+                             LINK_SLOT(GH, sdkLogout), LINK_SLOT(GH, sdkLogout2), LINK_SLOT(GH, clockMs)});
+    using NL = NetClientLinks;
+    addEmptySlots(out, "NetClient.links", NetClient.links,
+                  std::array{LINK_SLOT(NL, sceneGameSocketError),
+                             LINK_SLOT(NL, enterKuaFuScene),
+                             LINK_SLOT(NL, runOnScene),
+                             LINK_SLOT(NL, showAlert),
+                             LINK_SLOT(NL, getPlatformId),
+                             LINK_SLOT(NL, getConfigString),
+                             LINK_SLOT(NL, showMsg),
+                             LINK_SLOT(NL, callPlatformFunc),
+                             LINK_SLOT(NL, setNetMsgListen),
+                             LINK_SLOT(NL, setNativeMessageIds),
+                             LINK_SLOT(NL, initClient),
+                             LINK_SLOT(NL, isInGame),
+                             LINK_SLOT(NL, startAutoMoveToMap),
+                             LINK_SLOT(NL, checkAutoMove),
+                             LINK_SLOT(NL, MoveToContinueTask),
+                             LINK_SLOT(NL, startAutoFight),
+                             LINK_SLOT(NL, setMapGhostList),
+                             LINK_SLOT(NL, completeCollect),
+                             LINK_SLOT(NL, cruiseOpen),
+                             LINK_SLOT(NL, setTargetNPCName),
+                             LINK_SLOT(NL, clearMapEffects),
+                             LINK_SLOT(NL, resetLeftTopTick),
+                             LINK_SLOT(NL, bagButtonPoint),
+                             LINK_SLOT(NL, setPrivatePlayerName),
+                             LINK_SLOT(NL, addTypewritter),
+                             LINK_SLOT(NL, mainRole),
+                             LINK_SLOT(NL, mainRoleUpdateAttr),
+                             LINK_SLOT(NL, setMainRoleDir),
+                             LINK_SLOT(NL, checkCollect),
+                             LINK_SLOT(NL, checkSkillCastDistance),
+                             LINK_SLOT(NL, getGhostDistance),
+                             LINK_SLOT(NL, checkMonKilled),
+                             LINK_SLOT(NL, handleAttacked),
+                             LINK_SLOT(NL, doAutoPick),
+                             LINK_SLOT(NL, stopAutoFight),
+                             LINK_SLOT(NL, bodyEff),
+                             LINK_SLOT(NL, actionUseSkill),
+                             LINK_SLOT(NL, setMainAvatar),
+                             LINK_SLOT(NL, useCheckJiCheng),
+                             LINK_SLOT(NL, handleAttrChange)});
+    using PL = PlatformTool::Links;
+    addEmptySlots(out, "PlatformTool::links", PlatformTool::links,
+                  std::array{LINK_SLOT(PL, sceneStartHandStart), LINK_SLOT(PL, voiceCallback),
+                             LINK_SLOT(PL, onPlayVoiceFinish), LINK_SLOT(PL, mainAvatar), LINK_SLOT(PL, fightPoint),
+                             LINK_SLOT(PL, vcoin), LINK_SLOT(PL, friendNames), LINK_SLOT(PL, playerModel),
+                             LINK_SLOT(PL, zoneCode), LINK_SLOT(PL, pushScriptTable)});
+    using UG = UserConfig::GhostLinks;
+    addEmptySlots(out, "UserConfig::ghosts", UserConfig::ghosts,
+                  std::array{LINK_SLOT(UG, mainAvatar), LINK_SLOT(UG, nearbyAvatars),
+                             LINK_SLOT(UG, setNameLabelVisible), LINK_SLOT(UG, setSpriteChildVisible),
+                             LINK_SLOT(UG, setEffectsHidden), LINK_SLOT(UG, setAvatarVisible),
+                             LINK_SLOT(UG, setTitleHidden), LINK_SLOT(UG, setGlobalHideEffects),
+                             LINK_SLOT(UG, guildName), LINK_SLOT(UG, mainRoleAvatar)});
+    using GL = GameEvent::Links;
+    addEmptySlots(out, "GameEvent::links", GameEvent::links,
+                  std::array{LINK_SLOT(GL, playEffect), LINK_SLOT(GL, isConfSet), LINK_SLOT(GL, getPlayerModel),
+                             LINK_SLOT(GL, KHcandidate), LINK_SLOT(GL, tabHuishou), LINK_SLOT(GL, isInGame),
+                             LINK_SLOT(GL, mainRoleSetStatus), LINK_SLOT(GL, showAutoBlood),
+                             LINK_SLOT(GL, showDartHalo), LINK_SLOT(GL, addRedPointToTarget),
+                             LINK_SLOT(GL, reportError), LINK_SLOT(GL, createItemIconSprite), LINK_SLOT(GL, addEffect),
+                             LINK_SLOT(GL, removeEffect), LINK_SLOT(GL, setTimeFormat2)});
+    using US = util::Services;
+    addEmptySlots(out, "util::services()", util::services(),
+                  std::array{LINK_SLOT(US, NpcTalk), LINK_SLOT(US, PlayerTalk), LINK_SLOT(US, ItemTalk),
+                             LINK_SLOT(US, JoinGuild), LINK_SLOT(US, DirectFly), LINK_SLOT(US, BagUseItem),
+                             LINK_SLOT(US, npcTalkId), LINK_SLOT(US, itemTalkId), LINK_SLOT(US, mapId),
+                             LINK_SLOT(US, getNetItem), LINK_SLOT(US, getItemCfgIdByPos),
+                             LINK_SLOT(US, startAutoMoveToPos), LINK_SLOT(US, startAutoMoveToMap),
+                             LINK_SLOT(US, setTargetNPCName), LINK_SLOT(US, startAutoFight), LINK_SLOT(US, getPanel),
+                             LINK_SLOT(US, touchLayer), LINK_SLOT(US, changeItemPosTo)});
+    return out;
+}
+
+void logEmptyLinkSlots(const StartupHooks& startup) {
+    // One line per link struct: "links empty: owner: a, b, c".
+    std::string owner, line;
+    auto flush = [&] {
+        if (!line.empty())
+            host::log("links empty: " + owner + ": " + line);
+        line.clear();
+    };
+    for (const std::string& slot : emptyLinkSlots(startup)) {
+        const size_t dot = slot.rfind('.');
+        const std::string slotOwner = slot.substr(0, dot), name = slot.substr(dot + 1);
+        if (slotOwner != owner) {
+            flush();
+            owner = slotOwner;
+        }
+        line += (line.empty() ? "" : ", ") + name;
+    }
+    flush();
 }

@@ -1,6 +1,30 @@
 #include "app/Const.h"
 
+#include "core/GameMap.h"
+#include "core/NetGhost.h"
+#include "core/PixesGhost.h"
+
 #include <algorithm>
+
+// Values the client and the native core both hold: the core keeps only those it reads itself, so
+// each pair is checked here.
+static_assert(Const::GHOST_NPC == core::GHOST_NPC && Const::GHOST_PLAYER == core::GHOST_PLAYER &&
+              Const::GHOST_MONSTER == core::GHOST_MONSTER && Const::GHOST_ITEM == core::GHOST_ITEM &&
+              Const::GHOST_SLAVE == core::GHOST_SLAVE && Const::GHOST_NEUTRAL == core::GHOST_NEUTRAL &&
+              Const::GHOST_DART == core::GHOST_DART && Const::GHOST_THIS == core::GHOST_THIS);
+static_assert(Const::avatar_id == core::avatar::id && Const::avatar_type == core::avatar::type &&
+              Const::avatar_state == core::avatar::state && Const::avatar_x == core::avatar::x &&
+              Const::avatar_y == core::avatar::y && Const::avatar_dir == core::avatar::dir &&
+              Const::avatar_target_x == core::avatar::target_x && Const::avatar_target_y == core::avatar::target_y &&
+              Const::AVATAR_AUTOMOVE_FLAG == core::avatar::automove_flag &&
+              Const::AVATAR_AUTOMOVE_FLAG < core::avatar::count);
+static_assert(Const::STATE_IDLE == core::STATE_IDLE && Const::STATE_WALK == core::STATE_WALK &&
+              Const::STATE_RUN == core::STATE_RUN && Const::STATE_ATTACK == core::STATE_ATTACK &&
+              Const::STATE_MAGIC == core::STATE_MAGIC && Const::STATE_DIE == core::STATE_DIE &&
+              Const::STATE_MIDLE == core::STATE_MIDLE && Const::STATE_MWALK == core::STATE_MWALK &&
+              Const::STATE_MRUN == core::STATE_MRUN);
+static_assert(Const::map_count == core::kMapSwitchCount && Const::map_pkprohibit == core::kSwitchPkProhibit &&
+              Const::map_wanderfight == core::kSwitchWanderFight);
 
 namespace Const {
 

@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/NetGhostAttrs.h"
 #include "host/Types.h"
 
 namespace Const {
@@ -446,63 +447,11 @@ inline constexpr std::string_view str_unknown = "未知";
 // ---- one-shot flag: the better-item pop-up clears it. Our choice: starts on ----
 inline bool SHOW_PROP_TIP = true;
 
-// ---- ghost attribute indexes shared with the native core (order is binding) ----
-inline constexpr int net_id = 0;
-inline constexpr int net_type = 1;
-inline constexpr int net_cloth = 2;
-inline constexpr int net_weapon = 3;
-inline constexpr int net_mount = 4;
-inline constexpr int net_wing = 5;
-inline constexpr int net_exp = 6;
-inline constexpr int net_x = 7;
-inline constexpr int net_y = 8;
-inline constexpr int net_dir = 9;
-inline constexpr int net_speed = 10;
-inline constexpr int net_attrspeed = 11;
-inline constexpr int net_hp = 12;
-inline constexpr int net_maxhp = 13;
-inline constexpr int net_mp = 14;
-inline constexpr int net_maxmp = 15;
-inline constexpr int net_burden = 16;
-inline constexpr int net_state = 17;
-inline constexpr int net_show = 18;
-inline constexpr int net_fabao = 19;
-inline constexpr int net_fashion = 20;
-inline constexpr int net_createtime = 21;
-inline constexpr int net_level = 22;
-inline constexpr int net_zslevel = 23;
-inline constexpr int net_job = 24;
-inline constexpr int net_gender = 25;
-inline constexpr int net_dead = 26;
-inline constexpr int net_teamid = 27;
-inline constexpr int net_pkstate = 28;
-inline constexpr int net_pkvalue = 29;
-inline constexpr int net_fabaolv = 30;
-inline constexpr int net_collecttime = 31;
-inline constexpr int net_monType = 32;
-inline constexpr int net_name = 33;
-inline constexpr int net_seedname = 34;
-inline constexpr int net_love_name = 35;
-inline constexpr int net_team_name = 36;
-inline constexpr int net_guild_name = 37;
-inline constexpr int net_guild_title = 38;
-inline constexpr int net_guild_id = 39;
-inline constexpr int net_name_pre = 40;
-inline constexpr int net_name_pro = 41;
-inline constexpr int net_item_owner = 42;
-inline constexpr int net_item_id = 43;
-inline constexpr int net_item_type = 44;
-inline constexpr int net_fight_point = 45;
-inline constexpr int net_show_head = 46;
-inline constexpr int net_show_count = 47;
-inline constexpr int net_disapear_time = 48;
-inline constexpr int net_power = 49;
-inline constexpr int net_maxpower = 50;
-inline constexpr int net_bemonster = 51;
-inline constexpr int net_attacked_time = 52;
-inline constexpr int net_touch = 53;
-inline constexpr int net_low = 54;
-inline constexpr int net_attr_num = 55;
+// ---- ghost attribute indexes: net_<name> for each attribute of the native core's list ----
+#define CONST_NET_ATTR(name) inline constexpr int net_##name = core::attr::name;
+NET_GHOST_ATTRS(CONST_NET_ATTR)
+#undef CONST_NET_ATTR
+inline constexpr int net_attr_num = core::attr::count;
 
 // ---- avatar attribute indexes ----
 inline constexpr int avatar_id = 0;

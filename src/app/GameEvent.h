@@ -104,7 +104,7 @@ struct Links {
     std::function<void(const std::string& path)> playEffect;
     // Whether the local setting is set (UserConfig.getConf), e.g. "HideEffect".
     std::function<bool(const std::string& key)> isConfSet;
-    // NetClient:getPlayerModel (0 when unset); model 5 is the VIP level.
+    // NetClient.getPlayerModel() (0 when unset); model 5 is the VIP level.
     std::function<int64_t(int64_t ghostId, int model)> getPlayerModel;
     // NetClient.KHcandidate: the guild of the castle-siege candidate.
     std::function<std::string()> KHcandidate;

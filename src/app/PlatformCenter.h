@@ -16,7 +16,7 @@ namespace PlatformCenter {
 
 // Our choice: five attempts, ten seconds apart, before the player is told.
 inline constexpr int kMaxAttempts = 5;
-// Notices of the mended failures.
+// Notices for a login that gave up and for an answer without a login key.
 inline constexpr const char* kLoginGiveUpText = "登录失败，请检查网络后重试";
 inline constexpr const char* kLoginNoKeyText = "登录失败，未获取到登录信息";
 

@@ -87,7 +87,7 @@ struct Links {
     std::function<std::optional<int64_t>()> fightPoint;               // NetClient.mCharacter.mFightPoint
     std::function<std::optional<int64_t>()> vcoin;                    // NetClient.mCharacter.mVCoin
     std::function<std::vector<std::string>()> friendNames;            // NetClient.mFriends with title 100
-    std::function<int64_t(int64_t ghostId, int model)> playerModel;   // NetClient:getPlayerModel
+    std::function<int64_t(int64_t ghostId, int model)> playerModel;   // NetClient.getPlayerModel()
     std::function<std::string()> zoneCode;                            // zuvek_ZoneId
     // The server-script channel; when empty, NetClient.PushScriptTable.
     std::function<void(const std::string& path, const std::string& payload)> pushScriptTable;

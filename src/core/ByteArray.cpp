@@ -59,46 +59,11 @@ const std::uint8_t* ByteArray::take(std::size_t n) {
     return p;
 }
 
-template <class U> U ByteArray::readBE() {
-    const std::uint8_t* p = take(sizeof(U));
-    if (!p)
-        return 0;
-    U v = 0;
-    for (std::size_t k = 0; k < sizeof(U); ++k)
-        v = static_cast<U>((v << 8) | p[k]);
-    return v;
-}
-
 template <class U> void ByteArray::writeBE(U v) {
     std::uint8_t b[sizeof(U)];
     for (std::size_t k = 0; k < sizeof(U); ++k)
         b[k] = static_cast<std::uint8_t>(v >> (8 * (sizeof(U) - 1 - k)));
     m_data.insert(m_data.end(), b, b + sizeof(U));
-}
-
-std::int16_t ByteArray::readShort() {
-    return static_cast<std::int16_t>(readBE<std::uint16_t>());
-}
-std::uint16_t ByteArray::readUShort() {
-    return readBE<std::uint16_t>();
-}
-std::int32_t ByteArray::readInt() {
-    return static_cast<std::int32_t>(readBE<std::uint32_t>());
-}
-std::uint32_t ByteArray::readUInt() {
-    return readBE<std::uint32_t>();
-}
-std::int64_t ByteArray::readInt64() {
-    return static_cast<std::int64_t>(readBE<std::uint64_t>());
-}
-std::uint8_t ByteArray::readByte() {
-    return readBE<std::uint8_t>();
-}
-float ByteArray::readFloat() {
-    return std::bit_cast<float>(readBE<std::uint32_t>());
-}
-double ByteArray::readDouble() {
-    return std::bit_cast<double>(readBE<std::uint64_t>());
 }
 
 std::string ByteArray::readString() {

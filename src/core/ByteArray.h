@@ -3,8 +3,10 @@
 // marks the array bad for good and gives 0 or an empty text, and every later read does the same,
 // so a handler reads on and drops the whole message when it sees isBad().
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,14 +46,14 @@ public:
     ByteArray(const void* data, std::size_t size);
 
     // --- reads (position advances; bad arrays give 0 / "") ---
-    std::int16_t readShort();
-    std::uint16_t readUShort();
-    std::int32_t readInt();
-    std::uint32_t readUInt();
-    std::int64_t readInt64();
-    std::uint8_t readByte();
-    float readFloat();
-    double readDouble();
+    std::int16_t readShort() { return static_cast<std::int16_t>(readBE<std::uint16_t>()); }
+    std::uint16_t readUShort() { return readBE<std::uint16_t>(); }
+    std::int32_t readInt() { return static_cast<std::int32_t>(readBE<std::uint32_t>()); }
+    std::uint32_t readUInt() { return readBE<std::uint32_t>(); }
+    std::int64_t readInt64() { return static_cast<std::int64_t>(readBE<std::uint64_t>()); }
+    std::uint8_t readByte() { return readBE<std::uint8_t>(); }
+    float readFloat() { return std::bit_cast<float>(readBE<std::uint32_t>()); }
+    double readDouble() { return std::bit_cast<double>(readBE<std::uint64_t>()); }
     std::string readString();
     // n bytes of a zlib stream (n is the int read before it), inflated and capped at wire::kMaxInflated.
     std::string readStringByZip(std::int32_t n);
@@ -96,7 +98,27 @@ public:
 private:
     // Returns the start of n readable bytes and advances, or nullptr (marking bad).
     const std::uint8_t* take(std::size_t n);
-    template <class U> U readBE();
+    // One check for the whole value, then one load turned from the wire's big-endian order.
+    template <class U> U readBE() {
+        if (m_bad || sizeof(U) > m_data.size() - m_pos) [[unlikely]] {
+            markBad();
+            return 0;
+        }
+        U v;
+        std::memcpy(&v, m_data.data() + m_pos, sizeof(U));
+        m_pos += sizeof(U);
+        return fromBigEndian(v);
+    }
+    template <class U> static U fromBigEndian(U v) {
+        if constexpr (sizeof(U) == 1 || std::endian::native == std::endian::big)
+            return v;
+        else if constexpr (sizeof(U) == 2)
+            return __builtin_bswap16(v);
+        else if constexpr (sizeof(U) == 4)
+            return __builtin_bswap32(v);
+        else
+            return __builtin_bswap64(v);
+    }
     template <class U> void writeBE(U v);
 
     std::vector<std::uint8_t> m_data;

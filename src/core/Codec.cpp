@@ -70,42 +70,51 @@ std::string md5Hex(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> inflateZlib(const std::uint8_t* data, std::size_t size, std::size_t maxOut) {
+Inflater::Inflater() : m_stream(std::make_unique<z_stream>()), m_scratch(new std::uint8_t[kChunk]) {}
+
+Inflater::~Inflater() {
+    if (m_ready)
+        inflateEnd(m_stream.get());
+}
+
+std::optional<std::string> Inflater::inflate(const std::uint8_t* data, std::size_t size, std::size_t maxOut) {
     if (size == 0 || size > std::size_t(UINT_MAX))
         return std::nullopt;
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
+    z_stream& zs = *m_stream;
+    if (!m_ready) {
+        zs = z_stream{};
+        if (inflateInit(&zs) != Z_OK)
+            return std::nullopt;
+        m_ready = true;
+    } else if (inflateReset(&zs) != Z_OK) {
         return std::nullopt;
+    }
     zs.next_in = const_cast<Bytef*>(data);
     zs.avail_in = static_cast<uInt>(size);
     std::string out;
-    constexpr std::size_t kChunk = 64 * 1024;
     int rc = Z_OK;
-    bool ok = false;
     for (;;) {
         // One byte of headroom above the cap tells "exactly maxOut" from "more than maxOut".
         const std::size_t room = std::min(kChunk, maxOut + 1 - out.size());
-        const std::size_t old = out.size();
-        out.resize(old + room);
-        zs.next_out = reinterpret_cast<Bytef*>(out.data() + old);
+        zs.next_out = m_scratch.get();
         zs.avail_out = static_cast<uInt>(room);
-        rc = inflate(&zs, Z_NO_FLUSH);
-        out.resize(old + (room - zs.avail_out));
+        rc = ::inflate(&zs, Z_NO_FLUSH);
+        out.append(reinterpret_cast<const char*>(m_scratch.get()), room - zs.avail_out);
         if (out.size() > maxOut)
-            break;
-        if (rc == Z_STREAM_END) {
-            ok = zs.avail_in == 0;
-            break;
-        }
+            return std::nullopt;
+        if (rc == Z_STREAM_END)
+            return zs.avail_in == 0 ? std::optional<std::string>(std::move(out)) : std::nullopt;
         if (rc != Z_OK)
-            break; // corrupt, or Z_BUF_ERROR: input ended mid-stream
+            return std::nullopt; // corrupt, or Z_BUF_ERROR: input ended mid-stream
         if (zs.avail_in == 0 && zs.avail_out != 0)
-            break; // consumed everything without an end
+            return std::nullopt; // consumed everything without an end
     }
-    inflateEnd(&zs);
-    if (!ok)
-        return std::nullopt;
-    return out;
+}
+
+std::optional<std::string> inflateZlib(const std::uint8_t* data, std::size_t size, std::size_t maxOut) {
+    // One stream and scratch buffer per thread, reset for each text instead of built anew.
+    thread_local Inflater inflater;
+    return inflater.inflate(data, size, maxOut);
 }
 
 std::vector<std::uint8_t> deflateZlib(std::string_view bytes, int level) {

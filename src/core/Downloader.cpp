@@ -26,7 +26,7 @@ void Downloader::start(const std::string& relPath, bool background) {
         return;
     }
     const uint64_t gen = m_generation;
-    m_transport->fetch(relPath, [this, relPath, background, gen](bool ok, std::string bytes) {
+    m_transport->fetch(relPath, [this, relPath, background, gen](bool ok, const std::string& bytes) {
         if (gen != m_generation)
             return;
         if (ok && bytes.size() <= kMaxFileBytes)

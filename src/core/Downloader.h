@@ -1,7 +1,7 @@
 // On-demand file fetch and background downloads into the writable folder's "tl/" tree, the one the
 // hot update fills and the client's search order looks in first.
 //
-// The bytes come from a transport (the host's HTTP client, wired by the lead); without one every
+// The bytes come from a transport (the host's HTTP client, bound by core::bindHost); without one every
 // fetch fails. Completions are delivered on a later update(): an on-demand fetch calls its
 // callback with a success flag; a background download raises engine event 35 (file name) for
 // each finished file and 37 (file name) for each failed one.

@@ -18,6 +18,8 @@ inline constexpr int TILE_WIDTH = 66;
 inline constexpr int TILE_HEIGHT = 44;
 // Switch count of a map (the client's map_* indexes run from 0 below this).
 inline constexpr int kMapSwitchCount = 9;
+// Switches the core itself sets: the first of the map option switches and the roaming-fight switch.
+inline constexpr int kSwitchPkProhibit = 2, kSwitchWanderFight = 7;
 
 struct Tile {
     int x = 0, y = 0;

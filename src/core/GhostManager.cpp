@@ -43,6 +43,8 @@ PixesGhostPtr GhostManager::attach(const NetGhostPtr& ghost) {
         g = std::make_shared<PixesGhost>(ghost);
     }
     m_ghosts[ghost->getID()] = g;
+    if (g->needsUpdate())
+        m_updating[ghost->getID()] = g;
     if (auto map = NativeNetClient::getInstance().getMap())
         map->getActorLayer()->addChild(g->getSprite(), ghost->getY());
     g->placeAtTile(ghost->getX(), ghost->getY());
@@ -57,6 +59,7 @@ void GhostManager::detach(int64_t id) {
         return;
     PixesGhostPtr g = it->second;
     m_ghosts.erase(it);
+    m_updating.erase(id);
     if (m_selected == id)
         m_selected = 0;
     if (m_main == g)
@@ -67,6 +70,7 @@ void GhostManager::detach(int64_t id) {
 void GhostManager::clear() {
     auto ghosts = std::move(m_ghosts);
     m_ghosts.clear();
+    m_updating.clear();
     for (auto& [id, g] : ghosts)
         g->getSprite()->removeFromParent();
     m_main.reset();
@@ -78,13 +82,22 @@ void GhostManager::clear() {
 void GhostManager::clearExceptMain() {
     auto ghosts = std::move(m_ghosts);
     m_ghosts.clear();
+    m_updating.clear();
     for (auto& [id, g] : ghosts) {
         // The own avatar's sprite lives on in the next map's layer: it leaves without clean-up.
         g->getSprite()->removeFromParent(g != m_main);
         if (g == m_main)
-            m_ghosts[id] = g;
+            m_ghosts[id] = m_updating[id] = g;
     }
     m_selected = 0;
+}
+
+void GhostManager::wake(const PixesGhostPtr& ghost) {
+    if (!ghost)
+        return;
+    auto it = m_ghosts.find(ghost->getID());
+    if (it != m_ghosts.end() && it->second == ghost)
+        m_updating[ghost->getID()] = ghost;
 }
 
 void GhostManager::visitGhosts(int kind, const std::string& functionName) {
@@ -228,13 +241,14 @@ void GhostManager::startReliveCountdown(int seconds, host::NodePtr label) {
 }
 
 void GhostManager::update(float dt) {
-    // Snapshot: a step's events may add or remove actors.
+    // Other actors do not change by themselves. Snapshot: a step's events may add or remove actors.
     std::vector<PixesGhostPtr> list;
-    list.reserve(m_ghosts.size());
-    for (auto& [id, g] : m_ghosts)
+    list.reserve(m_updating.size());
+    for (auto& [id, g] : m_updating)
         list.push_back(g);
     for (auto& g : list)
         g->update(dt);
+    std::erase_if(m_updating, [](const auto& entry) { return !entry.second->needsUpdate(); });
     if (m_reliveLabel) {
         if (host::Node::isNull(m_reliveLabel)) {
             m_reliveLabel.reset();

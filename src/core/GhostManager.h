@@ -75,9 +75,14 @@ public:
     // Called by the native network client when a ghost joins or leaves the map.
     PixesGhostPtr attach(const NetGhostPtr& ghost);
     void detach(int64_t id);
+    // Called by an actor that starts needing frame updates (a timed action).
+    void wake(const PixesGhostPtr& ghost);
 
 private:
     std::map<int64_t, PixesGhostPtr> m_ghosts;
+    // The actors a frame updates (needsUpdate()): the own-character avatars, which move by
+    // themselves, and actors showing a timed action.
+    std::map<int64_t, PixesGhostPtr> m_updating;
     std::shared_ptr<MainAvatar> m_main;
     int64_t m_selected = 0;
     bool m_hideEffects = false, m_hidePlayers = false, m_hideGuild = false, m_hideMonsters = false,

@@ -143,9 +143,12 @@ void HtmlParser::parseHtml(const std::string& input) {
                     value = s.substr(b, k - b);
                 }
             }
-            if (!name.empty() && !endTag && node.attributes.size() < 64)
+            // Decided before the name is moved into the node: a name moved from reads as empty, and
+            // the character after a quoted value would be skipped as stray.
+            const bool stray = name.empty();
+            if (!stray && !endTag && node.attributes.size() < 64)
                 node.attributes.emplace_back(std::move(name), std::move(value));
-            if (name.empty() && k < n && s[k] != '>')
+            if (stray && k < n && s[k] != '>')
                 ++k; // a stray character
         }
         m_nodes.push_back(std::move(node));

@@ -74,6 +74,7 @@ public:
     void setRandomSeed(uint32_t seed) { m_random.seed(seed); }
 
     void update(float dt) override;
+    bool needsUpdate() const override { return true; } // it walks by itself
 
 private:
     bool startStep(Tile to, int phase);

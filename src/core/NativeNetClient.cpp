@@ -138,9 +138,9 @@ void NativeNetClient::applyMapOptions() {
     const MapOptions* o = getMapOptions(m_map->getMapID());
     if (!o)
         return;
-    // The first seven option bytes are the map switches from pkprohibit (2) to fightstate (8).
+    // The first seven option bytes are the map switches from pkprohibit to fightstate.
     for (int i = 0; i < 7; ++i)
-        m_map->setSwitch(2 + i, (*o)[i]);
+        m_map->setSwitch(kSwitchPkProhibit + i, (*o)[i]);
 }
 
 const std::map<int, NativeBuff>* NativeNetClient::getBuffs(int64_t ghostId) const {

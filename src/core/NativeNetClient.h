@@ -29,16 +29,61 @@ struct BuffDef {
 
 class ByteArray;
 
+// The messages the core consumes and the client sees as well, in the order the client flags them:
+// the reader (and the field of NativeMessageIds) and the name of the message's id in the client's
+// id table. This list and the actor list below are the one place they are named; the client
+// derives its id assignment and listen flags from them.
+// clang-format off
+#define NATIVE_CONSUMED_MESSAGES(X) \
+    X(mapEnter, cNotifyMapEnter) \
+    X(mapMiniNpc, cNotifyMapMiniNpc) \
+    X(mapConn, cNotifyMapConn) \
+    X(hpmpChange, cNotifyHPMPChange) \
+    X(mapOption, cNotifyMapOption) \
+    X(injury, cNotifyInjury) \
+    X(guildInfo, cNotifyGuildInfo) \
+    X(forceMove, cNotifyForceMove) \
+    X(characterLoad, cNotifyCharacterLoad) \
+    X(avatarChange, cNotifyAvatarChange) \
+    X(powerChange, cNotifyPowerChange) \
+    X(buffChange, cNotifyBuffChange) \
+    X(listBuff, cNotifyListBuff) \
+    X(teamInfo, cNotifyTeamInfo) \
+    X(die, cNotifyDie)
+
+// The actors of the map, which the core consumes alone: enter and leave view, items on the
+// ground, steps, turns, strikes, and the buff definitions (docs/wire.md, "Actor messages").
+#define NATIVE_ACTOR_MESSAGES(X) \
+    X(mapMeet, cNotifyMapMeet) \
+    X(mapBye, cNotifyMapBye) \
+    X(mapItem, cNotifyMapItem) \
+    X(walk, cNotifyWalk) \
+    X(run, cNotifyRun) \
+    X(turn, cNotifyTurn) \
+    X(attack, cNotifyAttack) \
+    X(buffDesp, cNotifyBuffDesp)
+// clang-format on
+
 // Which 16-bit id carries which message the core consumes. The client owns the id table and tells
 // the core at load; an id of 0 is not consumed.
 struct NativeMessageIds {
-    uint16_t mapEnter = 0, mapMiniNpc = 0, mapConn = 0, hpmpChange = 0, mapOption = 0, injury = 0, guildInfo = 0,
-             forceMove = 0, characterLoad = 0, avatarChange = 0, powerChange = 0, buffChange = 0, listBuff = 0,
-             teamInfo = 0, die = 0;
-    // The actors of the map: enter and leave view, items on the ground, steps, turns, strikes, and
-    // the buff definitions (docs/wire.md, "Actor messages").
-    uint16_t mapMeet = 0, mapBye = 0, mapItem = 0, walk = 0, run = 0, turn = 0, attack = 0, buffDesp = 0;
+#define NATIVE_MESSAGE_ID_FIELD(reader, name) uint16_t reader = 0;
+    NATIVE_CONSUMED_MESSAGES(NATIVE_MESSAGE_ID_FIELD)
+    NATIVE_ACTOR_MESSAGES(NATIVE_MESSAGE_ID_FIELD)
+#undef NATIVE_MESSAGE_ID_FIELD
 };
+
+// Every consumed message by its place in the two lists; the handed-on ones come first.
+enum class NativeMessage : size_t {
+#define NATIVE_MESSAGE_ENUM(reader, name) reader,
+    NATIVE_CONSUMED_MESSAGES(NATIVE_MESSAGE_ENUM) handedOnCount,
+    NATIVE_ACTOR_MESSAGES(NATIVE_MESSAGE_ENUM)
+#undef NATIVE_MESSAGE_ENUM
+        count
+};
+// The messages the client flags to see as well, and all the core consumes.
+inline constexpr size_t kNativeHandedOnCount = static_cast<size_t>(NativeMessage::handedOnCount);
+inline constexpr size_t kNativeMessageCount = static_cast<size_t>(NativeMessage::count) - 1;
 
 // A buff on a ghost as the last buff message left it.
 struct NativeBuff {

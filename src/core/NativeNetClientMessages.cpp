@@ -32,6 +32,30 @@ double finiteOr0(double v) {
     return std::isfinite(v) ? v : 0;
 }
 
+MapNpcMark readNpcMark(ByteArray& in) {
+    MapNpcMark m;
+    m.name = in.readString();
+    m.shortName = in.readString();
+    m.x = in.readInt();
+    m.y = in.readInt();
+    m.flyId = in.readInt();
+    m.showName = in.readInt();
+    m.num = in.readInt();
+    return m;
+}
+
+MapExit readMapExit(ByteArray& in) {
+    MapExit e;
+    e.desMapId = in.readString();
+    e.desMapName = in.readString();
+    e.fromX = in.readInt();
+    e.fromY = in.readInt();
+    e.desX = in.readInt();
+    e.desY = in.readInt();
+    e.size = in.readInt();
+    return e;
+}
+
 } // namespace
 
 struct NativeConsumer {
@@ -39,22 +63,10 @@ struct NativeConsumer {
     ByteArray& b;
 
     // Each reader returns false when the message is malformed; it then has changed nothing.
-    bool mapEnter();
-    bool mapMiniNpc();
-    bool mapConn();
-    template <class Record> bool mapRecord(void (GameMap::*apply)(const Record&));
-    bool hpmpChange();
-    bool mapOption();
-    bool injury();
-    bool guildInfo();
-    bool forceMove();
-    bool characterLoad();
-    bool avatarChange();
-    bool powerChange();
-    bool buffChange();
-    bool listBuff();
-    bool teamInfo();
-    bool die();
+#define NATIVE_CONSUMER_READER(reader, name) bool reader();
+    NATIVE_CONSUMED_MESSAGES(NATIVE_CONSUMER_READER)
+#undef NATIVE_CONSUMER_READER
+    template <class Record> bool mapRecord(Record (*read)(ByteArray&), void (GameMap::*apply)(const Record&));
 
     void setBuff(int64_t ghostId, int buffId, double seconds) {
         auto& table = nc.m_buffs[ghostId];
@@ -75,41 +87,51 @@ struct NativeConsumer {
 // core reads); int mini-map id; string map file; string map name; int; int; int roaming-fight
 // flag; int map type.
 bool NativeConsumer::mapEnter() {
-    WireValues v = b.getValues("ziiiizziiii");
+    const std::string mapId = b.readString();
+    const int x = b.readInt(), y = b.readInt(), dir = b.readInt();
+    b.readInt(); // mini-map id
+    const std::string mapFile = b.readString();
+    b.readString(); // map name
+    b.readInt();
+    b.readInt();
+    const int wanderFight = b.readInt();
+    b.readInt(); // map type
     if (b.isBad())
         return false;
     int w = NativeNetClient::kDefaultMapSide, h = NativeNetClient::kDefaultMapSide;
-    auto file = readMapFile(v.z(6));
+    auto file = readMapFile(mapFile);
     if (file) {
         w = file->width;
         h = file->height;
     }
-    auto map = nc.switchMap(v.z(1), w, h, clampTile(v.i(2), w), clampTile(v.i(3), h), v.i(4));
+    auto map = nc.switchMap(mapId, w, h, clampTile(x, w), clampTile(y, h), dir);
     if (file)
         map->setBlockGrid(file->blocks);
-    map->setSwitch(7, v.i(10) > 0 ? 1 : 0);
+    map->setSwitch(kSwitchWanderFight, wanderFight > 0 ? 1 : 0);
     return true;
 }
 
-// A record that belongs to the map named by its leading id; records of another map are read and dropped.
-template <class Record> bool NativeConsumer::mapRecord(void (GameMap::*apply)(const Record&)) {
-    WireValues v = b.getValues("zzziiiii");
+// A record that belongs to the map named by its leading string id; records of another map are read and dropped.
+template <class Record>
+bool NativeConsumer::mapRecord(Record (*read)(ByteArray&), void (GameMap::*apply)(const Record&)) {
+    const std::string mapId = b.readString();
+    Record record = read(b);
     if (b.isBad())
         return false;
     auto map = nc.getMap();
-    if (map && map->getMapID() == v.z(1))
-        ((*map).*apply)(Record{v.z(2), v.z(3), v.i(4), v.i(5), v.i(6), v.i(7), v.i(8)});
+    if (map && map->getMapID() == mapId)
+        ((*map).*apply)(record);
     return true;
 }
 
 // string map id; string NPC name; string short name; int x; int y; int fly id; int show-name flag; int number.
 bool NativeConsumer::mapMiniNpc() {
-    return mapRecord(&GameMap::addNpcMark);
+    return mapRecord(&readNpcMark, &GameMap::addNpcMark);
 }
 
 // string map id; string destination id; string destination name; int from x, from y, to x, to y, size.
 bool NativeConsumer::mapConn() {
-    return mapRecord(&GameMap::setExit);
+    return mapRecord(&readMapExit, &GameMap::setExit);
 }
 
 // uint ghost id; int64 HP; int64 MP; int64 max HP; int64 max MP.
@@ -382,21 +404,9 @@ bool NativeNetClient::consumeMessage(const ByteArray& message) {
     NativeConsumer c{*this, b};
     using Reader = bool (NativeConsumer::*)();
     const std::pair<uint16_t, Reader> table[] = {
-        {m_ids.mapEnter, &NativeConsumer::mapEnter},
-        {m_ids.mapMiniNpc, &NativeConsumer::mapMiniNpc},
-        {m_ids.mapConn, &NativeConsumer::mapConn},
-        {m_ids.hpmpChange, &NativeConsumer::hpmpChange},
-        {m_ids.mapOption, &NativeConsumer::mapOption},
-        {m_ids.injury, &NativeConsumer::injury},
-        {m_ids.guildInfo, &NativeConsumer::guildInfo},
-        {m_ids.forceMove, &NativeConsumer::forceMove},
-        {m_ids.characterLoad, &NativeConsumer::characterLoad},
-        {m_ids.avatarChange, &NativeConsumer::avatarChange},
-        {m_ids.powerChange, &NativeConsumer::powerChange},
-        {m_ids.buffChange, &NativeConsumer::buffChange},
-        {m_ids.listBuff, &NativeConsumer::listBuff},
-        {m_ids.teamInfo, &NativeConsumer::teamInfo},
-        {m_ids.die, &NativeConsumer::die},
+#define NATIVE_CONSUMER_ROW(reader, name) {m_ids.reader, &NativeConsumer::reader},
+        NATIVE_CONSUMED_MESSAGES(NATIVE_CONSUMER_ROW)
+#undef NATIVE_CONSUMER_ROW
     };
     for (const auto& [msgId, reader] : table) {
         if (msgId != id)

@@ -16,19 +16,12 @@ uint32_t octile(int x0, int y0, int x1, int y1) {
     return kDiagonal * lo + kStraight * (hi - lo);
 }
 
-// Min-heap on f; ties prefer the entry pushed later (deeper), which keeps searches narrow.
-bool heapLess(const auto& a, const auto& b) {
-    return a.f > b.f;
-}
 } // namespace
 
 void PathFinder::resize(size_t cells) {
-    if (m_g.size() == cells)
+    if (m_cells.size() == cells)
         return;
-    m_g.assign(cells, 0);
-    m_parent.assign(cells, 0);
-    m_stamp.assign(cells, 0);
-    m_closedStamp.assign(cells, 0);
+    m_cells.assign(cells, Cell{});
     m_generation = 0;
 }
 
@@ -38,67 +31,93 @@ std::vector<Tile> PathFinder::findPath(const GameMap& map, Tile from, Tile to, i
     if (from == to || !map.isInside(from.x, from.y) || map.isBlock(to.x, to.y))
         return path;
     const int w = map.getWidth(), h = map.getHeight();
-    resize(static_cast<size_t>(w) * h);
-    if (++m_generation == 0) { // wrapped: clear the stamps once
-        std::fill(m_stamp.begin(), m_stamp.end(), 0);
-        std::fill(m_closedStamp.begin(), m_closedStamp.end(), 0);
-        m_generation = 1;
+    if (maxExpand < 0)
+        maxExpand = static_cast<int>(std::min<int64_t>(int64_t(w) * h, INT32_MAX));
+    // The grid with a blocked border of one cell: neighbours are fixed offsets, never out of range.
+    const int pw = w + 2;
+    const size_t cells = static_cast<size_t>(pw) * (h + 2);
+    resize(cells);
+    m_blocked.assign(cells, 1);
+    const auto& grid = map.blockGrid();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            m_blocked[static_cast<size_t>(y + 1) * pw + x + 1] = grid[static_cast<size_t>(y) * w + x] ? 1 : 0;
+    m_generation += 2;
+    if (m_generation < 2) { // wrapped: clear the marks once
+        for (auto& c : m_cells)
+            c.mark = 0;
+        m_generation = 2;
     }
-    const uint32_t gen = m_generation;
-    const auto& block = map.blockGrid();
-    auto free = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < w && y < h && !block[static_cast<size_t>(y) * w + x];
-    };
+    const uint32_t open = m_generation, closed = m_generation + 1;
+    const uint8_t* blocked = m_blocked.data();
+    auto index = [pw](int x, int y) { return static_cast<uint32_t>(y + 1) * pw + static_cast<uint32_t>(x + 1); };
+    // Open entries carry their cell's coordinates, so nothing is divided back out of an index.
+    auto pack = [](int x, int y) { return static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 16; };
+    int offset[8];
+    for (int d = 0; d < 8; ++d)
+        offset[d] = kDy[d] * pw + kDx[d];
 
-    const uint32_t start = static_cast<uint32_t>(from.y) * w + from.x;
-    const uint32_t goal = static_cast<uint32_t>(to.y) * w + to.x;
-    m_heap.clear();
-    m_g[start] = 0;
-    m_parent[start] = start;
-    m_stamp[start] = gen;
-    m_heap.push_back({octile(from.x, from.y, to.x, to.y), start});
+    const uint32_t start = index(from.x, from.y);
+    const uint32_t goal = index(to.x, to.y);
+    for (auto& b : m_open)
+        b.clear();
+    size_t openCount = 1;
+    Cell* cellAt = m_cells.data();
+    cellAt[start] = {open, 0, start};
+    uint32_t f = octile(from.x, from.y, to.x, to.y);
+    m_open[f % kBuckets].push_back(pack(from.x, from.y));
 
     bool found = false;
-    while (!m_heap.empty()) {
-        std::pop_heap(m_heap.begin(), m_heap.end(), [](auto& a, auto& b) { return heapLess(a, b); });
-        HeapEntry e = m_heap.back();
-        m_heap.pop_back();
-        const uint32_t cell = e.cell;
-        if (m_closedStamp[cell] == gen)
-            continue;
-        m_closedStamp[cell] = gen;
+    while (openCount > 0) {
+        auto* bucket = &m_open[f % kBuckets];
+        while (bucket->empty()) {
+            ++f;
+            bucket = &m_open[f % kBuckets];
+        }
+        const uint32_t packed = bucket->back();
+        bucket->pop_back();
+        --openCount;
+        const int cx = static_cast<int>(packed & 0xFFFF), cy = static_cast<int>(packed >> 16);
+        const uint32_t cell = index(cx, cy);
+        if (cellAt[cell].mark == closed)
+            continue; // an older entry of a cell reached again more cheaply
+        cellAt[cell].mark = closed;
         if (cell == goal) {
             found = true;
             break;
         }
         if (++m_expanded > maxExpand)
             break;
-        const int cx = static_cast<int>(cell % w), cy = static_cast<int>(cell / w);
-        const uint32_t g = m_g[cell];
+        const uint32_t g = cellAt[cell].g;
+        // The four sides first: a diagonal step needs both sides it passes free.
+        bool side[8];
+        for (int d = 0; d < 8; d += 2)
+            side[d] = !blocked[cell + offset[d]];
         for (int d = 0; d < 8; ++d) {
-            const int nx = cx + kDx[d], ny = cy + kDy[d];
-            if (!free(nx, ny))
+            const bool diagonal = (d & 1) != 0;
+            const uint32_t n = cell + offset[d];
+            if (diagonal) {
+                if (!side[d - 1] || !side[(d + 1) & 7] || blocked[n])
+                    continue; // no corner cutting
+            } else if (!side[d]) {
                 continue;
-            const bool diagonal = kDx[d] != 0 && kDy[d] != 0;
-            if (diagonal && (!free(cx + kDx[d], cy) || !free(cx, cy + kDy[d])))
-                continue; // no corner cutting
-            const uint32_t n = static_cast<uint32_t>(ny) * w + nx;
-            if (m_closedStamp[n] == gen)
+            }
+            Cell& next = cellAt[n];
+            if (next.mark == closed)
                 continue;
             const uint32_t ng = g + (diagonal ? kDiagonal : kStraight);
-            if (m_stamp[n] == gen && m_g[n] <= ng)
+            if (next.mark == open && next.g <= ng)
                 continue;
-            m_stamp[n] = gen;
-            m_g[n] = ng;
-            m_parent[n] = cell;
-            m_heap.push_back({ng + octile(nx, ny, to.x, to.y), n});
-            std::push_heap(m_heap.begin(), m_heap.end(), [](auto& a, auto& b) { return heapLess(a, b); });
+            next = {open, ng, cell};
+            const int nx = cx + kDx[d], ny = cy + kDy[d];
+            m_open[(ng + octile(nx, ny, to.x, to.y)) % kBuckets].push_back(pack(nx, ny));
+            ++openCount;
         }
     }
     if (!found)
         return path;
-    for (uint32_t c = goal; c != start; c = m_parent[c])
-        path.push_back({static_cast<int>(c % w), static_cast<int>(c / w)});
+    for (uint32_t c = goal; c != start; c = cellAt[c].parent)
+        path.push_back({static_cast<int>(c % pw) - 1, static_cast<int>(c / pw) - 1});
     std::reverse(path.begin(), path.end());
     return path;
 }

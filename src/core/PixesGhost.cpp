@@ -161,6 +161,8 @@ void PixesGhost::playAction(int state, float seconds) {
         return;
     setPAttr(avatar::state, state);
     m_actionLeft = std::max(seconds, 0.f);
+    if (m_actionLeft > 0)
+        GhostManager::getInstance().wake(weak_from_this().lock());
 }
 
 void PixesGhost::update(float dt) {

@@ -82,8 +82,10 @@ public:
     // stands idle again. A dead actor keeps its death state.
     void playAction(int state, float seconds);
 
-    // Called by the ghost manager once per frame.
+    // Called by the ghost manager once per frame while needsUpdate() holds: for the actors that
+    // move by themselves (the own character) and those showing a timed action.
     virtual void update(float dt);
+    virtual bool needsUpdate() const { return m_actionLeft > 0; }
 
     // Applies the manager's global hide switches to this actor.
     void refreshVisibility();

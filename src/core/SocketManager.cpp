@@ -43,7 +43,8 @@ struct SocketManager::Impl {
     std::shared_ptr<const MessageCallback> onMessage;
     std::shared_ptr<const ErrorCallback> onError;
 
-    ~Impl() {
+    // Completions run guarded and asio reports close errors by code, so nothing throws here.
+    ~Impl() { // NOLINT(bugprone-exception-escape)
         close(conn);
         // Let aborted completions run so nothing outlives the io_context holding a socket.
         io.restart();
@@ -158,7 +159,7 @@ void SocketManager::startSocketAsync(const std::string& host, int port, ConnectC
         return;
     }
     c->resolver.async_resolve(
-        host, std::to_string(port), [&im, c](const asio::error_code& ec, tcp::resolver::results_type results) {
+        host, std::to_string(port), [&im, c](const asio::error_code& ec, const tcp::resolver::results_type& results) {
             if (!c->open)
                 return;
             if (ec) {

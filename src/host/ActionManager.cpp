@@ -10,51 +10,75 @@
 
 namespace host {
 
-ActionManager::Entry* ActionManager::find(const Node* target) const {
-    auto it = m_byNode.find(target);
-    if (it == m_byNode.end())
+ActionManager::~ActionManager() {
+    clear();
+}
+
+ActionManager::Entry* ActionManager::find(const Node* target) {
+    if (!target || target->m_actionManager != this)
         return nullptr;
-    Entry* e = it->second;
-    // A destroyed node's address can be reused by a new node: its stale entry is not the new node's.
-    return e->dead || e->weak.expired() ? nullptr : e;
+    Entry& e = m_entries[target->m_actionEntry];
+    return e.dead || !e.node ? nullptr : &e;
+}
+
+const ActionManager::Entry* ActionManager::find(const Node* target) const {
+    return const_cast<ActionManager*>(this)->find(target);
 }
 
 ActionManager::Entry* ActionManager::obtain(Node* target) {
-    if (Entry* e = find(target))
-        return e;
+    if (target->m_actionManager == this) {
+        // An emptied entry not yet compacted away: it keeps its place.
+        Entry& e = m_entries[target->m_actionEntry];
+        e.dead = false;
+        return &e;
+    }
     NodeWeak weak = target->weak_from_this();
     if (weak.expired()) {
         log("action manager: node not held by a shared pointer, ignored");
         return nullptr;
     }
-    auto it = m_byNode.find(target);
-    if (it != m_byNode.end()) {
-        // An emptied entry, or a stale one of a destroyed node at the same address: reuse it.
-        Entry* e = it->second;
-        if (!e->dead)
-            drop(*e);
-        e->dead = false;
-        e->weak = std::move(weak);
-        return e;
-    }
-    auto owned = std::make_unique<Entry>();
-    Entry* e = owned.get();
-    e->node = target;
-    e->weak = std::move(weak);
-    m_entries.push_back(std::move(owned));
-    m_byNode.emplace(target, e);
-    return e;
+    if (target->m_actionManager) // another manager's node: that one lets it go
+        target->m_actionManager->forgetNode(target);
+    target->m_actionManager = this;
+    target->m_actionEntry = m_entries.size();
+    Entry& e = m_entries.emplace_back();
+    e.node = target;
+    e.weak = std::move(weak);
+    return &e;
+}
+
+void ActionManager::forgetNode(Node* node) {
+    if (node->m_actionManager != this)
+        return;
+    node->m_actionManager = nullptr;
+    m_entries[node->m_actionEntry].node = nullptr; // dropped by the next frame
+    m_ended = true;
+}
+
+void ActionManager::keepThroughFrame(const NodePtr& node) {
+    if (m_running && node)
+        m_kept.push_back(node);
+}
+
+void ActionManager::retire(ActionPtr a) {
+    if (a && m_running)
+        m_retired.push_back(std::move(a));
 }
 
 void ActionManager::drop(Entry& e) {
     auto actions = std::move(e.actions);
     e.actions.clear();
-    e.update.reset();
+    if (e.update) {
+        e.update.reset();
+        --m_withUpdate;
+    }
     e.dead = true;
+    m_ended = true;
     for (auto& a : actions)
         if (a) {
             a->m_managed = false;
             a->stop();
+            retire(std::move(a));
         }
 }
 
@@ -67,8 +91,10 @@ void ActionManager::removeSlot(Entry& e, size_t index) {
         if (e.actions.empty() && !e.update)
             e.dead = true;
     }
+    m_ended = true;
     a->m_managed = false;
     a->stop();
+    retire(std::move(a));
 }
 
 ActionPtr ActionManager::addAction(const ActionPtr& action, Node* target) {
@@ -103,10 +129,12 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         if (!e->update)
             e->dead = true;
     }
+    m_ended = true;
     for (auto& a : actions)
         if (a) {
             a->m_managed = false;
             a->stop();
+            retire(std::move(a));
         }
 }
 
@@ -140,7 +168,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 }
 
 ActionPtr ActionManager::getActionByTag(int tag, const Node* target) const {
-    Entry* e = Node::isNull(target) ? nullptr : find(target);
+    const Entry* e = Node::isNull(target) ? nullptr : find(target);
     if (!e)
         return nullptr;
     for (auto& a : e->actions)
@@ -150,7 +178,7 @@ ActionPtr ActionManager::getActionByTag(int tag, const Node* target) const {
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    Entry* e = Node::isNull(target) ? nullptr : find(target);
+    const Entry* e = Node::isNull(target) ? nullptr : find(target);
     if (!e)
         return 0;
     return static_cast<size_t>(
@@ -163,6 +191,8 @@ void ActionManager::scheduleUpdate(Node* target, std::function<void(float)> upda
     Entry* e = obtain(target);
     if (!e)
         return;
+    if (!e->update)
+        ++m_withUpdate;
     e->update = std::make_shared<std::function<void(float)>>(std::move(update));
     e->updateFrame = m_frame;
 }
@@ -172,13 +202,41 @@ void ActionManager::unscheduleUpdate(Node* target) {
     if (!e || !e->update)
         return;
     e->update.reset(); // a call in progress holds its own reference
+    --m_withUpdate;
+    m_ended = true;
     if (e->actions.empty())
         e->dead = true;
 }
 
 bool ActionManager::isUpdateScheduled(const Node* target) const {
-    Entry* e = Node::isNull(target) ? nullptr : find(target);
+    const Entry* e = Node::isNull(target) ? nullptr : find(target);
     return e && e->update;
+}
+
+void ActionManager::stepActions(size_t index, double dt) {
+    Node* node = m_entries[index].node;
+    // A node in a tree is kept alive by its parent, and through this frame by keepThroughFrame
+    // when a callback takes it out; only a running node without a parent needs holding here.
+    NodePtr hold = node->getParent() ? nullptr : m_entries[index].weak.lock();
+    const size_t n = m_entries[index].actions.size(); // actions run during this frame wait for the next
+    for (size_t j = 0; j < n; ++j) {
+        // Callbacks may add entries (moving the list) or empty this one: look it up again.
+        Entry& e = m_entries[index];
+        if (e.dead || j >= e.actions.size() || !node->isRunning())
+            break;                      // stopped, or paused until it enters again
+        Action* a = e.actions[j].get(); // a removed action is retired, alive until the frame ends
+        if (!a || a->m_runFrame == m_frame)
+            continue;
+        double leftover = 0;
+        bool done = a->step(dt, leftover);
+        Entry& after = m_entries[index];
+        if (!after.node || node->isReleased()) {
+            drop(after);
+            break;
+        }
+        if ((done || !a->m_managed) && j < after.actions.size() && after.actions[j].get() == a)
+            removeSlot(after, j);
+    }
 }
 
 void ActionManager::update(double dt) {
@@ -186,79 +244,81 @@ void ActionManager::update(double dt) {
         return;
     m_running = true;
     const size_t count = m_entries.size(); // nodes first used during this frame wait for the next
-    for (size_t i = 0; i < count && i < m_entries.size(); ++i) {
-        Entry* e = m_entries[i].get();
-        if (e->dead || e->actions.empty())
+    for (size_t i = 0; i < count; ++i) {
+        Entry& e = m_entries[i];
+        if (e.dead || e.actions.empty())
             continue;
-        NodePtr node = e->weak.lock();
-        if (!node || node->isReleased()) {
-            drop(*e);
+        if (!e.node || e.node->isReleased()) {
+            drop(e);
             continue;
         }
-        const size_t n = e->actions.size(); // actions run during this frame wait for the next
-        for (size_t j = 0; j < n && j < e->actions.size() && !e->dead; ++j) {
-            if (!node->isRunning())
-                break;                   // paused until it enters again
-            ActionPtr a = e->actions[j]; // kept alive through its callbacks
-            if (!a || a->m_runFrame == m_frame)
-                continue;
-            double leftover = 0;
-            bool done = a->step(dt, leftover);
-            if (node->isReleased()) {
-                drop(*e);
-                break;
-            }
-            if ((done || !a->m_managed) && j < e->actions.size() && e->actions[j] == a)
-                removeSlot(*e, j);
-        }
+        if (e.node->isRunning())
+            stepActions(i, dt);
     }
-    for (size_t i = 0; i < count && i < m_entries.size(); ++i) {
-        Entry* e = m_entries[i].get();
-        if (e->dead || !e->update || e->updateFrame == m_frame)
+    for (size_t i = 0; i < count && m_withUpdate > 0; ++i) {
+        Entry& e = m_entries[i];
+        if (e.dead || !e.update || e.updateFrame == m_frame)
             continue;
-        NodePtr node = e->weak.lock();
+        Node* node = e.node;
         if (!node || node->isReleased()) {
-            drop(*e);
+            drop(e);
             continue;
         }
         if (!node->isRunning())
             continue;
-        auto fn = e->update;
+        NodePtr hold = node->getParent() ? nullptr : e.weak.lock();
+        auto fn = e.update;
         float fdt = static_cast<float>(dt);
         guarded("node update", [&] { (*fn)(fdt); });
     }
     m_running = false;
-    compact();
+    // Let go of what this frame kept alive; destructors may call back (forgetNode), so take the
+    // lists out first.
+    auto retired = std::move(m_retired);
+    auto kept = std::move(m_kept);
+    m_retired.clear();
+    m_kept.clear();
+    retired.clear();
+    kept.clear();
+    if (m_ended)
+        compact();
 }
 
 void ActionManager::compact() {
-    for (auto& e : m_entries) {
-        if (e->dead)
-            continue;
-        if (e->weak.expired() || e->node->isReleased()) {
-            drop(*e);
+    m_ended = false;
+    size_t out = 0;
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (!m_entries[i].dead && (!m_entries[i].node || m_entries[i].node->isReleased()))
+            drop(m_entries[i]); // not reached by the frame (first used in it)
+        Entry& e = m_entries[i];
+        if (!e.dead) {
+            std::erase(e.actions, nullptr);
+            if (e.actions.empty() && !e.update)
+                e.dead = true;
+        }
+        if (e.dead) {
+            if (e.node)
+                e.node->m_actionManager = nullptr;
             continue;
         }
-        std::erase(e->actions, nullptr);
-        if (e->actions.empty() && !e->update)
-            e->dead = true;
+        if (out != i)
+            m_entries[out] = std::move(e);
+        m_entries[out].node->m_actionEntry = out;
+        ++out;
     }
-    std::erase_if(m_entries, [this](const std::unique_ptr<Entry>& e) {
-        if (!e->dead)
-            return false;
-        auto it = m_byNode.find(e->node);
-        if (it != m_byNode.end() && it->second == e.get())
-            m_byNode.erase(it);
-        return true;
-    });
+    m_entries.resize(out);
 }
 
 void ActionManager::clear() {
     auto entries = std::move(m_entries);
     m_entries.clear();
-    m_byNode.clear();
+    m_withUpdate = 0;
+    m_ended = false;
     for (auto& e : entries)
-        for (auto& a : e->actions)
+        if (e.node)
+            e.node->m_actionManager = nullptr;
+    for (auto& e : entries)
+        for (auto& a : e.actions)
             if (a) {
                 a->m_managed = false;
                 a->stop();

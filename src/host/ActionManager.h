@@ -1,13 +1,13 @@
 // Runs the actions and per-frame updates of nodes; owned and driven by the Director.
-// Keeps its own table per node (the node holds nothing): entries of released or destroyed nodes
-// are dropped at the next frame, or at once by the calls below.
+// Keeps its own table of nodes, one entry per node in order of first use, in one contiguous
+// list; the node knows its entry and tells the manager when it is destroyed. Entries of released
+// or destroyed nodes are dropped at the next frame, or at once by the calls below.
 #pragma once
 #include "host/Node.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace host {
@@ -15,6 +15,7 @@ namespace host {
 class ActionManager {
 public:
     ActionManager() = default;
+    ~ActionManager();
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
@@ -39,9 +40,15 @@ public:
     // Nodes with actions or an update, released ones not yet dropped included.
     size_t targetCount() const { return m_entries.size(); }
 
+    // Node side: a node with an entry is being destroyed.
+    void forgetNode(Node* node);
+    // Node side: keeps a node that leaves the tree alive until the running frame ends, so that
+    // a callback that removes it (or an ancestor) does not destroy it under its own actions.
+    void keepThroughFrame(const NodePtr& node);
+
 private:
     struct Entry {
-        Node* node = nullptr;
+        Node* node = nullptr; // nothing once the node is destroyed
         NodeWeak weak;
         std::vector<ActionPtr> actions; // empty slots while a frame runs
         std::shared_ptr<std::function<void(float)>> update;
@@ -49,16 +56,23 @@ private:
         bool dead = false;
     };
 
-    Entry* find(const Node* target) const;
+    Entry* find(const Node* target);
+    const Entry* find(const Node* target) const;
     Entry* obtain(Node* target);
     void drop(Entry& e);
     void removeSlot(Entry& e, size_t index);
+    // Removed actions stay alive until the running frame ends: one may be inside its own step.
+    void retire(ActionPtr a);
+    void stepActions(size_t index, double dt);
     void compact();
 
-    std::vector<std::unique_ptr<Entry>> m_entries; // in order of first use
-    std::unordered_map<const Node*, Entry*> m_byNode;
+    std::vector<Entry> m_entries;
+    std::vector<ActionPtr> m_retired;
+    std::vector<NodePtr> m_kept;
+    size_t m_withUpdate = 0; // entries holding an update: the update pass is skipped without any
     uint64_t m_frame = 0;
     bool m_running = false; // inside update(): slots are emptied, not erased
+    bool m_ended = false;   // something ended: compact after the frame
 };
 
 } // namespace host

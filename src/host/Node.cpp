@@ -1,5 +1,7 @@
 #include "host/Node.h"
 
+#include "host/ActionManager.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -32,8 +34,11 @@ NodePtr Node::create() {
 Node::Node() = default;
 
 Node::~Node() {
+    if (m_actionManager)
+        m_actionManager->forgetNode(this);
     for (auto& c : m_children)
-        c->m_parent = nullptr;
+        if (c)
+            c->m_parent = nullptr;
 }
 
 // --- tree
@@ -71,17 +76,63 @@ void Node::insertChild(const NodePtr& child, int z) {
     child->m_localZ = z;
     child->m_arrival = ++g_arrivalCounter;
     child->m_parent = this;
-    // Stable: after every child whose z is less or equal.
-    auto it = std::upper_bound(m_children.begin(), m_children.end(), z,
-                               [](int zz, const NodePtr& c) { return zz < c->m_localZ; });
-    m_children.insert(it, child);
+    // Stable: after every child whose z is less or equal. Most children go to the end.
+    if (m_children.empty() || m_children.back()->m_localZ <= z) {
+        child->m_index = m_children.size();
+        m_children.push_back(child);
+    } else {
+        compactChildren();
+        auto it = std::upper_bound(m_children.begin(), m_children.end(), z,
+                                   [](int zz, const NodePtr& c) { return zz < c->m_localZ; });
+        const size_t at = static_cast<size_t>(it - m_children.begin());
+        m_children.insert(it, child);
+        renumberChildren(at, m_children.size());
+    }
     if (m_running)
         child->onEnter();
 }
 
+void Node::renumberChildren(size_t from, size_t to) const {
+    for (size_t i = from; i < to; ++i)
+        m_children[i]->m_index = i;
+}
+
+void Node::compactChildren() const {
+    if (m_holes == 0)
+        return;
+    size_t out = 0;
+    for (size_t i = 0; i < m_children.size(); ++i)
+        if (m_children[i]) {
+            if (out != i)
+                m_children[out] = std::move(m_children[i]);
+            m_children[out]->m_index = out;
+            ++out;
+        }
+    m_children.resize(out);
+    m_holes = 0;
+}
+
+const std::vector<NodePtr>& Node::getChildren() const {
+    compactChildren();
+    return m_children;
+}
+
 void Node::detachChild(size_t index, bool cleanup) {
-    NodePtr child = m_children[index]; // keep alive through the callbacks
-    m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
+    NodePtr child = std::move(m_children[index]); // keep alive through the callbacks
+    if (index + 1 == m_children.size()) {
+        m_children.pop_back();
+        while (!m_children.empty() && !m_children.back()) {
+            m_children.pop_back();
+            --m_holes;
+        }
+    } else {
+        ++m_holes;
+        if (m_holes * 2 > m_children.size())
+            compactChildren();
+    }
+    // A callback of the child's own actions may be what removes it.
+    if (child->m_actionManager)
+        child->m_actionManager->keepThroughFrame(child);
     if (child->m_running)
         child->onExit();
     child->m_parent = nullptr;
@@ -90,12 +141,12 @@ void Node::detachChild(size_t index, bool cleanup) {
 }
 
 void Node::removeChild(const NodePtr& child, bool cleanup) {
-    if (!child)
+    if (!child || child->m_parent != this)
         return;
-    auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it == m_children.end())
+    const size_t index = child->m_index;
+    if (index >= m_children.size() || m_children[index] != child)
         return;
-    detachChild(static_cast<size_t>(it - m_children.begin()), cleanup);
+    detachChild(index, cleanup);
 }
 
 void Node::removeChildByName(const std::string& name, bool cleanup) {
@@ -109,6 +160,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
+    compactChildren();
     while (!m_children.empty())
         detachChild(m_children.size() - 1, cleanup);
 }
@@ -127,8 +179,12 @@ void Node::releaseTree() {
         return;
     m_released = true;
     NodePtr keep = weak_from_this().lock();
-    for (auto& c : m_children)
-        c->releaseTree();
+    if (m_actionManager) // its children are let go below: hold it while its actions may be running
+        m_actionManager->keepThroughFrame(keep);
+    compactChildren();
+    for (size_t i = 0; i < m_children.size(); ++i)
+        if (NodePtr c = m_children[i])
+            c->releaseTree();
     onRelease();
     if (m_eventHandler) {
         auto handler = std::move(m_eventHandler);
@@ -138,8 +194,10 @@ void Node::releaseTree() {
     // Children stay attached to the released parent so their handles see a consistent (dead) tree,
     // but they are dropped here to free memory as soon as outside handles go.
     for (auto& c : m_children)
-        c->m_parent = nullptr;
+        if (c)
+            c->m_parent = nullptr;
     m_children.clear();
+    m_holes = 0;
     m_user.clear();
 }
 
@@ -149,14 +207,14 @@ NodePtr Node::getParentPtr() const {
 
 NodePtr Node::getChildByName(const std::string& name) const {
     for (auto& c : m_children)
-        if (c->m_name == name)
+        if (c && c->m_name == name)
             return c;
     return nullptr;
 }
 
 NodePtr Node::getChildByTag(int tag) const {
     for (auto& c : m_children)
-        if (c->m_tag == tag)
+        if (c && c->m_tag == tag)
             return c;
     return nullptr;
 }
@@ -165,8 +223,9 @@ NodePtr Node::findByName(const std::string& name) {
     if (m_name == name)
         return shared_from_this();
     for (auto& c : m_children)
-        if (NodePtr f = c->findByName(name))
-            return f;
+        if (c)
+            if (NodePtr f = c->findByName(name))
+                return f;
     return nullptr;
 }
 
@@ -174,7 +233,7 @@ bool Node::walk(const std::function<bool(Node&)>& visit) {
     if (!visit(*this))
         return false;
     // Copy: a visitor may change the tree.
-    auto children = m_children;
+    auto children = getChildren();
     for (auto& c : children)
         if (!c->walk(visit))
             return false;
@@ -332,13 +391,26 @@ void Node::setLocalZOrder(int z) {
         m_localZ = z;
         return;
     }
-    NodePtr self = shared_from_this();
-    auto& sib = m_parent->m_children;
-    sib.erase(std::find(sib.begin(), sib.end(), self));
+    Node& parent = *m_parent;
+    parent.compactChildren();
+    auto& sib = parent.m_children;
+    const size_t from = m_index;
+    const int oldZ = m_localZ;
     m_localZ = z;
     m_arrival = ++g_arrivalCounter;
-    auto it = std::upper_bound(sib.begin(), sib.end(), z, [](int zz, const NodePtr& c) { return zz < c->m_localZ; });
-    sib.insert(it, self);
+    auto later = [](int zz, const NodePtr& c) { return zz < c->m_localZ; };
+    // Stable, as an insert: after every other child whose z is less or equal. Only the children
+    // between the old and the new place move.
+    const auto at = sib.begin() + static_cast<std::ptrdiff_t>(from);
+    if (z > oldZ) {
+        auto to = std::upper_bound(at + 1, sib.end(), z, later);
+        std::rotate(at, at + 1, to);
+        parent.renumberChildren(from, static_cast<size_t>(to - sib.begin()));
+    } else {
+        auto to = std::upper_bound(sib.begin(), at, z, later);
+        std::rotate(to, at, at + 1);
+        parent.renumberChildren(static_cast<size_t>(to - sib.begin()), from + 1);
+    }
 }
 
 // --- life cycle
@@ -349,7 +421,7 @@ void Node::onEnter() {
     m_running = true;
     if (m_eventHandler)
         m_eventHandler(NodeEvent::Enter);
-    auto children = m_children;
+    auto children = getChildren();
     for (auto& c : children)
         c->onEnter();
 }
@@ -357,7 +429,7 @@ void Node::onEnter() {
 void Node::onExit() {
     if (!m_running)
         return;
-    auto children = m_children;
+    auto children = getChildren();
     for (auto& c : children)
         c->onExit();
     m_running = false;

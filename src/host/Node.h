@@ -18,6 +18,7 @@ namespace host {
 
 class Node;
 class Action;
+class ActionManager;
 using NodePtr = std::shared_ptr<Node>;
 using NodeWeak = std::weak_ptr<Node>;
 using ActionPtr = std::shared_ptr<Action>;
@@ -65,8 +66,8 @@ public:
     void removeFromParent(bool cleanup = true);
     Node* getParent() const { return m_parent; }
     NodePtr getParentPtr() const;
-    const std::vector<NodePtr>& getChildren() const { return m_children; }
-    size_t getChildrenCount() const { return m_children.size(); }
+    const std::vector<NodePtr>& getChildren() const;
+    size_t getChildrenCount() const { return m_children.size() - m_holes; }
     NodePtr getChildByName(const std::string& name) const;
     NodePtr getChildByTag(int tag) const;
     // Depth-first search by name, this node first, children in draw order.
@@ -179,9 +180,20 @@ private:
     void insertChild(const NodePtr& child, int z);
     void detachChild(size_t index, bool cleanup);
     void releaseTree();
+    // Closes the holes that removals leave in the child list and renumbers the children.
+    void compactChildren() const;
+    void renumberChildren(size_t from, size_t to) const;
+
+    friend class ActionManager;
+    ActionManager* m_actionManager = nullptr; // the manager holding an entry for this node
+    size_t m_actionEntry = 0;                 // its place in that manager's list
 
     Node* m_parent = nullptr;
-    std::vector<NodePtr> m_children;
+    // In draw order. A removal empties its slot (constant time); the holes are closed at the
+    // next look at the list, or once they are half of it. The last slot is never empty.
+    mutable std::vector<NodePtr> m_children;
+    mutable size_t m_holes = 0;
+    mutable size_t m_index = 0; // this node's slot in its parent's list
     std::string m_name;
     int m_tag = -1;
     std::map<std::string, std::any> m_user;

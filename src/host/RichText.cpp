@@ -115,6 +115,7 @@ void RichText::formatText() {
         Size size;
     };
     std::vector<std::vector<Piece>> lines(1);
+    std::vector<float> advances;
     float x = 0;
     auto newLine = [&] {
         lines.emplace_back();
@@ -142,8 +143,7 @@ void RichText::formatText() {
             continue;
         }
         TextStyle style{e.fontName, e.fontSize, 0};
-        auto measure = [&](const std::u32string& s) { return textMetrics().layout(utf8::encode(s), style, 0).size; };
-        auto piece = [&](const std::u32string& s) {
+        auto piece = [&](std::u32string_view s) {
             auto t = Text::create(utf8::encode(s), e.fontName, e.fontSize);
             t->setAnchorPoint({0, 0});
             t->setTextColor({e.color.r, e.color.g, e.color.b, 255});
@@ -155,32 +155,44 @@ void RichText::formatText() {
             m_renderers.push_back(t);
             add(t, t->getContentSize());
         };
-        std::u32string all = utf8::decode(e.text);
+        const std::u32string all = utf8::decode(e.text);
+        // Each character is measured once; a run's width is the running sum of its advances, added
+        // from the run's start, and the breaks come from those sums.
+        if (wrap)
+            textMetrics().advances(all, style, advances);
+        const std::u32string_view view(all);
         size_t start = 0;
         for (bool firstSegment = true;; firstSegment = false) {
-            size_t nl = all.find(U'\n', start);
-            std::u32string rest = all.substr(start, nl == std::u32string::npos ? std::u32string::npos : nl - start);
+            const size_t nl = view.find(U'\n', start);
+            const size_t end = nl == std::u32string_view::npos ? view.size() : nl;
             if (!firstSegment)
                 newLine();
-            if (rest.empty())
-                piece(rest); // an empty text still makes its piece (a line's height after "\n")
-            while (!rest.empty()) {
-                if (!wrap || x + measure(rest).width <= width) {
-                    piece(rest);
+            if (start == end)
+                piece({}); // an empty text still makes its piece (a line's height after "\n")
+            size_t pos = start;
+            while (pos < end) {
+                if (!wrap) {
+                    piece(view.substr(pos, end - pos));
                     break;
                 }
-                // The longest start that fits, ended after its last blank when it has one.
-                size_t lo = 0, hi = rest.size();
-                while (lo < hi) {
-                    size_t mid = (lo + hi + 1) / 2;
-                    if (x + measure(rest.substr(0, mid)).width <= width)
-                        lo = mid;
-                    else
-                        hi = mid - 1;
+                // The longest start of the rest that fits beside what the line holds.
+                size_t fit = 0;
+                float w = 0;
+                while (pos + fit < end) {
+                    const float next = w + advances[pos + fit];
+                    if (x + next > width)
+                        break;
+                    w = next;
+                    ++fit;
                 }
-                size_t k = lo;
-                size_t blank = k > 0 ? rest.rfind(U' ', k - 1) : std::u32string::npos;
-                if (blank != std::u32string::npos && blank > 0)
+                if (pos + fit == end) {
+                    piece(view.substr(pos, end - pos));
+                    break;
+                }
+                // Ended after its last blank when it has one.
+                size_t k = fit;
+                const size_t blank = k > 0 ? view.substr(pos, k).rfind(U' ') : std::u32string_view::npos;
+                if (blank != std::u32string_view::npos && blank > 0)
                     k = blank + 1;
                 if (k == 0) {
                     if (x > 0) {
@@ -189,11 +201,11 @@ void RichText::formatText() {
                     }
                     k = 1; // one character wider than the line still goes somewhere
                 }
-                piece(rest.substr(0, k));
-                rest = rest.substr(k);
+                piece(view.substr(pos, k));
+                pos += k;
                 newLine();
             }
-            if (nl == std::u32string::npos)
+            if (nl == std::u32string_view::npos)
                 break;
             start = nl + 1;
         }

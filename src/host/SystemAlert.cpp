@@ -54,7 +54,7 @@ void SystemAlert::show(const std::string& title, const std::string& message, con
     open({title, message, buttons}, true, std::move(guard), std::move(listener));
 }
 
-void SystemAlert::open(AlertRequest request, bool hasGuard, NodeWeak guard, Listener listener) {
+void SystemAlert::open(const AlertRequest& request, bool hasGuard, NodeWeak guard, Listener listener) {
     // A dialog with no labels still has its one button to close it.
     int count = request.buttons.empty() ? 1 : static_cast<int>(request.buttons.size());
     auto answered = std::make_shared<bool>(false);

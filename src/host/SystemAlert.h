@@ -64,7 +64,7 @@ public:
 
 private:
     SystemAlert();
-    void open(AlertRequest request, bool hasGuard, NodeWeak guard, Listener listener);
+    void open(const AlertRequest& request, bool hasGuard, NodeWeak guard, Listener listener);
     std::unique_ptr<AlertBackend> m_backend;
 };
 

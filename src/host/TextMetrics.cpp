@@ -36,6 +36,22 @@ float HeadlessTextMetrics::advance(char32_t cp, float fontSize) {
     return cp < 0x80 ? 0.5f * fontSize : fontSize;
 }
 
+void TextMetrics::advances(std::u32string_view text, const TextStyle& style, std::vector<float>& out) const {
+    out.clear();
+    out.reserve(text.size());
+    TextStyle one = style;
+    one.letterSpacing = 0;
+    for (char32_t c : text)
+        out.push_back(layout(utf8::encode(std::u32string_view(&c, 1)), one, 0).size.width);
+}
+
+void HeadlessTextMetrics::advances(std::u32string_view text, const TextStyle& style, std::vector<float>& out) const {
+    out.clear();
+    out.reserve(text.size());
+    for (char32_t c : text)
+        out.push_back(advance(c, style.fontSize));
+}
+
 TextLayout HeadlessTextMetrics::layout(const std::string& text, const TextStyle& style, float maxWidth) const {
     return wrapText(text, style, maxWidth, style.fontSize * 1.2f,
                     [size = style.fontSize](char32_t c) { return advance(c, size); });
@@ -48,9 +64,18 @@ TextLayout wrapText(const std::string& text, const TextStyle& style, float maxWi
     std::vector<std::u32string> lines;
     std::u32string all = utf8::decode(text);
     std::u32string cur;
+    // Running sum of the advances on the current line, added in the same order as widthOf adds
+    // them, so a line's running width equals its measured width.
+    float curAdvance = 0;
+    auto restart = [&] {
+        curAdvance = 0;
+        for (char32_t c : cur)
+            curAdvance += advance(c);
+    };
     auto flush = [&] {
         lines.push_back(cur);
         cur.clear();
+        curAdvance = 0;
     };
     for (size_t i = 0; i < all.size(); ++i) {
         char32_t c = all[i];
@@ -59,8 +84,9 @@ TextLayout wrapText(const std::string& text, const TextStyle& style, float maxWi
             continue;
         }
         if (maxWidth > 0 && !cur.empty()) {
-            std::u32string tryLine = cur + c;
-            if (widthOf(tryLine, style, advance) > maxWidth) {
+            // The width of cur + c: its advances and the spacing between its cur.size() + 1 characters.
+            float tryWidth = curAdvance + advance(c) + style.letterSpacing * static_cast<float>(cur.size());
+            if (tryWidth > maxWidth) {
                 if (c == U' ') { // a blank at the break disappears
                     flush();
                     continue;
@@ -71,15 +97,17 @@ TextLayout wrapText(const std::string& text, const TextStyle& style, float maxWi
                     std::u32string rest = cur.substr(blank + 1);
                     cur.resize(blank);
                     flush();
-                    cur = rest;
+                    cur = std::move(rest);
                 } else {
                     while (!cur.empty() && cur.back() == U' ')
                         cur.pop_back(); // blanks at a break vanish
                     flush();
                 }
+                restart();
             }
         }
         cur.push_back(c);
+        curAdvance += advance(c);
     }
     lines.push_back(cur);
     for (auto& l : lines) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -28,6 +29,11 @@ public:
     virtual ~TextMetrics() = default;
     // Lays out text: explicit "\n" breaks lines; with maxWidth > 0 lines also wrap to that width.
     virtual TextLayout layout(const std::string& text, const TextStyle& style, float maxWidth) const = 0;
+    // The advance of each character on one line, without the letter spacing, so that a run's
+    // width is the sum of its advances (plus the spacing between them). Layout code measures a
+    // text once with this and finds its breaks from running sums. The default lays out each
+    // character alone.
+    virtual void advances(std::u32string_view text, const TextStyle& style, std::vector<float>& out) const;
 };
 
 // The wrapping rule every metric shares, over a per-character advance (in the style's units) and a
@@ -44,6 +50,7 @@ TextLayout wrapText(const std::string& text, const TextStyle& style, float maxWi
 class HeadlessTextMetrics : public TextMetrics {
 public:
     TextLayout layout(const std::string& text, const TextStyle& style, float maxWidth) const override;
+    void advances(std::u32string_view text, const TextStyle& style, std::vector<float>& out) const override;
     static float advance(char32_t cp, float fontSize);
 };
 

@@ -222,6 +222,7 @@ void TouchDispatcher::keyReleased(KeyCode key) {
     }
     std::stable_sort(below.begin(), below.end());
     std::stable_sort(above.begin(), above.end());
+    order.reserve(below.size() + above.size());
     for (auto& p : below)
         order.push_back(p.second);
     for (auto& cand : collectTopMostFirst())

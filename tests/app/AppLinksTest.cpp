@@ -138,6 +138,25 @@ TEST_F(AppLinksTest, TheSessionTableReachesTheLoginSceneAndTheInGameFlag) {
     loginkeys::uninstall();
 }
 
+TEST_F(AppLinksTest, TalkAndFlyLinksGoThroughTheNetworkClient) {
+    const core::ByteArray& buffer = sockets.getSendByteArray(); // the shared buffer, emptied here
+    core::ByteArray answer = nettest::msg(NetProtocol::cResNPCTalk);
+    answer.writeUInt(77).writeInt(0).writeInt(0).writeString("").writeString("<a>go</a>");
+    NetClient.ParseMsg(answer);
+    auto label = host::Text::create();
+    util::setLink(*label, "event:talk_2");
+    util::touchlink(label.get(), "panel_npctalk");
+    core::ByteArray sent(buffer.bytes());
+    EXPECT_EQ(sent.readUShort(), NetProtocol::cReqNPCTalk);
+    EXPECT_EQ(sent.readUInt(), 77u);
+    EXPECT_EQ(sent.readString(), "2");
+
+    util::litenerTaskLink("fly_12");
+    core::ByteArray fly(buffer.bytes());
+    EXPECT_EQ(fly.readUShort(), NetProtocol::cReqDirectFly);
+    EXPECT_EQ(fly.readInt(), 12);
+}
+
 TEST_F(AppLinksTest, ResettingTheCharacterCancelsTheItemSlotTimer) {
     int fired = 0;
     auto& scheduler = host::Director::getInstance().getScheduler();

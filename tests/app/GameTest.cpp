@@ -137,6 +137,32 @@ TEST_F(GameSession, InitVarCancelsTheItemTimerOnce) {
     EXPECT_EQ(cancelled, 1);
 }
 
+TEST_F(GameSession, ResetSessionGivesEveryFieldItsStartValueAndCancelsBothTimers) {
+    int cancelled = 0;
+    game::itemSchedule.cancel = [&] { ++cancelled; };
+    game::serverTimeFreshActor.cancel = [&] { ++cancelled; };
+    game::lastSvr = {{"id", 3}};
+    game::storyIndex = 4;
+    game::chattype = 3;
+    game::timelimit = nullptr;
+    game::resetSession();
+    EXPECT_EQ(cancelled, 2);
+    EXPECT_EQ(game::gameKey, "");
+    EXPECT_EQ(game::serverIP, "");
+    EXPECT_EQ(game::chrName, "");
+    EXPECT_FALSE(game::bagFullFlag);
+    EXPECT_TRUE(game::lastSvr.is_null());
+    EXPECT_FALSE(game::storyIndex);
+    EXPECT_EQ(game::ClockTick, 0);
+    EXPECT_EQ(game::mpaAreatype, 1);
+    EXPECT_EQ(game::chattype, 1);
+    EXPECT_EQ(game::timelimit, game::emptyTimelimit());
+    EXPECT_FALSE(game::itemSchedule);
+    // The names are the session's fields, not copies of them.
+    EXPECT_EQ(&game::zoneId, &game::session.server.zoneId);
+    EXPECT_EQ(&game::touchingRocker, &game::session.play.touchingRocker);
+}
+
 TEST_F(GameSession, ExitToReloginForgetsTheServerAndGoesHome) {
     game::ExitToRelogin();
     EXPECT_EQ(calls, (std::vector<std::string>{"kuaFuHome", "notInGame", "disconnect+reinit", "caches", "netInit",

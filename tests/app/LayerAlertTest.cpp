@@ -224,4 +224,19 @@ TEST_F(Alert, AttrPlusFloatsOnTheMessageLayerAndListenersGoWithTheLayer) {
     EXPECT_EQ(NetClient.listenerCount(Notify::EVENT_PANEL_ON_ALERT), 1u) << "only the fixture's recorder";
 }
 
+TEST_F(Alert, InitDiscardsTheDialogsOfThePreviousSceneAndExitForgetsThem) {
+    ask(request("hint", true));
+    auto old = dialog(LayerAlert::state().hint);
+    ASSERT_TRUE(old);
+    layer->removeFromParent();
+    layer = LayerAlert::init();
+    scene->addChild(layer, 110);
+    EXPECT_FALSE(LayerAlert::state().hint.lock());
+    ask(request("hint", true));
+    EXPECT_NE(dialog(LayerAlert::state().hint), old);
+    LayerAlert::exit();
+    EXPECT_FALSE(LayerAlert::state().layer.lock());
+    LayerAlert::handleAlertClose(); // nothing left to hide
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // Seeded fuzzing of the message dispatcher over every known id: random bodies, mutated valid
 // messages, and every cut-short form of valid messages, which must be dropped whole.
 #include "NetTestUtil.h"
+#include "support/CoreMirrorState.h"
 
 #include "app/Notify.h"
 #include "app/config/AttrConfig.h"
@@ -8,6 +9,7 @@
 #include "core/NativeCore.h"
 #include "core/NativeNetClient.h"
 #include "core/ScriptEvents.h"
+#include "host/Clock.h"
 #include "host/KeyValueStore.h"
 #include "host/Log.h"
 #include "support/TempDir.h"
@@ -15,6 +17,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <sstream>
 
 using namespace nettest;
 
@@ -633,9 +636,15 @@ bool actsUnseen(uint16_t id) {
 
 struct Fuzz : NetFixture {
     Fuzz() {
-        oldSink = host::setLogSink([](std::string_view) {});
         store.open(dir / "settings.db");
         net.setKeyValueStore(&store);
+        // Virtual time, moved on before each fuzzed input, so a drop log kept to one line per id
+        // and second still shows every drop.
+        host::Clock::useVirtual();
+        oldSink = host::setLogSink([this](std::string_view line) {
+            netDrops += line.rfind("net: dropped", 0) == 0;
+            coreDrops += line.rfind("core: dropped", 0) == 0;
+        });
         ItemConfig.reset();
         AttrConfig.reset();
         listenAll();
@@ -649,6 +658,7 @@ struct Fuzz : NetFixture {
     }
     ~Fuzz() override {
         host::setLogSink(oldSink);
+        host::Clock::useReal();
         ItemConfig.reset();
         AttrConfig.reset();
     }
@@ -689,11 +699,57 @@ struct Fuzz : NetFixture {
         net.mGroupMembers.clear();
         net.nearByGroupInfo.clear();
     }
+    // What a message can change in the client, as one comparable text.
+    std::string clientState() {
+        std::ostringstream o;
+        o << "events " << eventCount << " effects " << sideEffects << " sent " << sentCount() << " itemDesp "
+          << net.mItemDesp.size() << " upgradeDesp " << net.mUpgradeDesp.size() << " itemCfgs "
+          << ItemConfig.GetAllConfigs().size() << " attrCfg " << (AttrConfig.GetConfig(10) != nullptr) << " chars "
+          << net._netChars.size() << " kuaFu " << net.kuaFuInfo.has_value() << " alerts " << net.m_alertListAlert.size()
+          << " funcs " << net.mAllFuncs.size();
+        return o.str();
+    }
+    // Feeds one fuzzed input through `deliver`; a message the client dropped changed nothing.
+    template <class Deliver> void feedChecked(core::ByteArray b, Deliver deliver) {
+        host::Clock::advance(1.5);
+        const std::string before = clientState();
+        const std::string hex = hexOf(b);
+        const size_t drops = netDrops;
+        deliver(std::move(b));
+        if (netDrops > drops) {
+            ASSERT_EQ(clientState(), before) << "a dropped message changed the client: " << hex;
+        }
+    }
+    static std::string hexOf(const core::ByteArray& b) {
+        std::string out;
+        for (uint8_t c : b.bytes()) {
+            static const char* digits = "0123456789abcdef";
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+        return out;
+    }
+    // After the fuzzing the session goes on: every valid message still acts.
+    void expectEveryValidMessageActs() {
+        resetMirror();
+        net.ListCharacter();
+        for (const core::ByteArray& full : validSamples()) {
+            size_t events = eventCount, effects = sideEffects;
+            uint64_t sent = sentCount();
+            feed(full);
+            if (!actsUnseen(idOf(full))) {
+                EXPECT_TRUE(acted(events, effects, sent)) << NetProtocol::log(idOf(full));
+            }
+            resetMirror();
+        }
+    }
     host::LogSink oldSink;
     testsupport::TempDir dir;
     host::KeyValueStore store;
     size_t eventCount = 0;
     size_t sideEffects = 0;
+    size_t netDrops = 0;
+    size_t coreDrops = 0;
 };
 
 TEST_F(Fuzz, CutShortMessagesAreDroppedWhole) {
@@ -769,7 +825,9 @@ TEST_F(Fuzz, RandomAndMutatedBodiesForEveryIdNeverCrash) {
                 break;
             }
             }
-            feed(b);
+            feedChecked(b, [this](core::ByteArray m) { feed(std::move(m)); });
+            if (HasFatalFailure())
+                return;
         }
         // Mutated valid messages under their own ids.
         for (const auto& s : samples) {
@@ -780,11 +838,15 @@ TEST_F(Fuzz, RandomAndMutatedBodiesForEveryIdNeverCrash) {
                 else if (v.size() > 3)
                     v.resize(v.size() - 1 - below(3));
             }
-            feed(core::ByteArray(v));
+            feedChecked(core::ByteArray(v), [this](core::ByteArray m) { feed(std::move(m)); });
+            if (HasFatalFailure())
+                return;
         }
         net.init();
+        listenAll();
     }
-    SUCCEED();
+    EXPECT_GT(netDrops, 0u); // the inputs did reach the drop path
+    expectEveryValidMessageActs();
 }
 
 // Valid messages of the ids the native core consumes.
@@ -873,6 +935,16 @@ struct FuzzNative : Fuzz {
         nc.addGhost(2, core::GHOST_MONSTER, 5, 5, "wolf");
     }
     void feedNative(core::ByteArray m) { core::NativeNetClient::getInstance().onSocketMessage(m); }
+    // Feeds one input through the socket road; a message the core dropped left its mirror as it
+    // was, and one the client dropped changed nothing in the client.
+    void feedNativeChecked(core::ByteArray b) {
+        const std::string before = testsupport::coreMirrorState();
+        const size_t drops = coreDrops;
+        feedChecked(b, [this](core::ByteArray m) { feedNative(std::move(m)); });
+        if (coreDrops > drops) {
+            ASSERT_EQ(testsupport::coreMirrorState(), before) << "a dropped message changed the core: " << hexOf(b);
+        }
+    }
 };
 
 TEST_F(FuzzNative, ClientMessagesPassTheCoreUnchangedCutOrWhole) {
@@ -913,22 +985,29 @@ TEST_F(FuzzNative, RandomMutatedAndCutMessagesForEveryIdNeverCrash) {
                 for (size_t k = 2; k < v.size(); ++k)
                     b.writeByte(v[k]);
             }
-            feedNative(b);
+            feedNativeChecked(b);
+            if (HasFatalFailure())
+                return;
         }
         for (const auto& s : samples) {
             std::vector<uint8_t> v = s.bytes();
             if (v.size() > 3)
                 v.resize(2 + below(v.size() - 2));
-            feedNative(core::ByteArray(v));
-            feedNative(s);
+            feedNativeChecked(core::ByteArray(v));
+            feedNativeChecked(s);
+            if (HasFatalFailure())
+                return;
         }
         core::update(1.f / 60);
         if (round % 10 == 0) {
             net.init();
+            listenAll();
             world();
         }
     }
-    SUCCEED();
+    EXPECT_GT(netDrops, 0u);
+    EXPECT_GT(coreDrops, 0u);
+    expectEveryValidMessageActs();
 }
 
 } // namespace

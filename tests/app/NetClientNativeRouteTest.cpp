@@ -1,4 +1,4 @@
-// The road of a server message: socket -> native consumer -> on_message -> NetClient:ParseMsg,
+// The road of a server message: socket -> native consumer -> on_message -> NetClient.ParseMsg,
 // over a real loopback connection with the engine callback layer loaded.
 #include "GameEventFixture.h"
 

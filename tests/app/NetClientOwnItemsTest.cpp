@@ -170,8 +170,9 @@ TEST_F(OwnItems, PutOnSoundsAndTheMountEvent) {
         EXPECT_EQ(sounds(), std::vector<std::string>{c.sound}) << c.pos;
         auto mounts = eventsNamed(Notify::EVENT_MOUNT_CHANGE);
         ASSERT_EQ(mounts.size(), c.mount ? 1u : 0u) << c.pos;
-        if (c.mount)
+        if (c.mount) {
             EXPECT_EQ(mounts[0]->get<int>("pos"), -56);
+        }
     }
 }
 

@@ -216,6 +216,7 @@ TEST_F(Session, AuthenticationAndEntry) {
     }
 
     game::ClockTick = 99;
+    game::mpaAreatype = 0;
     net.EnterGame("s1.abc", "seed1");
     lastSent();
     EXPECT_EQ(lastId, 0x7142);

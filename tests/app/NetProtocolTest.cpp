@@ -64,7 +64,7 @@ TEST(NetProtocol, ReverseTableCoversEveryIdOnce) {
         EXPECT_EQ(NetProtocol::log(e.id), e.name);
         EXPECT_EQ(NetProtocol::idOf(e.name), e.id);
     }
-    EXPECT_EQ(ids.size(), 257u); // 253 the client uses, 4 the native core's own actor messages
+    EXPECT_EQ(ids.size(), 257u);             // 253 the client uses, 4 the native core's own actor messages
     EXPECT_EQ(NetProtocol::log(0x7130), ""); // empty slot of the creation family
     EXPECT_EQ(NetProtocol::log(0x0001), "");
     EXPECT_FALSE(NetProtocol::idOf("cReqNothing").has_value());

@@ -92,16 +92,7 @@ inline void writeSkillDesp(core::ByteArray& b, int32_t id, const std::string& na
 }
 
 inline void resetGameState() {
-    game::initSvrVar();
-    game::initVar();
-    game::lastSvr = nullptr;
-    game::charName.clear();
-    game::newRole = false;
-    game::storyIndex.reset();
-    game::disEnterButton = false;
-    game::ClockTick = 0;
-    game::mpaAreatype = 0;
-    game::guiding = false;
+    game::resetSession();
     zuvekKuaFu = ZuvekKuaFu{};
 }
 

@@ -29,6 +29,19 @@ TEST(UtilJson, WritesWholeNumbersWithoutFractionListsAsArraysAndEmptyTablesByKin
         EXPECT_EQ(util::encode(c.value), c.text) << c.value.dump();
 }
 
+// Without whole floating-point numbers the text is exactly the library's plain dump: escapes in
+// keys and texts, broken UTF-8 replaced, large and fractional numbers, nesting.
+TEST(UtilJson, WritesOtherValuesAsThePlainDump) {
+    json values[] = {
+        json{{"a\"b\n\\", "x\xff\x01y"}, {"\xc3", json::array({true, false, nullptr})}},
+        json::array({1e19, -2.25, 0.1, 9007199254740993LL, -5, 18446744073709551615ULL}),
+        json{{"deep", json{{"deeper", json::array({json::object(), json::array(), "\u00e9"})}}}},
+        json("plain"),
+    };
+    for (const auto& v : values)
+        EXPECT_EQ(util::encode(v), v.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
 TEST(UtilJson, OrderedValuesKeepTheirFieldOrder) {
     ordered_json o;
     o["zeta"] = 1.0;

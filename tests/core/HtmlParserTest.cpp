@@ -37,6 +37,16 @@ TEST(HtmlParser, AnnouncementMarkUp) {
     EXPECT_EQ(p.getAttributeStr(99, "src", "d"), "d");
 }
 
+TEST(HtmlParser, AttributesWithoutSpaceAfterAQuotedValueKeepTheirFirstLetter) {
+    HtmlParser p;
+    p.parseHtml("<font color=\"#00ff00\"size='18'outline_size=2>x</font>");
+    ASSERT_GE(p.getHtmlNodeCount(), 1);
+    EXPECT_EQ(p.getAttributeStr(0, "color"), "#00ff00");
+    EXPECT_EQ(p.getAttributeInt(0, "size", 0), 18);
+    EXPECT_EQ(p.getAttributeInt(0, "outline_size", 0), 2);
+    EXPECT_EQ(p.getHtmlNode(0)->attributes.size(), 3u);
+}
+
 TEST(HtmlParser, MalformedInputStaysHarmless) {
     struct Case {
         const char* html;

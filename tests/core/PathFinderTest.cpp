@@ -112,3 +112,20 @@ TEST(GameMap, TileAndPixelConversionRoundTripsWithInvertedY) {
     EXPECT_TRUE(map.isBlock(-1, 0));
     EXPECT_TRUE(map.isBlock(100, 0));
 }
+
+// A winding way across a large map takes far more expansions than a short walk: the default
+// bound (the whole map) still finds it, and a small bound still gives up.
+TEST(PathFinder, LongWindingPathOnALargeMapIsFoundWithTheDefaultBound) {
+    GameMap map("m", 400, 400);
+    for (int x = 40; x < 400; x += 40)
+        for (int y = 0; y < 390; ++y)
+            map.setBlock(x, (x / 40) % 2 ? y : 399 - y, true); // walls open at alternate ends
+    PathFinder pf;
+    auto path = pf.findPath(map, {2, 2}, {397, 397});
+    ASSERT_FALSE(path.empty());
+    expectValidPath(map, {2, 2}, path);
+    EXPECT_EQ(path.back(), (Tile{397, 397}));
+    EXPECT_GT(pf.lastExpanded(), 60000);
+    EXPECT_GT(path.size(), 9u * 380); // up and down past each of the nine walls
+    EXPECT_TRUE(pf.findPath(map, {2, 2}, {397, 397}, 60000).empty());
+}

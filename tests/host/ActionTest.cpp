@@ -343,6 +343,46 @@ TEST_F(Actions, ReleasedNodeStopsActionsAndUpdatesAndFreesThem) {
     EXPECT_EQ(director().getActionManager().targetCount(), 0u);
 }
 
+// Nodes whose only owner lets go of them while their actions run: a callback removing its own
+// panel (the node's parent), and a handle dropped between frames. The node outlives its running
+// step, is gone after the frame, and its entry with it.
+TEST_F(Actions, NodesLetGoDuringAndBetweenFramesAreDroppedSafely) {
+    auto panel = addNode();
+    auto inner = Node::create();
+    panel->addChild(inner);
+    NodeWeak watchInner = inner, watchPanel = panel;
+    std::vector<std::string> log;
+    inner->runAction(
+        Sequence::create({CallFunc::create([&] {
+                              log.push_back("close");
+                              if (NodePtr p = watchPanel.lock())
+                                  p->removeFromParent(); // the subtree goes with it
+                          }),
+                          MoveBy::create(0.1, {5, 0}), CallFunc::create([&] { log.push_back("after close"); })}));
+    inner->runAction(RepeatForever::create(FadeOut::create(0.5)));
+    panel.reset();
+    inner.reset();
+    director().stepFrames(1);
+    EXPECT_THAT(log, ElementsAre("close"));
+    EXPECT_TRUE(watchPanel.expired());
+    EXPECT_TRUE(watchInner.expired());
+    director().stepFrames(1);
+    EXPECT_EQ(director().getActionManager().targetCount(), 0u);
+
+    // A node outside the tree with actions, destroyed between frames.
+    auto loose = Node::create();
+    loose->runAction(MoveBy::create(1, {1, 1}));
+    loose->scheduleUpdate([](float) {});
+    EXPECT_EQ(director().getActionManager().targetCount(), 1u);
+    loose.reset();
+    director().stepFrames(2);
+    EXPECT_EQ(director().getActionManager().targetCount(), 0u);
+    // A new node (maybe at the same address) starts with nothing.
+    auto fresh = Node::create();
+    EXPECT_EQ(fresh->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(director().getActionManager().isUpdateScheduled(fresh.get()));
+}
+
 TEST_F(Actions, NodeUpdateRunsEachFrameWhileRunning) {
     auto n = addNode();
     std::vector<float> dts;

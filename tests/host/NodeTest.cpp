@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace host;
 
 TEST(Node, DepthFirstSearchVisitsRootFirstThenChildrenInOrder) {
@@ -35,6 +37,61 @@ TEST(Node, ZOrderIsStableAmongEquals) {
     kids[3]->setLocalZOrder(1); // moves behind the other z=1 children
     want = {kids[1], kids[0], kids[2], kids[3]};
     EXPECT_EQ(root->getChildren(), want);
+}
+
+// Removals, inserts and z changes mixed, checked against a plain list kept beside the tree:
+// the draw order, the count and every later removal stay right.
+TEST(Node, ChildListStaysInOrderThroughRemovalsInsertsAndZChanges) {
+    auto root = Node::create();
+    std::vector<NodePtr> want;
+    for (int i = 0; i < 12; ++i) {
+        want.push_back(Node::create());
+        root->addChild(want.back());
+    }
+    auto removeAt = [&](size_t i) {
+        NodePtr n = want[i];
+        want.erase(want.begin() + static_cast<std::ptrdiff_t>(i));
+        root->removeChild(n);
+        EXPECT_TRUE(n->isReleased());
+        EXPECT_EQ(n->getParent(), nullptr);
+        root->removeChild(n); // a second removal does nothing
+    };
+    removeAt(3);
+    removeAt(7);
+    removeAt(want.size() - 1); // the last, with holes before it
+    EXPECT_EQ(root->getChildrenCount(), want.size());
+
+    auto front = Node::create();
+    root->addChild(front, -1); // into the middle of a list with holes
+    want.insert(want.begin(), front);
+    auto back = Node::create();
+    root->addChild(back, 0);
+    want.push_back(back);
+    EXPECT_EQ(root->getChildren(), want);
+
+    removeAt(2);
+    removeAt(4);
+    want[5]->setLocalZOrder(2); // to the end
+    std::rotate(want.begin() + 5, want.begin() + 6, want.end());
+    want[6]->setLocalZOrder(-2); // to the front
+    std::rotate(want.begin(), want.begin() + 6, want.begin() + 7);
+    EXPECT_EQ(root->getChildren(), want);
+
+    // Someone else's child is not removed through this parent.
+    auto other = Node::create();
+    auto stray = Node::create();
+    other->addChild(stray);
+    root->removeChild(stray);
+    EXPECT_EQ(stray->getParent(), other.get());
+
+    // Emptied from the middle outwards, then filled again.
+    while (!want.empty())
+        removeAt(want.size() / 2);
+    EXPECT_EQ(root->getChildrenCount(), 0u);
+    EXPECT_TRUE(root->getChildren().empty());
+    auto again = Node::create();
+    root->addChild(again);
+    EXPECT_EQ(root->getChildren(), std::vector<NodePtr>{again});
 }
 
 TEST(Node, ReleasedNodeIgnoresOperations) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace host;
 
 namespace {
@@ -108,3 +110,47 @@ TEST(RichTextTest, FollowingTheContentKeepsOneLineAndAnEmptyTextHasItsPiece) {
 }
 
 } // namespace
+
+namespace {
+// Metrics of another font: "W" is 30 wide, everything else 10; only "\n" breaks (no wrapping).
+class WideW : public TextMetrics {
+public:
+    TextLayout layout(const std::string& text, const TextStyle& style, float) const override {
+        TextLayout out;
+        out.lineHeight = style.fontSize;
+        out.lines.emplace_back();
+        out.lineWidths.push_back(0);
+        for (char c : text) {
+            if (c == '\n') {
+                out.lines.emplace_back();
+                out.lineWidths.push_back(0);
+                continue;
+            }
+            out.lines.back() += c;
+            out.lineWidths.back() += c == 'W' ? 30.f : 10.f;
+        }
+        for (float w : out.lineWidths)
+            out.size.width = std::max(out.size.width, w);
+        out.size.height = out.lineHeight * static_cast<float>(out.lines.size());
+        return out;
+    }
+};
+} // namespace
+
+// Breaks come from each character's advance as the installed metrics measure it: the headless
+// ones directly, others (without their own advances) from laying out each character alone.
+TEST(RichTextTest, BreaksFollowTheAdvancesOfTheInstalledMetrics) {
+    std::vector<float> adv;
+    HeadlessTextMetrics().advances(U"a中\r", TextStyle{"f.ttf", 20, 3}, adv);
+    EXPECT_EQ(adv, (std::vector<float>{10, 20, 0}));
+
+    setTextMetrics(std::make_shared<WideW>());
+    textMetrics().advances(U"aWb", TextStyle{"f.ttf", 20, 0}, adv);
+    EXPECT_EQ(adv, (std::vector<float>{10, 30, 10}));
+    auto r = RichText::create();
+    r->setContentSize({100, 20});
+    r->pushBackElement(text("WWWaa aaaa"));
+    r->formatText();
+    EXPECT_EQ(lineTexts(*r), (std::vector<std::string>{"WWWa", "a aaaa"}));
+    setTextMetrics(nullptr);
+}

@@ -101,6 +101,17 @@ float fillList(const host::ListViewPtr& list, const std::vector<std::string>& it
     return total;
 }
 
+// The dialog of a slot, loaded at its first request.
+host::WidgetPtr dialogOf(std::weak_ptr<host::Widget>& slot, const std::string& path, const std::string& name,
+                         const host::WidgetPtr& parent) {
+    if (auto d = live(slot))
+        return d;
+    auto d = newDialog(path, name, parent);
+    if (d)
+        slot = d;
+    return d;
+}
+
 void showWithBackdrop(const host::WidgetPtr& dialog, bool visible) {
     dialog->setTouchEnabled(true);
     dialog->setVisible(visible);
@@ -112,13 +123,9 @@ void Welcome(const NotifyEvent& r, bool visible) {
     auto backdrop = live(g_state.backdrop);
     if (!backdrop)
         return;
-    auto dialog = live(g_state.welcome);
-    if (!dialog) {
-        dialog = newDialog("uilayout/AlertWelcome.uif", "AlertWelcome", backdrop);
-        if (!dialog)
-            return;
-        g_state.welcome = dialog;
-    }
+    auto dialog = dialogOf(g_state.welcome, "uilayout/AlertWelcome.uif", "AlertWelcome", backdrop);
+    if (!dialog)
+        return;
     auto start = callback<StartCallBack>(r, "startCallBack");
     UIRedPoint::addUIPoint(child<host::Widget>(dialog, "btnStart"), [start](host::Widget&, host::TouchEventType) {
         if (start)
@@ -197,13 +204,9 @@ void Hint(const NotifyEvent& r, bool visible) {
     auto backdrop = live(g_state.backdrop);
     if (!backdrop)
         return;
-    auto dialog = live(g_state.hint);
-    if (!dialog) {
-        dialog = newDialog("uilayout/AlertHint.uif", "AlertHint", backdrop);
-        if (!dialog)
-            return;
-        g_state.hint = dialog;
-    }
+    auto dialog = dialogOf(g_state.hint, "uilayout/AlertHint.uif", "AlertHint", backdrop);
+    if (!dialog)
+        return;
     auto start = callback<StartCallBack>(r, "startCallBack");
     if (auto b = child<host::Button>(dialog, "btnAlert")) {
         b->setTitleText(text(r, "alertTitle").value_or(std::string(Const::str_titletext_alert)));
@@ -223,14 +226,10 @@ void Tips(const NotifyEvent& r, bool visible) {
     auto layer = live(g_state.layer);
     if (!layer)
         return;
-    auto dialog = live(g_state.tips);
-    if (!dialog) {
-        dialog = newDialog("uilayout/AlertTips.uif", "AlertTips", layer);
-        if (!dialog)
-            return;
-        dialog->setLocalZOrder(3);
-        g_state.tips = dialog;
-    }
+    auto dialog = dialogOf(g_state.tips, "uilayout/AlertTips.uif", "AlertTips", layer);
+    if (!dialog)
+        return;
+    dialog->setLocalZOrder(3);
     auto list = child<host::ListView>(dialog, "tipsList");
     auto items = lines(r, "infoTable");
     if (list) {
@@ -325,6 +324,8 @@ void handleAttrPlus(const NotifyEvent& record) {
         links.attrPlus(msgLayer, record);
 }
 
-void exit() {}
+void exit() {
+    g_state = State{};
+}
 
 } // namespace LayerAlert

@@ -47,7 +47,7 @@ void handlePanelOnAlert(const NotifyEvent& record);
 // manager show its top backdrop again.
 void handleAlertClose();
 void handleAttrPlus(const NotifyEvent& record);
-// The layer goes with its scene; nothing else to release.
+// The layer goes with its scene; the module forgets its parts.
 void exit();
 
 } // namespace LayerAlert

@@ -68,16 +68,11 @@ std::optional<double> number(std::string_view s) {
     return v;
 }
 
-// "255|255|255"; anything that is not three components 0-255 is ignored.
-std::optional<host::Color3B> colour(const std::optional<std::string>& text) {
-    if (!text)
-        return std::nullopt;
-    auto parts = split(*text, '|');
-    if (parts.size() != 3)
-        return std::nullopt;
+// The first three parts as channels 0-255.
+std::optional<host::Color3B> channels(const std::vector<std::string_view>& parts) {
     uint8_t c[3];
     for (size_t i = 0; i < 3; ++i) {
-        auto v = number(parts[i]);
+        auto v = i < parts.size() ? number(parts[i]) : std::nullopt;
         if (!v || *v < 0 || *v > 255)
             return std::nullopt;
         c[i] = static_cast<uint8_t>(*v);
@@ -85,19 +80,18 @@ std::optional<host::Color3B> colour(const std::optional<std::string>& text) {
     return host::Color3B{c[0], c[1], c[2]};
 }
 
+// "255|255|255"; anything that is not three components 0-255 is ignored.
+std::optional<host::Color3B> colour(const std::optional<std::string>& text) {
+    if (!text)
+        return std::nullopt;
+    auto parts = split(*text, '|');
+    return parts.size() == 3 ? channels(parts) : std::nullopt;
+}
+
 // "r,g,b,a" of the outline fields; the first three are used.
 std::optional<host::Color4B> outlineColour(const std::string& text) {
-    auto parts = split(text, ',');
-    if (parts.size() < 3)
-        return std::nullopt;
-    uint8_t c[3];
-    for (size_t i = 0; i < 3; ++i) {
-        auto v = number(parts[i]);
-        if (!v || *v < 0 || *v > 255)
-            return std::nullopt;
-        c[i] = static_cast<uint8_t>(*v);
-    }
-    return host::Color4B{c[0], c[1], c[2], 255};
+    auto c = channels(split(text, ','));
+    return c ? std::optional<host::Color4B>(host::Color4B{c->r, c->g, c->b, 255}) : std::nullopt;
 }
 
 // "RRGGBB" (eight hexadecimal digits also read, their first six taken).
@@ -185,16 +179,21 @@ host::WidgetPtr buildPanel(const UILayoutNode& r) {
     return panel;
 }
 
-host::WidgetPtr buildImage(const UILayoutNode& r) {
-    auto image = host::ImageView::create();
+template <class T> void nineSlice(T& widget, const UILayoutNode& r) {
+    if (!r.ss.value_or(false))
+        return;
+    widget.setScale9Enabled(true);
+    if (auto caps = capInsets(r))
+        widget.setCapInsets(*caps);
+}
+
+// Images and loading bars: the picture `res`, nine-sliced with `ss` and the cap rectangle.
+template <class T> host::WidgetPtr buildPicture(const UILayoutNode& r) {
+    auto widget = T::create();
     if (auto res = picture(r.res))
-        image->loadTexture(*res, host::TextureResType::Plist);
-    if (r.ss.value_or(false)) {
-        image->setScale9Enabled(true);
-        if (auto caps = capInsets(r))
-            image->setCapInsets(*caps);
-    }
-    return image;
+        widget->loadTexture(*res, host::TextureResType::Plist);
+    nineSlice(*widget, r);
+    return widget;
 }
 
 host::WidgetPtr buildButton(const UILayoutNode& r) {
@@ -214,11 +213,7 @@ host::WidgetPtr buildButton(const UILayoutNode& r) {
         button->setTitleColor(*c);
     if (r.text)
         button->setTitleText(*r.text);
-    if (r.ss.value_or(false)) {
-        button->setScale9Enabled(true);
-        if (auto caps = capInsets(r))
-            button->setCapInsets(*caps);
-    }
+    nineSlice(*button, r);
     return button;
 }
 
@@ -257,18 +252,6 @@ host::WidgetPtr buildCheckBox(const UILayoutNode& r) {
     box->setSelected(r.selstate.value_or(false));
     box->setTouchEnabled(true);
     return box;
-}
-
-host::WidgetPtr buildLoadingBar(const UILayoutNode& r) {
-    auto bar = host::LoadingBar::create();
-    if (auto res = picture(r.res))
-        bar->loadTexture(*res, host::TextureResType::Plist);
-    if (r.ss.value_or(false)) {
-        bar->setScale9Enabled(true);
-        if (auto caps = capInsets(r))
-            bar->setCapInsets(*caps);
-    }
-    return bar;
 }
 
 host::ScrollView::Direction directionOf(const UILayoutNode& r) {
@@ -373,7 +356,7 @@ host::WidgetPtr buildRow(const UILayoutNode& r) {
     case 0:
         return buildPanel(r);
     case 1:
-        return buildImage(r);
+        return buildPicture<host::ImageView>(r);
     case 2:
         return buildButton(r);
     case 3:
@@ -381,7 +364,7 @@ host::WidgetPtr buildRow(const UILayoutNode& r) {
     case 5:
         return buildCheckBox(r);
     case 6:
-        return buildLoadingBar(r);
+        return buildPicture<host::LoadingBar>(r);
     // The host has no tab-group panel: a container keeps the row's place and children.
     case 7:
         return host::Layout::create();

@@ -2,6 +2,7 @@
 
 #include "host/Log.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <unordered_map>
@@ -161,7 +162,7 @@ std::variant<Value, Failure> readValue(std::string_view line, size_t& pos) {
 }
 
 // Stores a value into its field when the kinds agree; a value of another kind counts as absent.
-void store(UILayoutNode& node, const Field& field, const Value& value) {
+void store(UILayoutNode& node, const Field& field, Value& value) {
     std::visit(
         [&](auto member) {
             using M = decltype(member);
@@ -172,8 +173,8 @@ void store(UILayoutNode& node, const Field& field, const Value& value) {
                 if (const double* d = std::get_if<double>(&value))
                     node.*member = *d;
             } else if constexpr (std::is_same_v<M, TextField>) {
-                if (const std::string* s = std::get_if<std::string>(&value))
-                    node.*member = *s;
+                if (std::string* s = std::get_if<std::string>(&value))
+                    node.*member = std::move(*s);
             } else {
                 if (const bool* b = std::get_if<bool>(&value))
                     node.*member = *b;
@@ -257,6 +258,8 @@ std::optional<std::vector<UILayoutNode>> UILayoutReader::read(std::string_view t
     if (text.size() > kMaxFileBytes)
         return fail(0, "file too large");
     std::vector<UILayoutNode> rows;
+    // One allocation for the records: they are large, and regrowing copies every one of them.
+    rows.reserve(std::min<size_t>(kMaxRows, size_t(std::count(text.begin(), text.end(), '\n')) + 1));
     int lineNo = 0;
     size_t pos = 0;
     while (pos < text.size()) {

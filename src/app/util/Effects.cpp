@@ -163,7 +163,7 @@ std::optional<host::Animation> getAnimateByFileList(const std::vector<std::strin
         if (!complete) {
             if (!fu.isFileExist(list.front()))
                 return std::nullopt;
-            std::string first = list.front();
+            const std::string& first = list.front();
             cache.addImageAsync(first, [alive, callback, first](const std::string&, const core::TexturePtr&) {
                 if (alive())
                     callback(makeAnimation({first}, 1));

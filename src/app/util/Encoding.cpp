@@ -11,32 +11,68 @@ namespace util {
 
 namespace {
 
-// Whole floating-point numbers become integers so the writer prints them without a fraction.
-template <class Json> Json wholeNumbers(const Json& value) {
-    if (value.is_number_float()) {
-        double d = value.template get<double>();
-        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18)
-            return Json(static_cast<int64_t>(d));
-        return value;
+// Writes the value as dump() does, but whole floating-point numbers as integers (no fraction),
+// in the same pass: no rewritten copy of the tree.
+template <class Json> class WholeNumberWriter {
+public:
+    explicit WholeNumberWriter(std::string& out)
+        : m_out(out),
+          m_leaf(nlohmann::detail::output_adapter<char, std::string>(out), ' ', Json::error_handler_t::replace) {}
+
+    void write(const Json& value) {
+        switch (value.type()) {
+        case Json::value_t::object: {
+            m_out += '{';
+            bool first = true;
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                if (!first)
+                    m_out += ',';
+                first = false;
+                m_key = it.key();
+                m_leaf.dump(m_key, false, false, 0);
+                m_out += ':';
+                write(it.value());
+            }
+            m_out += '}';
+            return;
+        }
+        case Json::value_t::array: {
+            m_out += '[';
+            bool first = true;
+            for (const auto& v : value) {
+                if (!first)
+                    m_out += ',';
+                first = false;
+                write(v);
+            }
+            m_out += ']';
+            return;
+        }
+        case Json::value_t::number_float: {
+            double d = value.template get<double>();
+            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18) {
+                m_leaf.dump(Json(static_cast<int64_t>(d)), false, false, 0);
+                return;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        m_leaf.dump(value, false, false, 0);
     }
-    if (value.is_array()) {
-        Json out = Json::array();
-        for (const auto& v : value)
-            out.push_back(wholeNumbers(v));
-        return out;
-    }
-    if (value.is_object()) {
-        Json out = Json::object();
-        for (auto it = value.begin(); it != value.end(); ++it)
-            out[it.key()] = wholeNumbers(it.value());
-        return out;
-    }
-    return value;
-}
+
+private:
+    std::string& m_out;
+    nlohmann::detail::serializer<Json> m_leaf;
+    Json m_key = Json(""); // a key written as a JSON string
+};
 
 template <class Json> std::string encodeAny(const Json& value) {
     // Invalid UTF-8 in a string is replaced rather than thrown at the caller.
-    return wholeNumbers(value).dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string out;
+    WholeNumberWriter<Json>(out).write(value);
+    return out;
 }
 
 // One pass over the text before parsing: bracket depth outside strings (the parser and the writer

@@ -31,17 +31,17 @@ struct Services {
     std::function<int64_t()> itemTalkId; // NetClient.m_nItemTalkId
     std::function<std::string()> mapId;  // NetClient.mNetMap.mMapID
     std::function<std::optional<OwnedItem>(int pos)> getNetItem;
-    // The item configuration id at a position (NetClient:getItemCfgByPos(pos).Id).
+    // The item configuration id at a position (the Id of NetClient.getItemCfgByPos(pos)).
     std::function<std::optional<int32_t>(int pos)> getItemCfgIdByPos;
 
     // --- main role
-    std::function<void(int x, int y, int mode)> startAutoMoveToPos; // MainRole._mainAvatar:startAutoMoveToPos
+    std::function<void(int x, int y, int mode)> startAutoMoveToPos; // the main role avatar's startAutoMoveToPos
     std::function<void(const std::string& map, int x, int y, int mode)> startAutoMoveToMap;
     std::function<void(const std::string& name)> setTargetNPCName; // MainRole._targetNPCName
     std::function<void()> startAutoFight;
 
     // --- game scene and item slots
-    std::function<host::NodePtr(const std::string& panelKey)> getPanel; // UISceneGame.m_LayerPanel:getPanel
+    std::function<host::NodePtr(const std::string& panelKey)> getPanel; // the game scene panel layer's getPanel
     std::function<host::NodePtr()> touchLayer;                          // UISceneGame.m_layerTouch
     std::function<void(int pos, const std::string& target)> changeItemPosTo;
 };

@@ -143,10 +143,14 @@ std::pair<std::string, int> game::clearHtmlText(std::string_view str) {
     std::string noTags;
     int removed = 0;
     size_t i = 0;
+    // The first ">" after the current "<": still valid while it lies ahead, so a run of "<"
+    // without any ">" is searched once, not once per "<".
+    size_t close = 0;
     while (i < str.size()) {
         if (str[i] == '<') {
             // A tag is "<", a run without ">", then ">": an inner "<" belongs to the run.
-            size_t close = str.find('>', i + 1);
+            if (close != std::string_view::npos && close <= i)
+                close = str.find('>', i + 1);
             if (close != std::string_view::npos) {
                 ++removed;
                 i = close + 1;

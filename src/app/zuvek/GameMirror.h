@@ -14,15 +14,11 @@ struct RuleItem {
 
 // The weighed attributes of an item definition (ItemDesp) or of the character record; absent ones add nothing.
 struct FightRecord {
-#define FIGHT_RECORD_FIELDS(X)                                                                                         \
-    X(mAddPower)                                                                                                       \
-    X(mMaxHp)                                                                                                          \
-    X(mMaxMp)                                                                                                          \
-    X(mDC)                                                                                                             \
-    X(mDCMax)                                                                                                          \
-    X(mMC)                                                                                                             \
-    X(mMCMax) X(mSC) X(mSCMax) X(mAC) X(mACMax) X(mMAC) X(mMACMax) X(mBaojiProb) X(critProb) X(mBaojiPres)             \
-        X(critPoint) X(mAccuracy) X(mDodge) X(mLuck) X(tenacity)
+    // clang-format off
+#define FIGHT_RECORD_FIELDS(X) \
+    X(mAddPower) X(mMaxHp) X(mMaxMp) X(mDC) X(mDCMax) X(mMC) X(mMCMax) X(mSC) X(mSCMax) X(mAC) X(mACMax) X(mMAC) \
+    X(mMACMax) X(mBaojiProb) X(critProb) X(mBaojiPres) X(critPoint) X(mAccuracy) X(mDodge) X(mLuck) X(tenacity)
+    // clang-format on
 #define FIGHT_RECORD_DECLARE(name) std::optional<int64_t> name;
     FIGHT_RECORD_FIELDS(FIGHT_RECORD_DECLARE)
 #undef FIGHT_RECORD_DECLARE
@@ -43,9 +39,10 @@ struct UpgradeBonus {
 int bagScanEnd(int64_t bagSlotAdd);
 
 struct ItemMirrorView {
-    // NetClient:getNetItem: the item at a position, or nothing.
+    // NetClient.getNetItem(): the item at a position, or nothing.
     std::function<std::optional<RuleItem>(int pos)> getNetItem;
-    // NetClient:getItemDefByID: the definition of a type id, or nothing (the client may then ask the server for it).
+    // NetClient.getItemDefByID(): the definition of a type id, or nothing (the client may then ask the
+    // server for it).
     std::function<std::optional<FightRecord>(int typeId)> getItemDefByID;
     // NetClient.mUpgradeDesp by key job * 10000 + equipment type * 100 + level.
     std::function<std::optional<UpgradeBonus>(int64_t key)> getUpgradeDesp;

@@ -20,13 +20,23 @@
 namespace {
 
 // Ids the native client consumes and also hands on, in the order they are flagged.
-constexpr std::array<uint16_t, 15> kListenIds = {
-    NetProtocol::cNotifyMapEnter,     NetProtocol::cNotifyMapMiniNpc,  NetProtocol::cNotifyMapConn,
-    NetProtocol::cNotifyHPMPChange,   NetProtocol::cNotifyMapOption,   NetProtocol::cNotifyInjury,
-    NetProtocol::cNotifyGuildInfo,    NetProtocol::cNotifyForceMove,   NetProtocol::cNotifyCharacterLoad,
-    NetProtocol::cNotifyAvatarChange, NetProtocol::cNotifyPowerChange, NetProtocol::cNotifyBuffChange,
-    NetProtocol::cNotifyListBuff,     NetProtocol::cNotifyTeamInfo,    NetProtocol::cNotifyDie,
+constexpr std::array<uint16_t, core::kNativeHandedOnCount> kListenIds = {
+#define NET_NATIVE_LISTEN_ID(reader, name) NetProtocol::name,
+    NATIVE_CONSUMED_MESSAGES(NET_NATIVE_LISTEN_ID)
+#undef NET_NATIVE_LISTEN_ID
 };
+
+constexpr bool distinctNonZero(std::span<const uint16_t> ids) {
+    for (size_t i = 0; i < ids.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (ids[i] == 0 || ids[i] == ids[j])
+                return false;
+    return !ids.empty() && ids[0] != 0;
+}
+#define NET_NATIVE_ID(reader, name) NetProtocol::name,
+constexpr uint16_t kConsumedIds[] = {NATIVE_CONSUMED_MESSAGES(NET_NATIVE_ID) NATIVE_ACTOR_MESSAGES(NET_NATIVE_ID)};
+#undef NET_NATIVE_ID
+static_assert(distinctNonZero(kConsumedIds), "each consumed message has its own id");
 
 NetClientObject& instance() {
     static NetClientObject client;
@@ -43,31 +53,11 @@ std::span<const uint16_t> NetClientObject::listenIds() {
 
 void NetClientObject::setNativeListenFlags() {
     if (links.setNativeMessageIds) {
-        namespace P = NetProtocol;
         core::NativeMessageIds ids;
-        ids.mapEnter = P::cNotifyMapEnter;
-        ids.mapMiniNpc = P::cNotifyMapMiniNpc;
-        ids.mapConn = P::cNotifyMapConn;
-        ids.hpmpChange = P::cNotifyHPMPChange;
-        ids.mapOption = P::cNotifyMapOption;
-        ids.injury = P::cNotifyInjury;
-        ids.guildInfo = P::cNotifyGuildInfo;
-        ids.forceMove = P::cNotifyForceMove;
-        ids.characterLoad = P::cNotifyCharacterLoad;
-        ids.avatarChange = P::cNotifyAvatarChange;
-        ids.powerChange = P::cNotifyPowerChange;
-        ids.buffChange = P::cNotifyBuffChange;
-        ids.listBuff = P::cNotifyListBuff;
-        ids.teamInfo = P::cNotifyTeamInfo;
-        ids.die = P::cNotifyDie;
-        ids.mapMeet = P::cNotifyMapMeet;
-        ids.mapBye = P::cNotifyMapBye;
-        ids.mapItem = P::cNotifyMapItem;
-        ids.walk = P::cNotifyWalk;
-        ids.run = P::cNotifyRun;
-        ids.turn = P::cNotifyTurn;
-        ids.attack = P::cNotifyAttack;
-        ids.buffDesp = P::cNotifyBuffDesp;
+#define NET_NATIVE_MESSAGE_ID(reader, name) ids.reader = NetProtocol::name;
+        NATIVE_CONSUMED_MESSAGES(NET_NATIVE_MESSAGE_ID)
+        NATIVE_ACTOR_MESSAGES(NET_NATIVE_MESSAGE_ID)
+#undef NET_NATIVE_MESSAGE_ID
         links.setNativeMessageIds(ids);
     }
     if (!links.setNetMsgListen)

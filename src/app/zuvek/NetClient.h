@@ -45,7 +45,7 @@ struct CONNECT_TYPES {
 
 // Answer of the function-opening queries: (opened, level, funcname); level and name are absent
 // when the answer is "just true".
-struct FuncOpenState {
+struct FuncOpenState { // NOLINT(bugprone-exception-escape): plain data, nothing to throw
     bool opened = true;
     nlohmann::json level;
     nlohmann::json funcname;
@@ -634,7 +634,8 @@ public:
     const MonsterOwner* getMonsterOwner(uint32_t monsterId) const;
 
     // Push types the client handles itself; each row receives (type, decoded value or null, body text).
-    using PushHandler = void (NetClientObject::*)(const std::string& type, const nlohmann::json* value,
+    // The value is decoded once for the row, which may move from it.
+    using PushHandler = void (NetClientObject::*)(const std::string& type, nlohmann::json* value,
                                                   const std::string& body);
 
 private:
@@ -680,16 +681,16 @@ private:
 
     // Server-script channel.
     void onNotifyPushScriptTable(netmsg::NotifyPushScriptTable&& m);
-    void pushAllGuiButtons(const std::string& type, const nlohmann::json* value, const std::string& body);
-    void pushAllFunc(const std::string& type, const nlohmann::json* value, const std::string& body);
-    void pushNewFunc(const std::string& type, const nlohmann::json* value, const std::string& body);
-    void pushFuncPreview(const std::string& type, const nlohmann::json* value, const std::string& body);
-    void pushTipGuild(const std::string& type, const nlohmann::json* value, const std::string& body);
-    void pushTipsMsg(const std::string& type, const nlohmann::json* value, const std::string& body);
-    void pushShowBottomMsg(const std::string& type, const nlohmann::json* value, const std::string& body);
-    void pushActivityOpen(const std::string& type, const nlohmann::json* value, const std::string& body);
+    void pushAllGuiButtons(const std::string& type, nlohmann::json* value, const std::string& body);
+    void pushAllFunc(const std::string& type, nlohmann::json* value, const std::string& body);
+    void pushNewFunc(const std::string& type, nlohmann::json* value, const std::string& body);
+    void pushFuncPreview(const std::string& type, nlohmann::json* value, const std::string& body);
+    void pushTipGuild(const std::string& type, nlohmann::json* value, const std::string& body);
+    void pushTipsMsg(const std::string& type, nlohmann::json* value, const std::string& body);
+    void pushShowBottomMsg(const std::string& type, nlohmann::json* value, const std::string& body);
+    void pushActivityOpen(const std::string& type, nlohmann::json* value, const std::string& body);
     void buildClientPushes();
-#define NET_CLIENT_PUSH(name) void name(const std::string& type, const nlohmann::json* value, const std::string& body);
+#define NET_CLIENT_PUSH(name) void name(const std::string& type, nlohmann::json* value, const std::string& body);
     NET_CLIENT_PUSH(pushOpen)
     NET_CLIENT_PUSH(pushClose)
     NET_CLIENT_PUSH(pushNpcEcho)

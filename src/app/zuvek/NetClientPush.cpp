@@ -95,7 +95,7 @@ void NetClientObject::buildClientPushes() {
 
 // ---------------------------------------------------------------- screens, tips and alerts
 
-void NetClientObject::pushOpen(const std::string&, const json* v, const std::string&) {
+void NetClientObject::pushOpen(const std::string&, json* v, const std::string&) {
     if (!v)
         return;
     notify(Notify::EVENT_OPEN_PANEL, {{"str", fieldOrNull(v, "name")},
@@ -104,31 +104,31 @@ void NetClientObject::pushOpen(const std::string&, const json* v, const std::str
                                       {"from", fieldOrNull(v, "from")}});
 }
 
-void NetClientObject::pushClose(const std::string&, const json* v, const std::string&) {
+void NetClientObject::pushClose(const std::string&, json* v, const std::string&) {
     if (!v)
         return;
     notify(Notify::EVENT_CLOSE_PANEL, {{"str", fieldOrNull(v, "name")}});
 }
 
-void NetClientObject::pushNpcEcho(const std::string&, const json* v, const std::string&) {
+void NetClientObject::pushNpcEcho(const std::string&, json* v, const std::string&) {
     if (!v)
         return;
     notify(Notify::EVENT_OPEN_PANEL, {{"str", "panel_playertalk"}, {"result", *v}});
 }
 
-void NetClientObject::pushTalkNpc(const std::string&, const json* v, const std::string&) {
+void NetClientObject::pushTalkNpc(const std::string&, json* v, const std::string&) {
     if (!v)
         return;
     notify(Notify::EVENT_OPEN_PANEL, {{"str", "panel_npctalk"}, {"talk_tab", *v}});
 }
 
-void NetClientObject::pushFreshNpc(const std::string&, const json* v, const std::string&) {
+void NetClientObject::pushFreshNpc(const std::string&, json* v, const std::string&) {
     if (!v)
         return;
     notify(Notify::EVENT_FRESH_NPC, {{"talk_tab", *v}});
 }
 
-void NetClientObject::pushAlert(const std::string&, const json* v, const std::string&) {
+void NetClientObject::pushAlert(const std::string&, json* v, const std::string&) {
     if (!v || !v->is_object())
         return;
     NotifyEvent e(Notify::EVENT_PANEL_ON_ALERT, *v);
@@ -144,7 +144,7 @@ void NetClientObject::pushAlert(const std::string&, const json* v, const std::st
     dispatchEvent(e);
 }
 
-void NetClientObject::pushOpenTips(const std::string&, const json* v, const std::string&) {
+void NetClientObject::pushOpenTips(const std::string&, json* v, const std::string&) {
     if (!v)
         return;
     json name = fieldOrNull(v, "name");
@@ -167,13 +167,13 @@ void NetClientObject::pushOpenTips(const std::string&, const json* v, const std:
     dispatchEvent(e);
 }
 
-void NetClientObject::pushCloseTips(const std::string&, const json* v, const std::string&) {
+void NetClientObject::pushCloseTips(const std::string&, json* v, const std::string&) {
     if (!v)
         return;
     notify(Notify::EVENT_HIDE_TIPS, {{"str", fieldOrNull(v, "name")}, {"param", *v}});
 }
 
-void NetClientObject::pushShowConfirm(const std::string& type, const json* v, const std::string&) {
+void NetClientObject::pushShowConfirm(const std::string& type, json* v, const std::string&) {
     if (!v)
         return;
     std::string callFunc = textOf(field(v, "callFunc"));
@@ -195,7 +195,7 @@ void NetClientObject::pushShowConfirm(const std::string& type, const json* v, co
     dispatchEvent(e);
 }
 
-void NetClientObject::pushShowFun(const std::string&, const json* v, const std::string&) {
+void NetClientObject::pushShowFun(const std::string&, json* v, const std::string&) {
     if (!v)
         return;
     notify(Notify::EVENT_SHOW_TIPS, {{"str", "funOpen"},
@@ -204,13 +204,13 @@ void NetClientObject::pushShowFun(const std::string&, const json* v, const std::
                                      {"icon", fieldOrNull(v, "showicon")}});
 }
 
-void NetClientObject::pushCallFriend(const std::string&, const json* v, const std::string&) {
+void NetClientObject::pushCallFriend(const std::string&, json* v, const std::string&) {
     if (!v)
         return;
     notify(Notify::EVENT_SHOW_TIPS, {{"str", "gotCallFriend"}, {"playerName", fieldOrNull(v, "friendName")}});
 }
 
-void NetClientObject::pushInfoEvent(const std::string& type, const json* v, const std::string&) {
+void NetClientObject::pushInfoEvent(const std::string& type, json* v, const std::string&) {
     if (!v)
         return;
     notify(type == "showRefreshBoss" ? Notify::EVENT_REFRESH_BOSS : Notify::EVENT_SAFE_GUAJI, {{"info", *v}});
@@ -218,7 +218,7 @@ void NetClientObject::pushInfoEvent(const std::string& type, const json* v, cons
 
 // ---------------------------------------------------------------- main screen and guide
 
-void NetClientObject::pushExtendVisible(const std::string& type, const json* v, const std::string&) {
+void NetClientObject::pushExtendVisible(const std::string& type, json* v, const std::string&) {
     if (!v)
         return;
     json fields = {{"visible", fieldOrNull(v, "visible")}};
@@ -229,14 +229,14 @@ void NetClientObject::pushExtendVisible(const std::string& type, const json* v, 
     notify(Notify::EVENT_EXTEND_VISIBLE, std::move(fields));
 }
 
-void NetClientObject::pushSwitchUIMode(const std::string&, const json* v, const std::string&) {
+void NetClientObject::pushSwitchUIMode(const std::string&, json* v, const std::string&) {
     if (!v)
         return;
     bool simple = field(v, "simple") && *field(v, "simple") == true;
     notify(Notify::EVENT_SWITCH_UI_MODE, {{"mode", simple ? Const::UI_SIMPLIFIED : Const::UI_COMPLETE}});
 }
 
-void NetClientObject::pushRedPoint(const std::string&, const json* v, const std::string&) {
+void NetClientObject::pushRedPoint(const std::string&, json* v, const std::string&) {
     if (!v)
         return;
     bool visible = field(v, "visible") && *field(v, "visible") == true;
@@ -244,13 +244,13 @@ void NetClientObject::pushRedPoint(const std::string&, const json* v, const std:
            {{"lv", fieldOrNull(v, "lv")}, {"index", fieldOrNull(v, "index")}});
 }
 
-void NetClientObject::pushGuide(const std::string& type, const json* v, const std::string&) {
+void NetClientObject::pushGuide(const std::string& type, json* v, const std::string&) {
     if (!v)
         return;
     notify(type == "guide" ? Notify::EVENT_SHOW_GUIDE : Notify::EVENT_END_GUIDE, {{"lv", fieldOrNull(v, "lv")}});
 }
 
-void NetClientObject::pushGestureGuide(const std::string& type, const json* v, const std::string&) {
+void NetClientObject::pushGestureGuide(const std::string& type, json* v, const std::string&) {
     if (!v)
         return;
     if (type == "showGestureGuide")
@@ -261,7 +261,7 @@ void NetClientObject::pushGestureGuide(const std::string& type, const json* v, c
 
 // ---------------------------------------------------------------- tasks, fighting and the character
 
-void NetClientObject::pushTaskChange(const std::string&, const json* v, const std::string&) {
+void NetClientObject::pushTaskChange(const std::string&, json* v, const std::string&) {
     if (!v || !v->is_object())
         return;
     auto number = [&](const char* key) { return int32_t(util::jsonInteger(fieldOrNull(v, key)).value_or(0)); };
@@ -279,12 +279,12 @@ void NetClientObject::pushTaskChange(const std::string&, const json* v, const st
     setTask(std::move(t));
 }
 
-void NetClientObject::pushContinueTask(const std::string&, const json*, const std::string&) {
+void NetClientObject::pushContinueTask(const std::string&, json*, const std::string&) {
     notify(Notify::EVENT_CONTINUE_TASK);
 }
 
 // Pushes that raise one event with one field of the value.
-void NetClientObject::pushFieldEvent(const std::string& type, const json* v, const std::string&) {
+void NetClientObject::pushFieldEvent(const std::string& type, json* v, const std::string&) {
     if (!v)
         return;
     struct Row {
@@ -301,7 +301,7 @@ void NetClientObject::pushFieldEvent(const std::string& type, const json* v, con
             notify(r.event, {{std::string(r.field), fieldOrNull(v, r.from)}});
 }
 
-void NetClientObject::pushShowFly(const std::string& type, const json* v, const std::string&) {
+void NetClientObject::pushShowFly(const std::string& type, json* v, const std::string&) {
     if (type == "hideFly") {
         notify(Notify::EVENT_SHOW_FLY);
         return;
@@ -311,7 +311,7 @@ void NetClientObject::pushShowFly(const std::string& type, const json* v, const 
     notify(Notify::EVENT_SHOW_FLY, {{"info", fieldOrNull(v, "flyInfo")}});
 }
 
-void NetClientObject::pushAutoFight(const std::string& type, const json*, const std::string&) {
+void NetClientObject::pushAutoFight(const std::string& type, json*, const std::string&) {
     if (!core::GhostManager::getInstance().getMainAvatar())
         return;
     if (type == "startAutoFight") {
@@ -322,14 +322,14 @@ void NetClientObject::pushAutoFight(const std::string& type, const json*, const 
     }
 }
 
-void NetClientObject::pushAutoCast(const std::string&, const json* v, const std::string& body) {
+void NetClientObject::pushAutoCast(const std::string&, json* v, const std::string& body) {
     NetAutoSkills = json::array();
     // A body that is no JSON list leaves the list empty.
     if (!body.empty() && v && v->is_array())
         NetAutoSkills = *v;
 }
 
-void NetClientObject::pushSwitchAutoCast(const std::string&, const json* v, const std::string&) {
+void NetClientObject::pushSwitchAutoCast(const std::string&, json* v, const std::string&) {
     if (!v || !v->is_object())
         return;
     if (!NetAutoSkills.is_array())
@@ -347,14 +347,14 @@ void NetClientObject::pushSwitchAutoCast(const std::string&, const json* v, cons
     notify(Notify::EVENT_SWITCH_AUTO_SKILL, {{"skillType", skillType}, {"state", fieldOrNull(v, "state")}});
 }
 
-void NetClientObject::pushAddStatus(const std::string&, const json* v, const std::string&) {
+void NetClientObject::pushAddStatus(const std::string&, json* v, const std::string&) {
     if (!v)
         return;
     notify(Notify::EVENT_BUFF_GOT_ANIMATION,
            {{"buff_id", fieldOrNull(v, "buff_id")}, {"buff_level", fieldOrNull(v, "buff_level")}});
 }
 
-void NetClientObject::pushKHcandidate(const std::string&, const json* v, const std::string&) {
+void NetClientObject::pushKHcandidate(const std::string&, json* v, const std::string&) {
     if (!v || !v->is_object())
         return;
     if (util::jsonInteger(fieldOrNull(v, "vorkasState")) == 1)
@@ -380,7 +380,7 @@ void NetClientObject::pushKHcandidate(const std::string&, const json* v, const s
 
 // ---------------------------------------------------------------- items and local records
 
-void NetClientObject::pushItemDailyLimit(const std::string& type, const json* v, const std::string&) {
+void NetClientObject::pushItemDailyLimit(const std::string& type, json* v, const std::string&) {
     const json* data = field(v, "data");
     if (!data || !(data->is_array() || data->is_object()))
         return;
@@ -398,26 +398,26 @@ void NetClientObject::pushItemDailyLimit(const std::string& type, const json* v,
     checkBagRedDot();
 }
 
-void NetClientObject::pushRecitemnet(const std::string&, const json* v, const std::string&) {
+void NetClientObject::pushRecitemnet(const std::string&, json* v, const std::string&) {
     if (!Recitemnet_to.is_array())
         Recitemnet_to = json::array();
     Recitemnet_to.push_back(fieldOrNull(v, "data"));
 }
 
-void NetClientObject::pushDissolveGroup(const std::string&, const json*, const std::string&) {
+void NetClientObject::pushDissolveGroup(const std::string&, json*, const std::string&) {
     LeaveGroup();
 }
 
-void NetClientObject::pushClearTradeRecord(const std::string&, const json*, const std::string& body) {
+void NetClientObject::pushClearTradeRecord(const std::string&, json*, const std::string& body) {
     mTradeLocalRecord.clear();
     storeTradeRecord(body);
 }
 
-void NetClientObject::pushCallFriendIntime(const std::string&, const json*, const std::string&) {
+void NetClientObject::pushCallFriendIntime(const std::string&, json*, const std::string&) {
     lastCallFriendTime = wallSeconds();
 }
 
-void NetClientObject::pushClearExploitAward(const std::string&, const json*, const std::string&) {
+void NetClientObject::pushClearExploitAward(const std::string&, json*, const std::string&) {
     auto avatar = core::GhostManager::getInstance().getMainAvatar();
     if (!avatar)
         return;
@@ -426,7 +426,7 @@ void NetClientObject::pushClearExploitAward(const std::string&, const json*, con
     UserConfig::save("GongXunOpenAward");
 }
 
-void NetClientObject::pushDieRecord(const std::string&, const json* v, const std::string&) {
+void NetClientObject::pushDieRecord(const std::string&, json* v, const std::string&) {
     const json* rec = field(v, "data");
     if (!rec || !rec->is_object())
         return;
@@ -441,4 +441,4 @@ void NetClientObject::pushDieRecord(const std::string&, const json* v, const std
     UserConfig::save("DieRecords");
 }
 
-void NetClientObject::pushNothing(const std::string&, const json*, const std::string&) {}
+void NetClientObject::pushNothing(const std::string&, json*, const std::string&) {}

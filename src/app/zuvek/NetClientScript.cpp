@@ -114,7 +114,7 @@ void NetClientObject::onNotifyPushScriptTable(netmsg::NotifyPushScriptTable&& m)
 
 // ---------------------------------------------------------------- function opening pushes
 
-void NetClientObject::pushAllGuiButtons(const std::string&, const json* value, const std::string&) {
+void NetClientObject::pushAllGuiButtons(const std::string&, json* value, const std::string&) {
     if (!value || !value->is_object())
         return;
     std::map<json, json> all;
@@ -165,7 +165,7 @@ void NetClientObject::pushAllGuiButtons(const std::string&, const json* value, c
     notify(Notify::EVENT_GUI_BUTTON);
 }
 
-void NetClientObject::pushAllFunc(const std::string&, const json* value, const std::string&) {
+void NetClientObject::pushAllFunc(const std::string&, json* value, const std::string&) {
     if (!value || !value->is_object())
         return;
     json all = fieldOrNull(value, "allfunc");
@@ -195,7 +195,7 @@ void NetClientObject::pushAllFunc(const std::string&, const json* value, const s
         m_capLog.dropped("m_func", dropped);
 }
 
-void NetClientObject::pushNewFunc(const std::string&, const json* value, const std::string& body) {
+void NetClientObject::pushNewFunc(const std::string&, json* value, const std::string& body) {
     std::optional<std::string> func = keyText(field(value, "func"));
     std::optional<std::string> mType = keyText(field(value, "mType"));
     if (!func || !mType)
@@ -237,7 +237,7 @@ void NetClientObject::pushNewFunc(const std::string&, const json* value, const s
         notify(Notify::EVENT_OPEN_NEWFUNC, {{"data", body}});
 }
 
-void NetClientObject::pushFuncPreview(const std::string&, const json* value, const std::string&) {
+void NetClientObject::pushFuncPreview(const std::string&, json* value, const std::string&) {
     if (!value)
         return;
     // The preview reads visible, level and pushicon of the push.
@@ -296,7 +296,7 @@ void NetClientObject::capTipList(std::vector<json>& list, util::Oldest oldest) {
     util::trimToCap(list, {Const::CAP::tipEntries, Const::CAP::tipBytes}, oldest, entryBytes, m_capLog, "tipsMsg");
 }
 
-void NetClientObject::pushTipGuild(const std::string&, const json*, const std::string&) {
+void NetClientObject::pushTipGuild(const std::string&, json*, const std::string&) {
     std::vector<json>* list = tipList("tip_guild");
     if (!list)
         return;
@@ -305,7 +305,7 @@ void NetClientObject::pushTipGuild(const std::string&, const json*, const std::s
     notify(Notify::EVENT_SHOW_BOTTOM, {{"str", "tip_guild"}});
 }
 
-void NetClientObject::pushTipsMsg(const std::string&, const json* value, const std::string&) {
+void NetClientObject::pushTipsMsg(const std::string&, json* value, const std::string&) {
     std::optional<std::string> tipType = keyText(field(value, "tipType"));
     if (!tipType)
         return;
@@ -325,7 +325,7 @@ void NetClientObject::pushTipsMsg(const std::string&, const json* value, const s
     notify(Notify::EVENT_SHOW_BOTTOM, {{"str", *tipType}});
 }
 
-void NetClientObject::pushShowBottomMsg(const std::string&, const json* value, const std::string&) {
+void NetClientObject::pushShowBottomMsg(const std::string&, json* value, const std::string&) {
     const json* str = field(value, "str");
     if (!str || !str->is_string())
         return;
@@ -344,7 +344,7 @@ void NetClientObject::pushShowBottomMsg(const std::string&, const json* value, c
     notify(Notify::EVENT_SHOW_BOTTOM, {{"str", key}});
 }
 
-void NetClientObject::pushActivityOpen(const std::string&, const json* value, const std::string&) {
+void NetClientObject::pushActivityOpen(const std::string&, json* value, const std::string&) {
     if (!value)
         return;
     std::vector<json>* list = tipList("tip_activity");

@@ -22,8 +22,9 @@ std::span<const std::string_view> zuvek_pingbi();
 // True when the text contains any blocked substring (plain, case-sensitive).
 bool zuvekPingbiBlocks(std::string_view text);
 
-// True until the panel manager first hands the player's data to the phone bridge in this run.
-inline bool zuvek_quick_setplayer = true;
+// One-shot flag: while set, the panel manager reports the player's data to the phone bridge at its
+// next holder and clears it. Set when the integration module loads (zuvekinit::load).
+inline bool zuvek_quick_setplayer = false;
 // The tile at which the last footprint was asked for.
 inline std::optional<int> STEP1_X, STEP1_Y;
 // Automatic-recycle switches Tab_huishou1 .. Tab_huishou21 (index 0 holds Tab_huishou1).

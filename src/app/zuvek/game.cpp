@@ -44,47 +44,20 @@ nlohmann::json emptyTimelimit() {
             {"endDates", nlohmann::json::array()}};
 }
 
+void resetSession() {
+    session.play.itemSchedule.reset();
+    session.serverTimeFreshActor.reset();
+    session = Session{};
+}
+
 void initSvrVar() {
-    serverIP.clear();
-    zoneId.clear();
-    zoneName.clear();
-    serverPort = 0;
-    giftUrl.reset();
-    renameUrl.reset();
+    session.server = ServerChoice{};
 }
 
 void initVar() {
-    chrName.clear();
-    seedName.clear();
-    job.clear();
-    gender.clear();
-    level.clear();
-    vip.clear();
-
-    bagFullFlag = false;
-    wanderFight = false;
-    panelTradeOpen = false;
-    isChatOpen = false;
-    needLoadRes.clear();
-    needLoadNum = 0;
-    totalLoadNum = 0;
-    downLoading = false;
-    downloadAll = false;
-    isDownloadAllState = false;
-    isGetLoadAwarded = 0;
-    guiding = false;
-    isNewFunc = false;
-    isNewSkill = false;
-    equipsTipsOn = false;
-    isStoryLine = false;
-    rechargeOn = false;
-    isQiangHua.reset();
-    isAutoMove = false;
-    aimPos.reset();
-    disEnterButton = false;
     // The item slot's timer must not outlive the handle that could cancel it.
-    itemSchedule.reset();
-    touchingRocker = false;
+    session.play.itemSchedule.reset();
+    session.play = PlayState{};
 }
 
 void cleanGame() {

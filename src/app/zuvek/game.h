@@ -1,6 +1,7 @@
 // The session table: who is logged in, the chosen server and character, the game clock counter,
 // flags shared by screens, and the operations that start and end a session.
-// The table lives for the whole run; the resets below reset its fields, never replace it.
+// The table lives for the whole run in one struct (`session`); the resets below assign fresh
+// values to it or to its parts.
 // Work that belongs to the network client, the main role, scenes and the phone bridge goes
 // through `game::hooks`, installed by those modules; a hook that is not installed does nothing.
 #pragma once
@@ -46,85 +47,159 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
-// ---- account, login and server choice ----
-inline std::string gameKey;
-inline std::optional<std::string> loginKey;
-inline std::optional<std::string> loginUrl;
-inline std::string gameTicket;
-inline std::string accountId;
-inline std::string gameUserid;
-inline const std::string sku = "rpgc"; // our choice: the product code
-inline std::string serverIP;
-inline int serverPort = 0;
-inline std::string zoneId;
-inline std::string zoneName;
-inline std::optional<std::string> giftUrl;
-inline std::optional<std::string> renameUrl;
-inline nlohmann::json annc;    // null until an announcement scene fills it
-inline nlohmann::json lastSvr; // null: no last server entry
-inline std::shared_ptr<ConnectListener> ManagerLogin;
-
-// ---- the chosen character (reset by initVar) ----
-inline std::string chrName;
-inline std::string seedName;
-inline std::string job;
-inline std::string gender;
-inline std::string level;
-inline std::string vip;
-
-// ---- character creation and the story line (used by the network client) ----
-inline std::string charName;              // the full name of the character now playing, as chrName
-inline bool newRole = false;              // a character was created in this run
-inline std::optional<int64_t> storyIndex; // position in the story line; unset by an accepted game entry
-
-// ---- game clock and session-wide state ----
-inline std::int64_t ClockTick = 0;
-inline int mpaAreatype = 1;
 nlohmann::json emptyTimelimit();
-inline nlohmann::json timelimit = emptyTimelimit();
-inline TimerHandle serverTimeFreshActor;
-inline std::optional<std::int64_t> backtime;
-inline int chattype = 1;
-inline int tishengdsq = 0;
-inline host::NodeWeak tishengdsqpanel;
-inline host::NodeWeak tishengdsqpanelhelp;
-inline std::optional<std::string> testmling;
-inline bool isbagdagou = false;
-inline host::NodeWeak panel_vip;
-inline bool isPlayVoice = false;
-inline std::optional<std::int64_t> initTime; // host clock (ms) at the last successful connection
 
-// ---- in-game flags (reset by initVar) ----
-inline bool bagFullFlag = false;
-inline bool wanderFight = false;
-inline bool panelTradeOpen = false;
-inline bool isChatOpen = false;
-inline std::vector<std::string> needLoadRes;
-inline int needLoadNum = 0;
-inline int totalLoadNum = 0;
-inline bool downLoading = false;
-inline bool downloadAll = false;
-inline bool isDownloadAllState = false;
-inline int isGetLoadAwarded = 0;
-inline bool guiding = false;
-inline bool isNewFunc = false;
-inline bool isNewSkill = false;
-inline bool equipsTipsOn = false;
-inline bool isStoryLine = false;
-inline bool rechargeOn = false;
-inline std::optional<bool> isQiangHua;
-inline bool isAutoMove = false;
-inline std::optional<Cell> aimPos;
-inline bool disEnterButton = false;
-inline TimerHandle itemSchedule;    // the item slot widget's global timer
-inline bool touchingRocker = false; // the joystick is being touched
+// The server choice (emptied by initSvrVar).
+struct ServerChoice {
+    std::string serverIP;
+    int serverPort = 0;
+    std::string zoneId;
+    std::string zoneName;
+    std::optional<std::string> giftUrl;
+    std::optional<std::string> renameUrl;
+};
+
+// The chosen character and the in-game flags (reset by initVar).
+struct PlayState {
+    std::string chrName;
+    std::string seedName;
+    std::string job;
+    std::string gender;
+    std::string level;
+    std::string vip;
+    bool bagFullFlag = false;
+    bool wanderFight = false;
+    bool panelTradeOpen = false;
+    bool isChatOpen = false;
+    std::vector<std::string> needLoadRes;
+    int needLoadNum = 0;
+    int totalLoadNum = 0;
+    bool downLoading = false;
+    bool downloadAll = false;
+    bool isDownloadAllState = false;
+    int isGetLoadAwarded = 0;
+    bool guiding = false;
+    bool isNewFunc = false;
+    bool isNewSkill = false;
+    bool equipsTipsOn = false;
+    bool isStoryLine = false;
+    bool rechargeOn = false;
+    std::optional<bool> isQiangHua;
+    bool isAutoMove = false;
+    std::optional<Cell> aimPos;
+    bool disEnterButton = false;
+    TimerHandle itemSchedule;    // the item slot widget's global timer
+    bool touchingRocker = false; // the joystick is being touched
+};
+
+// The whole session state: one struct, reset by assignment (resetSession), its parts by initSvrVar
+// and initVar. New session state goes in here, never into a loose global.
+struct Session {
+    // account and login
+    std::string gameKey;
+    std::optional<std::string> loginKey;
+    std::optional<std::string> loginUrl;
+    std::string gameTicket;
+    std::string accountId;
+    std::string gameUserid;
+    nlohmann::json annc;    // null until an announcement scene fills it
+    nlohmann::json lastSvr; // null: no last server entry
+    std::shared_ptr<ConnectListener> ManagerLogin;
+    ServerChoice server;
+    PlayState play;
+    // character creation and the story line (used by the network client)
+    std::string charName;              // the full name of the character now playing, as chrName
+    bool newRole = false;              // a character was created in this run
+    std::optional<int64_t> storyIndex; // position in the story line; unset by an accepted game entry
+    // game clock and session-wide state
+    std::int64_t ClockTick = 0;
+    int mpaAreatype = 1;
+    nlohmann::json timelimit = emptyTimelimit();
+    TimerHandle serverTimeFreshActor;
+    std::optional<std::int64_t> backtime;
+    int chattype = 1;
+    int tishengdsq = 0;
+    host::NodeWeak tishengdsqpanel;
+    host::NodeWeak tishengdsqpanelhelp;
+    std::optional<std::string> testmling;
+    bool isbagdagou = false;
+    host::NodeWeak panel_vip;
+    bool isPlayVoice = false;
+    std::optional<std::int64_t> initTime; // host clock (ms) at the last successful connection
+};
+inline Session session;
+
+inline const std::string sku = "rpgc"; // our choice: the product code
+
+// The session fields under their own names, as the modules read and write them.
+inline std::string& gameKey = session.gameKey;
+inline std::optional<std::string>& loginKey = session.loginKey;
+inline std::optional<std::string>& loginUrl = session.loginUrl;
+inline std::string& gameTicket = session.gameTicket;
+inline std::string& accountId = session.accountId;
+inline std::string& gameUserid = session.gameUserid;
+inline nlohmann::json& annc = session.annc;
+inline nlohmann::json& lastSvr = session.lastSvr;
+inline std::shared_ptr<ConnectListener>& ManagerLogin = session.ManagerLogin;
+inline std::string& serverIP = session.server.serverIP;
+inline int& serverPort = session.server.serverPort;
+inline std::string& zoneId = session.server.zoneId;
+inline std::string& zoneName = session.server.zoneName;
+inline std::optional<std::string>& giftUrl = session.server.giftUrl;
+inline std::optional<std::string>& renameUrl = session.server.renameUrl;
+inline std::string& chrName = session.play.chrName;
+inline std::string& seedName = session.play.seedName;
+inline std::string& job = session.play.job;
+inline std::string& gender = session.play.gender;
+inline std::string& level = session.play.level;
+inline std::string& vip = session.play.vip;
+inline bool& bagFullFlag = session.play.bagFullFlag;
+inline bool& wanderFight = session.play.wanderFight;
+inline bool& panelTradeOpen = session.play.panelTradeOpen;
+inline bool& isChatOpen = session.play.isChatOpen;
+inline std::vector<std::string>& needLoadRes = session.play.needLoadRes;
+inline int& needLoadNum = session.play.needLoadNum;
+inline int& totalLoadNum = session.play.totalLoadNum;
+inline bool& downLoading = session.play.downLoading;
+inline bool& downloadAll = session.play.downloadAll;
+inline bool& isDownloadAllState = session.play.isDownloadAllState;
+inline int& isGetLoadAwarded = session.play.isGetLoadAwarded;
+inline bool& guiding = session.play.guiding;
+inline bool& isNewFunc = session.play.isNewFunc;
+inline bool& isNewSkill = session.play.isNewSkill;
+inline bool& equipsTipsOn = session.play.equipsTipsOn;
+inline bool& isStoryLine = session.play.isStoryLine;
+inline bool& rechargeOn = session.play.rechargeOn;
+inline std::optional<bool>& isQiangHua = session.play.isQiangHua;
+inline bool& isAutoMove = session.play.isAutoMove;
+inline std::optional<Cell>& aimPos = session.play.aimPos;
+inline bool& disEnterButton = session.play.disEnterButton;
+inline TimerHandle& itemSchedule = session.play.itemSchedule;
+inline bool& touchingRocker = session.play.touchingRocker;
+inline std::string& charName = session.charName;
+inline bool& newRole = session.newRole;
+inline std::optional<int64_t>& storyIndex = session.storyIndex;
+inline std::int64_t& ClockTick = session.ClockTick;
+inline int& mpaAreatype = session.mpaAreatype;
+inline nlohmann::json& timelimit = session.timelimit;
+inline TimerHandle& serverTimeFreshActor = session.serverTimeFreshActor;
+inline std::optional<std::int64_t>& backtime = session.backtime;
+inline int& chattype = session.chattype;
+inline int& tishengdsq = session.tishengdsq;
+inline host::NodeWeak& tishengdsqpanel = session.tishengdsqpanel;
+inline host::NodeWeak& tishengdsqpanelhelp = session.tishengdsqpanelhelp;
+inline std::optional<std::string>& testmling = session.testmling;
+inline bool& isbagdagou = session.isbagdagou;
+inline host::NodeWeak& panel_vip = session.panel_vip;
+inline bool& isPlayVoice = session.isPlayVoice;
+inline std::optional<std::int64_t>& initTime = session.initTime;
 
 // Services of other modules, installed by them.
 struct Hooks {
     std::function<void(const std::string&)> bridgeLog; // phone bridge log; absent: bridge not loaded
     std::function<void()> releaseNativeCaches;         // animations, sprite frames, unused cache
-    std::function<void()> netInit;                     // NetClient:init (drops every listener)
-    std::function<void(bool reinit)> netDisconnect;    // NetClient:disconnect
+    std::function<void()> netInit;                     // NetClient.init() (drops every listener)
+    std::function<void(bool reinit)> netDisconnect;    // NetClient.disconnect()
     std::function<void(const std::string& host, int port, int connectType)> netConnect;
     std::function<std::optional<std::pair<std::string, int>>()> kuaFuAddress; // set while kuaFuState
     std::function<void()> setKuaFuHome;                                       // zuvekKuaFu.state = 0
@@ -143,6 +218,8 @@ struct Hooks {
 };
 inline Hooks hooks;
 
+// Back to a fresh session: every field to its start value; cancels the timers it drops.
+void resetSession();
 // Server fields to empty.
 void initSvrVar();
 // Character fields and in-game flags to their reset values; cancels the item timer it drops.

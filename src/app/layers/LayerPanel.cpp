@@ -1,0 +1,550 @@
+#include "app/layers/LayerPanel.h"
+
+#include "app/Const.h"
+#include "app/GameEvent.h"
+#include "app/Notify.h"
+#include "app/PlatformTool.h"
+#include "app/init.h"
+#include "app/layers/LayerAlert.h"
+#include "app/ui/UILayoutLoader.h"
+#include "app/ui/UIRedPoint.h"
+#include "app/zuvek/api.h"
+#include "app/zuvek/game.h"
+#include "core/CacheManager.h"
+#include "core/PixesGhost.h"
+#include "core/ScriptValue.h"
+#include "host/Action.h"
+#include "host/Display.h"
+#include "host/ImageView.h"
+#include "host/Log.h"
+
+#include <algorithm>
+
+NetEventProxy PanelModule::events() {
+    return NetClient.proxy(m_holder.lock());
+}
+
+namespace {
+
+enum RowFlag : unsigned { kRes = 1, kNoCache = 2, kCloseCall = 4, kBtnClose = 8 };
+
+// A fixed row: every one of them has noBoader, noBg and noMask.
+PanelRow row(std::string name, float w, float h, unsigned flags, std::optional<float> x = std::nullopt,
+             std::optional<float> y = std::nullopt, std::optional<int> z = std::nullopt) {
+    PanelRow r;
+    r.name = std::move(name);
+    r.w = w;
+    r.h = h;
+    r.noBoader = r.noBg = r.noMask = true;
+    r.res = flags & kRes;
+    r.noCache = flags & kNoCache;
+    r.closeCall = flags & kCloseCall;
+    r.btnClose = flags & kBtnClose;
+    r.x = x;
+    r.y = y;
+    r.z = z;
+    return r;
+}
+
+} // namespace
+
+// The registry of panel keys. Adding a screen takes three things:
+//   1. a class derived from PanelModule, in src/app/panels/<Name>.{h,cpp}, whose initView loads
+//   2. its layout, src/app/uilayout/<Name>.uif, with UILayoutLoader::load("uilayout/<Name>.uif");
+//   3. its row here, with the screen attached: row("PanelBag", ...).screen(makePanel<PanelBag>)
+//      (a new row for a key not listed yet).
+// A row without a screen is one not built yet: its key opens nothing and logs one line. The
+// every-key test in tests/app/LayerPanelTest.cpp opens and closes each row that has a screen.
+const PanelRegistry& panel_all() {
+    static const PanelRegistry table{
+        {"panel_chuansong", row("PanelChuanSong", 1083, 640, kRes)},
+        {"panel_guanchuan", row("PanelGuanChuan", 1083, 640, kRes)},
+        {"main_xilian", row("PanelXiLian", 934, 599, kRes | kNoCache | kCloseCall | kBtnClose)},
+        {"panel_npctalkc", row("PanelTalkNpcc", 960, 500, kNoCache | kBtnClose)},
+        {"panel_menu", row("PanelMenu", 960, 500, kRes)},
+        {"main_compose", row("PanelCompose", 945, 610, kRes | kNoCache | kBtnClose)},
+        {"menu_recycle", row("PanelRecycle", 642, 687, kRes | kNoCache | kCloseCall | kBtnClose, 1400, 510, 998)},
+        {"main_achieve", row("PanelAchieve", 790, 607, kRes | kNoCache | kCloseCall | kBtnClose)},
+        {"panel_quickset", row("PanelQuickSet", 1390, 1005, kRes | kNoCache | kBtnClose)},
+        {"menu_bag", row("PanelBag", 921, 757, kRes | kBtnClose, std::nullopt, std::nullopt, 999)},
+        {"panel_tixian", row("PanelTiXian", 938, 487, kNoCache | kBtnClose)},
+        {"extend_Avatar", row("PanelAvatar", 961, 607, kRes | kNoCache | kCloseCall | kBtnClose)},
+        {"main_skill", row("PanelSkill", 997, 576, kRes | kNoCache | kCloseCall | kBtnClose)},
+        {"panel_minimap", row("PanelMiniMap", 1462, 1068, kRes)},
+    };
+    return table;
+}
+
+namespace {
+
+template <class T> std::shared_ptr<T> live(const std::weak_ptr<T>& w) {
+    auto p = w.lock();
+    return host::Node::isNull(p) ? nullptr : p;
+}
+
+// "PanelHeQuAct" shares the atlas of PanelCelebrationAct.
+std::string atlasOf(const PanelRow& row) {
+    return "uipic/" + (row.name == "PanelHeQuAct" ? std::string("PanelCelebrationAct") : row.name);
+}
+
+host::Size screenSize() {
+    return host::Display::getInstance().getVisibleSize();
+}
+
+bool inGame() {
+    return GameEvent::links.isInGame && GameEvent::links.isInGame();
+}
+
+bool mainRoleDead() {
+    auto me = game::GetMainRole();
+    return me && core::toBool(me->NetAttr(Const::net_dead));
+}
+
+std::string jsonText(const nlohmann::json& v) {
+    if (v.is_string())
+        return v.get<std::string>();
+    if (v.is_number_integer())
+        return std::to_string(v.get<int64_t>());
+    if (v.is_number())
+        return nlohmann::json(v).dump();
+    return "";
+}
+
+constexpr const char* kFromKey = "from";
+constexpr const char* kParamKey = "mParam";
+constexpr const char* kBackdropName = "translucentBg";
+constexpr const char* kContentName = "panelMain";
+
+} // namespace
+
+const std::vector<std::string>& LayerPanel::deadAllowList() {
+    static const std::vector<std::string> keys{"panel_relive", "panel_charge", "menu_setting", "extend_firstPay"};
+    return keys;
+}
+
+LayerPanelPtr LayerPanel::create(const PanelRegistry& registry) {
+    return std::make_shared<LayerPanel>(registry);
+}
+
+LayerPanel::LayerPanel(const PanelRegistry& registry) : m_registry(registry), m_scale(Const::gameScale()) {
+    setAnchorPoint({0, 0});
+    setContentSize(screenSize());
+    setPosition(host::Display::getInstance().getVisibleOrigin());
+    m_panelEffect = host::Widget::create();
+    m_panelEffect->setAnchorPoint({0, 0});
+    m_panelEffect->setContentSize(screenSize());
+    m_panelEffect->setTouchEnabled(false);
+    addChild(m_panelEffect, kEffectZOrder);
+}
+
+std::weak_ptr<LayerPanel> LayerPanel::weakSelf() {
+    return std::static_pointer_cast<LayerPanel>(shared_from_this());
+}
+
+void LayerPanel::onEnter() {
+    host::Widget::onEnter();
+    if (m_listeners)
+        return;
+    auto self = weakSelf();
+    auto on = [self](void (LayerPanel::*fn)(const NotifyEvent&)) {
+        return [self, fn](const NotifyEvent& e) {
+            if (auto p = live(self))
+                ((*p).*fn)(e);
+        };
+    };
+    m_listeners.emplace(NetClient.proxy(shared_from_this()));
+    m_listeners->addEventListener(std::string(Notify::EVENT_OPEN_PANEL), on(&LayerPanel::handleOpenEvent))
+        .addEventListener(std::string(Notify::EVENT_CLOSE_PANEL), on(&LayerPanel::handleCloseEvent))
+        .addEventListener(std::string(Notify::EVENT_PUSH_PANEL_DATA), on(&LayerPanel::handlePushData))
+        .addEventListener(std::string(Notify::EVENT_HANDLE_ALL_TRANSLUCENTBG), [self](const NotifyEvent& e) {
+            if (auto p = live(self))
+                p->handleTranslucentBg(!e.get<bool>("visible", true));
+        });
+}
+
+void LayerPanel::onExit() {
+    closeAllPanels();
+    if (m_listeners) {
+        m_listeners->removeAllEventListeners();
+        m_listeners.reset();
+    }
+    host::Widget::onExit();
+}
+
+void LayerPanel::handleOpenEvent(const NotifyEvent& record) {
+    const std::string key = record.get<std::string>("str", "");
+    if (PLATFORM_BANSHU && key == "panel_charge")
+        return;
+    if (!inGame())
+        return;
+    const auto& allowed = deadAllowList();
+    if (mainRoleDead() && std::find(allowed.begin(), allowed.end(), key) == allowed.end())
+        return;
+    game::GetMainRole(); // refreshes the main role's cached values
+    auto it = m_registry.find(key);
+    if (key.empty() || it == m_registry.end())
+        return;
+    const PanelRow row = it->second;
+    if (!row.make) {
+        host::log("panel " + key + ": screen " + row.name + " is not built");
+        return;
+    }
+    if (key == "panel_mainTask") {
+        NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_HANDLE_TIPS, {{"visible", false}}));
+        NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_PANEL_ON_ALERT, {{"panel", "all"}, {"visible", false}}));
+    }
+    FuncOpenState func = NetClient.checkFuncOpened(key);
+    if (!func.opened) {
+        if (zuvekKuaFu.state == 1) {
+            NetClient.alertLocalMsg("跨服状态中~");
+        } else if (func.level.is_number()) {
+            const double level = func.level.get<double>();
+            const int need = level > 1e9 ? 1000000000 : level < -1e9 ? -1000000000 : static_cast<int>(level);
+            if (!game::MainRoleLevelHigherThen(need))
+                NetClient.alertLocalMsg(jsonText(func.funcname) + "功能暂未开放，" + jsonText(func.level) + "级开放");
+        }
+        return;
+    }
+    m_existPanels.push_back(key);
+    if (isOpen(key))
+        closePanel(key);
+    else
+        openPanel(key, row, record);
+    handleTranslucentBg(false);
+}
+
+void LayerPanel::openPanel(const std::string& key, const PanelRow& row, const NotifyEvent& record) {
+    std::shared_ptr<PanelModule> module = row.make();
+    if (!module) {
+        host::log("panel " + key + ": screen " + row.name + " could not be made");
+        return;
+    }
+    m_panelFiles[key] = module;
+    auto holder = createPanel(key, row);
+    module->m_holder = holder;
+    if (!row.noBoader)
+        if (auto frame = UILayoutLoader::load(kFrameLayout)) {
+            auto content = holder->getChildByName(kContentName);
+            host::Size area = content->getContentSize();
+            frame->setAnchorPoint({0, 0});
+            frame->setPosition(0, 0);
+            if (auto outer = frame->getChildByName("externalBg"))
+                outer->setPosition(area.width / 2, area.height / 2);
+            if (auto inner = frame->getChildByName("innerBg"))
+                inner->setPosition(area.width / 2, 5);
+            content->addChild(frame, 1);
+        }
+    holder->setName(key);
+    m_panelDict[key] = holder;
+    if (row.res) {
+        if (!inGame())
+            return;
+        auto self = weakSelf();
+        std::weak_ptr<host::Widget> weakHolder = holder;
+        asyncload_frames(
+            atlasOf(row), ".png",
+            [self, weakHolder, key, record](const std::string&) {
+                auto p = live(self);
+                auto h = live(weakHolder);
+                if (!p || !h || !inGame() || p->getPanel(key) != h)
+                    return;
+                p->initPanelView(key, record);
+            },
+            holder);
+    } else {
+        initPanelView(key, record);
+    }
+}
+
+host::WidgetPtr LayerPanel::createPanel(const std::string& key, const PanelRow& row) {
+    if (zuvek_quick_setplayer) {
+        PlatformTool::setQuickPlayerInfo();
+        zuvek_quick_setplayer = false;
+    }
+    const host::Size screen = screenSize();
+    auto holder = host::Widget::create();
+    holder->setContentSize({row.w, row.h});
+    holder->setTouchEnabled(true);
+    holder->setAnchorPoint({0.5f, 0.5f});
+    holder->setPosition(screen.width / 2, screen.height / 2);
+    holder->setVisible(false);
+    addChild(holder, row.z.value_or(0));
+    if (row.x && row.y)
+        holder->setPosition(*row.x, *row.y);
+    if (!row.noBg) {
+        auto self = weakSelf();
+        holder->addClickEventListener([self, key](host::Widget&) {
+            if (auto p = live(self))
+                p->onHolderTapped(key);
+        });
+    }
+    if (!row.noMask) {
+        auto backdrop = host::ImageView::create(kBackdrop, host::TextureResType::Plist);
+        backdrop->setName(kBackdropName);
+        backdrop->setScale9Enabled(true);
+        backdrop->setContentSize(screen);
+        backdrop->setTouchEnabled(true);
+        backdrop->setAnchorPoint({0.5f, 0.5f});
+        backdrop->setPosition(row.w / 2, row.h / 2);
+        holder->addChild(backdrop, -1);
+    }
+    auto content = host::Widget::create();
+    content->setName(kContentName);
+    content->setAnchorPoint({0, 0});
+    content->setPosition(0, 0);
+    content->setContentSize(screen);
+    holder->addChild(content);
+    holder->setUserValue("defaultPos", host::Vec2{screen.width / 2, screen.height / 2});
+    return holder;
+}
+
+void LayerPanel::initPanelView(const std::string& key, const NotifyEvent& record) {
+    auto holder = getPanel(key);
+    auto mod = m_panelFiles.find(key);
+    if (!holder || mod == m_panelFiles.end())
+        return;
+    std::shared_ptr<PanelModule> module = mod->second;
+    host::WidgetPtr root = module->initView(record);
+    if (host::Node::isNull(root) || !isOpen(key))
+        return;
+    const PanelRow& row = m_registry.at(key);
+    auto content = holder->getChildByName(kContentName);
+    const host::Vec2* align = root->getUser<host::Vec2>("mAlign");
+    const host::Vec2* offset = root->getUser<host::Vec2>("mPos");
+    root->setAnchorPoint(align ? *align : host::Vec2{0.5f, 0.5f});
+    host::Size s = root->getContentSize();
+    host::Vec2 off = offset ? *offset : host::Vec2{};
+    root->setPosition(s.width / 2 + off.x, s.height / 2 + off.y);
+    root->setTouchEnabled(true);
+    content->addChild(root, 3);
+    if (row.pos && *row.pos == "left") {
+        root->setAnchorPoint({0, 0.5f});
+        host::Vec2 origin = host::Display::getInstance().getVisibleOrigin();
+        root->setPosition(content->convertToNodeSpace({origin.x, origin.y + screenSize().height / 2}));
+    }
+    holder->setUserValue("xmlPanel", std::weak_ptr<host::Widget>(root));
+    initBtnClose(key, root, record);
+    handleOpenAnimation(key, record);
+}
+
+void LayerPanel::initBtnClose(const std::string& key, const host::WidgetPtr& root, const NotifyEvent& record) {
+    const PanelRow& row = m_registry.at(key);
+    host::NodePtr close = root->findByName("panel_close");
+    if (!close && row.btnClose)
+        close = addButtonClose(root);
+    auto self = weakSelf();
+    auto bind = [&](const host::NodePtr& node, bool scaleUp) {
+        auto button = std::dynamic_pointer_cast<host::Widget>(node);
+        if (!button)
+            return;
+        button->setUserValue(kFromKey, record.fields.value(kFromKey, nlohmann::json()));
+        button->setUserValue(kParamKey, record.fields.value(kParamKey, nlohmann::json()));
+        if (scaleUp)
+            button->setScale(1.2f);
+        UIRedPoint::addUIPoint(button, [self, key](host::Widget& sender, host::TouchEventType) {
+            const auto* from = sender.getUser<nlohmann::json>(kFromKey);
+            const auto* param = sender.getUser<nlohmann::json>(kParamKey);
+            const nlohmann::json reopen = from ? *from : nlohmann::json();
+            const nlohmann::json mParam = param ? *param : nlohmann::json();
+            auto p = live(self);
+            if (!p)
+                return;
+            p->closePanel(key);
+            if (reopen.is_string() && !reopen.get<std::string>().empty()) {
+                nlohmann::json fields{{"str", reopen}};
+                if (!mParam.is_null())
+                    fields[kParamKey] = mParam;
+                p->handleOpenEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, fields));
+            }
+        });
+    };
+    bind(close, true);
+    bind(root->findByName("panel_close1"), false);
+}
+
+host::ButtonPtr LayerPanel::addButtonClose(const host::WidgetPtr& widget) {
+    if (host::Node::isNull(widget) || widget->getChildByName("panel_close"))
+        return nullptr;
+    auto button = host::Button::create(kCloseButton, kCloseButton, "", host::TextureResType::Plist);
+    button->setName("panel_close");
+    button->setPressedActionEnabled(true);
+    button->setZoomScale(-0.12f);
+    host::Size s = widget->getContentSize();
+    button->setAnchorPoint({0.5f, 0.5f});
+    button->setPosition(s.width - 15, s.height - 18);
+    widget->addChild(button);
+    return button;
+}
+
+void LayerPanel::handleOpenAnimation(const std::string& key, const NotifyEvent& record) {
+    auto holder = getPanel(key);
+    auto mod = m_panelFiles.find(key);
+    if (!holder || mod == m_panelFiles.end())
+        return;
+    std::shared_ptr<PanelModule> module = mod->second;
+    holder->setVisible(true);
+    module->onPanelOpen(record);
+    if (!isOpen(key))
+        return;
+    checkGuide("onPanelOpen", key);
+    dispatchPanelDict(key);
+    if (auto h = getPanel(key))
+        setBlockedArea(h, key);
+}
+
+void LayerPanel::setBlockedArea(const host::WidgetPtr& holder, const std::string& key) {
+    auto mod = m_panelFiles.find(key);
+    if (mod == m_panelFiles.end())
+        return;
+    nlohmann::json block = nlohmann::json::array();
+    for (const auto& name : mod->second->getBlockedArea()) {
+        host::NodePtr w = holder->findByName(name);
+        if (!w)
+            continue;
+        host::Size s = w->getContentSize();
+        host::Vec2 world = w->getParent() ? w->getParent()->convertToWorldSpace(w->getPosition()) : w->getPosition();
+        const float width = s.width * m_scale, height = s.height * m_scale;
+        host::Vec2 a = w->getAnchorPoint();
+        block.push_back(
+            {{"x", world.x - width * a.x}, {"y", world.y - height * a.y}, {"width", width}, {"height", height}});
+    }
+    if (!block.empty())
+        NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_GESTURE_BLOCK, {{"block", block}}));
+}
+
+void LayerPanel::onHolderTapped(const std::string& key) {
+    if (!isOpen(key))
+        return;
+    auto holder = getPanel(key);
+    const auto* root = holder->getUser<std::weak_ptr<host::Widget>>("xmlPanel");
+    auto rootWidget = root ? live(*root) : nullptr;
+    const bool* showTips = rootWidget ? rootWidget->getUser<bool>("showTips") : nullptr;
+    if (showTips && *showTips) {
+        if (auto m = m_panelFiles[key])
+            m->closeTopPanel();
+        return;
+    }
+    const PanelRow& row = m_registry.at(key);
+    if (row.closeDir)
+        closeWithAnimation(key, *row.closeDir);
+    else
+        closePanel(key);
+}
+
+void LayerPanel::closePanel(const std::string& key) {
+    auto open = m_panelDict.find(key);
+    if (open == m_panelDict.end())
+        return;
+    std::shared_ptr<PanelModule> module = m_panelFiles[key];
+    if (module && !module->checkPanelClose())
+        return;
+    host::WidgetPtr holder = open->second;
+    holder->removeFromParent();
+    const PanelRow& row = m_registry.at(key);
+    if (row.res) {
+        remove_frames(atlasOf(row), std::string(".png"));
+        core::CacheManager::getInstance().removeUnusedTextures();
+    }
+    NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_END_GUIDE));
+    if (module && row.closeCall)
+        module->onPanelClose();
+    checkGuide("onPanelClose", key);
+    m_panelDict.erase(key);
+    // The screen's instance goes with its holder: nothing of a closed screen survives.
+    if (auto f = m_panelFiles.find(key); f != m_panelFiles.end() && f->second == module)
+        m_panelFiles.erase(f);
+    NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_GESTURE_BLOCK, {{"block", nlohmann::json::array()}}));
+    dispatchPanelDict(std::nullopt);
+    std::erase(m_existPanels, key);
+    handleTranslucentBg(false);
+    LayerAlert::handleAlertClose();
+}
+
+void LayerPanel::closeWithAnimation(const std::string& key, int dir) {
+    auto holder = getPanel(key);
+    if (!holder)
+        return;
+    const float distance = dir == 0 ? -kSlideDistance : kSlideDistance;
+    const host::Vec2* home = holder->getUser<host::Vec2>("defaultPos");
+    host::Vec2 to = (home ? *home : holder->getPosition()) + host::Vec2{distance, 0};
+    auto self = weakSelf();
+    holder->runAction(
+        host::Sequence::create({host::MoveTo::create(kSlideSeconds, to), host::CallFunc::create([self, key] {
+                                    if (auto p = live(self))
+                                        p->closePanel(key);
+                                })}));
+}
+
+void LayerPanel::closeAllPanels() {
+    std::vector<std::string> keys;
+    for (const auto& [key, holder] : m_panelDict)
+        keys.push_back(key);
+    for (const auto& key : keys)
+        closePanel(key);
+}
+
+void LayerPanel::handleCloseEvent(const NotifyEvent& record) {
+    const std::string key = record.get<std::string>("str", "");
+    if (key.empty())
+        return;
+    if (key == "all")
+        closeAllPanels();
+    else if (record.get<bool>("anima", false))
+        closeWithAnimation(key, record.get<int>("dir", 1));
+    else
+        closePanel(key);
+}
+
+void LayerPanel::handleTranslucentBg(bool hideAll) {
+    const size_t n = m_existPanels.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto holder = getPanel(m_existPanels[i]);
+        if (!holder)
+            continue;
+        if (auto bg = holder->getChildByName(kBackdropName))
+            bg->setVisible(!hideAll && i + 1 == n);
+    }
+    std::erase_if(m_existPanels, [this](const std::string& k) { return !isOpen(k); });
+}
+
+void LayerPanel::handlePushData(const NotifyEvent& record) {
+    const std::string type = record.get<std::string>("type", "");
+    const std::string data = record.get<std::string>("data", "");
+    std::vector<std::pair<std::string, std::shared_ptr<PanelModule>>> open(m_panelFiles.begin(), m_panelFiles.end());
+    for (auto& [key, module] : open) {
+        auto now = m_panelFiles.find(key);
+        if (now != m_panelFiles.end() && now->second == module)
+            module->onPushPanelData(type, data);
+    }
+}
+
+host::WidgetPtr LayerPanel::getPanel(const std::string& key) const {
+    auto it = m_panelDict.find(key);
+    return it == m_panelDict.end() ? nullptr : it->second;
+}
+
+std::optional<std::pair<host::NodePtr, bool>> LayerPanel::getGuideWidget(const std::string& key,
+                                                                         const std::string& widgetName) const {
+    auto holder = getPanel(key);
+    if (!holder)
+        return std::nullopt;
+    return std::make_pair(holder->findByName(widgetName), holder->isVisible());
+}
+
+PanelModule* LayerPanel::moduleOf(const std::string& key) const {
+    auto it = m_panelFiles.find(key);
+    return it == m_panelFiles.end() ? nullptr : it->second.get();
+}
+
+void LayerPanel::checkGuide(const char* action, const std::string& key) {
+    nlohmann::ordered_json body{{"actionid", action}, {"pName", key}};
+    NetClient.PushScriptTable(kGuidePath, body.dump());
+}
+
+void LayerPanel::dispatchPanelDict(const std::optional<std::string>& pName) {
+    NotifyEvent e(Notify::EVENT_UPDATE_PANELDICT);
+    e.setRef("panels", static_cast<const PanelDict*>(&m_panelDict));
+    if (pName)
+        e.set("pName", *pName);
+    NetClient.dispatchEvent(e);
+}

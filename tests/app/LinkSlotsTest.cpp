@@ -1,0 +1,172 @@
+// The link slots left empty after the start-up wiring. The list below may only shrink: when a
+// module lands, its callers call it directly or its link is installed in AppLinks, and its entry
+// goes from this list (the test fails while a listed slot is filled). A new slot is installed
+// when it is added; one that must stay empty for a while is a visible addition here.
+#include "app/AppLinks.h"
+#include "app/GameEvent.h"
+#include "app/PlatformTool.h"
+#include "app/UserConfig.h"
+#include "app/init.h"
+#include "app/util/Services.h"
+#include "app/zuvek/NetClient.h"
+#include "app/zuvek/game.h"
+#include "config.h"
+#include "host/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::set<std::string> kAllowedEmpty = {
+    "StartupHooks.bindScheduler",
+    "StartupHooks.runApp",
+    // Headless builds open no view.
+    "StartupHooks.openView",
+    "appinit::hooks.setRenderRate",
+    "appinit::hooks.setDefaultFont",
+    "game::hooks.setInGame",
+    "game::hooks.mainRoleInitVar",
+    "game::hooks.mainRoleLevel",
+    "game::hooks.getMainRole",
+    "game::hooks.showLoginScene",
+    "game::hooks.showRoleScene",
+    "game::hooks.sdkLogout2",
+    "NetClient.links.sceneGameSocketError",
+    "NetClient.links.enterKuaFuScene",
+    // The map, walk-order and chat handlers' calls into the main role, the game scene and the HUD.
+    "NetClient.links.isInGame",
+    "NetClient.links.startAutoMoveToMap",
+    "NetClient.links.checkAutoMove",
+    "NetClient.links.MoveToContinueTask",
+    "NetClient.links.startAutoFight",
+    "NetClient.links.setMapGhostList",
+    "NetClient.links.completeCollect",
+    "NetClient.links.cruiseOpen",
+    "NetClient.links.setTargetNPCName",
+    "NetClient.links.clearMapEffects",
+    "NetClient.links.resetLeftTopTick",
+    "NetClient.links.bagButtonPoint",
+    "NetClient.links.setPrivatePlayerName",
+    "NetClient.links.addTypewritter",
+    "NetClient.links.mainRole",
+    "NetClient.links.mainRoleUpdateAttr",
+    "NetClient.links.setMainRoleDir",
+    "NetClient.links.checkCollect",
+    "NetClient.links.checkSkillCastDistance",
+    "NetClient.links.getGhostDistance",
+    "NetClient.links.checkMonKilled",
+    "NetClient.links.handleAttacked",
+    "NetClient.links.doAutoPick",
+    "NetClient.links.stopAutoFight",
+    "NetClient.links.bodyEff",
+    "NetClient.links.actionUseSkill",
+    "NetClient.links.setMainAvatar",
+    "NetClient.links.useCheckJiCheng",
+    "NetClient.links.handleAttrChange",
+    "PlatformTool::links.sceneStartHandStart",
+    "PlatformTool::links.voiceCallback",
+    "PlatformTool::links.onPlayVoiceFinish",
+    "PlatformTool::links.fightPoint",
+    "PlatformTool::links.vcoin",
+    "PlatformTool::links.friendNames",
+    "PlatformTool::links.playerModel",
+    "PlatformTool::links.zoneCode",
+    "UserConfig::ghosts.mainRoleAvatar",
+    "GameEvent::links.getPlayerModel",
+    "GameEvent::links.KHcandidate",
+    "GameEvent::links.tabHuishou",
+    "GameEvent::links.isInGame",
+    "GameEvent::links.mainRoleSetStatus",
+    "GameEvent::links.showAutoBlood",
+    "GameEvent::links.showDartHalo",
+    "GameEvent::links.addRedPointToTarget",
+    "util::services().startAutoMoveToPos",
+    "util::services().startAutoMoveToMap",
+    "util::services().setTargetNPCName",
+    "util::services().startAutoFight",
+    "util::services().getPanel",
+    "util::services().touchLayer",
+    "util::services().changeItemPosTo",
+};
+// Lower this with the list; never raise it. (67: the main-role and combat links of the network
+// client, and the map and chat handlers' links to the main role, game scene and HUD, landed
+// together with this list.)
+constexpr size_t kMaxAllowedEmpty = 67;
+
+// The link structs as a fresh process has them, then wired as the entry module wires them.
+class LinkSlots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = {appinit::hooks,     game::hooks,      NetClient.links, PlatformTool::links,
+                 UserConfig::ghosts, GameEvent::links, util::services()};
+        appinit::hooks = {};
+        game::hooks = {};
+        NetClient.links = NetClientObject().links; // what the network client installs itself
+        PlatformTool::links = {};
+        UserConfig::ghosts = {};
+        GameEvent::links = {};
+        util::resetServices();
+
+        startup = hostStartupHooks();
+        startup.bindPlatform();
+        bindAppLinks();
+    }
+    void TearDown() override {
+        appinit::hooks = saved.init;
+        game::hooks = saved.game;
+        NetClient.links = saved.net;
+        PlatformTool::links = saved.platform;
+        UserConfig::ghosts = saved.ghosts;
+        GameEvent::links = saved.event;
+        util::services() = saved.services;
+    }
+    struct Saved {
+        appinit::Hooks init;
+        game::Hooks game;
+        NetClientLinks net;
+        PlatformTool::Links platform;
+        UserConfig::GhostLinks ghosts;
+        GameEvent::Links event;
+        util::Services services;
+    } saved;
+    StartupHooks startup;
+};
+
+} // namespace
+
+TEST_F(LinkSlots, OnlyTheListedSlotsStayEmpty) {
+    ASSERT_LE(kAllowedEmpty.size(), kMaxAllowedEmpty);
+    const std::vector<std::string> empty = emptyLinkSlots(startup);
+    const std::set<std::string> emptySet(empty.begin(), empty.end());
+    for (const auto& slot : empty)
+        EXPECT_TRUE(kAllowedEmpty.count(slot)) << slot << " is empty after start-up: install it in AppLinks";
+    for (const auto& slot : kAllowedEmpty)
+        EXPECT_TRUE(emptySet.count(slot)) << slot << " is filled now: take it off the allowed-empty list";
+}
+
+TEST_F(LinkSlots, AFilledSlotLeavesTheListAndAnEmptiedOneJoinsIt) {
+    util::services().getPanel = [](const std::string&) { return host::NodePtr(); };
+    NetClient.links.showAlert = nullptr;
+    const std::vector<std::string> empty = emptyLinkSlots(startup);
+    EXPECT_EQ(std::count(empty.begin(), empty.end(), "util::services().getPanel"), 0);
+    EXPECT_EQ(std::count(empty.begin(), empty.end(), "NetClient.links.showAlert"), 1);
+}
+
+TEST_F(LinkSlots, StartUpLogsOneLinePerStructWithEmptySlots) {
+    std::vector<std::string> lines;
+    host::LogSink old = host::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
+    logEmptyLinkSlots(startup);
+    host::setLogSink(old);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "links empty: StartupHooks: bindScheduler, runApp, openView");
+    EXPECT_EQ(lines[5], "links empty: UserConfig::ghosts: mainRoleAvatar");
+    size_t named = 0;
+    for (const auto& l : lines)
+        named += std::count(l.begin(), l.end(), ',') + 1;
+    EXPECT_EQ(named, kAllowedEmpty.size());
+}
