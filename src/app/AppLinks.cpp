@@ -72,6 +72,17 @@ void bindGame() {
     h.clockMs = [] { return host::Clock::millis(); };
     h.setInGame = [](bool on) { MAIN_IS_IN_GAME = on; };
     h.showLoginScene = [] { host::Director::getInstance().replaceScene(SceneLogin::create()); };
+    SceneLogin::links.newEditBox = [](const std::string& picture, float width, float height,
+                                      const std::string& placeHolder) {
+        util::EditBoxParams p;
+        p.image = picture;
+        p.size = {width, height};
+        p.anchor = host::Vec2{0, 0};
+        p.x = 0;
+        p.y = 0;
+        p.placeHolder = placeHolder;
+        return util::newEditBox(p);
+    };
 }
 
 void bindAppInit() {
@@ -90,6 +101,7 @@ void bindNetClientLinks() {
         scene->runAction(
             host::Sequence::create({host::DelayTime::create(delay), host::CallFunc::create(std::move(fn))}));
     };
+    l.isInGame = [] { return MAIN_IS_IN_GAME; };
     l.showAlert = [](const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
                      std::function<void(int)> onButton) { util::showAlert(title, text, buttons, std::move(onButton)); };
 }

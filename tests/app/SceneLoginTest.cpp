@@ -44,11 +44,17 @@ protected:
         game::hooks.mainRoleInitVar = [this] { steps.push_back("initVar ran"); };
         game::hooks.clockMs = [] { return host::Clock::millis(); };
         SceneLogin::loadModule();
+        SceneLogin::links.newEditBox = [](const std::string& picture, float w, float h, const std::string& hint) {
+            auto box = host::EditBox::create({w, h}, picture);
+            box->setPlaceHolder(hint);
+            return box;
+        };
     }
     void TearDown() override {
         loginkeys::uninstall();
         zuvekscenes::clear();
         SceneLogin::resetModule();
+        SceneLogin::links = {};
         host::Director::getInstance().reset();
         NetClient.reload();
         GameEvent::reset();

@@ -14,7 +14,6 @@
 #include "app/ui/UIList.h"
 #include "app/ui/UIRichLabel.h"
 #include "app/util/Encoding.h"
-#include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/api.h"
 #include "app/zuvek/base.h"
@@ -31,6 +30,7 @@
 #include "host/FileUtils.h"
 #include "host/Guard.h"
 #include "host/Http.h"
+#include "host/ImageView.h"
 #include "host/KeyValueStore.h"
 #include "host/ListView.h"
 #include "host/Log.h"
@@ -381,16 +381,11 @@ void SceneLogin::buildScreen() {
         auto makeBox = [](const std::string& holderName, const std::shared_ptr<host::Widget>& root,
                           const std::string& placeHolder) -> host::EditBoxPtr {
             auto holder = child(root, holderName);
-            if (!holder)
+            if (!holder || !links.newEditBox)
                 return nullptr;
-            util::EditBoxParams p;
-            p.image = std::string("picicon/null.png");
-            p.size = {234, 40};
-            p.anchor = host::Vec2{0, 0};
-            p.x = 0;
-            p.y = 0;
-            p.placeHolder = placeHolder;
-            auto edit = util::newEditBox(p);
+            auto edit = links.newEditBox("picicon/null.png", 234, 40, placeHolder);
+            if (!edit)
+                return nullptr;
             holder->addChild(edit);
             return edit;
         };

@@ -42,6 +42,15 @@ public:
     // Forgets the first load (tests).
     static void resetModule();
 
+    // util.newEditBox: a single-line box of the size on the picture, its lower left corner at (0, 0)
+    // of its holder, with a placeholder. Empty: the account box has no input boxes.
+    struct Links {
+        std::function<std::shared_ptr<host::EditBox>(const std::string& picture, float width, float height,
+                                                     const std::string& placeHolder)>
+            newEditBox;
+    };
+    static inline Links links;
+
     // --- the account box
     void onLoginButton();
     void onRegisterButton();
