@@ -69,11 +69,16 @@ bool validHost(std::string_view s) {
     });
 }
 
-// An absolute http(s) address ending in "/", printable ASCII without spaces or quotes.
-bool validBaseUrl(std::string_view s) {
-    if (s.size() > 512 || !s.ends_with('/') || !(s.starts_with("http://") || s.starts_with("https://")))
+// An absolute http(s) address, printable ASCII without spaces or quotes.
+bool validUrl(std::string_view s) {
+    if (s.size() > 512 || !(s.starts_with("http://") || s.starts_with("https://")))
         return false;
     return std::all_of(s.begin(), s.end(), [](char c) { return c > ' ' && c < 0x7F && c != '"' && c != '\\'; });
+}
+
+// The same, ending in "/".
+bool validBaseUrl(std::string_view s) {
+    return s.ends_with('/') && validUrl(s);
 }
 
 // One NAME=VALUE setting; false when the name is unknown or the value refused.
@@ -115,6 +120,12 @@ bool apply(BuildSwitches& s, std::string_view name, std::string_view value) {
         if (!validBaseUrl(value))
             return false;
         s.HOT_UPDATE_URL = std::string(value);
+        return true;
+    }
+    if (name == "PROBE_URL") {
+        if (!validUrl(value))
+            return false;
+        s.PROBE_URL = std::string(value);
         return true;
     }
     return false;

@@ -29,6 +29,8 @@ struct BuildSwitches {
     int TEST_WEB_PORT = 8001;
     // Download base URL of the hot update ("http://" or "https://", ending in "/"); empty: none set.
     std::string HOT_UPDATE_URL;
+    // The page the start scene probes until it answers 200 (an absolute http(s) address).
+    std::string PROBE_URL = "https://www.example.com/";
 };
 
 // The switches in force; set by startUp().

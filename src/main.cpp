@@ -1,9 +1,12 @@
 // Entry point of the client: starts the app and runs the frame loop until asked to stop, in a
 // window when the desktop front end is built and a display exists, else headless.
 #include "app/AppLinks.h"
+#include "app/zuvek/myapp.h"
+#include "app/zuvek/scenes/login.h"
 #include "config.h"
 #include "core/HostBindings.h"
 #include "host/Director.h"
+#include "host/EditBox.h"
 #include "host/Http.h"
 #include "host/KeyValueStore.h"
 #include "host/Log.h"
@@ -17,7 +20,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,11 +61,44 @@ void openView(const RunOptions& run, host::Size configured) {
 }
 #endif
 
+// Headless, nobody watches the screen: each change of the running scene is one log line.
+void logSceneChanges() {
+    auto last = std::make_shared<host::NodeWeak>();
+    host::Director::getInstance().addFrameCallback("scene log", [last](float) {
+        auto scene = host::Director::getInstance().getRunningScene();
+        if (scene == last->lock())
+            return;
+        *last = scene;
+        if (scene)
+            host::log("scene: " + (scene->getName().empty() ? std::string("(unnamed)") : scene->getName()));
+    });
+}
+
+// Stand-in for the player at the account box in scripted runs: types the account and the
+// password into the first login scene that shows the box and presses its login button.
+void typeLoginOnce(std::string account, std::string password) {
+    auto done = std::make_shared<bool>(false);
+    host::Director::getInstance().addFrameCallback(
+        "scripted login", [done, account = std::move(account), password = std::move(password)](float) {
+            if (*done)
+                return;
+            auto scene = std::dynamic_pointer_cast<SceneLogin>(host::Director::getInstance().getRunningScene());
+            if (!scene || !scene->accountBox() || !scene->passwordBox())
+                return;
+            *done = true;
+            scene->accountBox()->setText(account);
+            scene->passwordBox()->setText(password);
+            scene->onLoginButton();
+        });
+}
+
 void printUsage(const char* argv0) {
-    std::printf("Usage: %s [--frames N] [--headless] [--screenshot=FILE] [--NAME=VALUE ...] [--config=FILE] [--help]\n"
+    std::printf("Usage: %s [--frames N] [--headless] [--screenshot=FILE] [--login ACCOUNT:PASSWORD] [--NAME=VALUE ...]"
+                " [--config=FILE] [--help]\n"
                 "  --frames N     run N frames, then exit (default: run until SIGINT or SIGTERM)\n"
                 "  --headless     no window even when a display exists\n"
                 "  --screenshot=FILE  write the last frame to a PNG file when the run ends\n"
+                "  --login A:P    log in at the account box with this account and password\n"
                 "  --NAME=VALUE   set a build switch (DEBUG, IS_TEST_MOD, CONFIG_SCREEN_WIDTH, ...)\n"
                 "  --config=FILE  read build switches from a file of NAME=VALUE lines\n"
                 "  --help         show this text\n",
@@ -81,6 +119,7 @@ int main(int argc, char** argv) {
     unsigned long long frames = 0;
     bool limited = false;
     RunOptions run;
+    std::optional<std::pair<std::string, std::string>> login;
     std::vector<const char*> switchArgs{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--headless") == 0) {
@@ -104,6 +143,12 @@ int main(int argc, char** argv) {
             ++i;
             continue;
         }
+        if (std::strcmp(argv[i], "--login") == 0 && i + 1 < argc && std::strchr(argv[i + 1], ':')) {
+            std::string pair = argv[++i];
+            auto colon = pair.find(':');
+            login.emplace(pair.substr(0, colon), pair.substr(colon + 1));
+            continue;
+        }
         std::fprintf(stderr, "unknown or incomplete argument: %s\n", argv[i]);
         printUsage(argv[0]);
         return 2;
@@ -114,6 +159,7 @@ int main(int argc, char** argv) {
 
     host::Director& director = host::Director::getInstance();
     StartupHooks startup = hostStartupHooks();
+    startup.runApp = [] { myapp().run(); };
 #if CLIENT_DESKTOP
     startup.openView = [run](host::Size configured) { openView(run, configured); };
 #endif
@@ -121,6 +167,9 @@ int main(int argc, char** argv) {
     core::bindHost();
     bindAppLinks();
     logEmptyLinkSlots(startup);
+    logSceneChanges();
+    if (login)
+        typeLoginOnce(login->first, login->second);
     auto stop = [] {
 #if CLIENT_DESKTOP
         if (g_frontEnd && g_frontEnd->quitRequested())

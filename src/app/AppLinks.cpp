@@ -16,6 +16,8 @@
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/api.h"
 #include "app/zuvek/game.h"
+#include "app/zuvek/myapp.h"
+#include "app/zuvek/scenes/login.h"
 #include "config.h"
 #include "core/AnimationManager.h"
 #include "core/CacheManager.h"
@@ -69,6 +71,19 @@ void bindGame() {
     };
     h.sdkLogout = [] { PlatformTool::doSDKLoginOut(); };
     h.clockMs = [] { return host::Clock::millis(); };
+    h.setInGame = [](bool on) { MAIN_IS_IN_GAME = on; };
+    h.showLoginScene = [] { host::Director::getInstance().replaceScene(SceneLogin::create()); };
+    SceneLogin::links.newEditBox = [](const std::string& picture, float width, float height,
+                                      const std::string& placeHolder) {
+        util::EditBoxParams p;
+        p.image = picture;
+        p.size = {width, height};
+        p.anchor = host::Vec2{0, 0};
+        p.x = 0;
+        p.y = 0;
+        p.placeHolder = placeHolder;
+        return util::newEditBox(p);
+    };
 }
 
 void bindAppInit() {
@@ -87,6 +102,7 @@ void bindNetClientLinks() {
         scene->runAction(
             host::Sequence::create({host::DelayTime::create(delay), host::CallFunc::create(std::move(fn))}));
     };
+    l.isInGame = [] { return MAIN_IS_IN_GAME; };
     l.showAlert = [](const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
                      std::function<void(int)> onButton) { util::showAlert(title, text, buttons, std::move(onButton)); };
 }
@@ -198,6 +214,8 @@ void bindGameEventLinks() {
     l.removeEffect = [](const std::shared_ptr<host::Node>& parent, const std::string& name) {
         util::removeEffect(parent, name);
     };
+    l.tabHuishou = [](int index) { return index >= 1 && index <= 21 ? Tab_huishou[index - 1] : 0.0; };
+    l.isInGame = [] { return MAIN_IS_IN_GAME; };
     l.setTimeFormat2 = [](int64_t seconds) {
         // Seconds from a ghost attribute: held where the millisecond count cannot overflow.
         constexpr int64_t kMaxSeconds = std::numeric_limits<int64_t>::max() / 1000;

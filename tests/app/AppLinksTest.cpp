@@ -11,6 +11,9 @@
 #include "app/init.h"
 #include "app/util/Link.h"
 #include "app/util/Services.h"
+#include "app/zuvek/api.h"
+#include "app/zuvek/myapp.h"
+#include "app/zuvek/scenes/login.h"
 #include "core/GhostManager.h"
 #include "core/MainAvatar.h"
 #include "core/NativeCore.h"
@@ -115,6 +118,24 @@ TEST_F(AppLinksTest, AGuildLinkAppliesThroughTheNetworkClient) {
     EXPECT_EQ(sent.readUShort(), NetProtocol::cReqJoinGuild);
     EXPECT_EQ(sent.readString(), "Dragons");
     EXPECT_EQ(sent.readInt(), 0);
+}
+
+TEST_F(AppLinksTest, TheSessionTableReachesTheLoginSceneAndTheInGameFlag) {
+    game::hooks.setInGame(true);
+    EXPECT_TRUE(MAIN_IS_IN_GAME);
+    EXPECT_TRUE(GameEvent::links.isInGame());
+    game::hooks.setInGame(false);
+    EXPECT_FALSE(GameEvent::links.isInGame());
+
+    Tab_huishou[20] = 1;
+    EXPECT_EQ(GameEvent::links.tabHuishou(21), 1);
+    EXPECT_EQ(GameEvent::links.tabHuishou(22), 0);
+    Tab_huishou.fill(0);
+
+    game::hooks.showLoginScene();
+    auto running = host::Director::getInstance().getRunningScene();
+    EXPECT_TRUE(std::dynamic_pointer_cast<SceneLogin>(running));
+    loginkeys::uninstall();
 }
 
 TEST_F(AppLinksTest, TalkAndFlyLinksGoThroughTheNetworkClient) {

@@ -29,15 +29,12 @@ const std::set<std::string> kAllowedEmpty = {
     "StartupHooks.openView",
     "appinit::hooks.setRenderRate",
     "appinit::hooks.setDefaultFont",
-    "game::hooks.setInGame",
     "game::hooks.mainRoleLevel",
-    "game::hooks.showLoginScene",
     "game::hooks.showRoleScene",
     "game::hooks.sdkLogout2",
     "NetClient.links.sceneGameSocketError",
     "NetClient.links.enterKuaFuScene",
     // The map, walk-order and chat handlers' calls into the main role, the game scene and the HUD.
-    "NetClient.links.isInGame",
     "NetClient.links.startAutoMoveToMap",
     "NetClient.links.checkAutoMove",
     "NetClient.links.MoveToContinueTask",
@@ -68,8 +65,6 @@ const std::set<std::string> kAllowedEmpty = {
     "UserConfig::ghosts.mainRoleAvatar",
     "GameEvent::links.getPlayerModel",
     "GameEvent::links.KHcandidate",
-    "GameEvent::links.tabHuishou",
-    "GameEvent::links.isInGame",
     "GameEvent::links.showAutoBlood",
     "GameEvent::links.showDartHalo",
     "GameEvent::links.addRedPointToTarget",
@@ -81,7 +76,7 @@ const std::set<std::string> kAllowedEmpty = {
     "util::services().changeItemPosTo",
 };
 // Lower this with the list; never raise it.
-constexpr size_t kMaxAllowedEmpty = 54;
+constexpr size_t kMaxAllowedEmpty = 49;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {

@@ -82,7 +82,7 @@ TEST_F(Session, CreateCharacterRefusesBadNamesWithoutSending) {
     // A digit passes the character check but is a blocked substring; the others fail the check
     // itself or contain a blocked word or letter.
     ASSERT_FALSE(util::checkInvalidChar("xyz7"));
-    for (const char* name : {"xyz7", "xy z", "王八蛋Axyz", "充值xyz", "xyzX", "admin", "😀xyz", "五"}) {
+    for (const char* name : {"xyz7", "Xyz", "xy z", "王八蛋Axyz", "充值xyz", "xyzX", "admin", "😀xyz", "五"}) {
         alerts.clear();
         uint64_t before = sentCount();
         net.CreateCharacter(name, 100, 200, 0);

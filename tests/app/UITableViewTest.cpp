@@ -1,6 +1,7 @@
 #include "UtilWidgetFixture.h"
 
 #include "app/ui/UITableView.h"
+#include "app/zuvek/api.h"
 
 #include <set>
 
@@ -270,8 +271,10 @@ TEST_F(UITableViewTest, ScrollingAThousandRowsReusesTheCellsOfTheView) {
     EXPECT_LE(containers.size(), 12u) << "ten rows in view, one more while a row enters";
     EXPECT_TRUE(host.cellAtIndex(999));
 
-    // Off the scene the template goes: cells made later stay empty.
+    // Off the scene the template goes: cells made later stay empty; the locked-line count resets.
+    locknums = 3;
     t->removeFromParent(false);
+    EXPECT_EQ(locknums, 0);
     t->reloadData(5, recorder());
     scene->addChild(t);
     frames(2);

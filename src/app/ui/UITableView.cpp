@@ -1,6 +1,7 @@
 #include "app/ui/UITableView.h"
 
 #include "app/util/Format.h"
+#include "app/zuvek/api.h"
 #include "host/Action.h"
 #include "host/Guard.h"
 
@@ -491,4 +492,6 @@ void UITableView::onExit() {
     Widget::onExit();
     // Off the scene the template goes; cells made later stay empty.
     m_model = nullptr;
+    // The refining screen's locked lines end with its table.
+    locknums = 0;
 }

@@ -181,6 +181,18 @@ void NetClientObject::init() {
     static_cast<NetSession&>(*this) = NetSession{};
 }
 
+void NetClientObject::reload() {
+    if (m_socketdelay != 0) {
+        netHost::stopTimer(m_socketdelay);
+        m_socketdelay = 0;
+    }
+    ++m_connectAttempt;
+    init();
+    static_cast<NetLasting&>(*this) = NetLasting{};
+    m_lastDropLog.clear();
+    setNativeListenFlags();
+}
+
 namespace {
 
 template <class Fn> struct ApplyArg;

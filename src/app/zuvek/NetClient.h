@@ -324,6 +324,37 @@ struct NetSession {
     std::string m_strCountDownMsg;
 };
 
+// State that outlives init(): only a new client object (the module reload) starts it afresh.
+struct NetLasting {
+    std::vector<NetChar> _netChars;
+    bool _reqChar = false;
+    bool _connected = false;
+    std::vector<std::string> PKMapIds{"zozozeBattle"};
+    std::map<int, std::string> guideTab;
+    std::optional<KuaFuInfo> kuaFuInfo;
+    bool kuaFuState = false;
+    // Team and mail state kept across sessions, as the object was built with it.
+    std::map<int64_t, NearbyGroup> nearByGroupInfo;
+    std::vector<GroupMember> mGroupMembers;
+    std::vector<nlohmann::json> applyList;
+    std::vector<singleMail> mails;
+
+    // Game-clock time of the last spawn-point request sent; client-wide, never reset by init.
+    std::optional<int64_t> last_ReqMapMonGen_time;
+    // Skill book red dots by skill id.
+    std::map<int32_t, bool> skillRed;
+    // Floating attribute-rise lines; made by the first attribute table and kept from then on.
+    std::optional<std::deque<std::string>> msgMid;
+    // Throttle of the coin sound: it plays while below 2; set to 1 again when a pick-up flight ends.
+    int coinMusicNum = 1;
+    // Robbery count of the own escort cart last seen.
+    int32_t stolenTimes = 0;
+
+    // Keep-alive counters: module state, never reset by init.
+    int64_t ping_time = 0;
+    int ping_delay_times = 0;
+};
+
 class NetClientObject;
 using NetEventListener = std::function<void(const NotifyEvent&)>;
 
@@ -343,7 +374,7 @@ private:
     uint64_t m_tag;
 };
 
-class NetClientObject : public NetSession {
+class NetClientObject : public NetSession, public NetLasting {
 public:
     NetClientObject();
     ~NetClientObject();
@@ -375,6 +406,11 @@ public:
 
     // --- session, dispatch and connection
     void init();
+    // The module reload: the client starts as a new object would. Every listener, the session and
+    // the lasting state (character list, transfer record, keep-alive counters) go, a pending
+    // connect guard stops and its answer is dropped, and the native listen flags are set again.
+    // The socket itself is left as it is.
+    void reload();
     void ParseMsg(core::ByteArray& ba);
     void Ping();
     void connect(const std::string& host, int port, std::optional<int> connectType = std::nullopt);
@@ -598,35 +634,6 @@ public:
     void Relive(int32_t kind);
     void CountDownFinish();
     const MonsterOwner* getMonsterOwner(uint32_t monsterId) const;
-
-    // --- lasting state (survives init)
-    std::vector<NetChar> _netChars;
-    bool _reqChar = false;
-    bool _connected = false;
-    std::vector<std::string> PKMapIds{"zozozeBattle"};
-    std::map<int, std::string> guideTab;
-    std::optional<KuaFuInfo> kuaFuInfo;
-    bool kuaFuState = false;
-    // Team and mail state kept across sessions, as the object was built with it.
-    std::map<int64_t, NearbyGroup> nearByGroupInfo;
-    std::vector<GroupMember> mGroupMembers;
-    std::vector<nlohmann::json> applyList;
-    std::vector<singleMail> mails;
-
-    // Game-clock time of the last spawn-point request sent; client-wide, never reset by init.
-    std::optional<int64_t> last_ReqMapMonGen_time;
-    // Skill book red dots by skill id.
-    std::map<int32_t, bool> skillRed;
-    // Floating attribute-rise lines; made by the first attribute table and kept from then on.
-    std::optional<std::deque<std::string>> msgMid;
-    // Throttle of the coin sound: it plays while below 2; set to 1 again when a pick-up flight ends.
-    int coinMusicNum = 1;
-    // Robbery count of the own escort cart last seen.
-    int32_t stolenTimes = 0;
-
-    // Keep-alive counters: module state, never reset by init.
-    int64_t ping_time = 0;
-    int ping_delay_times = 0;
 
     // Push types the client handles itself; each row receives (type, decoded value or null, body text).
     // The value is decoded once for the row, which may move from it.

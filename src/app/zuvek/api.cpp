@@ -22,3 +22,37 @@ bool zuvekPingbiBlocks(std::string_view text) {
             return true;
     return false;
 }
+
+namespace zuvekinit {
+
+namespace {
+bool g_loaded = false;
+}
+
+void load() {
+    if (g_loaded)
+        return;
+    g_loaded = true;
+    zuvekKuaFu = ZuvekKuaFu{};
+    zuvek_quick_setplayer = true;
+    STEP1_X.reset();
+    STEP1_Y.reset();
+    Tab_huishou.fill(0);
+    ZLtimeCD = 15000;
+    ZLtimeok = 0;
+    SJtimeCD = 5000;
+    SJtimeok = 0;
+    fuhuotime = 0;
+    locknums = 0;
+    StepVoskPK.clear();
+}
+
+bool loaded() {
+    return g_loaded;
+}
+
+void reset() {
+    g_loaded = false;
+}
+
+} // namespace zuvekinit
