@@ -3,6 +3,8 @@
 #pragma once
 #include "core/GameMap.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace core {
@@ -23,6 +25,20 @@ struct MapEnterMessage {
     int wanderFight = 0, mapType = 0;
     // Reads the whole message; a short one marks the array bad.
     static MapEnterMessage read(ByteArray& b);
+};
+
+// The map options: string map id, then eight option bytes in their wire order.
+struct MapOptionMessage {
+    std::string mapId;
+    std::array<uint8_t, 8> options{};
+    static MapOptionMessage read(ByteArray& b);
+};
+
+// A forced move: uint ghost id; short x; short y; byte direction.
+struct ForceMoveMessage {
+    uint32_t id = 0;
+    int x = 0, y = 0, dir = 0;
+    static ForceMoveMessage read(ByteArray& b);
 };
 
 } // namespace core

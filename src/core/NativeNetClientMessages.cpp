@@ -169,14 +169,19 @@ bool NativeConsumer::hpmpChange() {
 }
 
 // string map id; eight option bytes.
-bool NativeConsumer::mapOption() {
-    std::string mapId = b.readString();
-    MapOptions o{};
-    for (auto& byte : o)
+MapOptionMessage MapOptionMessage::read(ByteArray& b) {
+    MapOptionMessage m;
+    m.mapId = b.readString();
+    for (auto& byte : m.options)
         byte = b.readByte();
+    return m;
+}
+
+bool NativeConsumer::mapOption() {
+    const MapOptionMessage m = MapOptionMessage::read(b);
     if (b.isBad())
         return false;
-    nc.setMapOptions(mapId, o);
+    nc.setMapOptions(m.mapId, m.options);
     return true;
 }
 
@@ -222,11 +227,21 @@ bool NativeConsumer::guildInfo() {
 }
 
 // uint ghost id; short x; short y; byte direction.
+ForceMoveMessage ForceMoveMessage::read(ByteArray& b) {
+    ForceMoveMessage m;
+    m.id = b.readUInt();
+    m.x = b.readShort();
+    m.y = b.readShort();
+    m.dir = b.readByte();
+    return m;
+}
+
 bool NativeConsumer::forceMove() {
-    const int64_t id = b.readUInt();
-    const int x = b.readShort(), y = b.readShort(), dir = b.readByte();
+    const ForceMoveMessage m = ForceMoveMessage::read(b);
     if (b.isBad())
         return false;
+    const int64_t id = m.id;
+    const int x = m.x, y = m.y, dir = m.dir;
     auto g = nc.getGhostByID(id);
     if (!g)
         return true;

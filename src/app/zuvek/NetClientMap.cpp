@@ -56,12 +56,14 @@ netmsg::NotifyMapEnter netmsg::NotifyMapEnter::decode(core::ByteArray& ba) {
 }
 
 netmsg::NotifyMapOption netmsg::NotifyMapOption::decode(core::ByteArray& ba) {
+    core::MapOptionMessage r = core::MapOptionMessage::read(ba);
     NotifyMapOption m;
     NetMapOption& o = m.option;
-    o.map_id = ba.readString();
-    for (uint8_t* b : {&o.pkprohibit, &o.pkallow, &o.autoalive, &o.nointeract, &o.lockaction, &o.wanderdight,
-                       &o.fightstate, &o.maptype})
-        *b = ba.readByte();
+    o.map_id = std::move(r.mapId);
+    uint8_t* fields[] = {&o.pkprohibit, &o.pkallow,     &o.autoalive,  &o.nointeract,
+                         &o.lockaction, &o.wanderdight, &o.fightstate, &o.maptype};
+    for (size_t k = 0; k < r.options.size(); ++k)
+        *fields[k] = r.options[k];
     return m;
 }
 
@@ -129,12 +131,7 @@ netmsg::NotifyFindRoadGotoNotify netmsg::NotifyFindRoadGotoNotify::decode(core::
 }
 
 netmsg::NotifyForceMove netmsg::NotifyForceMove::decode(core::ByteArray& ba) {
-    NotifyForceMove m;
-    m.ghostId = ba.readUInt();
-    ba.readShort();
-    ba.readShort();
-    ba.readByte();
-    return m;
+    return {core::ForceMoveMessage::read(ba).id};
 }
 
 netmsg::NotifyMapMonGen netmsg::NotifyMapMonGen::decode(core::ByteArray& ba) {
