@@ -11,6 +11,7 @@
 #include "host/ImageView.h"
 #include "host/ListView.h"
 #include "host/Text.h"
+#include "host/TouchGroup.h"
 
 #include "UtilWidgetFixture.h"
 
@@ -279,6 +280,17 @@ TEST_F(Loader, KindsAndTheirFields) {
     EXPECT_FLOAT_EQ(page->getCustomScrollThreshold(), 100);
     for (const char* none : {"bm", "slider", "unknown", "noType"})
         EXPECT_FALSE(find(w, none)) << none;
+}
+
+TEST_F(Loader, ATabGroupRowMakesItsChildButtonsTabs) {
+    host::WidgetPtr root = build("id=1 parent=0 type=0 n=\"root\" w=200 h=100\n"
+                                 "id=2 parent=1 type=7 n=\"tabs\" w=200 h=40 v=true\n"
+                                 "id=3 parent=2 type=2 n=\"t1\" text=\"一\" v=true\n"
+                                 "id=4 parent=2 type=2 n=\"t2\" text=\"二\" v=true\n");
+    ASSERT_TRUE(root);
+    auto group = std::dynamic_pointer_cast<host::TouchGroup>(find(root, "tabs"));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->getTabs().size(), 2u);
 }
 
 TEST_F(Loader, DragBarMovesItsThirdAncestor) {

@@ -20,6 +20,7 @@
 #include "host/PageView.h"
 #include "host/ScrollView.h"
 #include "host/Text.h"
+#include "host/TouchGroup.h"
 
 #include <algorithm>
 #include <cctype>
@@ -365,9 +366,8 @@ host::WidgetPtr buildRow(const UILayoutNode& r) {
         return buildCheckBox(r);
     case 6:
         return buildPicture<host::LoadingBar>(r);
-    // The host has no tab-group panel: a container keeps the row's place and children.
     case 7:
-        return host::Layout::create();
+        return host::TouchGroup::create();
     case 8:
         return buildScroll(r);
     case 9:
