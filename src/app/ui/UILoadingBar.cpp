@@ -133,7 +133,7 @@ UILoadingBar& UILoadingBar::setPerUnitCallBack(PerUnit callback) {
     return *this;
 }
 
-void UILoadingBar::setPercentWithAnimation(double value, std::optional<double> max, Done done, Step step) {
+void UILoadingBar::setPercentWithAnimation(double value, std::optional<double> max, Done done, const Step& step) {
     double m = maxOrHundred(max);
     if (m != m_max && m_max > 0) {
         // Fill up under the old maximum first, then start again from empty under the new one.

@@ -26,7 +26,7 @@ public:
 
     // A max that is absent, 0 or not a number counts as 100; the value is rounded.
     UILoadingBar& setPercent(double value, std::optional<double> max = std::nullopt);
-    void setPercentWithAnimation(double value, std::optional<double> max, Done done = {}, Step step = {});
+    void setPercentWithAnimation(double value, std::optional<double> max, Done done = {}, const Step& step = {});
     // Seconds of an animation, when above 0.
     void setProgressTime(double seconds);
     UILoadingBar& setFormatString(const std::optional<std::string>& format);

@@ -856,7 +856,7 @@ private:
     void onNotifySetModel(netmsg::SetModel&& m);
     void onNotifyParamData(netmsg::ParamData&& m);
     // Stores a ghost's server parameters, the oldest ghosts' tables going over the cap.
-    void putParams(uint32_t ghostId, std::vector<std::pair<int32_t, std::string>> params);
+    void putParams(uint32_t ghostId, const std::vector<std::pair<int32_t, std::string>>& params);
     void onNotifyParamDataLsit(netmsg::ParamDataList&& m);
     void onNotifyGameParam(netmsg::NotifyGameParam&& m);
     void onNotifyAvatarChange(netmsg::AvatarChange&& m);

@@ -22,10 +22,10 @@ constexpr int32_t kMaxParams = 100000;
 
 // What a ghost's model or parameter table keeps on the heap: a map node per entry plus its text.
 std::size_t modelTableBytes(const std::map<int32_t, int32_t>& t) {
-    return sizeof(t) + t.size() * util::kJsonValueBytes;
+    return sizeof(std::map<int32_t, int32_t>) + t.size() * util::kJsonValueBytes;
 }
 std::size_t paramTableBytes(const std::map<int32_t, std::string>& t) {
-    std::size_t n = sizeof(t);
+    std::size_t n = sizeof(std::map<int32_t, std::string>);
     for (const auto& [id, text] : t)
         n += util::kJsonValueBytes + text.size();
     return n;
@@ -260,18 +260,18 @@ void NetClientObject::onNotifySetModel(netmsg::SetModel&& m) {
 }
 
 void NetClientObject::onNotifyParamData(netmsg::ParamData&& m) {
-    putParams(uint32_t(m.ghostId), std::move(m.params));
+    putParams(uint32_t(m.ghostId), m.params);
 }
 
 void NetClientObject::onNotifyParamDataLsit(netmsg::ParamDataList&& m) {
-    putParams(uint32_t(m.ghostId), std::move(m.params));
+    putParams(uint32_t(m.ghostId), m.params);
 }
 
-void NetClientObject::putParams(uint32_t ghostId, std::vector<std::pair<int32_t, std::string>> params) {
+void NetClientObject::putParams(uint32_t ghostId, const std::vector<std::pair<int32_t, std::string>>& params) {
     auto g = mParam.find(ghostId);
     std::map<int32_t, std::string> table = g == mParam.end() ? std::map<int32_t, std::string>{} : g->second;
-    for (auto& [id, text] : params)
-        table[id] = std::move(text);
+    for (const auto& [id, text] : params)
+        table[id] = text;
     util::putCapped(mParam, mParamOrder, ghostId, std::move(table), {Const::CAP::paramGhosts, Const::CAP::paramBytes},
                     paramTableBytes, m_capLog, "mParam");
 }

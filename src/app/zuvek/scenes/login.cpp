@@ -468,7 +468,7 @@ void SceneLogin::onLoginButton() {
 void SceneLogin::onRegisterButton() {
     const std::string account = m_account ? m_account->getText() : std::string();
     const std::string password = m_password ? m_password->getText() : std::string();
-    const std::string centreUrl = PlatformTool::getCenterUrl();
+    const std::string& centreUrl = PlatformTool::getCenterUrl();
     // Without a centre address (the desktop) the request has nowhere to go.
     if (!centreUrl.empty()) {
         host::HttpRequest req;
