@@ -159,6 +159,26 @@ TEST_F(RightTop, TheExtendEventOpensLocksAndRestoresThePlayersChoice) {
     EXPECT_EQ(w(root, "btn_control_extend")->getScale(), -1);
 }
 
+TEST_F(RightTop, TheSimplifiedModeSlidesTheBoxOutAndTheCompleteOneBack) {
+    build();
+    auto box = w(root, "box_extend");
+    EXPECT_TRUE(UIRightTop::view().bossCanShow);
+    EXPECT_EQ(box->getPositionX(), 465);
+    auto mode = [](int m) { NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_SWITCH_UI_MODE, {{"mode", m}})); };
+    mode(Const::UI_SIMPLIFIED);
+    seconds(0.25);
+    mode(Const::UI_SIMPLIFIED); // a second slide replaces the first
+    seconds(0.6);
+    EXPECT_EQ(box->getPositionY(), 575);
+    EXPECT_EQ(w(root, "btn_main_boss")->getPositionY(), 472);
+    mode(Const::UI_COMPLETE);
+    seconds(0.6);
+    EXPECT_EQ(box->getPositionY(), 325);
+    mode(7);
+    seconds(0.6);
+    EXPECT_EQ(box->getPositionY(), 325);
+}
+
 struct Activities : RightTop {
     Activities() {
         // Opened on the day of serverTime (activity day 1).
