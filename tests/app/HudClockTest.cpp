@@ -10,6 +10,13 @@ namespace {
 
 struct HudClock : hudtest::HudFixture {
     HudClock() { UIRightTop::init_ui(part("RTPart")); }
+    // The centre bottom's clock label, the text it makes at (1245, -48).
+    static std::string clockLabel(const host::WidgetPtr& cb) {
+        for (const auto& c : cb->getChildren())
+            if (auto t = std::dynamic_pointer_cast<host::Text>(c); t && t->getPosition() == host::Vec2{1245, -48})
+                return t->getString();
+        return "<none>";
+    }
     std::vector<int64_t> ticks() const {
         std::vector<int64_t> out;
         for (const auto& e : named(Notify::EVENT_SERVER_TIME))
@@ -71,15 +78,19 @@ TEST_F(HudClock, AnUndecodablePushStopsTheClockAndKeepsTheFields) {
 }
 
 TEST_F(HudClock, APushWithoutServerTimeEmptiesItAndStartsNoTimer) {
-    push("server_start_day", json{{"serverTime", T}});
+    auto cb = part("CBPart");
+    UICenterBottom::init_ui(cb);
+    push("server_start_day", json{{"serverTime", -1}});
+    seconds(1);
+    EXPECT_EQ(clockLabel(cb), "08:00:00");
     push("server_start_day", json{{"dayNum", 2}, {"server_start_time", ""}});
     seconds(3);
-    EXPECT_TRUE(ticks().empty());
+    EXPECT_EQ(ticks(), std::vector<int64_t>({0}));
     EXPECT_FALSE(NetClient.serverTime);
     EXPECT_EQ(NetClient.server_start_time, "");
     // The clock label reads the clock only while it has a value.
-    UICenterBottom::init_ui(part("CBPart"));
     UICenterBottom::onServerTime();
+    EXPECT_EQ(clockLabel(cb), "08:00:00");
 }
 
 TEST_F(HudClock, TheNetworkClientsResetCancelsTheTimer) {
@@ -102,19 +113,13 @@ TEST_F(HudClock, ServerDaysBeginAt1600Utc) {
 TEST_F(HudClock, TheCentreBottomClockShowsUtc8TimeOfDay) {
     auto cb = part("CBPart");
     UICenterBottom::init_ui(cb);
-    auto clockLabel = [&] {
-        for (const auto& c : cb->getChildren())
-            if (auto t = std::dynamic_pointer_cast<host::Text>(c); t && t->getPosition() == host::Vec2{1245, -48})
-                return t->getString();
-        return std::string("<none>");
-    };
-    EXPECT_EQ(clockLabel(), "");
+    EXPECT_EQ(clockLabel(cb), "");
     push("server_start_day", json{{"serverTime", -1}});
     seconds(1);
-    EXPECT_EQ(clockLabel(), "08:00:00");
+    EXPECT_EQ(clockLabel(cb), "08:00:00");
     push("server_start_day", json{{"serverTime", 16 * 3600 - 1}});
     seconds(1);
-    EXPECT_EQ(clockLabel(), "00:00:00");
+    EXPECT_EQ(clockLabel(cb), "00:00:00");
 }
 
 TEST_F(HudClock, AnotherServerAsksForTheTimeLimitedTableAgain) {

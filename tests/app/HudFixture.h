@@ -7,11 +7,11 @@
 #include "app/NetProtocol.h"
 #include "app/config/AttrConfig.h"
 #include "app/ui/UILayoutLoader.h"
-#include "host/ImageView.h"
-#include "host/Text.h"
 #include "core/GhostManager.h"
 #include "core/NativeCore.h"
 #include "core/NativeNetClient.h"
+#include "host/ImageView.h"
+#include "host/Text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +19,15 @@
 #include <utility>
 
 namespace hudtest {
+
+// A finger put down on the widget and lifted there.
+inline void tap(const host::WidgetPtr& widget) {
+    ASSERT_TRUE(widget);
+    host::Touch t;
+    t.location = t.startLocation = widget->convertToWorldSpace({1, 1});
+    ASSERT_TRUE(widget->onTouchBegan(t));
+    widget->onTouchEnded(t);
+}
 
 class HudFixture : public utiltest::UtilWidgetFixture {
 protected:
@@ -34,7 +43,7 @@ protected:
                 ++pictureLoads[name];
                 auto it = pictureSizes.find(name);
                 // Every picture is there, 64 x 64 unless the test gives another size.
-            return it == pictureSizes.end() ? host::Size{64, 64} : it->second;
+                return it == pictureSizes.end() ? host::Size{64, 64} : it->second;
             });
     }
     ~HudFixture() override {

@@ -8,13 +8,7 @@ using nlohmann::json;
 
 namespace {
 
-void tap(const host::WidgetPtr& widget) {
-    ASSERT_TRUE(widget);
-    host::Touch t;
-    t.location = t.startLocation = widget->convertToWorldSpace({1, 1});
-    ASSERT_TRUE(widget->onTouchBegan(t));
-    widget->onTouchEnded(t);
-}
+using hudtest::tap;
 
 struct RightTop : hudtest::HudFixture {
     RightTop() {
