@@ -15,6 +15,7 @@
 namespace core {
 
 namespace fs = std::filesystem;
+using Code = UpdateEvent::Code;
 
 namespace {
 
@@ -23,9 +24,9 @@ constexpr long kAssetTimeoutMs = 60000;
 constexpr long kManifestTimeoutMs = 30000;
 
 // What an update may carry: data and resources. Scripts, libraries and programs are not on the list.
-constexpr std::array<std::string_view, 19> kDataTypes = {"png", "jpg",  "jpeg", "webp", "plist", "json", "txt",
-                                                         "uif", "map",  "fnt",  "ttf",  "otf",   "mp3",  "ogg",
-                                                         "wav", "csv",  "xml",  "atlas", "dat"};
+constexpr std::array<std::string_view, 19> kDataTypes = {"png", "jpg", "jpeg", "webp",  "plist", "json", "txt",
+                                                         "uif", "map", "fnt",  "ttf",   "otf",   "mp3",  "ogg",
+                                                         "wav", "csv", "xml",  "atlas", "dat"};
 
 bool nameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
@@ -33,9 +34,8 @@ bool nameChar(char c) {
 }
 
 bool isMd5Hex(std::string_view s) {
-    return s.size() == 32 && std::all_of(s.begin(), s.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
+    return s.size() == 32 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 std::string withoutSlash(std::string p) {
@@ -181,7 +181,8 @@ std::optional<UpdateManifest> parseUpdateManifest(std::string_view text, bool pr
         auto size = e.find("size");
         if (md5 == e.end() || !md5->is_string() || !isMd5Hex(md5->get_ref<const std::string&>()))
             return fail("bad digest: " + path);
-        if (size == e.end() || !size->is_number_unsigned() || size->get<uint64_t>() > UpdatePackageManager::kMaxAssetBytes)
+        if (size == e.end() || !size->is_number_unsigned() ||
+            size->get<uint64_t>() > UpdatePackageManager::kMaxAssetBytes)
             return fail("bad size: " + path);
         a.md5 = md5->get<std::string>();
         a.size = size->get<uint64_t>();
@@ -337,7 +338,6 @@ void UpdatePackageManager::onProjectFile(const std::string& body, bool ok) {
     m_remote = std::move(project);
     m_todo.clear();
     m_failed.clear();
-    m_stagedCompressed.clear();
     m_total = 0;
     m_done = 0;
     for (const UpdateAsset& a : m_remote->assets)
@@ -423,37 +423,44 @@ void UpdatePackageManager::startDownloads() {
 void UpdatePackageManager::onAsset(const std::string& path, bool ok, std::string bytes) {
     --m_running;
     const UpdateAsset& a = m_todo.at(path);
-    const std::string target = stagingPath(m_config.storagePath) + path;
     std::string error;
-    if (!ok)
+    Code code = Code::ErrorUpdating;
+    if (!ok) {
         error = "download failed: " + path + " (" + bytes + ")";
-    else if (bytes.size() > kMaxAssetBytes)
+    } else if (bytes.size() > kMaxAssetBytes) {
         error = "too large: " + path;
-    else if (!a.compressed && !matches(bytes, a))
+    } else if (a.compressed) {
+        code = Code::ErrorDecompress;
+        auto inflated = codec::inflateZlib(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), a.size);
+        if (inflated)
+            bytes = std::move(*inflated);
+        else
+            error = "cannot inflate: " + path;
+    }
+    if (error.empty() && !matches(bytes, a))
         error = "digest mismatch: " + path;
-    else if (!writeFile(a.compressed ? target + ".z" : target, bytes))
+    if (error.empty() && !writeFile(stagingPath(m_config.storagePath) + path, bytes))
         error = "cannot write: " + path;
     if (error.empty()) {
-        if (a.compressed)
-            m_stagedCompressed.insert(path);
         m_done += a.size;
-        emit(UpdateEvent::Code::UpdateProgression, path);
-        emit(UpdateEvent::Code::AssetUpdated, path);
+        emit(Code::UpdateProgression, path);
+        emit(Code::AssetUpdated, path);
     } else {
         m_failed.insert(path);
-        emit(UpdateEvent::Code::ErrorUpdating, path, error);
+        emit(code, path, error);
     }
     startDownloads();
 }
 
 void UpdatePackageManager::afterDownloads() {
+    m_busy = false;
     if (!m_failed.empty()) {
-        m_busy = false;
-        emit(UpdateEvent::Code::UpdateFailed, {}, std::to_string(m_failed.size()) + " assets failed");
+        emit(Code::UpdateFailed, {}, std::to_string(m_failed.size()) + " assets failed");
         return;
     }
-    emit(UpdateEvent::Code::DecompressionBegins);
-    // One frame later, so the decompression text is drawn before the work.
+    m_busy = true;
+    emit(Code::DecompressionBegins);
+    // One frame later, so the text of this step is drawn before the work.
     std::weak_ptr<UpdatePackageManager> weak = weak_from_this();
     host::Director::getInstance().getScheduler().nextFrame(
         [weak] {
@@ -464,45 +471,17 @@ void UpdatePackageManager::afterDownloads() {
 }
 
 void UpdatePackageManager::install() {
+    m_busy = false;
     const std::string staging = stagingPath(m_config.storagePath);
-    for (auto it = m_stagedCompressed.begin(); it != m_stagedCompressed.end();) {
-        const UpdateAsset& a = m_todo.at(*it);
-        const std::string packed = staging + a.path + ".z";
-        auto raw = host::FileUtils::getInstance().getContents(packed);
-        host::FileUtils::getInstance().removeFile(packed);
-        std::optional<std::string> bytes;
-        if (raw)
-            bytes = codec::inflateZlib(reinterpret_cast<const uint8_t*>(raw->data()), raw->size(), a.size);
-        std::string error;
-        if (!bytes)
-            error = "cannot inflate: " + a.path;
-        else if (!matches(*bytes, a))
-            error = "digest mismatch: " + a.path;
-        else if (!writeFile(staging + a.path, *bytes))
-            error = "cannot write: " + a.path;
-        if (!error.empty()) {
-            m_failed.insert(a.path);
-            m_done -= std::min(m_done, a.size);
-            emit(UpdateEvent::Code::ErrorDecompress, a.path, error);
-        }
-        it = m_stagedCompressed.erase(it);
-    }
-    if (!m_failed.empty()) {
-        m_busy = false;
-        emit(UpdateEvent::Code::UpdateFailed, {}, std::to_string(m_failed.size()) + " assets failed");
-        return;
-    }
     if (!writeFile(staging + m_config.projectFileName, writeUpdateManifest(*m_remote, true)) ||
         !writeFile(staging + m_config.versionFileName, writeUpdateManifest({m_remote->version, {}}, false)) ||
         !switchToStaging()) {
-        m_busy = false;
-        emit(UpdateEvent::Code::ErrorUpdating, {}, "cannot switch to the new version");
-        emit(UpdateEvent::Code::UpdateFailed, {}, "switch failed");
+        emit(Code::ErrorUpdating, {}, "cannot switch to the new version");
+        emit(Code::UpdateFailed, {}, "switch failed");
         return;
     }
     m_local = UpdateManifest{m_remote->version, {}};
-    m_busy = false;
-    emit(UpdateEvent::Code::UpdateFinished);
+    emit(Code::UpdateFinished);
 }
 
 bool UpdatePackageManager::switchToStaging() {

@@ -108,8 +108,9 @@ public:
     // NewVersionFound (with the bytes to download), AlreadyUpToDate or a manifest error.
     void checkUpdate();
     // Downloads what the project file names and the live tree lacks, into the staging folder;
-    // reports progress, then UpdateFinished after the switch, or UpdateFailed with the assets that
-    // failed kept for downloadFailedAssets().
+    // reports progress and, once all are in, DecompressionBegins for the switch (a frame later)
+    // and UpdateFinished after it; or UpdateFailed with the assets that failed kept for
+    // downloadFailedAssets(). A compressed asset is inflated as it arrives.
     void update();
     void downloadFailedAssets();
     const std::set<std::string>& failedAssets() const { return m_failed; }
@@ -138,7 +139,6 @@ private:
     std::map<std::string, UpdateAsset> m_todo; // assets to fetch, by path
     std::vector<std::string> m_queue;
     std::set<std::string> m_failed;
-    std::set<std::string> m_stagedCompressed; // downloaded, inflated at install
     int m_running = 0;
     int m_maxConcurrent = kDefaultConcurrent;
     uint64_t m_total = 0;

@@ -101,8 +101,8 @@ void UpdateManager::onEvent(const core::UpdateEvent& e) {
     // every final event releases first and then calls out, with the handlers copied.
     auto manager = m_manager;
     const UpdateParams p = m_params;
-    const bool manifestAsset = e.assetId == core::UpdatePackageManager::VERSION_ID ||
-                               e.assetId == core::UpdatePackageManager::MANIFEST_ID;
+    const bool manifestAsset =
+        e.assetId == core::UpdatePackageManager::VERSION_ID || e.assetId == core::UpdatePackageManager::MANIFEST_ID;
     switch (e.code) {
     case Code::NewVersionFound:
         host::log("update: new version found " + e.assetId + " total " + std::to_string(e.totalBytes));
