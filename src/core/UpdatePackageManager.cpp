@@ -279,13 +279,18 @@ void UpdatePackageManager::checkUpdate() {
         return;
     }
     m_busy = true;
+    fetchManifest(m_config.versionFileName, &UpdatePackageManager::onVersionFile);
+}
+
+void UpdatePackageManager::fetchManifest(const std::string& name,
+                                         void (UpdatePackageManager::*then)(const std::string&, bool)) {
     host::HttpRequest req;
-    req.url = m_config.packageUrl + m_config.versionFileName;
+    req.url = m_config.packageUrl + name;
     req.timeoutMs = kManifestTimeoutMs;
     std::weak_ptr<UpdatePackageManager> weak = weak_from_this();
-    host::Http::getInstance().send(std::move(req), [weak](const host::HttpResponse& r) {
+    host::Http::getInstance().send(std::move(req), [weak, then](const host::HttpResponse& r) {
         if (auto self = weak.lock())
-            self->onVersionFile(r.body, r.ok());
+            ((*self).*then)(r.body, r.ok());
     });
 }
 
@@ -310,14 +315,7 @@ void UpdatePackageManager::onVersionFile(const std::string& body, bool ok) {
         return;
     }
     m_remote = std::move(version);
-    host::HttpRequest req;
-    req.url = m_config.packageUrl + m_config.projectFileName;
-    req.timeoutMs = kManifestTimeoutMs;
-    std::weak_ptr<UpdatePackageManager> weak = weak_from_this();
-    host::Http::getInstance().send(std::move(req), [weak](const host::HttpResponse& r) {
-        if (auto self = weak.lock())
-            self->onProjectFile(r.body, r.ok());
-    });
+    fetchManifest(m_config.projectFileName, &UpdatePackageManager::onProjectFile);
 }
 
 void UpdatePackageManager::onProjectFile(const std::string& body, bool ok) {

@@ -124,6 +124,7 @@ public:
 private:
     explicit UpdatePackageManager(Config c) : m_config(std::move(c)) {}
     void emit(UpdateEvent::Code code, std::string assetId = {}, std::string message = {});
+    void fetchManifest(const std::string& name, void (UpdatePackageManager::*then)(const std::string&, bool));
     void onVersionFile(const std::string& body, bool ok);
     void onProjectFile(const std::string& body, bool ok);
     void prepareStaging();

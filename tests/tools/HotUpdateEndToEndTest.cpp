@@ -5,6 +5,7 @@
 
 #include "app/BridgeTestUtil.h"
 #include "app/GameEvent.h"
+#include "app/LoginSceneReset.h"
 #include "app/manager/UpdateManager.h"
 #include "app/scenes/SceneHotUpdate.h"
 #include "app/zuvek/NetClient.h"
@@ -32,12 +33,7 @@ protected:
     }
     void TearDown() override {
         UpdateManager::create().reset();
-        host::Director::getInstance().reset();
-        loginkeys::uninstall();
-        zuvekscenes::clear();
-        SceneLogin::resetModule();
-        NetClient.reload();
-        GameEvent::reset();
+        forgetLoginScene();
         host::KeyValueStore::destroyInstance();
         if (server)
             server->stop();
