@@ -9,6 +9,7 @@
 #include "app/config/ItemConfig.h"
 #include "app/init.h"
 #include "app/layers/LayerPanel.h"
+#include "app/ui/UITips.h"
 #include "app/util/Effects.h"
 #include "app/util/Format.h"
 #include "app/util/Services.h"
@@ -123,6 +124,7 @@ void bindItemServices() {
         const ItemCfg* cfg = NetClient.getItemCfgByPos(pos);
         return cfg ? std::optional<int32_t>(cfg->Id) : std::nullopt;
     };
+    s.changeItemPosTo = [](int pos, const std::string& target) { UITips::changeItemPosTo(pos, target); };
 }
 
 void bindPlatformLinks() {
