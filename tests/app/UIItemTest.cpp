@@ -1,6 +1,7 @@
 #include "ItemTipsFixture.h"
 
 #include "app/util/ItemGesture.h"
+#include "app/util/NumberText.h"
 #include "host/Layout.h"
 
 #include <cmath>
@@ -51,9 +52,19 @@ TEST_F(Slot, CountLabelFollowsTheShortFormAndKeepsTextsAndSmallNumbers) {
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {std::nullopt, ""}, {1.0, ""},         {2.0, "2"},          {99999.0, "99999"},
-        {150000.0, "15W"},  {123456.0, "13W"}, {100000000.0, "1E"}, {std::string("3/5"), "3/5"},
-        {0.5, ""},          {-5.0, ""},        {nan, ""},           {std::numeric_limits<double>::infinity(), ""},
+        {std::nullopt, ""},
+        {1.0, ""},
+        {2.0, "2"},
+        {99999.0, "99999"},
+        {150000.0, "15W"},
+        {123456.0, "13W"},
+        {100000000.0, "1E"},
+        {std::string("3/5"), "3/5"},
+        {0.5, ""},
+        {-5.0, ""},
+        {nan, ""},
+        {std::numeric_limits<double>::infinity(), ""},
+        {1e300, util::numberText(std::ceil(1e300 / 100000000)) + "E"},
     };
     cfg(kStuff, Const::ITEM_TYPE_MATERIAL);
     for (const auto& c : cases) {

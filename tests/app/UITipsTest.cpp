@@ -159,6 +159,9 @@ TEST_F(Tips, FreeSlotMoves) {
     NetClient.mBagSlotAdd = std::numeric_limits<int32_t>::max();
     UITips::changeItemPosTo(1003, "bag");
     EXPECT_EQ(lastReq(3).ints, (std::vector<int32_t>{1003, -9999, 0}));
+    NetClient.mBagSlotAdd = std::numeric_limits<int64_t>::max();
+    UITips::changeItemPosTo(1004, "bag");
+    EXPECT_EQ(lastReq(3).ints, (std::vector<int32_t>{1004, -9999, 0}));
     NetClient.mBagSlotAdd = -200;
     before = sentCount();
     UITips::changeItemPosTo(1003, "bag");

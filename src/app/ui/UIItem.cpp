@@ -458,6 +458,7 @@ void getItem(const ItemSlotParam& param) {
         parent->addTouchEventListener(nullptr);
         parent->clearUserValue(util::kItemIconKey);
         parent->clearUserValue(util::kHitTestCallKey);
+        setShown(slot, "img_equip_flag", false);
     }
     SlotState& st = *rec->state;
     st.mShowEquipFlag = param.mShowEquipFlag;

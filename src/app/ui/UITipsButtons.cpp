@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
 
 namespace UITips {
 
@@ -299,7 +300,10 @@ void changeItemPosTo(int itemPos, const std::string& target) {
             t = &m;
     if (!t || !NetClient.getNetItem(itemPos))
         return;
-    const int64_t end = t->first + static_cast<int64_t>(t->size) + NetClient.*(t->added);
+    // Added slots come from the server: held to what a 32-bit position can reach.
+    const int64_t added = std::clamp<int64_t>(NetClient.*(t->added), std::numeric_limits<int32_t>::min(),
+                                              std::numeric_limits<int32_t>::max());
+    const int64_t end = t->first + static_cast<int64_t>(t->size) + added;
     // No more positions can be taken than items are held: the first free one lies within that many.
     const int64_t last = std::min<int64_t>(end, t->first + static_cast<int64_t>(NetClient.mItems.size()) + 1);
     for (int64_t p = t->first; p < last; ++p) {
