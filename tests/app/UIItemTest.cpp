@@ -522,3 +522,37 @@ TEST_F(Slot, RowOfSlots) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace itemtest;
+
+struct SlotDrag : ItemTipsFixture {};
+
+TEST_F(SlotDrag, WithoutATouchLayerTheDraggedCopyCrossesTheRunningScene) {
+    cfg(kStuff, Const::ITEM_TYPE_MATERIAL);
+    own(3, kStuff, 2);
+    util::services().getItemCfgIdByPos = [](int pos) -> std::optional<int32_t> {
+        const ItemCfg* c = NetClient.getItemCfgByPos(pos);
+        return c ? std::optional<int32_t>(c->Id) : std::nullopt;
+    };
+    auto cell = host::Widget::create();
+    cell->setContentSize({80, 80});
+    cell->setPosition(100, 100);
+    scene->addChild(cell);
+    ItemSlotParam p;
+    p.parent = cell;
+    p.pos = 3;
+    p.iconType = Const::ICONTYPE::BAG;
+    UIItem::getItem(p);
+    auto& t = host::TouchDispatcher::shared();
+    t.touchBegan(1, {140, 140});
+    t.touchMoved(1, {300, 140});
+    auto copy = scene->getChildByName("item");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->getScale(), util::kDragSpriteScale);
+    t.touchEnded(1, {300, 140});
+    EXPECT_FALSE(scene->getChildByName("item"));
+}
+
+} // namespace
