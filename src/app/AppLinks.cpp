@@ -13,6 +13,7 @@
 #include "app/scenes/SceneStart.h"
 #include "app/ui/UICenterBottom.h"
 #include "app/ui/UILeftTop.h"
+#include "app/ui/UITips.h"
 #include "app/util/Effects.h"
 #include "app/util/Format.h"
 #include "app/util/Services.h"
@@ -130,6 +131,7 @@ void bindItemServices() {
         const ItemCfg* cfg = NetClient.getItemCfgByPos(pos);
         return cfg ? std::optional<int32_t>(cfg->Id) : std::nullopt;
     };
+    s.changeItemPosTo = [](int pos, const std::string& target) { UITips::changeItemPosTo(pos, target); };
 }
 
 void bindPlatformLinks() {

@@ -70,10 +70,9 @@ const std::set<std::string> kAllowedEmpty = {
     "util::services().startAutoFight",
     "util::services().getPanel",
     "util::services().touchLayer",
-    "util::services().changeItemPosTo",
 };
 // Lower this with the list; never raise it.
-constexpr size_t kMaxAllowedEmpty = 46;
+constexpr size_t kMaxAllowedEmpty = 45;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {
