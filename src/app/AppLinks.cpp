@@ -9,6 +9,7 @@
 #include "app/config/ItemConfig.h"
 #include "app/init.h"
 #include "app/layers/LayerPanel.h"
+#include "app/ui/UIPixesGhost.h"
 #include "app/util/Effects.h"
 #include "app/util/Format.h"
 #include "app/util/Services.h"
@@ -18,6 +19,7 @@
 #include "app/zuvek/game.h"
 #include "app/zuvek/myapp.h"
 #include "app/zuvek/scenes/login.h"
+#include "app/zuvek/ui/UISceneGame.h"
 #include "config.h"
 #include "core/AnimationManager.h"
 #include "core/CacheManager.h"
@@ -302,6 +304,31 @@ void bindMainRoleLinks() {
     };
 }
 
+// The game scene's links: its lost-connection path, the cart halo, its panel manager, and the main
+// role behind the scene's narrow interface.
+void bindSceneGameLinks() {
+    NetClient.links.sceneGameSocketError = [] { UISceneGame.onSocketError(); };
+    NetClient.links.addTypewritter = [](int64_t ghostId, const std::string& text) {
+        UIPixesGhost::addTypewritter(UIPixesGhost::getPixesGhost(ghostId), text);
+    };
+    GameEvent::links.showDartHalo = [](int kind, const std::shared_ptr<core::PixesGhost>& ghost) {
+        UISceneGame.showDartHalo(kind, ghost);
+    };
+    util::services().getPanel = [](const std::string& key) -> host::NodePtr {
+        const auto& p = UISceneGame.m_LayerPanel;
+        return p && !p->isReleased() ? p->getPanel(key) : nullptr;
+    };
+    auto& m = UISceneGame.mainRole;
+    m.initVar = [](bool isDead) { MainRole.initVar(isDead); };
+    m.getAimGhostID = [] { return MainRole.getAimGhostID(); };
+    m.setAimGhostID = [](int64_t id) { MainRole.setAimGhostID(id); };
+    m.getGhostDistance = [](int64_t ghostId) {
+        auto g = core::NativeNetClient::getInstance().getGhostByID(ghostId);
+        return static_cast<double>(MainRole.getGhostDistance(g.get()));
+    };
+    m.state = [] { return &MainRole.state; };
+}
+
 } // namespace
 
 void bindStartupHooks(StartupHooks& hooks) {
@@ -348,6 +375,7 @@ void bindAppLinks() {
     bindGameEventLinks();
     bindUtilServices();
     bindMainRoleLinks();
+    bindSceneGameLinks();
 }
 
 game::TimerHandle globalTimerHandle(uint64_t timerId) {
@@ -449,6 +477,11 @@ std::vector<std::string> emptyLinkSlots(const StartupHooks& startup) {
                              LINK_SLOT(US, startAutoMoveToPos), LINK_SLOT(US, startAutoMoveToMap),
                              LINK_SLOT(US, setTargetNPCName), LINK_SLOT(US, startAutoFight), LINK_SLOT(US, getPanel),
                              LINK_SLOT(US, touchLayer), LINK_SLOT(US, changeItemPosTo)});
+    using SM = SceneMainRoleLinks;
+    addEmptySlots(out, "UISceneGame.mainRole", UISceneGame.mainRole,
+                  std::array{LINK_SLOT(SM, update), LINK_SLOT(SM, initVar), LINK_SLOT(SM, getAimGhostID),
+                             LINK_SLOT(SM, setAimGhostID), LINK_SLOT(SM, getGhostDistance),
+                             LINK_SLOT(SM, startAutoMoveToMap), LINK_SLOT(SM, state)});
     return out;
 }
 
