@@ -31,17 +31,19 @@ static void BM_SceneGameTenthFrame1000Ghosts(benchmark::State& state) {
     auto& nc = core::NativeNetClient::getInstance();
     nc.enterMap("bench", 300, 300);
     nc.addGhost(1, Const::GHOST_THIS, 150, 150);
-    // 1,000 ghosts within the near range of the own character.
+    NetClient.mNetMap.mMapID = "bench";
+    auto scene = UISceneGameObject::enterGameScene();
+    director.stepFrames(1);
+    // The keep-alive would find no server and raise the reconnect overlay: not measured here.
+    scene->stopAllActionsByTag(UISceneGameObject::kPingTag);
+    // 1,000 ghosts within the near range of the own character, met after entry.
     for (int i = 0; i < 1000; ++i)
         nc.addGhost(100 + i, i % 3 ? Const::GHOST_MONSTER : Const::GHOST_PLAYER, 150 - 16 + i % 33, 150 - 16 + i / 33);
-    auto boss = core::GhostManager::getInstance().getPixesGhostByID(100 + 1);
+    auto boss = core::GhostManager::getInstance().getPixesGhostByID(101);
     boss->setNetValue(Const::net_id, int64_t(101));
     boss->setNetValue(Const::net_maxhp, int64_t(90000));
     boss->setNetValue(Const::net_hp, int64_t(90000));
     boss->setNetValue(Const::net_monType, int64_t(Const::MONSTER_TYPE_BOSS));
-    NetClient.mNetMap.mMapID = "bench";
-    director.runWithScene(UISceneGameObject::enterGameScene());
-    director.stepFrames(1);
     core::GhostManager::getInstance().selectGhost(101);
     int64_t hp = 90000, injury = 0;
     for (auto _ : state) {
@@ -53,6 +55,8 @@ static void BM_SceneGameTenthFrame1000Ghosts(benchmark::State& state) {
         director.step(1.0 / 60);
     }
     state.counters["nearby"] = static_cast<double>(UISceneGame.record().nearbyGhosts.size());
+    state.counters["inGame"] = MAIN_IS_IN_GAME ? 1 : 0;
+    state.counters["shownTarget"] = static_cast<double>(UISceneGame.record().showTargetID);
     director.reset();
     UISceneGame.unloadModule();
     MAIN_IS_IN_GAME = false;

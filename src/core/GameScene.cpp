@@ -67,9 +67,8 @@ void GameScene::refreshMap() {
     if (!me || host::Node::isNull(me->getSprite()))
         return;
     const host::Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
-    const host::Vec2 at = me->getSprite()->getPosition();
-    const float z = static_cast<float>(m_zoom);
-    root->setPosition(centre.x - at.x * z, centre.y - at.y * z);
+    const host::Vec2 at = convertToNodeSpace(me->getSprite()->convertToWorldSpace({0, 0}));
+    root->setPosition(root->getPosition() + (centre - at));
 }
 
 } // namespace core

@@ -99,7 +99,7 @@ TEST_F(GameSceneTest, ZoomIgnoresBadFactorsAndTheCameraFollowsTheAvatar) {
     auto scene = GameScene::create();
     host::Director::getInstance().runWithScene(scene);
     scene->setZoom(1.5);
-    for (double bad : {0.0, -2.0, std::nan(""), INFINITY})
+    for (double bad : std::initializer_list<double>{0.0, -2.0, std::nan(""), INFINITY})
         scene->setZoom(bad);
     EXPECT_DOUBLE_EQ(scene->getZoom(), 1.5);
     auto root = nc.getMap()->getRoot();
