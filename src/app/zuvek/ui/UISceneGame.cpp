@@ -170,6 +170,9 @@ void UISceneGameObject::applySettingsPresets() {
 void UISceneGameObject::scene_game_enter(const host::NodePtr& scene) {
     initVar();
     NetClient.GameEnterMap();
+    // Without a map the network client has gone back to login: the game is not entered.
+    if (!NetClient.mNetMap.mMapID)
+        return;
     MAIN_IS_IN_GAME = true;
     m_st.scene = scene;
     if (host::Node::isNull(scene))
@@ -182,11 +185,11 @@ void UISceneGameObject::scene_game_enter(const host::NodePtr& scene) {
     scene->runAction(ping);
 
     const nlohmann::json scale = UserConfig::getConf("scale30");
-    if (scale.is_number()) {
-        setGameScale(scale.get<double>());
-    } else {
+    if (scale.is_null()) {
         UserConfig::setConf("scale30", 1.4);
         setGameScale(1.4);
+    } else if (scale.is_number()) {
+        setGameScale(scale.get<double>());
     }
     applySettingsPresets();
     UserConfig::save();
