@@ -50,6 +50,15 @@ protected:
         resetAll();
         host::Clock::useReal();
     }
+    // A map with the own character at (10, 10), shown by a running game scene.
+    std::shared_ptr<GameScene> startOnMap() {
+        auto& nc = NativeNetClient::getInstance();
+        nc.enterMap("m1", 50, 50);
+        nc.addGhost(1, GHOST_THIS, 10, 10);
+        auto scene = GameScene::create();
+        host::Director::getInstance().runWithScene(scene);
+        return scene;
+    }
     std::vector<std::string> calls;
     std::vector<int64_t> byes;
     std::vector<int> avatarTileAtUpdate;
@@ -57,11 +66,7 @@ protected:
 };
 
 TEST_F(GameSceneTest, RaisesEnterEachFrameAfterTheActorsAndExit) {
-    auto& nc = NativeNetClient::getInstance();
-    nc.enterMap("m1", 50, 50);
-    nc.addGhost(1, GHOST_THIS, 10, 10);
-    auto scene = GameScene::create();
-    host::Director::getInstance().runWithScene(scene);
+    auto scene = startOnMap();
     EXPECT_EQ(calls, (std::vector<std::string>{"enter"}));
     EXPECT_EQ(enteredWith, scene);
     auto me = GhostManager::getInstance().getMainAvatar();
@@ -78,10 +83,7 @@ TEST_F(GameSceneTest, RaisesEnterEachFrameAfterTheActorsAndExit) {
 
 TEST_F(GameSceneTest, ShowsTheCurrentMapAndSwapsItOnASwitch) {
     auto& nc = NativeNetClient::getInstance();
-    nc.enterMap("m1", 50, 50);
-    nc.addGhost(1, GHOST_THIS, 10, 10);
-    auto scene = GameScene::create();
-    host::Director::getInstance().runWithScene(scene);
+    auto scene = startOnMap();
     ASSERT_EQ(scene->getShownMap(), nc.getMap());
     EXPECT_EQ(scene->getChildByName("shake_db"), nc.getMap()->getRoot());
     auto old = nc.getMap();
@@ -94,10 +96,7 @@ TEST_F(GameSceneTest, ShowsTheCurrentMapAndSwapsItOnASwitch) {
 
 TEST_F(GameSceneTest, ZoomIgnoresBadFactorsAndTheCameraFollowsTheAvatar) {
     auto& nc = NativeNetClient::getInstance();
-    nc.enterMap("m1", 50, 50);
-    nc.addGhost(1, GHOST_THIS, 10, 10);
-    auto scene = GameScene::create();
-    host::Director::getInstance().runWithScene(scene);
+    auto scene = startOnMap();
     scene->setZoom(1.5);
     for (double bad : std::initializer_list<double>{0.0, -2.0, std::nan(""), INFINITY})
         scene->setZoom(bad);

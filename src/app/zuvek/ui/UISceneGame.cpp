@@ -54,49 +54,30 @@ void UISceneGameObject::loadModule() {
     initVar();
     auto& se = core::ScriptEvents::getInstance();
     auto node = [](const Args& a) { return core::toNode(argAt(a, 0)); };
-    se.registerFunction("scene_game_enter", [this, node](const Args& a) {
-        scene_game_enter(node(a));
-        return core::Value{};
-    });
-    se.registerFunction("scene_game_exit", [this, node](const Args& a) {
-        scene_game_exit(node(a));
-        return core::Value{};
-    });
-    se.registerFunction("game_scene_update", [this](const Args& a) {
-        game_scene_update(core::toNumber(argAt(a, 0)));
-        return core::Value{};
-    });
-    se.registerFunction("application_did_enter_background", [this](const Args& a) {
-        application_did_enter_background(core::toInt(argAt(a, 0)));
-        return core::Value{};
-    });
-    se.registerFunction("application_will_enter_foreground", [this](const Args& a) {
-        application_will_enter_foreground(core::toInt(argAt(a, 0)));
-        return core::Value{};
-    });
-    se.registerFunction("after_add_net_ghost", [this](const Args& a) {
-        after_add_net_ghost(core::toInt(argAt(a, 0)));
-        return core::Value{};
-    });
-    se.registerFunction("select_some_one", [this](const Args& a) {
+    auto reg = [&se](const char* name, std::function<void(const Args&)> fn) {
+        se.registerFunction(name, [fn = std::move(fn)](const Args& a) {
+            fn(a);
+            return core::Value{};
+        });
+    };
+    reg("scene_game_enter", [this, node](const Args& a) { scene_game_enter(node(a)); });
+    reg("scene_game_exit", [this, node](const Args& a) { scene_game_exit(node(a)); });
+    reg("game_scene_update", [this](const Args& a) { game_scene_update(core::toNumber(argAt(a, 0))); });
+    reg("application_did_enter_background",
+        [this](const Args& a) { application_did_enter_background(core::toInt(argAt(a, 0))); });
+    reg("application_will_enter_foreground",
+        [this](const Args& a) { application_will_enter_foreground(core::toInt(argAt(a, 0))); });
+    reg("after_add_net_ghost", [this](const Args& a) { after_add_net_ghost(core::toInt(argAt(a, 0))); });
+    reg("select_some_one", [this](const Args& a) {
         select_some_one(core::toInt(argAt(a, 0)), core::toObject<core::PixesGhost>(argAt(a, 1)));
-        return core::Value{};
     });
-    se.registerFunction("ghost_map_meet", [this](const Args& a) {
-        ghost_map_meet(core::toInt(argAt(a, 0)));
-        return core::Value{};
-    });
-    se.registerFunction("ghost_map_bye", [this](const Args& a) {
-        ghost_map_bye(core::toInt(argAt(a, 0)));
-        return core::Value{};
-    });
-    se.registerFunction("mainrole_auto_move", [this](const Args& a) {
+    reg("ghost_map_meet", [this](const Args& a) { ghost_map_meet(core::toInt(argAt(a, 0))); });
+    reg("ghost_map_bye", [this](const Args& a) { ghost_map_bye(core::toInt(argAt(a, 0))); });
+    reg("mainrole_auto_move", [this](const Args& a) {
         mainrole_auto_move(core::toInt(argAt(a, 0)), core::toInt(argAt(a, 1)), core::toInt(argAt(a, 2)));
-        return core::Value{};
     });
-    se.registerFunction("show_dart_halo", [this](const Args& a) {
+    reg("show_dart_halo", [this](const Args& a) {
         showDartHalo(core::toInt(argAt(a, 0)), core::toObject<core::PixesGhost>(argAt(a, 1)));
-        return core::Value{};
     });
     const std::pair<int, const char*> bindings[] = {
         {core::SCRIPTEVENT_SCENE_GAME_ENTER, "scene_game_enter"},
@@ -112,7 +93,6 @@ void UISceneGameObject::loadModule() {
     };
     for (const auto& [id, name] : bindings)
         se.registerEvent(id, name);
-    m_loaded = true;
 }
 
 void UISceneGameObject::unloadModule() {
@@ -129,7 +109,6 @@ void UISceneGameObject::unloadModule() {
           core::SCRIPTEVENT_MAP_BYE, core::SCRIPTEVENT_MAINROLE_AUTOMOVE})
         se.unregisterEvent(id);
     initVar();
-    m_loaded = false;
 }
 
 host::ScenePtr UISceneGameObject::enterGameScene() {

@@ -162,7 +162,6 @@ private:
     void startBossStepping();
     host::NodePtr overlay();
     State m_st;
-    bool m_loaded = false;
 };
 
 inline UISceneGameObject UISceneGame;
