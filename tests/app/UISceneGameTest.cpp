@@ -558,6 +558,18 @@ TEST_F(SceneGameTarget, BossBarsFollowTheExamples) {
     ASSERT_GE(seen.size(), 3u);
     EXPECT_DOUBLE_EQ(seen.front(), 400);
     EXPECT_DOUBLE_EQ(seen.back(), 700);
+    // The owner line follows owner changes of the shown boss only.
+    auto ownerLine = [&] {
+        auto t = std::dynamic_pointer_cast<host::Text>(util::getChildFromNode(st().uiPlayernew, "player_name"));
+        return t && t->isVisible() ? t->getString() : std::string("-");
+    };
+    EXPECT_EQ(ownerLine(), "-");
+    NetClient.mMonsterOwner[51] = MonsterOwner{51, 2, "carol"};
+    NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_MONSTER_OWNER_CHANGE, {{"srcid", 51}}));
+    EXPECT_EQ(ownerLine(), "-");
+    NetClient.mMonsterOwner[50] = MonsterOwner{50, 1, "alice"};
+    NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_MONSTER_OWNER_CHANGE, {{"srcid", 50}}));
+    EXPECT_EQ(ownerLine(), "归属：alice");
     // Reaching 0: no count, front empty, back hidden.
     hurt(boss, 0);
     run(1);

@@ -403,8 +403,7 @@ void UISceneGameObject::updateMonsterOwner(const NotifyEvent* event) {
     for (const auto& [root, name] : {std::pair{host::NodePtr(m_st.uiPlayernew), "player_name"},
                                      std::pair{host::NodePtr(m_st.uimonsternew), "affiliation"}}) {
         setText(root, name, line);
-        if (!named)
-            setShown(root, name, false);
+        setShown(root, name, named);
     }
 }
 
