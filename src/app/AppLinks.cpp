@@ -1,5 +1,5 @@
-#include "app/AppLinks.h"
 
+#include "app/AppLinks.h"
 #include "app/Const.h"
 #include "app/GameEvent.h"
 #include "app/MainRole.h"
@@ -13,6 +13,7 @@
 #include "app/scenes/SceneStart.h"
 #include "app/ui/UICenterBottom.h"
 #include "app/ui/UILeftTop.h"
+#include "app/ui/UIPixesGhost.h"
 #include "app/ui/UITips.h"
 #include "app/util/Effects.h"
 #include "app/util/Format.h"
@@ -23,6 +24,7 @@
 #include "app/zuvek/game.h"
 #include "app/zuvek/myapp.h"
 #include "app/zuvek/scenes/login.h"
+#include "app/zuvek/ui/UISceneGame.h"
 #include "config.h"
 #include "core/AnimationManager.h"
 #include "core/CacheManager.h"
@@ -312,6 +314,31 @@ void bindMainRoleLinks() {
     };
 }
 
+// The game scene's links: its lost-connection path, the cart halo, its panel manager, and the main
+// role behind the scene's narrow interface.
+void bindSceneGameLinks() {
+    NetClient.links.sceneGameSocketError = [] { UISceneGame.onSocketError(); };
+    NetClient.links.addTypewritter = [](int64_t ghostId, const std::string& text) {
+        UIPixesGhost::addTypewritter(UIPixesGhost::getPixesGhost(ghostId), text);
+    };
+    GameEvent::links.showDartHalo = [](int kind, const std::shared_ptr<core::PixesGhost>& ghost) {
+        UISceneGame.showDartHalo(kind, ghost);
+    };
+    util::services().getPanel = [](const std::string& key) -> host::NodePtr {
+        const auto& p = UISceneGame.m_LayerPanel;
+        return p && !p->isReleased() ? p->getPanel(key) : nullptr;
+    };
+    auto& m = UISceneGame.mainRole;
+    m.initVar = [](bool isDead) { MainRole.initVar(isDead); };
+    m.getAimGhostID = [] { return MainRole.getAimGhostID(); };
+    m.setAimGhostID = [](int64_t id) { MainRole.setAimGhostID(id); };
+    m.getGhostDistance = [](int64_t ghostId) {
+        auto g = core::NativeNetClient::getInstance().getGhostByID(ghostId);
+        return static_cast<double>(MainRole.getGhostDistance(g.get()));
+    };
+    m.state = [] { return &MainRole.state; };
+}
+
 } // namespace
 
 void bindStartupHooks(StartupHooks& hooks) {
@@ -358,6 +385,7 @@ void bindAppLinks() {
     bindGameEventLinks();
     bindUtilServices();
     bindMainRoleLinks();
+    bindSceneGameLinks();
 }
 
 game::TimerHandle globalTimerHandle(uint64_t timerId) {
@@ -461,6 +489,11 @@ std::vector<std::string> emptyLinkSlots(const StartupHooks& startup) {
                              LINK_SLOT(US, startAutoMoveToPos), LINK_SLOT(US, startAutoMoveToMap),
                              LINK_SLOT(US, setTargetNPCName), LINK_SLOT(US, startAutoFight), LINK_SLOT(US, getPanel),
                              LINK_SLOT(US, touchLayer), LINK_SLOT(US, changeItemPosTo)});
+    using SM = SceneMainRoleLinks;
+    addEmptySlots(out, "UISceneGame.mainRole", UISceneGame.mainRole,
+                  std::array{LINK_SLOT(SM, update), LINK_SLOT(SM, initVar), LINK_SLOT(SM, getAimGhostID),
+                             LINK_SLOT(SM, setAimGhostID), LINK_SLOT(SM, getGhostDistance),
+                             LINK_SLOT(SM, startAutoMoveToMap), LINK_SLOT(SM, state)});
     return out;
 }
 

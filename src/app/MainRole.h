@@ -81,6 +81,7 @@ struct MainRoleState {
     std::optional<int64_t> _autoItemTime;
     bool _autoPick = false;
     std::string _targetNPCName;
+    int64_t _lastAimID = 0; // the last player chosen as target
     bool _moveEndAutoPick = false;
     std::optional<int64_t> _pickItemDelay;
     bool needCheckPickItem = false;

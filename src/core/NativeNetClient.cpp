@@ -21,7 +21,18 @@ void NativeNetClient::setNetMsgListen(int msgId, bool listen) {
         m_listen.erase(msgId);
 }
 
+void NativeNetClient::raiseLeaving(int64_t keepId) {
+    std::vector<int64_t> ids;
+    ids.reserve(m_ghosts.size());
+    for (const auto& [id, g] : m_ghosts)
+        if (id != keepId)
+            ids.push_back(id);
+    for (int64_t id : ids)
+        ScriptEvents::getInstance().dispatchEvent(SCRIPTEVENT_MAP_BYE, {id});
+}
+
 void NativeNetClient::initClient() {
+    raiseLeaving(0);
     GhostManager::getInstance().clear();
     m_ghosts.clear();
     m_main.reset();
@@ -97,6 +108,7 @@ std::shared_ptr<GameMap> NativeNetClient::enterMap(const std::string& mapId, int
 std::shared_ptr<GameMap> NativeNetClient::switchMap(const std::string& mapId, int width, int height, int x, int y,
                                                     int dir) {
     auto& gm = GhostManager::getInstance();
+    raiseLeaving(m_main ? m_main->getID() : 0);
     NetGhostPtr own = m_main;
     gm.clearExceptMain();
     m_ghosts.clear();

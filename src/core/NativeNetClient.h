@@ -123,8 +123,8 @@ public:
     void setNetMsgListen(int msgId, bool listen);
     bool isNetMsgListen(int msgId) const { return m_listen.count(msgId) != 0; }
 
-    // Drops the native session state: every ghost, the own character and the map. The listen
-    // flags and the buff definitions stay.
+    // Drops the native session state: every ghost, the own character and the map (raising the
+    // leave event for each ghost first). The listen flags and the buff definitions stay.
     void initClient();
 
     // --- ghosts
@@ -152,7 +152,8 @@ public:
     // Switches the current map; the ghosts of the old map go.
     std::shared_ptr<GameMap> enterMap(const std::string& mapId, int width, int height);
     // The server's map entry: like enterMap, but the own character and its avatar move over to the
-    // new map (at its tile, facing dir when 0..7); options held for the map id are applied.
+    // new map (the leave event is raised for every other ghost) (at its tile, facing dir when 0..7); options held for
+    // the map id are applied.
     std::shared_ptr<GameMap> switchMap(const std::string& mapId, int width, int height, int x, int y, int dir);
 
     // --- map options by map id (kept for the session, applied to the current map's switches)
@@ -197,6 +198,8 @@ private:
     std::map<int, BuffDef> m_buffDefs;
     bool isNear(const NetGhost& g) const;
     void applyMapOptions();
+    // Raises the leave event (30) for every ghost but keepId, before they are dropped together.
+    void raiseLeaving(int64_t keepId);
     // The actor messages (NativeNetClientActors.cpp): true when the id is one of them.
     bool consumeActorMessage(uint16_t id, ByteArray& body);
     friend struct NativeConsumer;

@@ -324,6 +324,9 @@ struct NetSession {
     // Our start value: no mode confirmed yet (outside the mode table).
     int32_t mAttackMode = 0;
     std::map<uint32_t, MonsterOwner> mMonsterOwner;
+    // The last ghost selected and whether it changed with that selection (the default-skill choice).
+    int64_t mLastAimGhost = 0;
+    bool mChangeAimFirst = false;
     // Our start value: no pet state received yet, so no automatic summoning before the server says 0.
     int32_t mSlaveState = -1;
     int32_t m_nCountDownDelay = 0;

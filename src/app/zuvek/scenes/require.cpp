@@ -9,6 +9,7 @@
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
 #include "app/zuvek/scenes/login.h"
+#include "app/zuvek/ui/UISceneGame.h"
 #include "host/Log.h"
 
 #include <algorithm>
@@ -39,6 +40,9 @@ void resetLayerAlert() {
 void resetLoginModule() {
     SceneLogin::reloadModule();
 }
+void resetSceneGame() {
+    UISceneGame.loadModule();
+}
 void resetConfigInit() {
     ItemConfig.reset();
     AttrConfig.reset();
@@ -52,7 +56,7 @@ constexpr ReloadEntry kList[] = {
     {"src/app/ui/UIRedPoint", noModuleState},
     {"src/app/PlayAudio", resetPlayAudio},
     {"src/app/FileList", noModuleState},
-    {"src/app/zuvek/ui/UISceneGame", nullptr},
+    {"src/app/zuvek/ui/UISceneGame", resetSceneGame},
     {"src/app/ui/UILeftTop", nullptr},
     {"src/app/ui/UILeftBottom", nullptr},
     {"src/app/ui/UILeftCenter", nullptr},
@@ -76,7 +80,7 @@ constexpr ReloadEntry kList[] = {
     {"src/app/ui/UIAsyncPageView", noModuleState},
     {"src/app/ui/UIExtendModel", nullptr},
     {"src/app/ui/UINewsManager", nullptr},
-    {"src/app/ui/UIPixesGhost", nullptr},
+    {"src/app/ui/UIPixesGhost", noModuleState},
     {"src/app/ui/UIItem", nullptr},
     {"src/app/ui/UIList", noModuleState},
     {"src/app/ui/UIBottomTipManager", nullptr},

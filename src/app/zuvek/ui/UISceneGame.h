@@ -1,0 +1,167 @@
+// The in-game scene controller: builds the main screen when the native game scene is entered and
+// tears it down when it is left, runs the frame loop, watches the connection and reconnects,
+// draws the target frames and boss bars, answers the native core's actor callbacks and shows the
+// automatic-action badges and bars. Its engine callbacks are registered by name at module load.
+#pragma once
+#include "app/NotifyEvent.h"
+#include "host/Scene.h"
+#include "host/Widget.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class LayerPanel;
+class UILoadingBar;
+namespace core {
+class PixesGhost;
+}
+namespace mainrole {
+struct MainRoleState;
+}
+
+// The main role as the scene uses it, until its module installs every operation. An empty link
+// does nothing (a query reads as none).
+struct SceneMainRoleLinks {
+    std::function<void()> update;                            // per-frame work
+    std::function<void(bool isDead)> initVar;                // reset
+    std::function<int64_t()> getAimGhostID;                  // 0: none
+    std::function<void(int64_t id)> setAimGhostID;           // 0 clears
+    std::function<double(int64_t ghostId)> getGhostDistance; // tiles, -1 without the ghost
+    std::function<void(const std::string& mapId, int x, int y, int flag)> startAutoMoveToMap;
+    std::function<mainrole::MainRoleState*()> state; // the flags the scene reads and writes
+};
+
+class UISceneGameObject {
+public:
+    // Timed-action tags of the scene node (each job stops only its own).
+    static constexpr int kPingTag = 0x5350;
+    static constexpr int kChainTag = 0x5351;
+    static constexpr int kSpinTag = 0x5352;
+    static constexpr int kPongTag = 0x5353; // cResPing's watchdog
+    static constexpr int kBlinkTag = 0x5354;
+    static constexpr int kStepTag = 0x5355;
+
+    // --- the main screen, reached by other modules through these fields
+    host::WidgetPtr m_ltPartUI, m_rtPartUI, m_rbPartUI, m_lcPartUI, m_lbPartUI, m_tcPartUI, m_cbPartUI, InfoPart,
+        uiWanfaTips;
+    host::NodePtr m_layerGuide, m_LayerRockerRunning, m_layerRocker, m_layerTips, m_layerTouch, m_layerAlert,
+        m_tipsManager, m_layerVoice;
+    std::shared_ptr<LayerPanel> m_LayerPanel;
+
+    SceneMainRoleLinks mainRole;
+
+    // The way in from the loading and reconnect scenes: a new native game scene replaces the
+    // running scene (its entry runs scene_game_enter); returns it.
+    static host::ScenePtr enterGameScene();
+
+    // The scene state record shared by the scene's operations.
+    struct BossBars {
+        int64_t boss_zuida = 0, boss_zuidanummr = 9, boss_timeRemainnum = 1, boss_before = 0, boss_deductxl = 0,
+                boss_zuidanum = 0, boss_schedule = 0;
+    };
+    struct State {
+        host::NodePtr scene, destlayer, alivelayer;
+        int tick = 0;
+        std::optional<int64_t> t;
+        int64_t showTargetID = 0;
+        int64_t lastAttackTime = 0;
+        std::optional<int> ghostType;
+        std::optional<int64_t> selectOth; // selectTab.oth
+        std::optional<int64_t> selectNpc; // selectTab.npc
+        std::vector<int64_t> nearbyGhosts, mAutoSelectedGhosts;
+        std::optional<int> attackTargetType;
+        std::vector<host::NodePtr> clickAnim;
+        bool touchMap = false;
+        bool isRunningAction = false;
+        host::WidgetPtr uiPlayer, uiPlayernew, uimonsternew;
+        std::shared_ptr<UILoadingBar> LBPart_hp, LBPart_hp1, monsterBar;
+        int64_t shownMonsterID = 0;
+        BossBars boss;
+        host::NodePtr autoActionWidget, autoActionSprite;
+        std::optional<int> curAcitonId;
+        host::NodePtr cruiseProgressMainBg, imgTaskTips, directFlyWidget;
+    };
+    const State& record() const { return m_st; }
+    State& record() { return m_st; }
+
+    // --- module load: fresh record, engine callbacks registered by name
+    void loadModule();
+    // Unregisters the callbacks (tests, full restart).
+    void unloadModule();
+
+    // --- entry and exit
+    void initVar();
+    void scene_game_enter(const host::NodePtr& scene);
+    void scene_game_exit(const host::NodePtr& scene);
+    void setMainUIVisible(bool visible);
+    void handleMainUIVisible(const NotifyEvent* event);
+    void handleShowPlot(const NotifyEvent* event);
+    // The widget named `node` under the root named `root` (see the entry rules), or nothing.
+    host::NodePtr getGuideWidget(const nlohmann::json& param, const std::string& label = {});
+    // Every entry of the two settings pages stored again (absent: on unless hidden).
+    static void applySettingsPresets();
+
+    // --- frame loop and connection
+    void game_scene_update(double dt);
+    void onSocketError(const NotifyEvent* event = nullptr);
+    void onConnect(const NotifyEvent* event = nullptr);
+    void onPlatformLogout(const NotifyEvent* event = nullptr);
+    void pong(const NotifyEvent* event = nullptr);
+    void setGameScale(double val);
+    void application_did_enter_background(int64_t time);
+    void application_will_enter_foreground(int64_t time);
+
+    // --- target frames and boss bars
+    void showUIPlayer(int64_t ghostId);
+    void hideUIPlayer();
+    void freshHP();
+    void boss_xuetiao();
+    void updateMonsterOwner(const NotifyEvent* event = nullptr);
+    void updatepos();
+    void handleHPMPChange(const NotifyEvent* event = nullptr);
+    static int getCurHpIndex(int64_t hp, int64_t hpPerBar, int64_t bars);
+    // The bar colours by index.
+    static const std::string& colorlist(int index);
+
+    // --- actor callbacks
+    void ghost_map_meet(int64_t id);
+    void ghost_map_bye(int64_t id);
+    void after_add_net_ghost(int64_t id);
+    static void ghost_settings(int64_t id);
+    void select_some_one(int64_t flag, const std::shared_ptr<core::PixesGhost>& actor);
+    void showDartHalo(int64_t kind, const std::shared_ptr<core::PixesGhost>& actor);
+    void updatePkEnable(const NotifyEvent* event = nullptr);
+
+    // --- badges and bars
+    void mainrole_auto_move(int64_t state, int64_t x, int64_t y);
+    void showAutoActionAnima(int effectId);
+    void hideAutoActionAnima(int effectId);
+    void showCruiseProgress(double seconds, std::function<void()> done);
+    void hideCruiseProgress();
+    // The cruise label for a fill share (0..1).
+    static std::string cruiseLabel(double share);
+    void onShowProgressbar(const NotifyEvent& event);
+    void onHideProgressbar(const NotifyEvent* event = nullptr);
+    void showTaskActionAnima(int effectId);
+    void onSwitchTaskAnim(const NotifyEvent& event);
+    void showTaskTips(const NotifyEvent& event);
+    void onKeyboard(const NotifyEvent*) {}
+
+private:
+    void runBuildChain();
+    void buildPart(host::WidgetPtr& field, const char* layout, const char* module, int z);
+    void buildLayer(host::NodePtr& field, const char* module, int z);
+    void buildTargetFrames();
+    void sendEntryRequests();
+    void subscribeListeners();
+    void clearFields();
+    void startBossStepping();
+    host::NodePtr overlay();
+    State m_st;
+};
+
+inline UISceneGameObject UISceneGame;
