@@ -271,8 +271,8 @@ TEST_F(SceneGameLoopback, ASocketOpeningAtTheThirdTryEndsTheTries) {
 TEST_F(SceneGame, EntryBuildsTheRegisteredPartsAndSkipsTheMissingOnes) {
     std::vector<std::string> built;
     scenemodules::Module top;
-    top.init_ui = [&](const host::WidgetPtr& root) { built.push_back("UILeftTop:" + root->getName()); };
-    scenemodules::define("UILeftTop", top);
+    top.init_ui = [&](const host::WidgetPtr& root) { built.push_back("UILeftCenter:" + root->getName()); };
+    scenemodules::define("UILeftCenter", top);
     scenemodules::Module guide;
     guide.init = [&] {
         built.push_back("LayerGuide");
@@ -286,10 +286,10 @@ TEST_F(SceneGame, EntryBuildsTheRegisteredPartsAndSkipsTheMissingOnes) {
     scenemodules::Module usage;
     usage.initScene = [&](const host::NodePtr&) { built.push_back("UIUsageTip"); };
     scenemodules::define("UIUsageTip", usage);
-    // No layout "LTPart" ships: the part is skipped like a layout without root.
+    // No layout "LCPart" ships: the part is skipped like a layout without root.
     auto scene = enter();
     EXPECT_EQ(built, (std::vector<std::string>{"LayerGuide", "UIUsageTip"}));
-    EXPECT_FALSE(UISceneGame.m_ltPartUI);
+    EXPECT_FALSE(UISceneGame.m_lcPartUI);
     ASSERT_TRUE(UISceneGame.m_layerGuide);
     EXPECT_EQ(UISceneGame.m_layerGuide->getLocalZOrder(), 200);
     ASSERT_TRUE(UISceneGame.m_LayerPanel);
