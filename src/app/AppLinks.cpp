@@ -265,8 +265,8 @@ void addEmptySlots(std::vector<std::string>& out, std::string_view owner, const 
 #field, [](const S& s) { return static_cast<bool>(s.field); }                                                  \
     }
 
-// The main role's state and queries behind the links of the session, the network client and the
-// engine's status hook.
+// The main role behind the links of the session, the network client and the engine's status hook,
+// its engine callbacks, and the step sender of the own avatar.
 void bindMainRoleLinks() {
     auto& h = game::hooks;
     h.mainRoleInitVar = [] { MainRole.initVar(); };
@@ -300,6 +300,16 @@ void bindMainRoleLinks() {
     GameEvent::links.mainRoleSetStatus = [](int64_t status, int64_t duration, int64_t param) {
         MainRole.setStatus(status, duration, param);
     };
+    l.checkCollect = [] { return MainRole.checkCollect(); };
+    l.completeCollect = [](int64_t ghostId) { MainRole.completeCollect(ghostId); };
+    // Every step of the own character goes to the server at its pace.
+    core::GhostManager::getInstance().setMainStepSender([](int x, int y, int dir, bool run) {
+        if (run)
+            NetClient.Run(x, y, dir);
+        else
+            NetClient.Walk(x, y, dir);
+    });
+    registerMainRoleCallbacks();
 }
 
 } // namespace

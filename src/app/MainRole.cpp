@@ -87,6 +87,7 @@ MainRoleObject& MainRole = instance();
 void MainRoleObject::reload() {
     state = mainrole::MainRoleState{};
     m_aimGhostID = 0;
+    m_lastStep.reset();
 }
 
 std::shared_ptr<core::MainAvatar> MainRoleObject::updateAttr() {

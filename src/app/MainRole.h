@@ -16,7 +16,8 @@
 
 namespace core {
 class MainAvatar;
-}
+class PixesGhost;
+} // namespace core
 
 namespace mainrole {
 
@@ -99,6 +100,10 @@ bool checkMoFaDun(int64_t ghostId);
 bool checkShiDuShu(int64_t ghostId);
 bool checkShengJiaShu(int64_t ghostId);
 
+// The skill is learned; its cool-downs are over by the game clock.
+bool learned(int skill);
+bool skillReady(int skill);
+
 } // namespace mainrole
 
 class MainRoleObject {
@@ -168,10 +173,49 @@ public:
     bool canCastCiSha();
     // The mana fall-back of the wizard and the Taoist onto their attack spell.
     int updateEnabledSkill(int skill);
+    // The skill the attack button and a second tap on the aim cast by default.
+    int checkDefaultSkillAttack();
+    // The keep-attacking rule: 1 when it started a cast; a vanished or dead aim ends keep-attack.
+    std::optional<int> keepEasyAi();
+    // The best monster near the role: the first by the monster order; none without monsters.
+    std::optional<mainrole::AimGhost> getAutoFightMonster();
+
+    // --- potions
+    // Asks the server for the return to town and for a potion when HP is low enough; nothing while
+    // the HP percentage is unknown.
+    void autoUseItem();
+
+    // --- casting and approach
+    // The attack command: nothing for the attack button, else a skill id.
+    void quickAttack(std::optional<int> skill_type = std::nullopt);
+    // Casts at the aim. True when a request went out or the approach started, false on cool-down
+    // or a missing aim; none when a ground skill was armed or disarmed, or a damage skill was
+    // aimed at the role itself.
+    std::optional<bool> startCastSkill(int skill_type);
+    // A ground skill for a tile: sent at once, or kept until the running manual attack lets go.
+    void pushGridSkillWait(int skill_type, int64_t px, int64_t py);
+    // The aim is a collectable monster: the approach to collect it starts.
+    bool checkCollect();
+    // The strike, or the start of collecting, at the end of an approach.
+    void doNearAttack();
+    // The server ended collecting ghost srcid.
+    void completeCollect(int64_t srcid);
+    // Automatic pick-up off.
+    void stopAutoPick();
+    // Before each action of the main avatar (phase 1 or 2): footprints, the waiting ground skill,
+    // the keep-attacking rule and the approach step. 1 when the action was taken over.
+    std::optional<int> actionStart(int index, const std::shared_ptr<core::MainAvatar>& avatar);
 
 private:
     int64_t m_aimGhostID = 0;
+    // Tile of the last footprint request; unset at start.
+    std::optional<mainrole::TilePos> m_lastStep;
 };
+
+// The engine callback of the main avatar's action start (bound to engine event 27).
+std::optional<int> mainrole_action_start(int index, const std::shared_ptr<core::PixesGhost>& avatar);
+// Registers mainrole_action_start by name and binds the engine event to it.
+void registerMainRoleCallbacks();
 
 // The application's main role.
 extern MainRoleObject& MainRole;

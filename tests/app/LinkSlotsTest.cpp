@@ -39,13 +39,11 @@ const std::set<std::string> kAllowedEmpty = {
     "NetClient.links.checkAutoMove",
     "NetClient.links.MoveToContinueTask",
     "NetClient.links.startAutoFight",
-    "NetClient.links.completeCollect",
     "NetClient.links.clearMapEffects",
     "NetClient.links.resetLeftTopTick",
     "NetClient.links.bagButtonPoint",
     "NetClient.links.setPrivatePlayerName",
     "NetClient.links.addTypewritter",
-    "NetClient.links.checkCollect",
     "NetClient.links.checkMonKilled",
     "NetClient.links.handleAttacked",
     "NetClient.links.doAutoPick",
@@ -76,7 +74,7 @@ const std::set<std::string> kAllowedEmpty = {
     "util::services().changeItemPosTo",
 };
 // Lower this with the list; never raise it.
-constexpr size_t kMaxAllowedEmpty = 49;
+constexpr size_t kMaxAllowedEmpty = 47;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {

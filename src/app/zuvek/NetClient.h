@@ -307,6 +307,11 @@ struct NetSession {
     std::vector<SkillDesp> m_skillsDesp;
     std::map<int32_t, netSkill> m_netSkill;
     bool m_bBanYueOn = false, m_bCiShaOn = false;
+    // The armed ground skill; the skill the skill wheel queued during automatic fighting.
+    std::optional<int32_t> mSelectGridSkill, mCDWaitNextSKill;
+    // The last selected ghost and the first attack after a new selection (the scene's selection sets them).
+    int64_t mLastAimGhost = 0;
+    bool mChangeAimFirst = false;
     bool mLiehuoAction = false;
     int32_t mLiehuoType = 0;
     std::map<int32_t, int64_t> mSkillCDTime, mPublicCDTime;
@@ -626,6 +631,9 @@ public:
     // --- skills, cool-downs and shortcuts
     void UseSkill(int32_t skillId, int32_t x, int32_t y, uint32_t targetId);
     void Turn(int32_t dir);
+    // One step of the own character onto (x, y) facing dir: cReqWalk at walk pace, cReqRun at run pace.
+    void Walk(int32_t x, int32_t y, int32_t dir);
+    void Run(int32_t x, int32_t y, int32_t dir);
     void SaveShortcut(bool notDispatch = false);
     void checkSkillRedPoint();
 
