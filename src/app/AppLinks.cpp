@@ -301,6 +301,12 @@ void bindMainRoleLinks() {
         MainRole.setStatus(status, duration, param);
     };
     l.checkCollect = [] { return MainRole.checkCollect(); };
+    l.startAutoFight = [] { MainRole.startAutoFight(); };
+    util::services().startAutoFight = [] { MainRole.startAutoFight(); };
+    l.stopAutoFight = [](bool keepCruise) { MainRole.stopAutoFight(keepCruise); };
+    l.handleAttacked = [](uint32_t attacker) { MainRole.handleAttacked(attacker); };
+    l.doAutoPick = [](bool autoFight) { MainRole.doAutoPick(autoFight); };
+    l.MoveToContinueTask = [] { MainRole.MoveToContinueTask(); };
     l.completeCollect = [](int64_t ghostId) { MainRole.completeCollect(ghostId); };
     // Every step of the own character goes to the server at its pace.
     core::GhostManager::getInstance().setMainStepSender([](int x, int y, int dir, bool run) {
@@ -450,6 +456,11 @@ std::vector<std::string> emptyLinkSlots(const StartupHooks& startup) {
                              LINK_SLOT(GL, showDartHalo), LINK_SLOT(GL, addRedPointToTarget),
                              LINK_SLOT(GL, reportError), LINK_SLOT(GL, createItemIconSprite), LINK_SLOT(GL, addEffect),
                              LINK_SLOT(GL, removeEffect), LINK_SLOT(GL, setTimeFormat2)});
+    using ML = MainRoleSceneLinks;
+    addEmptySlots(out, "MainRole.scene", MainRole.scene,
+                  std::array{LINK_SLOT(ML, hideUIPlayer), LINK_SLOT(ML, showAutoActionAnima),
+                             LINK_SLOT(ML, hideAutoActionAnima), LINK_SLOT(ML, showCruiseProgress),
+                             LINK_SLOT(ML, hideCruiseProgress)});
     using US = util::Services;
     addEmptySlots(out, "util::services()", util::services(),
                   std::array{LINK_SLOT(US, NpcTalk), LINK_SLOT(US, PlayerTalk), LINK_SLOT(US, ItemTalk),

@@ -88,6 +88,8 @@ void MainRoleObject::reload() {
     state = mainrole::MainRoleState{};
     m_aimGhostID = 0;
     m_lastStep.reset();
+    m_isfind = true;
+    m_lastPickAll.reset();
 }
 
 std::shared_ptr<core::MainAvatar> MainRoleObject::updateAttr() {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -106,9 +107,19 @@ bool skillReady(int skill);
 
 } // namespace mainrole
 
+// The game scene's operations the main role calls; the scene installs them.
+struct MainRoleSceneLinks {
+    std::function<void()> hideUIPlayer;
+    std::function<void(int effectId)> showAutoActionAnima;
+    std::function<void(int effectId)> hideAutoActionAnima;
+    std::function<void(double seconds, std::function<void()> done)> showCruiseProgress;
+    std::function<void()> hideCruiseProgress;
+};
+
 class MainRoleObject {
 public:
     mainrole::MainRoleState state;
+    MainRoleSceneLinks scene;
 
     // Back to the values at module load (a module reload).
     void reload();
@@ -206,10 +217,61 @@ public:
     // the keep-attacking rule and the approach step. 1 when the action was taken over.
     std::optional<int> actionStart(int index, const std::shared_ptr<core::MainAvatar>& avatar);
 
+    // --- automatic fighting and the frame tick
+    // Once per frame: potions, the waiting ground skill, keep-attack, the task continuation,
+    // automatic fighting, cruise, the reset after death, the cart halo and the delayed pick-up.
+    void update();
+    // Fighting and cruise on; tag 8 is a restart by the fighting step itself.
+    void startAutoFight(std::optional<int> tag = std::nullopt);
+    // Fighting off; keepCruise leaves cruise mode on.
+    void stopAutoFight(bool keepCruise = false);
+    void doAutoFight();
+    // The buffs the wizard and the Taoist keep up while fighting.
+    void autoSkillCheckAndCast();
+    // A player who hits the role becomes the target while fighting back is on.
+    void handleAttacked(int64_t attacker);
+    void autoFightBack();
+    // One wander leg: a new one only after the role stood idle since the last one.
+    void getAutoToPos();
+    // The nearest spot of the map's monster list off the role's tile; none without one.
+    std::optional<int64_t> RunToFindMonster();
+    // One step ahead or to a random side; true when a step started.
+    bool randMove();
+    void stopAutoDart();
+
+    // --- cruise
+    void UpdateCruise(int64_t curTime);
+
+    // --- pick-up
+    void startAutoPick();
+    void doAutoPick(bool autoFight = false);
+    bool getPickState(int64_t typeId) const;
+    static bool IsDrug(int64_t typeId);
+    static bool IsStuff(int64_t typeId);
+    static bool isCoin(int64_t typeId);
+    static bool IsGaoji_Stuff(int64_t typeId);
+    // The first item on the role's tile may be taken from its feet.
+    bool checkStandOnItem();
+    void pickUpItemUnderFoot();
+
+    // --- walks
+    // After a walk: act on the task target named in _targetNPCName.
+    void MoveToContinueTask();
+
+    // Least times between two random-stone uses by the fighting step and two bag sorts (ms).
+    static constexpr int64_t SJtimeCD = 5000, ZLtimeCD = 15000;
+    // Least time between two pick-up-all requests of the scan (ms).
+    static constexpr int64_t kPickAllGapMs = 500;
+
 private:
     int64_t m_aimGhostID = 0;
     // Tile of the last footprint request; unset at start.
     std::optional<mainrole::TilePos> m_lastStep;
+    // A new wander leg may start.
+    bool m_isfind = true;
+    // Last random-stone use and last bag sort; a return to the login scene keeps them.
+    int64_t m_SJtimeok = 0, m_ZLtimeok = 0;
+    std::optional<int64_t> m_lastPickAll;
 };
 
 // The engine callback of the main avatar's action start (bound to engine event 27).

@@ -101,11 +101,6 @@ void MainRoleObject::autoUseItem() {
 
 // ---------------------------------------------------------------- casting
 
-void MainRoleObject::stopAutoPick() {
-    state._autoPick = false;
-    NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_QUICKBUTTON_STATE, {{"key", "pick"}}));
-}
-
 void MainRoleObject::quickAttack(std::optional<int> skill_type) {
     stopAutoPick();
     if (!skill_type)

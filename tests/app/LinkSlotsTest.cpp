@@ -37,17 +37,12 @@ const std::set<std::string> kAllowedEmpty = {
     // The map, walk-order and chat handlers' calls into the main role, the game scene and the HUD.
     "NetClient.links.startAutoMoveToMap",
     "NetClient.links.checkAutoMove",
-    "NetClient.links.MoveToContinueTask",
-    "NetClient.links.startAutoFight",
     "NetClient.links.clearMapEffects",
     "NetClient.links.resetLeftTopTick",
     "NetClient.links.bagButtonPoint",
     "NetClient.links.setPrivatePlayerName",
     "NetClient.links.addTypewritter",
     "NetClient.links.checkMonKilled",
-    "NetClient.links.handleAttacked",
-    "NetClient.links.doAutoPick",
-    "NetClient.links.stopAutoFight",
     "NetClient.links.bodyEff",
     "NetClient.links.actionUseSkill",
     "NetClient.links.useCheckJiCheng",
@@ -68,13 +63,18 @@ const std::set<std::string> kAllowedEmpty = {
     "GameEvent::links.addRedPointToTarget",
     "util::services().startAutoMoveToPos",
     "util::services().startAutoMoveToMap",
-    "util::services().startAutoFight",
     "util::services().getPanel",
+    // The game scene's operations that the main role calls, until the scene installs them.
+    "MainRole.scene.hideUIPlayer",
+    "MainRole.scene.showAutoActionAnima",
+    "MainRole.scene.hideAutoActionAnima",
+    "MainRole.scene.showCruiseProgress",
+    "MainRole.scene.hideCruiseProgress",
     "util::services().touchLayer",
     "util::services().changeItemPosTo",
 };
 // Lower this with the list; never raise it.
-constexpr size_t kMaxAllowedEmpty = 47;
+constexpr size_t kMaxAllowedEmpty = 46;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {
@@ -140,7 +140,7 @@ TEST_F(LinkSlots, StartUpLogsOneLinePerStructWithEmptySlots) {
     host::LogSink old = host::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
     logEmptyLinkSlots(startup);
     host::setLogSink(old);
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[0], "links empty: StartupHooks: bindScheduler, runApp, openView");
     EXPECT_EQ(lines[5], "links empty: UserConfig::ghosts: mainRoleAvatar");
     size_t named = 0;
