@@ -307,6 +307,8 @@ void bindMainRoleLinks() {
     l.handleAttacked = [](uint32_t attacker) { MainRole.handleAttacked(attacker); };
     l.doAutoPick = [](bool autoFight) { MainRole.doAutoPick(autoFight); };
     l.MoveToContinueTask = [] { MainRole.MoveToContinueTask(); };
+    l.checkMonKilled = [](uint32_t ghostId) { MainRole.checkMonKilled(ghostId); };
+    l.bodyEff = [](int effid, int layer, double efftime) { MainRole.bodyEff(effid, layer, efftime); };
     l.completeCollect = [](int64_t ghostId) { MainRole.completeCollect(ghostId); };
     // Every step of the own character goes to the server at its pace.
     core::GhostManager::getInstance().setMainStepSender([](int x, int y, int dir, bool run) {

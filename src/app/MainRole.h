@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -257,6 +258,23 @@ public:
     // --- walks
     // After a walk: act on the task target named in _targetNPCName.
     void MoveToContinueTask();
+    // The end of an automatic walk at its target tile (engine event 22).
+    void autoMoveEnd(int64_t targetX, int64_t targetY);
+    // The nearest item worth picking up and the nearest task monster, each or none.
+    std::pair<core::NetGhostPtr, core::NetGhostPtr>
+    findNearestItemMonster(const std::shared_ptr<core::MainAvatar>& avatar);
+
+    // --- engine callbacks and effects
+    // The end of an action of the main avatar (engine event 28).
+    void actionEnd();
+    // The death of a ghost, with its drawn avatar or none (engine event 31).
+    void ghostDie(int64_t srcid, const std::shared_ptr<core::PixesGhost>& avatar);
+    // The enhancement halo of a glow level; none for a level that is no tier.
+    void handleQiangHuaChange(int64_t level);
+    // Tells the main task's script when the disguised role attacks the task's monster.
+    void checkMonKilled(int64_t paramID);
+    // An effect on the role for efftime seconds.
+    void bodyEff(int effid, int layer, double efftime);
 
     // Least times between two random-stone uses by the fighting step and two bag sorts (ms).
     static constexpr int64_t SJtimeCD = 5000, ZLtimeCD = 15000;
@@ -264,6 +282,9 @@ public:
     static constexpr int64_t kPickAllGapMs = 500;
 
 private:
+    // The monster search of the action start's phase 2.
+    std::optional<int> searchStep(const std::shared_ptr<core::MainAvatar>& avatar);
+
     int64_t m_aimGhostID = 0;
     // Tile of the last footprint request; unset at start.
     std::optional<mainrole::TilePos> m_lastStep;

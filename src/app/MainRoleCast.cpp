@@ -289,7 +289,7 @@ std::optional<int> MainRoleObject::actionStart(int index, const std::shared_ptr<
         }
         return 1;
     }
-    return std::nullopt;
+    return searchStep(avatar);
 }
 
 std::optional<int> mainrole_action_start(int index, const std::shared_ptr<core::PixesGhost>& avatar) {
@@ -311,4 +311,20 @@ void registerMainRoleCallbacks() {
         return {};
     });
     se.registerEvent(core::SCRIPTEVENT_MAINROLE_ACTIONSTART, "mainrole_action_start");
+    se.registerFunction("auto_move_end", [](const core::Args& a) -> core::Value {
+        MainRole.autoMoveEnd(a.empty() ? 0 : core::toInt(a[0]), a.size() > 1 ? core::toInt(a[1]) : 0);
+        return {};
+    });
+    se.registerEvent(core::SCRIPTEVENT_AUTOMOVE_END, "auto_move_end");
+    se.registerFunction("mainrole_action_end", [](const core::Args&) -> core::Value {
+        MainRole.actionEnd();
+        return {};
+    });
+    se.registerEvent(core::SCRIPTEVENT_MAINROLE_ACTIONEND, "mainrole_action_end");
+    se.registerFunction("handle_ghost_die", [](const core::Args& a) -> core::Value {
+        MainRole.ghostDie(a.empty() ? 0 : core::toInt(a[0]),
+                          a.size() > 1 ? core::toObject<core::PixesGhost>(a[1]) : nullptr);
+        return {};
+    });
+    se.registerEvent(core::SCRIPTEVENT_GHOST_DIE, "handle_ghost_die");
 }

@@ -42,8 +42,6 @@ const std::set<std::string> kAllowedEmpty = {
     "NetClient.links.bagButtonPoint",
     "NetClient.links.setPrivatePlayerName",
     "NetClient.links.addTypewritter",
-    "NetClient.links.checkMonKilled",
-    "NetClient.links.bodyEff",
     "NetClient.links.actionUseSkill",
     "NetClient.links.useCheckJiCheng",
     "NetClient.links.handleAttrChange",
@@ -74,7 +72,7 @@ const std::set<std::string> kAllowedEmpty = {
     "util::services().changeItemPosTo",
 };
 // Lower this with the list; never raise it.
-constexpr size_t kMaxAllowedEmpty = 46;
+constexpr size_t kMaxAllowedEmpty = 44;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {

@@ -368,10 +368,17 @@ TEST_F(MainRoleCast, ApproachWaitsForAnAimAndEndsWithoutAStrikeWhenItDies) {
     MainRole.state._moveToNearAttack = true;
     EXPECT_EQ(mainrole_action_start(2, avatar), 1);
     EXPECT_EQ(ids(sent()), (std::vector<uint16_t>{NetProtocol::cReqWalk}));
-    die(20);
+    // The aim is dead at the next step (its death notice, which clears the aim, not yet in).
+    core::NativeNetClient::getInstance().getGhostByID(20)->setNetValue(Const::net_dead, true);
     frames(60);
     EXPECT_FALSE(MainRole.state._moveToNearAttack);
     EXPECT_TRUE(sent().empty());
+    // The death notice clears the aim; a running approach then waits for a new one.
+    MainRole.state._moveToNearAttack = true;
+    die(20);
+    EXPECT_EQ(MainRole.getAimGhostID(), 0);
+    EXPECT_EQ(mainrole_action_start(2, avatar), std::nullopt);
+    EXPECT_TRUE(MainRole.state._moveToNearAttack);
     // While the approach runs phase 1 neither casts nor takes over.
     MainRole.state._moveToNearAttack = true;
     MainRole.state._aiKeepAttack = true;

@@ -657,4 +657,180 @@ TEST_F(MainRoleFight, TheTaskContinuationActsOnTheNamedTarget) {
     EXPECT_EQ(name, "");
 }
 
+// ---------------------------------------------------------------- engine callbacks and effects
+
+TEST_F(MainRoleFight, DeathsClearTheAimAndTheRingsOfNonPlayers) {
+    me(10, 10);
+    meet(20, Const::GHOST_MONSTER, 11, 10);
+    meet(30, Const::GHOST_PLAYER, 12, 10, "p");
+    auto& gm = core::GhostManager::getInstance();
+    for (int64_t id : {20, 30})
+        gm.getPixesGhostByID(id)->addEffect("selected", 9, 1140007, -10, host::Vec2(0, 0));
+    MainRole.setAimGhostID(20);
+    MainRole.state.lockAttackPlayer = 20;
+    MainRole.state._aiKeepAttack = true;
+    die(20);
+    EXPECT_EQ(MainRole.getAimGhostID(), 0);
+    EXPECT_EQ(MainRole.state.lockAttackPlayer, 0);
+    EXPECT_TRUE(MainRole.state._aiKeepAttack); // left to the keep-attack rule
+    EXPECT_FALSE(gm.getPixesGhostByID(20)->hasEffect("selected"));
+    die(30);
+    EXPECT_TRUE(gm.getPixesGhostByID(30)->hasEffect("selected"));
+    // The role itself: the target frame hides and the selection goes.
+    gm.selectGhost(30);
+    MainRole.updateAttr();
+    MainRole.state.lockAttackPlayer = 30;
+    die(kMe);
+    EXPECT_EQ(std::count(scene.begin(), scene.end(), "hideUIPlayer"), 1);
+    EXPECT_EQ(gm.getSelectedID(), 0);
+    EXPECT_EQ(MainRole.state.lockAttackPlayer, 0);
+}
+
+TEST_F(MainRoleFight, AnActionEndingOnAnItemSchedulesOrPicksItUp) {
+    auto avatar = me(10, 10);
+    MainRole.updateAttr();
+    item(900, 10, 10, 5555, 77);
+    MainRole.state._autoFight = true;
+    MainRole.actionEnd();
+    EXPECT_FALSE(MainRole.state._pickItemDelay); // fighting: only the joystick flag picks up here
+    MainRole.state._autoFight = false;
+    MainRole.actionEnd();
+    EXPECT_EQ(MainRole.state._pickItemDelay, game::getTime() + 50);
+    MainRole.state._pickItemDelay.reset();
+    MainRole.state._autoFight = true;
+    core::NativeNetClient::getInstance().removeGhost(900);
+    item(901, 10, 10, 5555, kMe);
+    // Through the core: the joystick let go, a step back onto the tile ends with the action-end event.
+    ASSERT_TRUE(avatar->walkDir(2));
+    frames(60);
+    MainRole.state.needCheckPickItem = true;
+    ASSERT_TRUE(avatar->walkDir(6));
+    frames(60);
+    EXPECT_FALSE(MainRole.state.needCheckPickItem);
+    EXPECT_EQ(countOf(sent(), NetProtocol::cReqPickUp), 1u);
+}
+
+TEST_F(MainRoleFight, TheEndOfAWalkTalksContinuesAndResumes) {
+    NetClient.proxy().addEventListener(std::string(Notify::EVENT_MOVE_END),
+                                       [this](const NotifyEvent& e) { scene.push_back(e.name); });
+    NetClient.proxy().addEventListener(std::string(Notify::EVENT_SHOW_FLY),
+                                       [this](const NotifyEvent& e) { scene.push_back(e.name); });
+    auto avatar = me(10, 10);
+    meet(40, Const::GHOST_NPC, 11, 11, "老兵");
+    MainRole.state._targetNPCName = "老兵";
+    MainRole.state._autoMoving = true;
+    ASSERT_TRUE(avatar->autoMoveTo(11, 10));
+    frames(60); // arrives: event 22
+    EXPECT_FALSE(MainRole.state._autoMoving);
+    auto got = sent();
+    EXPECT_EQ(countOf(got, NetProtocol::cReqNPCTalk), 1u); // the named NPC, 1 tile away
+    EXPECT_EQ(MainRole.state._targetNPCName, "");
+    EXPECT_EQ(scene, (std::vector<std::string>{"hide 1140001", "EVENT_MOVE_END", "EVENT_SHOW_FLY"}));
+    // The NPC on the target tile is talked to as well.
+    scene.clear();
+    MainRole.state._targetNPCName = "老兵";
+    MainRole.autoMoveEnd(11, 11);
+    EXPECT_EQ(countOf(sent(), NetProtocol::cReqNPCTalk), 2u);
+    // A pending delayed pick-up: nothing but the flag.
+    scene.clear();
+    MainRole.state._autoMoving = true;
+    MainRole.state._pickItemDelay = game::getTime() + 50;
+    MainRole.autoMoveEnd(11, 11);
+    EXPECT_FALSE(MainRole.state._autoMoving);
+    EXPECT_TRUE(scene.empty());
+    EXPECT_TRUE(sent().empty());
+    // A walk to a tapped item schedules its pick-up.
+    MainRole.state._pickItemDelay.reset();
+    item(900, 11, 10, 5555, 77);
+    MainRole.state._moveEndAutoPick = true;
+    MainRole.autoMoveEnd(30, 30);
+    EXPECT_EQ(MainRole.state._pickItemDelay, game::getTime() + 50);
+}
+
+TEST_F(MainRoleFight, TheMonsterSearchWalksToSpotsAndAsksForTheList) {
+    auto avatar = me(10, 10);
+    MainRole.updateAttr();
+    game::wanderFight = true;
+    MainRole.state._moveAndFinding = true;
+    EXPECT_EQ(mainrole_action_start(2, avatar), std::nullopt);
+    auto got = sent();
+    ASSERT_EQ(ids(got), (std::vector<uint16_t>{NetProtocol::cReqFindMapGhost}));
+    EXPECT_EQ(got[0].body.readString(), "m1");
+    EXPECT_EQ(got[0].body.readShort(), 10);
+    // The answer's spots: the nearest one is walked to.
+    MainRole.state._mapGhostList = {{5, NetMapGhost{5, 30, 10, 1}}, {6, NetMapGhost{6, 13, 13, 1}}};
+    NetClient.mMapGhostReq.reset();
+    NetClient.mMapGhostRes = "m1";
+    EXPECT_EQ(mainrole_action_start(2, avatar), 1);
+    EXPECT_EQ(MainRole.state._findToGhostId, 6);
+    EXPECT_EQ(avatar->getAutoMoveTarget(), (core::Tile{13, 13}));
+    // Near the spot (under 5 tiles) it is dropped.
+    EXPECT_EQ(mainrole_action_start(2, avatar), std::nullopt);
+    EXPECT_FALSE(MainRole.state._findToGhostId);
+    EXPECT_EQ(MainRole.state._mapGhostList.count(6), 0u);
+    // A task monster in view starts the fight.
+    meet(20, Const::GHOST_MONSTER, 15, 15);
+    EXPECT_EQ(mainrole_action_start(2, avatar), std::nullopt);
+    EXPECT_FALSE(MainRole.state._moveAndFinding);
+    EXPECT_TRUE(MainRole.state._autoFight);
+    // No spot left and an answer in: the search ends.
+    MainRole.stopAutoFight();
+    core::NativeNetClient::getInstance().removeGhost(20);
+    MainRole.state._mapGhostList.clear();
+    MainRole.state._moveAndFinding = true;
+    NetClient.mMapGhostReq = "m1";
+    mainrole_action_start(2, avatar);
+    EXPECT_FALSE(MainRole.state._moveAndFinding);
+}
+
+TEST_F(MainRoleFight, NearestItemCountsOnlyWhatTheScanWouldTake) {
+    auto avatar = me(10, 10);
+    item(900, 10, 10, 5555); // under the feet
+    EXPECT_FALSE(MainRole.findNearestItemMonster(avatar).first);
+    core::NativeNetClient::getInstance().removeGhost(900);
+    item(901, 11, 10, 5555, 77); // someone else's
+    EXPECT_FALSE(MainRole.findNearestItemMonster(avatar).first);
+    core::NativeNetClient::getInstance().removeGhost(901);
+    item(902, 11, 10, 5555);
+    EXPECT_TRUE(MainRole.findNearestItemMonster(avatar).first);
+    G_AutoPickOther = 0;
+    EXPECT_FALSE(MainRole.findNearestItemMonster(avatar).first);
+    G_AutoPickOther = 1;
+    for (int pos = 0; pos < Const::ITEM_BAG_SIZE; ++pos)
+        NetClient.mItems[pos] = NetItem{};
+    EXPECT_FALSE(MainRole.findNearestItemMonster(avatar).first); // a full bag
+    EXPECT_FALSE(MainRole.findNearestItemMonster(nullptr).second);
+}
+
+TEST_F(MainRoleFight, HaloDisguiseAndBodyEffect) {
+    auto avatar = me(10, 10, 2);
+    MainRole.handleQiangHuaChange(140);
+    EXPECT_TRUE(avatar->hasEffect("haloPre") && avatar->hasEffect("haloLater"));
+    MainRole.handleQiangHuaChange(0);
+    EXPECT_FALSE(avatar->hasEffect("haloPre") || avatar->hasEffect("haloLater"));
+    // The disguise check goes out before the skill request at the task's monster.
+    meet(20, Const::GHOST_MONSTER, 11, 10, "boar");
+    describe(kAttack, 1);
+    NetTask main;
+    main.mTaskID = 1000;
+    main.mInfo = nlohmann::json{{"target_name", "boar"}};
+    NetClient.mTasks[1000] = main;
+    NetClient.UseSkill(kAttack, 11, 10, 20);
+    EXPECT_EQ(ids(sent()), std::vector<uint16_t>{NetProtocol::cReqUseSkill}); // not disguised
+    avatar->getNetGhost()->setNetValue(Const::net_bemonster, int64_t(1));
+    NetClient.mSkillCDTime.clear();
+    NetClient.mPublicCDTime.clear();
+    NetClient.UseSkill(kAttack, 11, 10, 20);
+    auto got = sent();
+    ASSERT_EQ(ids(got), (std::vector<uint16_t>{NetProtocol::cReqPushScriptTable, NetProtocol::cReqUseSkill}));
+    EXPECT_EQ(scripts(got)[0], std::make_pair(std::string("task.task1000.onClientData"), std::string()));
+    // The level-up effect goes after its time without the count-down widget.
+    NetClient.links.bodyEff(1140029, 10, 1);
+    EXPECT_TRUE(avatar->hasEffect("bodyEff"));
+    host::Director::getInstance().step(0.5);
+    EXPECT_TRUE(avatar->hasEffect("bodyEff"));
+    host::Director::getInstance().step(0.6);
+    EXPECT_FALSE(avatar->hasEffect("bodyEff"));
+}
+
 } // namespace
