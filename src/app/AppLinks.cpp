@@ -307,6 +307,13 @@ void bindMainRoleLinks() {
     l.handleAttacked = [](uint32_t attacker) { MainRole.handleAttacked(attacker); };
     l.doAutoPick = [](bool autoFight) { MainRole.doAutoPick(autoFight); };
     l.MoveToContinueTask = [] { MainRole.MoveToContinueTask(); };
+    l.startAutoMoveToMap = [](const std::string& mapId, int x, int y, int flag) {
+        MainRole.startAutoMoveToMap(mapId, x, y, flag);
+    };
+    util::services().startAutoMoveToMap = [](const std::string& mapId, int x, int y, int flag) {
+        MainRole.startAutoMoveToMap(mapId, x, y, flag);
+    };
+    l.checkAutoMove = [] { MainRole.checkAutoMove(); };
     l.checkMonKilled = [](uint32_t ghostId) { MainRole.checkMonKilled(ghostId); };
     l.bodyEff = [](int effid, int layer, double efftime) { MainRole.bodyEff(effid, layer, efftime); };
     l.completeCollect = [](int64_t ghostId) { MainRole.completeCollect(ghostId); };

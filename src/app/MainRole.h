@@ -102,6 +102,11 @@ bool checkMoFaDun(int64_t ghostId);
 bool checkShiDuShu(int64_t ghostId);
 bool checkShengJiaShu(int64_t ghostId);
 
+// A tile coordinate for a 32-bit request field (clamped); a ghost id as the wire's 32 bits (0 for
+// a value no ghost has).
+int32_t toInt32(int64_t v);
+uint32_t toGhostId(int64_t id);
+
 // The skill is learned; its cool-downs are over by the game clock.
 bool learned(int skill);
 bool skillReady(int skill);
@@ -256,6 +261,12 @@ public:
     void pickUpItemUnderFoot();
 
     // --- walks
+    // A walk to a tile of any map: on another map over the route of map links, leg by leg.
+    void startAutoMoveToMap(const std::string& mapname, int64_t tx, int64_t ty, int flag);
+    // A route from the current map to NetClient.mTargetMap into NetClient.mCrossMapPath.
+    bool searchCrossMapPath();
+    // The next leg of a cross-map walk after a map change.
+    void checkAutoMove();
     // After a walk: act on the task target named in _targetNPCName.
     void MoveToContinueTask();
     // The end of an automatic walk at its target tile (engine event 22).

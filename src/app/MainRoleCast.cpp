@@ -22,16 +22,6 @@
 
 namespace {
 
-int32_t toI32(int64_t v) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-// Ghost ids are 32-bit on the wire; anything else names no ghost.
-uint32_t toGhostId(int64_t id) {
-    return id >= 0 && id <= int64_t(UINT32_MAX) ? static_cast<uint32_t>(id) : 0;
-}
-
 bool isDead(const mainrole::AimGhost& g) {
     return g.ghost && core::toBool(g.ghost->NetAttr(Const::net_dead));
 }
@@ -49,7 +39,7 @@ int directionTo(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
 }
 
 void useSkill(int skill, int64_t x, int64_t y, int64_t targetId) {
-    NetClient.UseSkill(skill, toI32(x), toI32(y), toGhostId(targetId));
+    NetClient.UseSkill(skill, mainrole::toInt32(x), mainrole::toInt32(y), mainrole::toGhostId(targetId));
 }
 
 // A stored item id read as a whole number: a JSON whole number, or a text that is one; anything

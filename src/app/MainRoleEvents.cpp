@@ -26,10 +26,6 @@ namespace {
 constexpr int kWalkAnima = 1140001;
 constexpr int64_t kPickDelayMs = 50;
 
-int toInt32(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- action end and ghost death
@@ -80,7 +76,7 @@ void MainRoleObject::autoMoveEnd(int64_t targetX, int64_t targetY) {
     if (avatar)
         avatar->clearAutoMove();
     auto& native = core::NativeNetClient::getInstance();
-    const auto npcs = native.getGhostsAtPos(Const::GHOST_NPC, toInt32(targetX), toInt32(targetY));
+    const auto npcs = native.getGhostsAtPos(Const::GHOST_NPC, mainrole::toInt32(targetX), mainrole::toInt32(targetY));
     if (!npcs.empty()) {
         auto drawn = core::GhostManager::getInstance().getPixesAvatarByID(npcs.front());
         if (drawn && drawn->getType() == Const::GHOST_NPC)

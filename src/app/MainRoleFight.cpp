@@ -47,15 +47,6 @@ bool cruiseExcluded(std::string_view id) {
     return ec == std::errc() && end == id.data() + id.size() && n >= 11022 && n <= 11031;
 }
 
-int32_t toI32(int64_t v) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-uint32_t toGhostId(int64_t id) {
-    return id >= 0 && id <= int64_t(UINT32_MAX) ? static_cast<uint32_t>(id) : 0;
-}
-
 bool isDead(const core::NetGhost& g) {
     return core::toBool(g.NetAttr(Const::net_dead));
 }
@@ -98,7 +89,7 @@ void MainRoleObject::update() {
             if (state._waitSkill) {
                 const mainrole::WaitSkill wait = *state._waitSkill;
                 state._waitSkill.reset();
-                NetClient.UseSkill(wait.type, toI32(wait.px), toI32(wait.py), 0);
+                NetClient.UseSkill(wait.type, mainrole::toInt32(wait.px), mainrole::toInt32(wait.py), 0);
             } else {
                 keepEasyAi();
             }
@@ -200,7 +191,8 @@ void MainRoleObject::doAutoFight() {
             for (int skill : {Const::SKILL_TYPE_HuoQiuShu, Const::SKILL_TYPE_LeiDianShu, Const::SKILL_TYPE_LingHunHuoFu,
                               Const::SKILL_TYPE_LiuXingHuoYu, Const::SKILL_TYPE_BingPaoXiao})
                 if (castable(skill, *avatar)) {
-                    NetClient.UseSkill(skill, toI32(target->mX), toI32(target->mY), toGhostId(target->mID));
+                    NetClient.UseSkill(skill, mainrole::toInt32(target->mX), mainrole::toInt32(target->mY),
+                                       mainrole::toGhostId(target->mID));
                     return;
                 }
         }
@@ -246,7 +238,7 @@ void MainRoleObject::doAutoFight() {
         if (!game::wanderFight && !NetClient.mTaskTargetMon) {
             if (s._aiStartPos &&
                 mainrole::squaredTileDistance(s._aiStartPos->x, s._aiStartPos->y, s.mX, s.mY) > kWalkBackSq) {
-                avatar->autoMoveTo(toI32(s._aiStartPos->x), toI32(s._aiStartPos->y));
+                avatar->autoMoveTo(mainrole::toInt32(s._aiStartPos->x), mainrole::toInt32(s._aiStartPos->y));
                 s._autoMoving = true;
             }
             if (noWanderMap(NetClient.mNetMap.mMapID.value_or("")))
@@ -285,7 +277,9 @@ void MainRoleObject::autoSkillCheckAndCast() {
     if (!avatar)
         return;
     const auto& s = state;
-    auto castOnSelf = [&](int skill) { NetClient.UseSkill(skill, toI32(s.mX), toI32(s.mY), toGhostId(s.mID)); };
+    auto castOnSelf = [&](int skill) {
+        NetClient.UseSkill(skill, mainrole::toInt32(s.mX), mainrole::toInt32(s.mY), mainrole::toGhostId(s.mID));
+    };
     if (s.mJob == Const::JOB_FS) {
         const int shield = Const::SKILL_TYPE_MoFaDun;
         if (!mounted(*avatar) && G_AutoShield == 1 && castable(shield, *avatar) && !mainrole::checkMoFaDun(s.mID))

@@ -18,11 +18,6 @@
 
 namespace {
 
-int32_t toI32(int64_t v) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 const ItemCfg* configOf(int64_t typeId) {
     return ItemConfig.GetConfig(typeId);
 }
@@ -152,8 +147,8 @@ void MainRoleObject::pickUpItemUnderFoot() {
                     item->setNetValue(Const::net_state, true);
                 if (NetClient.mNetMap.mMapID == "tianjiangbaowu" && !state._pickItemDelay)
                     state._pickItemDelay = now + 50;
-                NetClient.PickUp(toI32(item->getID()), toI32(item->attrInt(Const::net_x)),
-                                 toI32(item->attrInt(Const::net_y)));
+                NetClient.PickUp(mainrole::toInt32(item->getID()), mainrole::toInt32(item->attrInt(Const::net_x)),
+                                 mainrole::toInt32(item->attrInt(Const::net_y)));
             }
         }
     }

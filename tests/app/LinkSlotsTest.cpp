@@ -34,9 +34,7 @@ const std::set<std::string> kAllowedEmpty = {
     "game::hooks.sdkLogout2",
     "NetClient.links.sceneGameSocketError",
     "NetClient.links.enterKuaFuScene",
-    // The map, walk-order and chat handlers' calls into the main role, the game scene and the HUD.
-    "NetClient.links.startAutoMoveToMap",
-    "NetClient.links.checkAutoMove",
+    // The map and chat handlers' calls into the game scene and the HUD.
     "NetClient.links.clearMapEffects",
     "NetClient.links.resetLeftTopTick",
     "NetClient.links.bagButtonPoint",
@@ -60,7 +58,6 @@ const std::set<std::string> kAllowedEmpty = {
     "GameEvent::links.showDartHalo",
     "GameEvent::links.addRedPointToTarget",
     "util::services().startAutoMoveToPos",
-    "util::services().startAutoMoveToMap",
     "util::services().getPanel",
     // The game scene's operations that the main role calls, until the scene installs them.
     "MainRole.scene.hideUIPlayer",
@@ -72,7 +69,7 @@ const std::set<std::string> kAllowedEmpty = {
     "util::services().changeItemPosTo",
 };
 // Lower this with the list; never raise it.
-constexpr size_t kMaxAllowedEmpty = 44;
+constexpr size_t kMaxAllowedEmpty = 41;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {

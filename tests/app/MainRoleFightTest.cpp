@@ -833,4 +833,65 @@ TEST_F(MainRoleFight, HaloDisguiseAndBodyEffect) {
     EXPECT_FALSE(avatar->hasEffect("bodyEff"));
 }
 
+// ---------------------------------------------------------------- walks over maps
+
+TEST_F(MainRoleFight, RoutesOverTheMapLinks) {
+    struct Case {
+        std::map<std::string, std::vector<std::string>> links;
+        std::string target;
+        bool found;
+        std::vector<std::string> route;
+    } cases[] = {
+        {{{"m1", {"B"}}, {"B", {"C"}}}, "C", true, {"C", "B"}},
+        {{{"m1", {"B", "D"}}, {"D", {"C"}}, {"B", {"C"}}}, "C", true, {"C", "D"}}, // the last link first
+        {{{"m1", {"B"}}, {"B", {"m1", "B"}}}, "C", false, {}},                     // cycles end
+        {{{"m1", {"m1"}}, {"X", {"C"}}}, "C", false, {}},                          // unreachable
+    };
+    for (const auto& c : cases) {
+        NetClient.mMiniMapConn = c.links;
+        NetClient.mTargetMap = c.target;
+        NetClient.mCrossMapPath = {"stale"};
+        EXPECT_EQ(MainRole.searchCrossMapPath(), c.found) << c.target;
+        EXPECT_EQ(NetClient.mCrossMapPath, c.route);
+    }
+}
+
+TEST_F(MainRoleFight, ACrossMapWalkGoesLegByLegAndEndsWithFlagTwo) {
+    auto avatar = me(10, 10);
+    NetClient.mMiniMapConn = {{"m1", {"B"}}, {"B", {"C"}}};
+    NetMapConn exitB;
+    exitB.mFromX = 20;
+    exitB.mFromY = 21;
+    NetClient.mMapConn["B"] = exitB;
+    MainRole.state._autoFight = true;
+    NetClient.links.startAutoMoveToMap("C", 7, 8, 1);
+    EXPECT_FALSE(MainRole.state._autoFight);
+    EXPECT_TRUE(NetClient.mCrossAutoMove);
+    EXPECT_EQ(avatar->getAutoMoveTarget(), (core::Tile{20, 21}));
+    EXPECT_EQ(NetClient.mCrossMapPath, std::vector<std::string>{"C"});
+    // On B, the exit towards C.
+    NetClient.mNetMap.mMapID = "B";
+    NetMapConn exitC;
+    exitC.mFromX = 30;
+    exitC.mFromY = 31;
+    NetClient.mMapConn = {{"C", exitC}};
+    map->setBlock(30, 31, false);
+    NetClient.links.checkAutoMove();
+    EXPECT_EQ(avatar->getAutoMoveTarget(), (core::Tile{30, 31}));
+    EXPECT_TRUE(NetClient.mCrossMapPath.empty());
+    // On C, the target tile with flag 2.
+    NetClient.mNetMap.mMapID = "C";
+    NetClient.links.checkAutoMove();
+    EXPECT_FALSE(NetClient.mCrossAutoMove);
+    EXPECT_EQ(avatar->getAutoMoveTarget(), (core::Tile{7, 8}));
+    EXPECT_EQ(avatar->PAttr(core::avatar::automove_flag), 2);
+    // The same map: a plain walk; buff 20 refuses every order.
+    NetClient.mNetMap.mMapID = "m1";
+    util::services().startAutoMoveToMap("m1", 12, 12, 3);
+    EXPECT_EQ(avatar->getAutoMoveTarget(), (core::Tile{12, 12}));
+    NetClient.mNetBuff[kMe][20] = NetBuff{};
+    MainRole.startAutoMoveToMap("m1", 14, 14, 3);
+    EXPECT_EQ(avatar->getAutoMoveTarget(), (core::Tile{12, 12}));
+}
+
 } // namespace

@@ -222,6 +222,12 @@ struct NetSession {
     std::map<std::string, NetMapOption> mapOption;
     std::map<std::string, NetMapConn> mMapConn;
     std::map<std::string, std::vector<std::string>> mMiniMapConn;
+    // The cross-map walk: the rest of the route (the target map first, the next map to enter last),
+    // whether it runs, and its target map and tile.
+    std::vector<std::string> mCrossMapPath;
+    bool mCrossAutoMove = false;
+    std::string mTargetMap;
+    int32_t mTargetMapX = 0, mTargetMapY = 0;
     std::vector<NetMiniNpc> mMiniNpc;
     std::vector<NetMonGen> mMapMonGen;
     std::string mMapMonGenId;
