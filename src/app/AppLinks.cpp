@@ -276,8 +276,8 @@ void addEmptySlots(std::vector<std::string>& out, std::string_view owner, const 
 #field, [](const S& s) { return static_cast<bool>(s.field); }                                                  \
     }
 
-// The main role's state and queries behind the links of the session, the network client and the
-// engine's status hook.
+// The main role behind the links of the session, the network client and the engine's status hook,
+// its engine callbacks, and the step sender of the own avatar.
 void bindMainRoleLinks() {
     auto& h = game::hooks;
     h.mainRoleInitVar = [] { MainRole.initVar(); };
@@ -312,6 +312,31 @@ void bindMainRoleLinks() {
     GameEvent::links.mainRoleSetStatus = [](int64_t status, int64_t duration, int64_t param) {
         MainRole.setStatus(status, duration, param);
     };
+    l.checkCollect = [] { return MainRole.checkCollect(); };
+    l.startAutoFight = [] { MainRole.startAutoFight(); };
+    util::services().startAutoFight = [] { MainRole.startAutoFight(); };
+    l.stopAutoFight = [](bool keepCruise) { MainRole.stopAutoFight(keepCruise); };
+    l.handleAttacked = [](uint32_t attacker) { MainRole.handleAttacked(attacker); };
+    l.doAutoPick = [](bool autoFight) { MainRole.doAutoPick(autoFight); };
+    l.MoveToContinueTask = [] { MainRole.MoveToContinueTask(); };
+    l.startAutoMoveToMap = [](const std::string& mapId, int x, int y, int flag) {
+        MainRole.startAutoMoveToMap(mapId, x, y, flag);
+    };
+    util::services().startAutoMoveToMap = [](const std::string& mapId, int x, int y, int flag) {
+        MainRole.startAutoMoveToMap(mapId, x, y, flag);
+    };
+    l.checkAutoMove = [] { MainRole.checkAutoMove(); };
+    l.checkMonKilled = [](uint32_t ghostId) { MainRole.checkMonKilled(ghostId); };
+    l.bodyEff = [](int effid, int layer, double efftime) { MainRole.bodyEff(effid, layer, efftime); };
+    l.completeCollect = [](int64_t ghostId) { MainRole.completeCollect(ghostId); };
+    // Every step of the own character goes to the server at its pace.
+    core::GhostManager::getInstance().setMainStepSender([](int x, int y, int dir, bool run) {
+        if (run)
+            NetClient.Run(x, y, dir);
+        else
+            NetClient.Walk(x, y, dir);
+    });
+    registerMainRoleCallbacks();
 }
 
 // The game scene's links: its lost-connection path, the cart halo, its panel manager, and the main
@@ -337,6 +362,18 @@ void bindSceneGameLinks() {
         return static_cast<double>(MainRole.getGhostDistance(g.get()));
     };
     m.state = [] { return &MainRole.state; };
+    m.update = [] { MainRole.update(); };
+    m.startAutoMoveToMap = [](const std::string& mapId, int x, int y, int flag) {
+        MainRole.startAutoMoveToMap(mapId, x, y, flag);
+    };
+    auto& s = MainRole.scene;
+    s.hideUIPlayer = [] { UISceneGame.hideUIPlayer(); };
+    s.showAutoActionAnima = [](int effectId) { UISceneGame.showAutoActionAnima(effectId); };
+    s.hideAutoActionAnima = [](int effectId) { UISceneGame.hideAutoActionAnima(effectId); };
+    s.showCruiseProgress = [](double seconds, std::function<void()> done) {
+        UISceneGame.showCruiseProgress(seconds, std::move(done));
+    };
+    s.hideCruiseProgress = [] { UISceneGame.hideCruiseProgress(); };
 }
 
 } // namespace
@@ -480,6 +517,11 @@ std::vector<std::string> emptyLinkSlots(const StartupHooks& startup) {
                              LINK_SLOT(GL, showDartHalo), LINK_SLOT(GL, addRedPointToTarget),
                              LINK_SLOT(GL, reportError), LINK_SLOT(GL, createItemIconSprite), LINK_SLOT(GL, addEffect),
                              LINK_SLOT(GL, removeEffect), LINK_SLOT(GL, setTimeFormat2)});
+    using ML = MainRoleSceneLinks;
+    addEmptySlots(out, "MainRole.scene", MainRole.scene,
+                  std::array{LINK_SLOT(ML, hideUIPlayer), LINK_SLOT(ML, showAutoActionAnima),
+                             LINK_SLOT(ML, hideAutoActionAnima), LINK_SLOT(ML, showCruiseProgress),
+                             LINK_SLOT(ML, hideCruiseProgress)});
     using US = util::Services;
     addEmptySlots(out, "util::services()", util::services(),
                   std::array{LINK_SLOT(US, NpcTalk), LINK_SLOT(US, PlayerTalk), LINK_SLOT(US, ItemTalk),

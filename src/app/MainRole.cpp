@@ -27,6 +27,15 @@ int64_t toCoord(int64_t v) {
 
 } // namespace
 
+int32_t toInt32(int64_t v) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+uint32_t toGhostId(int64_t id) {
+    return id >= 0 && id <= int64_t(UINT32_MAX) ? static_cast<uint32_t>(id) : 0;
+}
+
 int64_t NextX(int64_t x, int dir) {
     return x + stepOf(dir)[0];
 }
@@ -61,16 +70,12 @@ MainRoleObject& instance() {
     return role;
 }
 
-int clampToInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 mainrole::AimGhost snapshotOf(const core::NetGhostPtr& g) {
     mainrole::AimGhost s;
     s.ghost = g;
     s.mX = g->attrInt(Const::net_x);
     s.mY = g->attrInt(Const::net_y);
-    s.mType = clampToInt(g->attrInt(Const::net_type));
+    s.mType = mainrole::toInt32(g->attrInt(Const::net_type));
     s.mID = g->attrInt(Const::net_id);
     s.mCollectTime = g->attrInt(Const::net_collecttime);
     s.mHp = g->attrInt(Const::net_hp);
@@ -87,6 +92,9 @@ MainRoleObject& MainRole = instance();
 void MainRoleObject::reload() {
     state = mainrole::MainRoleState{};
     m_aimGhostID = 0;
+    m_lastStep.reset();
+    m_isfind = true;
+    m_lastPickAll.reset();
 }
 
 std::shared_ptr<core::MainAvatar> MainRoleObject::updateAttr() {
@@ -100,8 +108,8 @@ std::shared_ptr<core::MainAvatar> MainRoleObject::updateAttr() {
     state.mID = core::toInt(avatar->NetAttr(Const::net_id));
     state.mX = core::toInt(avatar->NetAttr(Const::net_x));
     state.mY = core::toInt(avatar->NetAttr(Const::net_y));
-    state.mDir = clampToInt(core::toInt(avatar->NetAttr(Const::net_dir)));
-    state.mJob = clampToInt(core::toInt(avatar->NetAttr(Const::net_job)));
+    state.mDir = mainrole::toInt32(core::toInt(avatar->NetAttr(Const::net_dir)));
+    state.mJob = mainrole::toInt32(core::toInt(avatar->NetAttr(Const::net_job)));
     return avatar;
 }
 

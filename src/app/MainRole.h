@@ -8,15 +8,18 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace core {
 class MainAvatar;
-}
+class PixesGhost;
+} // namespace core
 
 namespace mainrole {
 
@@ -100,11 +103,30 @@ bool checkMoFaDun(int64_t ghostId);
 bool checkShiDuShu(int64_t ghostId);
 bool checkShengJiaShu(int64_t ghostId);
 
+// A tile coordinate for a 32-bit request field (clamped); a ghost id as the wire's 32 bits (0 for
+// a value no ghost has).
+int32_t toInt32(int64_t v);
+uint32_t toGhostId(int64_t id);
+
+// The skill is learned; its cool-downs are over by the game clock.
+bool learned(int skill);
+bool skillReady(int skill);
+
 } // namespace mainrole
+
+// The game scene's operations the main role calls; the scene installs them.
+struct MainRoleSceneLinks {
+    std::function<void()> hideUIPlayer;
+    std::function<void(int effectId)> showAutoActionAnima;
+    std::function<void(int effectId)> hideAutoActionAnima;
+    std::function<void(double seconds, std::function<void()> done)> showCruiseProgress;
+    std::function<void()> hideCruiseProgress;
+};
 
 class MainRoleObject {
 public:
     mainrole::MainRoleState state;
+    MainRoleSceneLinks scene;
 
     // Back to the values at module load (a module reload).
     void reload();
@@ -169,10 +191,126 @@ public:
     bool canCastCiSha();
     // The mana fall-back of the wizard and the Taoist onto their attack spell.
     int updateEnabledSkill(int skill);
+    // The skill the attack button and a second tap on the aim cast by default.
+    int checkDefaultSkillAttack();
+    // The keep-attacking rule: 1 when it started a cast; a vanished or dead aim ends keep-attack.
+    std::optional<int> keepEasyAi();
+    // The best monster near the role: the first by the monster order; none without monsters.
+    std::optional<mainrole::AimGhost> getAutoFightMonster();
+
+    // --- potions
+    // Asks the server for the return to town and for a potion when HP is low enough; nothing while
+    // the HP percentage is unknown.
+    void autoUseItem();
+
+    // --- casting and approach
+    // The attack command: nothing for the attack button, else a skill id.
+    void quickAttack(std::optional<int> skill_type = std::nullopt);
+    // Casts at the aim. True when a request went out or the approach started, false on cool-down
+    // or a missing aim; none when a ground skill was armed or disarmed, or a damage skill was
+    // aimed at the role itself.
+    std::optional<bool> startCastSkill(int skill_type);
+    // A ground skill for a tile: sent at once, or kept until the running manual attack lets go.
+    void pushGridSkillWait(int skill_type, int64_t px, int64_t py);
+    // The aim is a collectable monster: the approach to collect it starts.
+    bool checkCollect();
+    // The strike, or the start of collecting, at the end of an approach.
+    void doNearAttack();
+    // The server ended collecting ghost srcid.
+    void completeCollect(int64_t srcid);
+    // Automatic pick-up off.
+    void stopAutoPick();
+    // Before each action of the main avatar (phase 1 or 2): footprints, the waiting ground skill,
+    // the keep-attacking rule and the approach step. 1 when the action was taken over.
+    std::optional<int> actionStart(int index, const std::shared_ptr<core::MainAvatar>& avatar);
+
+    // --- automatic fighting and the frame tick
+    // Once per frame: potions, the waiting ground skill, keep-attack, the task continuation,
+    // automatic fighting, cruise, the reset after death, the cart halo and the delayed pick-up.
+    void update();
+    // Fighting and cruise on; tag 8 is a restart by the fighting step itself.
+    void startAutoFight(std::optional<int> tag = std::nullopt);
+    // Fighting off; keepCruise leaves cruise mode on.
+    void stopAutoFight(bool keepCruise = false);
+    void doAutoFight();
+    // The buffs the wizard and the Taoist keep up while fighting.
+    void autoSkillCheckAndCast();
+    // A player who hits the role becomes the target while fighting back is on.
+    void handleAttacked(int64_t attacker);
+    void autoFightBack();
+    // One wander leg: a new one only after the role stood idle since the last one.
+    void getAutoToPos();
+    // The nearest spot of the map's monster list off the role's tile; none without one.
+    std::optional<int64_t> RunToFindMonster();
+    // One step ahead or to a random side; true when a step started.
+    bool randMove();
+    void stopAutoDart();
+
+    // --- cruise
+    void UpdateCruise(int64_t curTime);
+
+    // --- pick-up
+    void startAutoPick();
+    void doAutoPick(bool autoFight = false);
+    bool getPickState(int64_t typeId) const;
+    static bool IsDrug(int64_t typeId);
+    static bool IsStuff(int64_t typeId);
+    static bool isCoin(int64_t typeId);
+    static bool IsGaoji_Stuff(int64_t typeId);
+    // The first item on the role's tile may be taken from its feet.
+    bool checkStandOnItem();
+    void pickUpItemUnderFoot();
+
+    // --- walks
+    // A walk to a tile of any map: on another map over the route of map links, leg by leg.
+    void startAutoMoveToMap(const std::string& mapname, int64_t tx, int64_t ty, int flag);
+    // A route from the current map to NetClient.mTargetMap into NetClient.mCrossMapPath.
+    bool searchCrossMapPath();
+    // The next leg of a cross-map walk after a map change.
+    void checkAutoMove();
+    // After a walk: act on the task target named in _targetNPCName.
+    void MoveToContinueTask();
+    // The end of an automatic walk at its target tile (engine event 22).
+    void autoMoveEnd(int64_t targetX, int64_t targetY);
+    // The nearest item worth picking up and the nearest task monster, each or none.
+    std::pair<core::NetGhostPtr, core::NetGhostPtr>
+    findNearestItemMonster(const std::shared_ptr<core::MainAvatar>& avatar);
+
+    // --- engine callbacks and effects
+    // The end of an action of the main avatar (engine event 28).
+    void actionEnd();
+    // The death of a ghost, with its drawn avatar or none (engine event 31).
+    void ghostDie(int64_t srcid, const std::shared_ptr<core::PixesGhost>& avatar);
+    // The enhancement halo of a glow level; none for a level that is no tier.
+    void handleQiangHuaChange(int64_t level);
+    // Tells the main task's script when the disguised role attacks the task's monster.
+    void checkMonKilled(int64_t paramID);
+    // An effect on the role for efftime seconds.
+    void bodyEff(int effid, int layer, double efftime);
+
+    // Least times between two random-stone uses by the fighting step and two bag sorts (ms).
+    static constexpr int64_t SJtimeCD = 5000, ZLtimeCD = 15000;
+    // Least time between two pick-up-all requests of the scan (ms).
+    static constexpr int64_t kPickAllGapMs = 500;
 
 private:
+    // The monster search of the action start's phase 2.
+    std::optional<int> searchStep(const std::shared_ptr<core::MainAvatar>& avatar);
+
     int64_t m_aimGhostID = 0;
+    // Tile of the last footprint request; unset at start.
+    std::optional<mainrole::TilePos> m_lastStep;
+    // A new wander leg may start.
+    bool m_isfind = true;
+    // Last random-stone use and last bag sort; a return to the login scene keeps them.
+    int64_t m_SJtimeok = 0, m_ZLtimeok = 0;
+    std::optional<int64_t> m_lastPickAll;
 };
+
+// The engine callback of the main avatar's action start (bound to engine event 27).
+std::optional<int> mainrole_action_start(int index, const std::shared_ptr<core::PixesGhost>& avatar);
+// Registers mainrole_action_start by name and binds the engine event to it.
+void registerMainRoleCallbacks();
 
 // The application's main role.
 extern MainRoleObject& MainRole;

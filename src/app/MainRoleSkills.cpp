@@ -111,21 +111,24 @@ namespace {
 
 constexpr int kPeaceMode = 101;
 
-bool learned(int skill) {
-    return NetClient.m_netSkill.count(skill) != 0;
-}
-
 bool settingOn(const char* key) {
     const nlohmann::json v = UserConfig::getConf(key);
     return !v.is_null() && v != false;
 }
 
-bool skillReady(int skill) {
+} // namespace
+
+bool mainrole::learned(int skill) {
+    return NetClient.m_netSkill.count(skill) != 0;
+}
+
+bool mainrole::skillReady(int skill) {
     return game::checkSkillCD(NetClient.m_skillsDesp, NetClient.mSkillCDTime, NetClient.mPublicCDTime, skill,
                               game::getTime());
 }
 
-} // namespace
+using mainrole::learned;
+using mainrole::skillReady;
 
 int MainRoleObject::getAiSkill() {
     updateAttr();
@@ -228,4 +231,51 @@ int MainRoleObject::updateEnabledSkill(int skill) {
     default:
         return skill;
     }
+}
+
+int MainRoleObject::checkDefaultSkillAttack() {
+    if (!updateAttr())
+        return Const::SKILL_TYPE_YiBanGongJi;
+    switch (state.mJob) {
+    case Const::JOB_FS:
+        return Const::SKILL_TYPE_LeiDianShu;
+    case Const::JOB_DS:
+        if (NetClient.mChangeAimFirst) {
+            NetClient.mChangeAimFirst = false;
+            return game::getSkillUseState(NetClient.NetAutoSkills, Const::SKILL_TYPE_ShiDuShu)
+                       ? Const::SKILL_TYPE_ShiDuShu
+                       : Const::SKILL_TYPE_YiBanGongJi;
+        }
+        return mainrole::checkShiDuShu(NetClient.mLastAimGhost) ? Const::SKILL_TYPE_LingHunHuoFu
+                                                                : Const::SKILL_TYPE_ShiDuShu;
+    default:
+        return Const::SKILL_TYPE_YiBanGongJi;
+    }
+}
+
+std::optional<int> MainRoleObject::keepEasyAi() {
+    if (!state._aiKeepAttack && !state._readyKeepAttack)
+        return std::nullopt;
+    auto aim = getAimGhost(m_aimGhostID);
+    if (!aim || core::toBool(aim->ghost->NetAttr(Const::net_dead))) {
+        state._aiKeepAttack = false;
+        state._readyKeepAttack = false;
+        return std::nullopt;
+    }
+    if (state._aiKeepAttack) {
+        const int skill = getAiSkill();
+        if (skillReady(skill)) {
+            startCastSkill(skill);
+            return 1;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<mainrole::AimGhost> MainRoleObject::getAutoFightMonster() {
+    auto monsters = getRoleAround(Const::GHOST_MONSTER);
+    if (monsters.empty())
+        return std::nullopt;
+    sortByPriority(monsters);
+    return monsters.front();
 }

@@ -38,6 +38,7 @@ PixesGhostPtr GhostManager::attach(const NetGhostPtr& ghost) {
     PixesGhostPtr g;
     if (ghost->getType() == GHOST_THIS) {
         m_main = std::make_shared<MainAvatar>(ghost);
+        m_main->setStepSender(m_stepSender);
         g = m_main;
     } else {
         g = std::make_shared<PixesGhost>(ghost);
@@ -65,6 +66,12 @@ void GhostManager::detach(int64_t id) {
     if (m_main == g)
         m_main.reset();
     g->getSprite()->removeFromParent();
+}
+
+void GhostManager::setMainStepSender(StepSender sender) {
+    m_stepSender = std::move(sender);
+    if (m_main)
+        m_main->setStepSender(m_stepSender);
 }
 
 void GhostManager::clear() {

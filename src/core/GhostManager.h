@@ -72,6 +72,11 @@ public:
     // Drops every actor but the own character's avatar (whose sprite leaves its layer) and the selection.
     void clearExceptMain();
 
+    // Every step the own character's avatar takes goes out through this sender (x, y, direction,
+    // running); it passes to each new avatar, so a map change or a reload of the character keeps it.
+    using StepSender = std::function<void(int x, int y, int dir, bool run)>;
+    void setMainStepSender(StepSender sender);
+
     // Called by the native network client when a ghost joins or leaves the map.
     PixesGhostPtr attach(const NetGhostPtr& ghost);
     void detach(int64_t id);
@@ -88,6 +93,7 @@ private:
     bool m_hideEffects = false, m_hidePlayers = false, m_hideGuild = false, m_hideMonsters = false,
          m_hideShadows = false, m_hideSlaves = false, m_hideWings = false;
     LabelFactory m_labelFactory;
+    StepSender m_stepSender;
     host::NodePtr m_reliveLabel;
     int m_reliveLeft = 0;
     float m_reliveClock = 0;

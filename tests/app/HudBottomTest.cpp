@@ -226,7 +226,7 @@ TEST_F(CentreBottom, AutoBloodMarkIsTheHostsLink) {
     EXPECT_FALSE(w(root, "img_auto_blood")->isVisible());
 }
 
-struct Potions : hudtest::HudFixture {
+struct PotionSlots : hudtest::HudFixture {
     host::WidgetPtr root = part("CBPart");
     void bind(int slot, int32_t typeId, int64_t dc, int iconId = 30) {
         NetClient.mShortCut[Const::SHORT_SKILL_END + slot] = ShortCut{Const::SHORT_SKILL_END + slot, 1, typeId, 1};
@@ -255,7 +255,7 @@ struct Potions : hudtest::HudFixture {
     }
 };
 
-TEST_F(Potions, CoolDownsOutsideZeroToEightCountOneSecond) {
+TEST_F(PotionSlots, CoolDownsOutsideZeroToEightCountOneSecond) {
     const std::pair<int64_t, double> cases[] = {{3, 3}, {7, 7}, {0, 1}, {8, 1}, {-1, 1}};
     int slot = 1;
     for (const auto& [dc, cd] : cases) {
@@ -282,7 +282,7 @@ TEST_F(Potions, CoolDownsOutsideZeroToEightCountOneSecond) {
     EXPECT_FALSE(UIPropModel::slot(3).cooling);
 }
 
-TEST_F(Potions, ATapUsesTheFirstCellAndNoSecondUseWhileCooling) {
+TEST_F(PotionSlots, ATapUsesTheFirstCellAndNoSecondUseWhileCooling) {
     bind(2, 301, 3);
     own(9, 301, 2);
     own(4, 301, 5);
@@ -314,7 +314,7 @@ TEST_F(Potions, ATapUsesTheFirstCellAndNoSecondUseWhileCooling) {
     EXPECT_EQ(open.fields["mParam"], json({{"type", 2}}));
 }
 
-TEST_F(Potions, ParamZeroIsEmptyAndTheIconReloadsOnlyForANewType) {
+TEST_F(PotionSlots, ParamZeroIsEmptyAndTheIconReloadsOnlyForANewType) {
     bind(1, 401, 2, 50);
     own(1, 401, 1);
     NetClient.mShortCut[Const::SHORT_SKILL_END + 3] = ShortCut{Const::SHORT_SKILL_END + 3, 1, 0, 1};

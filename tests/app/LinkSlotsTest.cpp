@@ -33,20 +33,9 @@ const std::set<std::string> kAllowedEmpty = {
     "game::hooks.showRoleScene",
     "game::hooks.sdkLogout2",
     "NetClient.links.enterKuaFuScene",
-    // The map, walk-order and chat handlers' calls into the main role, the game scene and the HUD.
-    "NetClient.links.startAutoMoveToMap",
-    "NetClient.links.checkAutoMove",
-    "NetClient.links.MoveToContinueTask",
-    "NetClient.links.startAutoFight",
-    "NetClient.links.completeCollect",
+    // The map and chat handlers' calls into the game scene and the HUD.
     "NetClient.links.clearMapEffects",
     "NetClient.links.setPrivatePlayerName",
-    "NetClient.links.checkCollect",
-    "NetClient.links.checkMonKilled",
-    "NetClient.links.handleAttacked",
-    "NetClient.links.doAutoPick",
-    "NetClient.links.stopAutoFight",
-    "NetClient.links.bodyEff",
     "NetClient.links.actionUseSkill",
     "NetClient.links.useCheckJiCheng",
     "NetClient.links.handleAttrChange",
@@ -59,19 +48,14 @@ const std::set<std::string> kAllowedEmpty = {
     "PlatformTool::links.playerModel",
     "PlatformTool::links.zoneCode",
     "UserConfig::ghosts.mainRoleAvatar",
-    // The main role's per-frame work and cross-map walk, not built yet.
-    "UISceneGame.mainRole.update",
-    "UISceneGame.mainRole.startAutoMoveToMap",
     "GameEvent::links.getPlayerModel",
     "GameEvent::links.KHcandidate",
     "GameEvent::links.addRedPointToTarget",
     "util::services().startAutoMoveToPos",
-    "util::services().startAutoMoveToMap",
-    "util::services().startAutoFight",
     "util::services().touchLayer",
 };
 // Lower this with the list; never raise it.
-constexpr size_t kMaxAllowedEmpty = 43;
+constexpr size_t kMaxAllowedEmpty = 28;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {
@@ -137,7 +121,7 @@ TEST_F(LinkSlots, StartUpLogsOneLinePerStructWithEmptySlots) {
     host::LogSink old = host::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
     logEmptyLinkSlots(startup);
     host::setLogSink(old);
-    ASSERT_EQ(lines.size(), 9u);
+    ASSERT_EQ(lines.size(), 8u); // the structs with an empty slot
     EXPECT_EQ(lines[0], "links empty: StartupHooks: bindScheduler, runApp, openView");
     EXPECT_EQ(lines[5], "links empty: UserConfig::ghosts: mainRoleAvatar");
     size_t named = 0;

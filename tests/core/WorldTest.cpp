@@ -310,6 +310,38 @@ TEST_F(World, ClientCanTakeOverTheStepAndOneStepWalks) {
     EXPECT_EQ(av->getState(), STATE_IDLE);
 }
 
+TEST_F(World, TheManagersStepSenderReachesEveryNewMainAvatar) {
+    struct Sent {
+        int x, y, dir;
+        bool run;
+    };
+    std::vector<Sent> sent;
+    gm.setMainStepSender([&](int x, int y, int dir, bool run) { sent.push_back({x, y, dir, run}); });
+    nc.addGhost(1, GHOST_THIS, 2, 2);
+    auto av = gm.getMainAvatar();
+    av->setPaceFactor(0.6f);
+    ASSERT_TRUE(av->walkDir(2));
+    frames(60);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].x, 3);
+    EXPECT_EQ(sent[0].y, 2);
+    EXPECT_EQ(sent[0].dir, 2);
+    EXPECT_FALSE(sent[0].run);
+    // The character comes again (a new map): the new avatar sends through the same sender.
+    nc.addGhost(1, GHOST_THIS, 4, 4);
+    auto again = gm.getMainAvatar();
+    ASSERT_NE(again, av);
+    ASSERT_TRUE(again->walkDir(4));
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].y, 5);
+    EXPECT_TRUE(sent[1].run);
+    gm.setMainStepSender(nullptr);
+    frames(60);
+    EXPECT_TRUE(again->walkDir(4));
+    EXPECT_EQ(sent.size(), 2u);
+    gm.setMainStepSender({});
+}
+
 TEST_F(World, ReliveCountdownCallsByNameEverySecond) {
     Recorder r;
     r.record(fn::set_relive_time);

@@ -24,10 +24,12 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 using namespace testserver;
@@ -360,14 +362,14 @@ TEST_F(Server, AGameSessionFromAuthenticationToTheFirstMap) {
 TEST_F(Server, WalkingStrikingDyingDropsPickingUpAndScripts) {
     enterGame();
     // A step into the wall is refused and the character put back; a free step is taken.
-    send(msg(P::cReqWalk).writeShort(21).writeShort(20).writeByte(2));
+    send(msg(P::cReqWalk).writeInt(21).writeInt(20).writeInt(2));
     ASSERT_TRUE(waitFor(P::cResWalk));
     auto walked = last(P::cResWalk);
     EXPECT_EQ(walked.readByte(), 1);
     EXPECT_EQ(walked.readShort(), 21);
-    send(msg(P::cReqRun).writeShort(23).writeShort(20).writeByte(2));
+    send(msg(P::cReqRun).writeInt(23).writeInt(20).writeInt(2));
     ASSERT_TRUE(waitFor(P::cResRun));
-    send(msg(P::cReqWalk).writeShort(24).writeShort(20).writeByte(2));
+    send(msg(P::cReqWalk).writeInt(24).writeInt(20).writeInt(2));
     ASSERT_TRUE(waitFor(P::cResWalk, 2));
     auto refused = last(P::cResWalk);
     EXPECT_EQ(refused.readByte(), 0);
@@ -381,7 +383,7 @@ TEST_F(Server, WalkingStrikingDyingDropsPickingUpAndScripts) {
     send(msg(P::cReqUseSkill).writeInt(100).writeInt(21).writeInt(21).writeUInt(3001).writeInt(1).writeInt(0));
     ASSERT_TRUE(waitFor(P::cResUseSkill));
     EXPECT_EQ(last(P::cResUseSkill).readInt(), 1);
-    send(msg(P::cReqWalk).writeShort(22).writeShort(20).writeByte(6));
+    send(msg(P::cReqWalk).writeInt(22).writeInt(20).writeInt(6));
     for (int blow = 0; blow < 2; ++blow)
         send(msg(P::cReqUseSkill).writeInt(100).writeInt(21).writeInt(21).writeUInt(3001).writeInt(2).writeInt(0));
     ASSERT_TRUE(waitFor(P::cNotifyDie));
@@ -513,10 +515,12 @@ TEST_F(Session, BadRequestsAreRefusedAsARealServerWould) {
         int result; // the first field of the answer
     };
     const Case cases[] = {
-        {"a step of three tiles", msg(P::cReqWalk).writeShort(23).writeShort(20).writeByte(2), P::cResWalk, 0},
-        {"a step off the map", msg(P::cReqRun).writeShort(-1).writeShort(20).writeByte(6), P::cResRun, 0},
-        {"a run over the wall", msg(P::cReqRun).writeShort(22).writeShort(18).writeByte(1), P::cResRun, 1},
-        {"a run through the wall", msg(P::cReqRun).writeShort(24).writeShort(18).writeByte(2), P::cResRun, 0},
+        {"a step of three tiles", msg(P::cReqWalk).writeInt(23).writeInt(20).writeInt(2), P::cResWalk, 0},
+        {"a step off the map", msg(P::cReqRun).writeInt(-1).writeInt(20).writeInt(6), P::cResRun, 0},
+        {"a step to the far end of the 32-bit range",
+         msg(P::cReqWalk).writeInt(std::numeric_limits<int32_t>::min()).writeInt(20).writeInt(-1), P::cResWalk, 0},
+        {"a run over the wall", msg(P::cReqRun).writeInt(22).writeInt(18).writeInt(1), P::cResRun, 1},
+        {"a run through the wall", msg(P::cReqRun).writeInt(24).writeInt(18).writeInt(2), P::cResRun, 0},
         {"a turn to no direction", msg(P::cReqTurn).writeInt(8), P::cResTurn, 0},
         {"a strike at no one",
          msg(P::cReqUseSkill).writeInt(100).writeInt(0).writeInt(0).writeUInt(77).writeInt(0).writeInt(0),
@@ -545,7 +549,7 @@ TEST_F(Session, BadRequestsAreRefusedAsARealServerWould) {
     }
     // Every request cut short is dropped without an answer.
     for (const core::ByteArray& full :
-         {msg(P::cReqWalk).writeShort(21).writeShort(20).writeByte(2), msg(P::cReqTurn).writeInt(1),
+         {msg(P::cReqWalk).writeInt(21).writeInt(20).writeInt(2), msg(P::cReqTurn).writeInt(1),
           msg(P::cReqPickUp).writeUInt(4001).writeInt(0).writeInt(0),
           msg(P::cReqUseSkill).writeInt(100).writeInt(0).writeInt(0).writeUInt(3001).writeInt(0).writeInt(0),
           msg(P::cReqPushScriptTable).writeString("task.task1000.onClientData").writeString("{}")}) {
@@ -577,7 +581,7 @@ TEST_F(Session, AMonsterThatStrikesBackCanKillTheCharacterAndABigPushGoesZipped)
     out = {};
     s.handle(msg(P::cReqUseSkill).writeInt(100).writeInt(0).writeInt(0).writeUInt(3002).writeInt(0).writeInt(0), 0,
              out);
-    s.handle(msg(P::cReqWalk).writeShort(25).writeShort(22).writeByte(0), 0, out);
+    s.handle(msg(P::cReqWalk).writeInt(25).writeInt(22).writeInt(0), 0, out);
     EXPECT_EQ(fields(out.messages[0]).readInt(), 1);
     EXPECT_EQ(fields(out.messages[1]).readByte(), 0);
 

@@ -30,7 +30,8 @@ std::string hexId(uint16_t id) {
     return buf;
 }
 
-int distance(int x1, int y1, int x2, int y2) {
+// Taken in 64 bits: a step request carries any 32-bit tile.
+int64_t distance(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
     return std::max(std::abs(x1 - x2), std::abs(y1 - y2));
 }
 
@@ -410,10 +411,10 @@ GameSession::LiveMonster* GameSession::monster(uint32_t id) {
 }
 
 void GameSession::step(ByteArray& b, bool run, Outbox& out) {
-    const int x = b.readShort(), y = b.readShort(), dir = b.readByte();
+    const int32_t x = b.readInt(), y = b.readInt(), dir = b.readInt();
     if (b.isBad())
         return log(run ? "dropped malformed cReqRun" : "dropped malformed cReqWalk");
-    const int reach = distance(m_x, m_y, x, y);
+    const int64_t reach = distance(m_x, m_y, x, y);
     bool ok = m_hp > 0 && reach >= 1 && reach <= (run ? 2 : 1) && walkable(x, y);
     // A two-tile run passes the tile between.
     if (ok && reach == 2)
@@ -422,7 +423,7 @@ void GameSession::step(ByteArray& b, bool run, Outbox& out) {
     if (ok) {
         m_x = x;
         m_y = y;
-        if (dir <= 7)
+        if (dir >= 0 && dir <= 7)
             m_dir = dir;
     } else {
         log("refused a step to " + std::to_string(x) + "," + std::to_string(y));

@@ -228,6 +228,12 @@ struct NetSession {
     std::map<std::string, NetMapOption> mapOption;
     std::map<std::string, NetMapConn> mMapConn;
     std::map<std::string, std::vector<std::string>> mMiniMapConn;
+    // The cross-map walk: the rest of the route (the target map first, the next map to enter last),
+    // whether it runs, and its target map and tile.
+    std::vector<std::string> mCrossMapPath;
+    bool mCrossAutoMove = false;
+    std::string mTargetMap;
+    int32_t mTargetMapX = 0, mTargetMapY = 0;
     std::vector<NetMiniNpc> mMiniNpc;
     std::vector<NetMonGen> mMapMonGen;
     std::string mMapMonGenId;
@@ -313,6 +319,11 @@ struct NetSession {
     std::vector<SkillDesp> m_skillsDesp;
     std::map<int32_t, netSkill> m_netSkill;
     bool m_bBanYueOn = false, m_bCiShaOn = false;
+    // The armed ground skill; the skill the skill wheel queued during automatic fighting.
+    std::optional<int32_t> mSelectGridSkill, mCDWaitNextSKill;
+    // The last selected ghost and the first attack after a new selection (the scene's selection sets them).
+    int64_t mLastAimGhost = 0;
+    bool mChangeAimFirst = false;
     bool mLiehuoAction = false;
     int32_t mLiehuoType = 0;
     std::map<int32_t, int64_t> mSkillCDTime, mPublicCDTime;
@@ -324,9 +335,6 @@ struct NetSession {
     // Our start value: no mode confirmed yet (outside the mode table).
     int32_t mAttackMode = 0;
     std::map<uint32_t, MonsterOwner> mMonsterOwner;
-    // The last ghost selected and whether it changed with that selection (the default-skill choice).
-    int64_t mLastAimGhost = 0;
-    bool mChangeAimFirst = false;
     // Our start value: no pet state received yet, so no automatic summoning before the server says 0.
     int32_t mSlaveState = -1;
     int32_t m_nCountDownDelay = 0;
@@ -635,6 +643,9 @@ public:
     // --- skills, cool-downs and shortcuts
     void UseSkill(int32_t skillId, int32_t x, int32_t y, uint32_t targetId);
     void Turn(int32_t dir);
+    // One step of the own character onto (x, y) facing dir: cReqWalk at walk pace, cReqRun at run pace.
+    void Walk(int32_t x, int32_t y, int32_t dir);
+    void Run(int32_t x, int32_t y, int32_t dir);
     void SaveShortcut(bool notDispatch = false);
     void checkSkillRedPoint();
 

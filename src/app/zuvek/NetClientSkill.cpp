@@ -1,5 +1,5 @@
 // Skills: descriptions, learned skills, the cast request with its checks, cool-downs, charged
-// strikes, the turn request, the shortcut bar and the skill red dot.
+// strikes, the turn and step requests, the shortcut bar and the skill red dot.
 #include "app/Const.h"
 #include "app/NetProtocol.h"
 #include "app/Notify.h"
@@ -118,6 +118,22 @@ void NetClientObject::Turn(int32_t dir) {
     if (links.setMainRoleDir)
         links.setMainRoleDir(dir);
     core::ByteArray& ba = BuildBA(NetProtocol::cReqTurn);
+    ba.writeInt(dir);
+    sendMsg(ba);
+}
+
+void NetClientObject::Walk(int32_t x, int32_t y, int32_t dir) {
+    core::ByteArray& ba = BuildBA(NetProtocol::cReqWalk);
+    ba.writeInt(x);
+    ba.writeInt(y);
+    ba.writeInt(dir);
+    sendMsg(ba);
+}
+
+void NetClientObject::Run(int32_t x, int32_t y, int32_t dir) {
+    core::ByteArray& ba = BuildBA(NetProtocol::cReqRun);
+    ba.writeInt(x);
+    ba.writeInt(y);
     ba.writeInt(dir);
     sendMsg(ba);
 }
