@@ -15,8 +15,7 @@ void TipsAddFriend::initView(TipRecord& self, const NotifyEvent& event) {
         if (auto param = event.fields.find("param"); param != event.fields.end() && param->is_object())
             name = text(*param, "pName");
     const std::string applicant = name.value_or("");
-    if (auto l = child<host::Text>(self, "lblname"))
-        l->setString(applicant);
+    setLabel(self, "lblname", applicant);
     onTap(child<host::Widget>(self, "btn_agree"), [key, applicant] {
         NetClient.FriendApplyAgree(applicant, 1);
         hideTips(key);

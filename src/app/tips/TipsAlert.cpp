@@ -3,7 +3,6 @@
 #include "app/tips/TipsConfirm.h"
 #include "app/ui/UIRichLabel.h"
 #include "app/zuvek/GameColourRules.h"
-#include "host/Button.h"
 #include "host/Text.h"
 #include "host/Utf8.h"
 
@@ -22,19 +21,8 @@ void TipsAlert::initView(TipRecord& self, const NotifyEvent& event) {
         return;
     const std::string key = self.str;
     host::WidgetPtr box = checkBoxOf(self, {120, 120});
-    std::optional<std::string> checkKey;
-    if (auto it = event.fields.find("checkBox"); it != event.fields.end() && it->is_string())
-        checkKey = it->get<std::string>();
-
-    if (auto button = child<host::Button>(self, "btnConfirm")) {
-        button->setTitleText(text(event.fields, "btnConfirm").value_or("是"));
-        std::function<void()> cb;
-        if (const auto* f = event.ref<std::function<void()>>("confirmCallBack"))
-            cb = *f;
-        std::weak_ptr<host::Widget> weakBox = box;
-        onTap(button,
-              [key, cb, checkKey, weakBox] { TipsConfirmUtil::press(key, cb ? &cb : nullptr, checkKey, weakBox); });
-    }
+    const std::optional<std::string> checkKey = TipsConfirmUtil::checkKeyOf(event);
+    TipsConfirmUtil::bindButton(self, "btnConfirm", event, "是", "confirmCallBack", checkKey, box);
 
     auto message = event.fields.find("lblConfirm");
     auto label = child<host::Text>(self, "lbl_confirm_content");

@@ -29,6 +29,26 @@ void press(const std::string& tipKey, const std::function<void()>* callback, con
     hideTips(tipKey);
 }
 
+std::optional<std::string> checkKeyOf(const NotifyEvent& event) {
+    auto it = event.fields.find("checkBox");
+    if (it != event.fields.end() && it->is_string())
+        return it->get<std::string>();
+    return std::nullopt;
+}
+
+void bindButton(const TipRecord& self, const char* name, const NotifyEvent& event, const std::string& fallback,
+                const char* callback, const std::optional<std::string>& checkKey, const host::WidgetPtr& box) {
+    auto button = child<host::Button>(self, name);
+    if (!button)
+        return;
+    button->setTitleText(text(event.fields, name).value_or(fallback));
+    std::function<void()> cb;
+    if (const auto* f = event.ref<std::function<void()>>(callback))
+        cb = *f;
+    std::weak_ptr<host::Widget> weakBox = box;
+    onTap(button, [key = self.str, cb, checkKey, weakBox] { press(key, cb ? &cb : nullptr, checkKey, weakBox); });
+}
+
 bool applyRemembered(const std::string& tipKey, const NotifyEvent& event, const std::optional<std::string>& checkKey,
                      const host::WidgetPtr& box) {
     if (!checkKey)
@@ -51,29 +71,11 @@ void TipsConfirm::initView(TipRecord& self, const NotifyEvent& event) {
     const std::string key = self.str;
     onTap(child<host::Widget>(self, "panel_close"), [key] { hideTips(key); });
     host::WidgetPtr box = checkBoxOf(self, {240, 140});
-    std::optional<std::string> checkKey;
-    if (auto it = event.fields.find("checkBox"); it != event.fields.end() && it->is_string())
-        checkKey = it->get<std::string>();
-
-    struct Btn {
-        const char* name;
-        const char* field;
-        std::string_view fallback;
-        const char* callback;
-    };
-    for (const Btn& b : {Btn{"btnConfirm", "btnConfirm", Const::str_titletext_confirm, "confirmCallBack"},
-                         Btn{"btnCancel", "btnCancel", Const::str_titletext_cancel, "cancelCallBack"}}) {
-        auto button = child<host::Button>(self, b.name);
-        if (!button)
-            continue;
-        button->setTitleText(text(event.fields, b.field).value_or(std::string(b.fallback)));
-        std::function<void()> cb;
-        if (const auto* f = event.ref<std::function<void()>>(b.callback))
-            cb = *f;
-        std::weak_ptr<host::Widget> weakBox = box;
-        onTap(button,
-              [key, cb, checkKey, weakBox] { TipsConfirmUtil::press(key, cb ? &cb : nullptr, checkKey, weakBox); });
-    }
+    const std::optional<std::string> checkKey = TipsConfirmUtil::checkKeyOf(event);
+    TipsConfirmUtil::bindButton(self, "btnConfirm", event, std::string(Const::str_titletext_confirm), "confirmCallBack",
+                                checkKey, box);
+    TipsConfirmUtil::bindButton(self, "btnCancel", event, std::string(Const::str_titletext_cancel), "cancelCallBack",
+                                checkKey, box);
 
     auto message = event.fields.find("lblConfirm");
     if (message != event.fields.end() && message->is_string()) {

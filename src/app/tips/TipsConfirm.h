@@ -16,6 +16,11 @@ namespace TipsConfirmUtil {
 // remembered under its key, then the tip closes.
 void press(const std::string& tipKey, const std::function<void()>* callback, const std::optional<std::string>& checkKey,
            const std::weak_ptr<host::Widget>& box);
+// The check-box key of the event, when it is a text.
+std::optional<std::string> checkKeyOf(const NotifyEvent& event);
+// Titles a button from the event (or the fallback) and binds it to press with its callback.
+void bindButton(const TipRecord& self, const char* name, const NotifyEvent& event, const std::string& fallback,
+                const char* callback, const std::optional<std::string>& checkKey, const host::WidgetPtr& box);
 // Step 5: the box shows when there is a key; a remembered key confirms at once and closes the
 // tip. True when the tip closed.
 bool applyRemembered(const std::string& tipKey, const NotifyEvent& event, const std::optional<std::string>& checkKey,

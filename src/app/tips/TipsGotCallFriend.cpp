@@ -17,8 +17,7 @@ void TipsGotCallFriend::initView(TipRecord& self, const NotifyEvent& event) {
         return;
     const std::string key = self.str;
     const std::string name = text(event.fields, "playerName").value_or("");
-    if (auto l = child<host::Text>(self, "lblname"))
-        l->setString(name);
+    setLabel(self, "lblname", name);
     onTap(child<host::Widget>(self, "btn_agree"), [key, name] { answer(key, name, "agree"); });
     onTap(child<host::Widget>(self, "btn_refuse"), [key, name] { answer(key, name, "refuse"); });
 

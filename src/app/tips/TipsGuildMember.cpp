@@ -39,8 +39,7 @@ void TipsGuildMember::initView(TipRecord& self, const NotifyEvent& event) {
     const std::string key = self.str;
     const std::string name = text(event.fields, "memberName").value_or("");
     nlohmann::json data = event.fields.value("data", nlohmann::json());
-    if (auto l = child<host::Text>(self, "lbl_player_name"))
-        l->setString(name);
+    setLabel(self, "lbl_player_name", name);
     auto bind = [&](const char* button, std::function<void()> action) {
         onTap(child<host::Widget>(self, button), [key, action = std::move(action)] {
             action();

@@ -7,11 +7,17 @@
 #include "app/util/NumberText.h"
 #include "app/zuvek/NetClient.h"
 #include "host/CheckBox.h"
+#include "host/Text.h"
 
 namespace TipsModuleUtil {
 
 void hideTips(const std::string& key) {
     NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_HIDE_TIPS, {{"str", key}}));
+}
+
+void setLabel(const TipRecord& self, const std::string& name, const std::string& value) {
+    if (auto l = child<host::Text>(self, name))
+        l->setString(value);
 }
 
 void onTap(const host::WidgetPtr& widget, std::function<void()> action) {

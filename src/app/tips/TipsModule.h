@@ -39,6 +39,8 @@ template <class T> std::shared_ptr<T> child(const TipRecord& self, const std::st
         return nullptr;
     return std::dynamic_pointer_cast<T>(self.xmlTips->findByName(name));
 }
+// Sets the text of the tip's label of that name; nothing when there is none.
+void setLabel(const TipRecord& self, const std::string& name, const std::string& value);
 // Binds a tap through the shared button handler (click sound); nothing for a missing widget.
 void onTap(const host::WidgetPtr& widget, std::function<void()> action);
 // A text field of the event: strings as they are, numbers as their decimal text, else nothing.

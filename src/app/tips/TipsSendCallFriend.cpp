@@ -14,10 +14,8 @@ void TipsSendCallFriend::initView(TipRecord& self, const NotifyEvent& event) {
         return;
     const std::string key = self.str;
     const std::string name = text(event.fields, "playerName").value_or("");
-    if (auto l = child<host::Text>(self, "lblname"))
-        l->setString(name);
-    if (auto l = child<host::Text>(self, "lblvcoin"))
-        l->setString(text(event.fields, "vcoin").value_or("0"));
+    setLabel(self, "lblname", name);
+    setLabel(self, "lblvcoin", text(event.fields, "vcoin").value_or("0"));
     onTap(child<host::Widget>(self, "btn_call"), [key, name] {
         // A confirmation time in the future counts as no time elapsed.
         int64_t elapsed = std::max<int64_t>(0, host::Clock::wallSeconds() - NetClient.lastCallFriendTime);
