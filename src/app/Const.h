@@ -645,8 +645,7 @@ inline constexpr std::size_t tipKeys = 32;               // keys of tipsMsg
 inline constexpr std::size_t tipEntries = 50;            // entries of one bottom-tip list
 inline constexpr std::size_t tipBytes = 64u << 10;       // bytes of one bottom-tip list
 inline constexpr std::size_t alertEntries = 200;         // entries of a marquee or centre notice queue
-// The stack kinds' queues ("alert", "mid", "right", "map"): the bands read only their newest text.
-inline constexpr std::size_t alertStackEntries = 20;
+inline constexpr std::size_t alertStackEntries = 20;     // entries of the alert, mid, right and map queues
 inline constexpr std::size_t alertBytes = 64u << 10;     // bytes of one notice queue
 inline constexpr std::size_t funcEntries = 4096;         // opened functions in m_func, all kinds
 inline constexpr std::size_t funcBytes = 512u << 10;     // bytes of m_func
