@@ -103,6 +103,17 @@ TEST_F(Bands, MarqueeNoticesQueuedBeforeThePartAreReplayedInOrder) {
     EXPECT_EQ(UIAnimation::queueOf(*band("post_bg"))->size(), 2u);
 }
 
+TEST_F(Bands, ABandKeepsItsMovingTextAndTheNewestWaitingOnes) {
+    start();
+    for (int i = 0; i < 30; ++i)
+        NetClient.alertLocalMsg("公告" + std::to_string(i), "post");
+    const auto* q = UIAnimation::queueOf(*band("post_bg"));
+    ASSERT_EQ(q->size(), UIAnimation::kQueueCap);
+    EXPECT_EQ(q->front().msg, "公告0") << "the moving one";
+    EXPECT_EQ((*q)[1].msg, "公告11");
+    EXPECT_EQ(q->back().msg, "公告29");
+}
+
 TEST_F(Bands, MapNoticesAndUnknownKindsDrawNothing) {
     start();
     NetClient.alertLocalMsg("比奇城", "map");

@@ -115,6 +115,8 @@ void onMessage(const NoticeDrawParam& param) {
     auto& q = queue(*band);
     if (param.msg)
         q.push_back({*param.msg, param.onClick});
+    while (q.size() > kQueueCap)
+        q.erase(q.begin() + (lastMsg(*band) ? 1 : 0));
     clipOf(*band);
     drawNext(band, param);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include "app/ui/UIAlertAttrPlus.h"
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <string>
@@ -15,6 +16,8 @@ inline constexpr const char* kLastMsg = "lastMsg";
 inline constexpr float kFontSize = 22;
 inline constexpr float kSpeed = 100; // pixels per second across the horizontal band
 inline constexpr int kEffectId = 88812;
+// Our cap on a band's waiting texts: beyond it the oldest waiting one goes (the moving one stays).
+inline constexpr std::size_t kQueueCap = 20;
 
 struct MarqueeEntry {
     std::string msg;
