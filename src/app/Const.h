@@ -642,9 +642,10 @@ inline constexpr int min_mount_open_level = 40; // our choice
 namespace CAP {
 // All caps together hold about 20 MB, the size of the client at rest.
 inline constexpr std::size_t tipKeys = 32;               // keys of tipsMsg
-inline constexpr std::size_t tipEntries = 100;           // entries of one bottom-tip list
+inline constexpr std::size_t tipEntries = 50;            // entries of one bottom-tip list
 inline constexpr std::size_t tipBytes = 64u << 10;       // bytes of one bottom-tip list
-inline constexpr std::size_t alertEntries = 200;         // entries of one of the eight notice queues
+inline constexpr std::size_t alertEntries = 200;         // entries of a marquee or centre notice queue
+inline constexpr std::size_t alertStackEntries = 20;     // entries of the alert, mid, right and map queues
 inline constexpr std::size_t alertBytes = 64u << 10;     // bytes of one notice queue
 inline constexpr std::size_t funcEntries = 4096;         // opened functions in m_func, all kinds
 inline constexpr std::size_t funcBytes = 512u << 10;     // bytes of m_func

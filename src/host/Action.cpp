@@ -118,11 +118,13 @@ std::shared_ptr<MoveBy> MoveBy::create(double seconds, Vec2 delta) {
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    m_start = target->getPosition();
+    m_start = m_previous = target->getPosition();
 }
 
 void MoveBy::update(double t) {
-    m_target->setPosition(m_start + m_delta * static_cast<float>(std::min(t, 1.0)));
+    m_start = m_start + (m_target->getPosition() - m_previous);
+    m_previous = m_start + m_delta * static_cast<float>(std::min(t, 1.0));
+    m_target->setPosition(m_previous);
 }
 
 std::shared_ptr<ScaleTo> ScaleTo::create(double seconds, float scale) {

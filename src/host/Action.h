@@ -163,6 +163,8 @@ private:
     Vec2 m_start, m_end;
 };
 
+// Relative moves stack: a move made meanwhile by something else (another MoveBy, a setPosition)
+// is kept, so two moves running together add up.
 class MoveBy : public ActionInterval {
 public:
     static std::shared_ptr<MoveBy> create(double seconds, Vec2 delta);
@@ -171,7 +173,7 @@ public:
     void update(double t) override;
 
 private:
-    Vec2 m_start, m_delta;
+    Vec2 m_start, m_previous, m_delta;
 };
 
 class ScaleTo : public ActionInterval {

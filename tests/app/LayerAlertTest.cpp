@@ -15,7 +15,7 @@ struct Alert : utiltest::UtilWidgetFixture {
         frames(1);
         events.clear();
     }
-    ~Alert() override { LayerAlert::links = {}; }
+    ~Alert() override { NetClient.msgMid.reset(); }
 
     void ask(NotifyEvent e) { NetClient.dispatchEvent(e); }
     NotifyEvent request(const std::string& kind, bool visible) {
@@ -212,15 +212,17 @@ TEST_F(Alert, KindsWithoutDialogsAndTheAllKind) {
 }
 
 TEST_F(Alert, AttrPlusFloatsOnTheMessageLayerAndListenersGoWithTheLayer) {
-    std::vector<host::Widget*> hosts;
-    LayerAlert::links.attrPlus = [&](const host::WidgetPtr& h, const NotifyEvent&) { hosts.push_back(h.get()); };
-    ask(NotifyEvent(Notify::EVENT_MAIN_ATTR_PLUS));
-    ASSERT_EQ(hosts.size(), 1u);
-    EXPECT_EQ(hosts[0], LayerAlert::state().msgLayer.lock().get());
+    auto msgLayer = LayerAlert::state().msgLayer.lock();
+    ASSERT_TRUE(msgLayer);
+    const size_t before = msgLayer->getChildrenCount();
+    NetClient.msgMid = std::deque<std::string>{"+攻击:5"};
+    ask(NotifyEvent(Notify::EVENT_MAIN_ATTR_PLUS, {{"firstInQueue", true}}));
+    EXPECT_EQ(msgLayer->getChildrenCount(), before + 1) << "the rise floats on the message layer";
     layer->removeFromParent();
+    NetClient.msgMid->push_back("+防御:3");
     ask(NotifyEvent(Notify::EVENT_MAIN_ATTR_PLUS));
     ask(request("hint", true));
-    EXPECT_EQ(hosts.size(), 1u);
+    EXPECT_EQ(NetClient.msgMid->size(), 2u) << "no listener is left to float it";
     EXPECT_EQ(NetClient.listenerCount(Notify::EVENT_PANEL_ON_ALERT), 1u) << "only the fixture's recorder";
 }
 

@@ -173,9 +173,11 @@ TEST_F(Hostile, EveryServerFilledListDropsItsOldestAtTheCap) {
     EXPECT_EQ(net.tipsMsg["tip_red_packet"].front(), over - Const::CAP::tipEntries);
     EXPECT_EQ(net.tipsMsg["tip_red_packet"].back(), over - 1);
     EXPECT_EQ(net.tipsMsg.size(), Const::CAP::tipKeys);
-    for (auto* q : {&net.m_alertListAlert, &net.m_alertListMid, &net.m_alertListBottom}) {
-        ASSERT_EQ(q->size(), Const::CAP::alertEntries);
-        EXPECT_EQ(q->front(), "notice " + std::to_string(over - Const::CAP::alertEntries));
+    for (auto [q, cap] : {std::pair{&net.m_alertListAlert, Const::CAP::alertStackEntries},
+                          std::pair{&net.m_alertListMid, Const::CAP::alertStackEntries},
+                          std::pair{&net.m_alertListBottom, Const::CAP::alertEntries}}) {
+        ASSERT_EQ(q->size(), cap);
+        EXPECT_EQ(q->front(), "notice " + std::to_string(over - cap));
         EXPECT_EQ(q->back(), "notice " + std::to_string(over - 1));
     }
     // A notice over the queue's byte cap is neither kept nor shown.
@@ -191,7 +193,8 @@ TEST_F(Hostile, EveryServerFilledListDropsItsOldestAtTheCap) {
     EXPECT_EQ(logsWith("notice queue alert over its cap"), 1u);
     host::Clock::advance(61);
     feed(alert(1, "late"));
-    EXPECT_EQ(logsWith("net: notice queue alert over its cap, 100 oldest dropped"), 1u);
+    const size_t later = over - Const::CAP::alertStackEntries; // all drops after the first line, and the late one
+    EXPECT_EQ(logsWith("net: notice queue alert over its cap, " + std::to_string(later) + " oldest dropped"), 1u);
     for (const auto& l : logs)
         EXPECT_EQ(l.find('\n'), std::string::npos);
 }

@@ -169,6 +169,21 @@ TEST_F(Actions, TweensReachTheirEndValuesExactly) {
     EXPECT_TRUE(n->isVisible());
 }
 
+TEST_F(Actions, RelativeMovesRunningTogetherAddUp) {
+    auto n = addNode();
+    n->runAction(MoveBy::create(0.5, {0, 40}));
+    director().stepFrames(15);
+    n->runAction(MoveBy::create(0.5, {0, 40}));
+    director().stepFrames(60);
+    EXPECT_NEAR(n->getPositionY(), 80, 1e-3);
+    n->runAction(MoveBy::create(0.5, {10, 0}));
+    director().stepFrames(15);
+    n->setPosition(n->getPositionX(), 0); // moved meanwhile: the move keeps it
+    director().stepFrames(30);
+    EXPECT_NEAR(n->getPositionX(), 10, 1e-3);
+    EXPECT_NEAR(n->getPositionY(), 0, 1e-3);
+}
+
 TEST_F(Actions, EasesKeepEndpointsAndShapeTheMiddle) {
     struct Case {
         const char* name;

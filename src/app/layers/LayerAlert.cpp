@@ -3,6 +3,7 @@
 #include "app/Const.h"
 #include "app/GameEvent.h"
 #include "app/Notify.h"
+#include "app/ui/UIAlertAttrPlus.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/ui/UIRichLabel.h"
@@ -320,8 +321,8 @@ void handleAlertClose() {
 
 void handleAttrPlus(const NotifyEvent& record) {
     auto msgLayer = live(g_state.msgLayer);
-    if (msgLayer && links.attrPlus)
-        links.attrPlus(msgLayer, record);
+    if (msgLayer)
+        UIAlertAttrPlus::handleValueChange(msgLayer, record);
 }
 
 void exit() {

@@ -23,13 +23,6 @@ inline constexpr double kWelcomeGuideDelay = 3;
 inline constexpr const char* kTipsFont = "<font color=#f1e8d0>";
 inline constexpr float kTipsFontSize = 16;
 
-// Neighbours that are not part of this layer; empty ones do nothing.
-struct Links {
-    // UIAlertAttrPlus.handleValueChange(host, record): floats the newest attribute-change line.
-    std::function<void(const host::WidgetPtr& host, const NotifyEvent& record)> attrPlus;
-};
-inline Links links;
-
 // The parts built by the latest init(); the dialogs appear at their first request.
 struct State {
     std::weak_ptr<host::Widget> layer, backdrop, msgLayer;

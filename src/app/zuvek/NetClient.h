@@ -215,6 +215,8 @@ struct NetSession {
     std::string mBlackBoardTitle, mBlackBoardMsg;
     // Bottom tips: tip key to its pending entries.
     std::map<std::string, std::vector<nlohmann::json>> tipsMsg;
+    // "Do not show again" choices of the confirm and alert tips by check-box key.
+    std::map<std::string, bool> AlertCheckbox;
 
     // Chat: the history (oldest first), horn lines, the last channel used and the last world message.
     std::vector<netChat> mChatHistroy;

@@ -102,9 +102,11 @@ void NetClientObject::alertLocalMsg(const std::string& msg, const std::string& m
         return;
     }
     queue->push_back(text);
+    const bool stacked = kind == "alert" || kind == "mid" || kind == "right" || kind == "map";
     util::trimToCap(
-        *queue, {Const::CAP::alertEntries, Const::CAP::alertBytes}, util::Oldest::Front,
-        [](const std::string& t) { return t.size() + util::kJsonValueBytes; }, m_capLog, "notice queue " + kind);
+        *queue, {stacked ? Const::CAP::alertStackEntries : Const::CAP::alertEntries, Const::CAP::alertBytes},
+        util::Oldest::Front, [](const std::string& t) { return t.size() + util::kJsonValueBytes; }, m_capLog,
+        "notice queue " + kind);
     if (!param.is_object() && !param.is_array())
         param = json::object();
     if (param.is_object())

@@ -5,6 +5,9 @@
 #include "app/config/ItemConfig.h"
 #include "app/layers/LayerAlert.h"
 #include "app/layers/LayerLoading.h"
+#include "app/tips/UITipsManager.h"
+#include "app/ui/UIInfoPart.h"
+#include "app/ui/UINewsManager.h"
 #include "app/ui/UIScrollFight.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
@@ -33,6 +36,15 @@ void resetScrollFight() {
 }
 void resetLayerLoading() {
     LayerLoading::state() = LayerLoading::State{};
+}
+void resetTipsManager() {
+    UITipsManager::reset();
+}
+void resetInfoPart() {
+    UIInfoPart::reset();
+}
+void resetNewsManager() {
+    UINewsManager::reset();
 }
 void resetLayerAlert() {
     LayerAlert::state() = LayerAlert::State{};
@@ -63,8 +75,8 @@ constexpr ReloadEntry kList[] = {
     {"src/app/ui/UIRightBottom", nullptr},
     {"src/app/ui/UIRightTop", nullptr},
     {"src/app/ui/UITopCenter", nullptr},
-    {"src/app/ui/UIAnimation", nullptr},
-    {"src/app/ui/UIInfoPart", nullptr},
+    {"src/app/ui/UIAnimation", noModuleState},
+    {"src/app/ui/UIInfoPart", resetInfoPart},
     {"src/app/ui/UIAttackModel", nullptr},
     {"src/app/ui/UISkillModel", nullptr},
     {"src/app/ui/UIPropModel", nullptr},
@@ -79,13 +91,13 @@ constexpr ReloadEntry kList[] = {
     {"src/app/ui/UIRecycleView", noModuleState},
     {"src/app/ui/UIAsyncPageView", noModuleState},
     {"src/app/ui/UIExtendModel", nullptr},
-    {"src/app/ui/UINewsManager", nullptr},
+    {"src/app/ui/UINewsManager", resetNewsManager},
     {"src/app/ui/UIPixesGhost", noModuleState},
     {"src/app/ui/UIItem", nullptr},
     {"src/app/ui/UIList", noModuleState},
     {"src/app/ui/UIBottomTipManager", nullptr},
     {"src/app/ui/UIRichLabel", noModuleState},
-    {"src/app/ui/AlertCheckbox", nullptr},
+    {"src/app/ui/AlertCheckbox", noModuleState},
     {"src/app/ui/UILoadingBar", noModuleState},
     {"src/app/ui/UIScrollFight", resetScrollFight},
     {"src/app/MainRole", nullptr},
@@ -94,10 +106,10 @@ constexpr ReloadEntry kList[] = {
     {"src/app/mixData", nullptr},
     {"src/app/manager/HttpManager", nullptr},
     {"src/app/ui/UIProgressBar", noModuleState},
-    {"src/app/ui/UIAlertAttrPlus", nullptr},
+    {"src/app/ui/UIAlertAttrPlus", noModuleState},
     {"src/app/ui/UITableView", noModuleState},
     {"src/app/ui/UITab", noModuleState},
-    {"src/app/tips/UITipsManager", nullptr},
+    {"src/app/tips/UITipsManager", resetTipsManager},
     {"src/app/layers/LayerTips", nullptr},
     {"src/app/layers/LayerTouch", nullptr},
     {"src/app/layers/LayerVoice", nullptr},

@@ -1,0 +1,58 @@
+// The contract of a pop-up tip: the tips manager builds a fresh module for every build of a tip,
+// hands it the tip record and the show event, and forgets it when the tip goes.
+#pragma once
+#include "app/NotifyEvent.h"
+#include "host/Widget.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+// What the manager knows of the tip on screen: its key and the root of its layout (absent when
+// the layout did not load). Modules keep their own fields in themselves.
+struct TipRecord {
+    std::string str;
+    host::WidgetPtr xmlTips;
+};
+
+class TipsModule {
+public:
+    virtual ~TipsModule() = default;
+    // Fills the tip; runs once per build after the root is on the layer and the record is the
+    // built tip. It may close its own tip (the manager is re-entered): touch no widget after that.
+    virtual void initView(TipRecord& self, const NotifyEvent& event) = 0;
+    // Whether closeCall runs when the tip is hidden by its key.
+    virtual bool hasCloseCall() const { return false; }
+    virtual void closeCall(TipRecord& self) { (void)self; }
+};
+
+using TipsModuleFactory = std::function<std::unique_ptr<TipsModule>()>;
+
+namespace TipsModuleUtil {
+
+// Closes the tip of that key (EVENT_HIDE_TIPS through the hub).
+void hideTips(const std::string& key);
+// The widget of that name under the tip's root, as kind T; null when absent or of another kind.
+template <class T> std::shared_ptr<T> child(const TipRecord& self, const std::string& name) {
+    if (!self.xmlTips || self.xmlTips->isReleased())
+        return nullptr;
+    return std::dynamic_pointer_cast<T>(self.xmlTips->findByName(name));
+}
+// Sets the text of the tip's label of that name; nothing when there is none.
+void setLabel(const TipRecord& self, const std::string& name, const std::string& value);
+// Binds a tap through the shared button handler (click sound); nothing for a missing widget.
+void onTap(const host::WidgetPtr& widget, std::function<void()> action);
+// A text field of the event: strings as they are, numbers as their decimal text, else nothing.
+std::optional<std::string> text(const nlohmann::json& fields, const std::string& key);
+// Sends a server-script request with the JSON text of the object.
+void sendScript(const std::string& path, const nlohmann::json& object);
+
+} // namespace TipsModuleUtil
+
+namespace TipsModuleUtil {
+// The "do not show again" box of a tip: its own widget "checkBox", or a new hidden AlertCheckbox
+// placed at `at` and named so. Needs a root.
+host::WidgetPtr checkBoxOf(const TipRecord& self, host::Vec2 at);
+bool isTicked(const host::WidgetPtr& box);
+} // namespace TipsModuleUtil

@@ -1,0 +1,237 @@
+#include "app/tips/UITipsManager.h"
+
+#include "app/Notify.h"
+#include "app/tips/TipsAddFriend.h"
+#include "app/tips/TipsAlert.h"
+#include "app/tips/TipsConfirm.h"
+#include "app/tips/TipsCreateGuild.h"
+#include "app/tips/TipsEnemyTrack.h"
+#include "app/tips/TipsFriendOperate.h"
+#include "app/tips/TipsGotCallFriend.h"
+#include "app/tips/TipsGuildMember.h"
+#include "app/tips/TipsRevenge.h"
+#include "app/tips/TipsSendCallFriend.h"
+#include "app/ui/UILayoutLoader.h"
+#include "app/util/Encoding.h"
+#include "app/zuvek/NetClient.h"
+#include "host/Display.h"
+#include "host/Log.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace UITipsManager {
+namespace {
+
+State g_state;
+
+template <class T> TipsModuleFactory make() {
+    return [] { return std::make_unique<T>(); };
+}
+
+std::map<std::string, TipsRow>& rows() {
+    static std::map<std::string, TipsRow> table = {
+        {"confirm", {"TipsConfirm", "TipsConfirm", false, make<TipsConfirm>()}},
+        {"alert", {"TipsAlert", "TipsAlert", false, make<TipsAlert>()}},
+        {"sendCallFriend", {"TipsSendCallFriend", "TipsSendCallFriend", false, make<TipsSendCallFriend>()}},
+        {"gotCallFriend", {"TipsGotCallFriend", "TipsGotCallFriend", false, make<TipsGotCallFriend>()}},
+        {"addFriend", {"TipsAddFriend", "TipsAddFriend", false, make<TipsAddFriend>()}},
+        {"revenge", {"TipsRevenge", "TipsRevenge", false, make<TipsRevenge>()}},
+        {"enemytrack", {"TipsEnemyTrack", "TipsEnemyTrack", false, make<TipsEnemyTrack>()}},
+        {"friendOperate", {"TipsFriendOperate", "TipsPlayerOperate", false, make<TipsFriendOperate>()}},
+        {"useItem", {"TipsUseItem", "TipsUseItem", false, {}}},
+        {"createGuild", {"TipsCreateGuild", "TipsCreateGuild", false, make<TipsCreateGuild>()}},
+        {"guildMember", {"TipsGuildMember", "TipsGuildMember", false, make<TipsGuildMember>()}},
+        {"quickBuy", {"TipsQuickBuy", "TipsQuickBuy", false, {}}},
+        {"kingcity", {"TipsKingCityStamp", "TipsKingCityStamp", false, {}}},
+        {"compose", {"TipsCompose", "TipsCompose", false, {}}},
+        {"welcome", {"TipsWelcome", "TipsWelcome", false, {}}},
+        {"taskFly", {"TipsFly", "TipsFly", false, {}}},
+        {"achieveComplete", {"TipsAchieveComplete", "TipsAchieveComplete", true, {}}},
+        {"defendResult", {"TipsDefendResult", "TipsDefendResult", false, {}}},
+        {"funOpen", {"TipsOpenFun", "TipsOpenFun", false, {}}},
+    };
+    return table;
+}
+
+host::WidgetPtr live(const std::weak_ptr<host::Widget>& w) {
+    auto p = w.lock();
+    return host::Node::isNull(p) ? nullptr : p;
+}
+
+// A key for the log: server text is shown only when it is a plain name.
+std::string loggable(const std::string& key) {
+    bool plain = key.size() <= 40 && std::all_of(key.begin(), key.end(), [](unsigned char c) {
+                     return std::isalnum(c) || c == '_' || c == '.' || c == '-';
+                 });
+    return plain ? "\"" + key + "\"" : std::string("(not a name)");
+}
+
+std::string keyOf(const NotifyEvent& event) {
+    return event.get<std::string>("str", "");
+}
+
+// Removes the built tip's widget (when it still exists) and forgets it; its closeCall is the
+// caller's business.
+void dropBuilt() {
+    if (g_state.tipsCached && !host::Node::isNull(g_state.tipsCached->xmlTips))
+        g_state.tipsCached->xmlTips->removeFromParent();
+    g_state.built = false;
+    g_state.builtKey.clear();
+    g_state.tipsCached.reset();
+    g_state.builtModule.reset();
+}
+
+// Steps 2 and 3 of a hide: the entry leaves, then the front is built or the layer hidden.
+void removeEntryAndShowNext(const std::string& key) {
+    auto& q = g_state.eventQuene;
+    for (auto it = q.begin(); it != q.end(); ++it)
+        if (keyOf(*it) == key) {
+            q.erase(it);
+            break;
+        }
+    showNextTips();
+}
+
+void hide(const std::string& key) {
+    if (g_state.built && g_state.builtKey == key) {
+        auto module = g_state.builtModule;
+        auto record = g_state.tipsCached;
+        if (module && record && module->hasCloseCall())
+            module->closeCall(*record);
+        // closeCall may have re-entered the manager: forget only what is still this tip.
+        if (g_state.tipsCached == record)
+            dropBuilt();
+    }
+    removeEntryAndShowNext(key);
+}
+
+} // namespace
+
+const std::map<std::string, TipsRow>& tipsConfig() {
+    return rows();
+}
+
+void setTipsFactory(const std::string& key, TipsModuleFactory factory) {
+    auto it = rows().find(key);
+    if (it != rows().end())
+        it->second.factory = std::move(factory);
+}
+
+State& state() {
+    return g_state;
+}
+
+void reset() {
+    dropBuilt();
+    g_state = State{};
+}
+
+host::WidgetPtr init() {
+    auto& display = host::Display::getInstance();
+    host::Size size = display.getVisibleSize();
+    host::Vec2 origin = display.getVisibleOrigin();
+    auto layer = host::Widget::create();
+    layer->setName(kLayerName);
+    layer->setContentSize(size);
+    layer->setAnchorPoint({0.5f, 0.5f});
+    layer->setPosition(origin.x + size.width / 2, origin.y + size.height / 2);
+    layer->setTouchEnabled(true);
+    layer->setSwallowTouches(true);
+    layer->setVisible(false);
+    layer->addClickEventListener([](host::Widget&) { clickLayerTips(); });
+    g_state.layer = layer;
+    // The built tip of an earlier layer went with it.
+    if (g_state.tipsCached && host::Node::isNull(g_state.tipsCached->xmlTips))
+        dropBuilt();
+    NetClient.proxy(layer)
+        .addEventListener(std::string(Notify::EVENT_SHOW_TIPS), handleShowTips)
+        .addEventListener(std::string(Notify::EVENT_HIDE_TIPS), handleHideTips);
+    return layer;
+}
+
+void handleShowTips(const NotifyEvent& event) {
+    auto str = event.fields.find("str");
+    if (str == event.fields.end() || !str->is_string()) {
+        host::log("tips: a show request without a key refused");
+        return;
+    }
+    std::string key = str->get<std::string>();
+    auto row = rows().find(key);
+    if (row == rows().end() || !row->second.factory) {
+        // A tip without a built module would only block the screen.
+        host::log("tips: no tip for key " + loggable(key));
+        return;
+    }
+    if (!g_state.eventQuene.empty() && g_state.built)
+        dropBuilt();
+    g_state.eventQuene.push_front(event);
+    if (g_state.eventQuene.size() > kQueueCap)
+        g_state.eventQuene.pop_back();
+    showTips(g_state.eventQuene.front());
+}
+
+void handleHideTips(const NotifyEvent& event) {
+    auto str = event.fields.find("str");
+    if (str == event.fields.end() || !str->is_string())
+        return;
+    hide(str->get<std::string>());
+}
+
+void showTips(const NotifyEvent& queued) {
+    const NotifyEvent entry = queued; // the queue may change under initView
+    std::string key = keyOf(entry);
+    auto row = rows().find(key);
+    if (row == rows().end() || !row->second.factory)
+        return;
+    std::shared_ptr<TipsModule> module = row->second.factory();
+    auto layer = live(g_state.layer);
+    if (layer)
+        layer->setVisible(true);
+    if (g_state.built && g_state.builtKey == key)
+        dropBuilt();
+    auto record = std::make_shared<TipRecord>();
+    record->str = key;
+    host::WidgetPtr root = UILayoutLoader::load("uilayout/" + row->second.uif + ".uif");
+    if (!root) {
+        host::log("tips: layout " + row->second.uif + " did not load; tip " + key + " dropped");
+        removeEntryAndShowNext(key);
+        return;
+    }
+    root->setAnchorPoint({0.5f, 0.5f});
+    if (layer) {
+        host::Size s = layer->getContentSize();
+        root->setPosition(s.width / 2, s.height / 2);
+        layer->addChild(root);
+    }
+    root->setName("tips" + row->second.name);
+    root->setTouchEnabled(true);
+    root->setSwallowTouches(true);
+    root->setVisible(true);
+    record->xmlTips = root;
+    g_state.built = true;
+    g_state.builtKey = key;
+    g_state.tipsCached = record;
+    g_state.builtModule = module;
+    module->initView(*record, entry);
+}
+
+void showNextTips() {
+    if (!g_state.eventQuene.empty()) {
+        showTips(g_state.eventQuene.front());
+        return;
+    }
+    if (auto layer = live(g_state.layer))
+        layer->setVisible(false);
+}
+
+void clickLayerTips() {
+    if (g_state.eventQuene.empty())
+        return;
+    std::string key = keyOf(g_state.eventQuene.front());
+    auto row = rows().find(key);
+    if (row == rows().end() || !row->second.layerBlock)
+        hide(key);
+}
+
+} // namespace UITipsManager

@@ -1,0 +1,249 @@
+#include "app/ui/UIAlertAttrPlus.h"
+
+#include "app/ui/UIRichLabel.h"
+#include "app/util/Format.h"
+#include "app/zuvek/NetClient.h"
+#include "host/Action.h"
+#include "host/Display.h"
+#include "host/ImageView.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace UIAlertAttrPlus {
+namespace {
+
+template <class T> T userOr(const host::Node& n, const char* key, T fallback) {
+    const T* v = n.getUser<T>(key);
+    return v ? *v : fallback;
+}
+
+Lines& linesOf(host::Node& band) {
+    if (!band.getUser<Lines>(kLines))
+        band.setUserValue(kLines, Lines{});
+    return *const_cast<Lines*>(band.getUser<Lines>(kLines));
+}
+
+std::string coloured(const std::string& markup, const std::optional<std::string>& colour) {
+    auto c = colour ? htmlColour(*colour) : std::nullopt;
+    return c ? "<font color=" + *c + ">" + markup + "</font>" : markup;
+}
+
+// ---- the attribute-rise list
+constexpr int kListLines = 3;
+constexpr float kListSpacing = 40;
+constexpr double kListIdle = 3;
+constexpr float kListFont = 24;
+constexpr float kListX = 1500;
+constexpr const char* kTags = "movingHintTags";
+constexpr const char* kCounter = "curMovingHintAmount";
+
+std::deque<int>& tagsOf(host::Node& layer) {
+    if (!layer.getUser<std::deque<int>>(kTags))
+        layer.setUserValue(kTags, std::deque<int>{});
+    return *const_cast<std::deque<int>*>(layer.getUser<std::deque<int>>(kTags));
+}
+
+std::deque<std::string>& texts() {
+    if (!NetClient.msgMid)
+        NetClient.msgMid.emplace();
+    return *NetClient.msgMid;
+}
+
+void flyIn(host::Widget& layer, const std::string& text) {
+    const float h = host::Display::getInstance().getVisibleSize().height;
+    const float y0 = 0.75f * h - kListSpacing * kListLines;
+    const int n = std::min<int>(static_cast<int>(texts().size()) - 1, kListLines - 1);
+    const float rise = kListSpacing * static_cast<float>(kListLines - std::max(n, 0));
+    const char* colour = !text.empty() && text[0] == '-' ? "#ff3000" : "#30ff00";
+    UIRichLabel::Options o;
+    o.size = {kListFont * static_cast<float>(util::getColorJsonLength(text)) + 60, kListFont};
+    o.outline = {0, 0, 0, 255, 1};
+    auto line = UIRichLabel::create(o);
+    line->setRichLabel(std::string("<font color=") + colour + ">" + text + "</font>", std::nullopt, kListFont);
+    line->setAnchorPoint({0, 0.5f});
+    line->setPosition(kListX, y0);
+    line->setOpacity(0);
+    int tag = userOr<int>(layer, kCounter, 0) + 1;
+    layer.setUserValue(kCounter, tag);
+    line->setTag(tag);
+    tagsOf(layer).push_back(tag);
+    layer.addChild(line);
+    line->runAction(host::Sequence::create(
+        {host::DelayTime::create(0.1),
+         host::Spawn::create({host::MoveBy::create(0.5, {-50, rise}), host::FadeIn::create(0.5)})}));
+}
+
+void flyOut(host::Widget& layer) {
+    if (!texts().empty())
+        texts().pop_front();
+    auto& tags = tagsOf(layer);
+    if (tags.empty())
+        return;
+    int tag = tags.front();
+    tags.pop_front();
+    if (auto line = layer.getChildByTag(tag); line && !line->isReleased())
+        line->runAction(host::Sequence::create({host::FadeOut::create(0.5), host::RemoveSelf::create()}));
+}
+
+void startIdle(const host::WidgetPtr& layer);
+void startShift(const host::WidgetPtr& layer);
+
+void idleStep(const host::WidgetPtr& layer) {
+    layer->stopActionByTag(RUN_BOTTOM);
+    const size_t queued = texts().size();
+    if (queued > kListLines) {
+        if (!layer->getActionByTag(RUN_BOTTOM_STACK))
+            startShift(layer);
+    } else if (queued > 0) {
+        layer->stopActionByTag(RUN_BOTTOM_STACK);
+        for (size_t i = 0; i < queued; ++i)
+            flyOut(*layer);
+    }
+}
+
+void shiftTick(const host::WidgetPtr& layer) {
+    if (texts().size() > kListLines) {
+        flyIn(*layer, texts()[kListLines]);
+        flyOut(*layer);
+        const auto& tags = tagsOf(*layer);
+        for (size_t i = 0; i + 1 < tags.size(); ++i)
+            if (auto line = layer->getChildByTag(tags[i]); line && !line->isReleased())
+                line->runAction(host::MoveBy::create(0.5, {0, kListSpacing}));
+    }
+    if (!layer->getActionByTag(RUN_BOTTOM) && texts().size() <= kListLines + 1)
+        startIdle(layer);
+}
+
+void startIdle(const host::WidgetPtr& layer) {
+    std::weak_ptr<host::Widget> weak = layer;
+    auto a = host::Sequence::create({host::DelayTime::create(kListIdle), host::CallFunc::create([weak] {
+                                         if (auto l = weak.lock())
+                                             idleStep(l);
+                                     })});
+    a->setTag(RUN_BOTTOM);
+    layer->runAction(a);
+}
+
+void startShift(const host::WidgetPtr& layer) {
+    std::weak_ptr<host::Widget> weak = layer;
+    auto a = host::RepeatForever::create(
+        host::Sequence::create({host::DelayTime::create(0.5), host::CallFunc::create([weak] {
+                                    if (auto l = weak.lock())
+                                        shiftTick(l);
+                                })}));
+    a->setTag(RUN_BOTTOM_STACK);
+    layer->runAction(a);
+}
+
+} // namespace
+
+std::optional<std::string> htmlColour(std::string_view colour) {
+    if (!colour.empty() && colour[0] == '#')
+        colour.remove_prefix(1);
+    if (colour.size() != 6 ||
+        !std::all_of(colour.begin(), colour.end(), [](unsigned char c) { return std::isxdigit(c) != 0; }))
+        return std::nullopt;
+    return "#" + std::string(colour);
+}
+
+void ensureBandDefaults(host::Node& band) {
+    if (!band.getUser<int>(kMax))
+        band.setUserValue(kMax, 3);
+    if (!band.getUser<float>(kMargin))
+        band.setUserValue(kMargin, 40.0f);
+    if (!band.getUser<double>(kLife))
+        band.setUserValue(kLife, 3.0);
+    linesOf(band);
+}
+
+std::vector<host::NodePtr> movingHints(const host::Node& band) {
+    std::vector<host::NodePtr> out;
+    if (const Lines* lines = band.getUser<Lines>(kLines))
+        for (const auto& w : *lines)
+            if (auto n = w.lock(); n && !n->isReleased())
+                out.push_back(n);
+    return out;
+}
+
+void handleAttrPlus(const host::WidgetPtr& parent, const NoticeDrawParam& param) {
+    if (host::Node::isNull(parent))
+        return;
+    ensureBandDefaults(*parent);
+    if (!param.msgTable || param.msgTable->empty() || !param.richlabel)
+        return;
+    const std::string& text = param.msgTable->back();
+    const float fontSize = param.fontSize;
+    const float length = static_cast<float>(util::getColorJsonLength(text));
+    UIRichLabel::Options o;
+    o.size = {(fontSize + 2) * length, fontSize};
+    o.outline = param.outline;
+    auto line = UIRichLabel::create(o);
+    line->setAnchorPoint(userOr<host::Vec2>(*parent, kAnchor, {0.5f, 0}));
+    const host::Vec2 pos = param.pos.value_or(host::Vec2{0, 0});
+    line->setPosition(pos.x, 0);
+    parent->addChild(line);
+    host::Size laidOut =
+        line->setRichLabel(coloured(util::clearJsonColor(text), param.htmlcolor), std::nullopt, fontSize);
+
+    if (param.resBg) {
+        auto bg = host::ImageView::create();
+        bg->loadTexture(*param.resBg, host::TextureResType::Plist);
+        host::Size s = bg->getContentSize();
+        if (laidOut.width > s.width) {
+            bg->setScale9Enabled(true);
+            bg->setCapInsets({s.width / 2, s.height / 2, 1, 1});
+            bg->setContentSize({laidOut.width + 20, s.height});
+        }
+        bg->setAnchorPoint({0.5f, 0.5f});
+        bg->setPosition(laidOut.width / 2, laidOut.height / 2);
+        line->addChild(bg, -1);
+    }
+
+    std::weak_ptr<host::Widget> weakBand = parent;
+    line->runAction(host::Sequence::create({host::DelayTime::create(userOr<double>(*parent, kLife, 3)),
+                                            host::FadeOut::create(1), host::CallFunc::create([weakBand] {
+                                                auto band = weakBand.lock();
+                                                if (!band || band->isReleased())
+                                                    return;
+                                                Lines& lines = linesOf(*band);
+                                                if (!lines.empty())
+                                                    lines.pop_back();
+                                            }),
+                                            host::RemoveSelf::create()}));
+
+    Lines& lines = linesOf(*parent);
+    lines.insert(lines.begin(), line);
+    const int max = userOr<int>(*parent, kMax, 3);
+    const float margin = userOr<float>(*parent, kMargin, 40);
+    for (size_t i = 0; i < lines.size();) {
+        auto node = lines[i].lock();
+        if (static_cast<int>(i) < max) {
+            if (node)
+                node->setPosition(pos.x, pos.y + margin * static_cast<float>(i));
+            ++i;
+        } else {
+            if (node)
+                node->removeFromParent();
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+void handleValueChange(const host::WidgetPtr& parent, const NotifyEvent& param) {
+    if (host::Node::isNull(parent))
+        return;
+    auto& queue = texts();
+    if (param.get<bool>("firstInQueue", false))
+        for (size_t i = 0, n = queue.empty() ? 0 : queue.size() - 1; i < n; ++i)
+            flyOut(*parent);
+    parent->stopActionByTag(RUN_BOTTOM);
+    if (queue.size() > kListLines)
+        idleStep(parent);
+    else if (!queue.empty())
+        flyIn(*parent, queue.back());
+    if (!parent->getActionByTag(RUN_BOTTOM))
+        startIdle(parent);
+}
+
+} // namespace UIAlertAttrPlus

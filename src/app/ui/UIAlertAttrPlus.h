@@ -1,0 +1,54 @@
+// Floating lines over the game scene: the notice stack of a band (newest lowest, each fading after
+// a while) and the attribute-rise list of the alert layer (three at a time, shifting up while more
+// wait). All timing runs as actions on the widgets drawn on.
+#pragma once
+#include "app/NotifyEvent.h"
+#include "host/Widget.h"
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The draw request of the notice bands.
+struct NoticeDrawParam {
+    host::WidgetPtr parent;
+    const std::deque<std::string>* msgTable = nullptr; // the kind's queue, oldest first
+    std::optional<std::string> msg;                    // appended to a marquee band's own queue
+    std::optional<std::string> htmlcolor;              // "#RRGGBB" or "RRGGBB"
+    bool richlabel = false;
+    float fontSize = 15;
+    std::vector<double> outline; // red, green, blue, alpha, width
+    std::optional<std::string> resBg;
+    std::optional<host::Vec2> pos;
+    std::function<void()> onClick;
+    std::string dir = "v"; // "h" or "v"
+};
+
+namespace UIAlertAttrPlus {
+
+// Band settings kept on the band widget (user values under these names).
+inline constexpr const char* kMax = "msgMidMax";
+inline constexpr const char* kMargin = "msgMargin";
+inline constexpr const char* kLife = "disapperIntarval";
+inline constexpr const char* kAnchor = "anchor";
+inline constexpr const char* kLines = "movingHints";
+using Lines = std::vector<std::weak_ptr<host::Node>>; // newest first
+
+// Tags of the attribute-rise list's two timers on its layer.
+inline constexpr int RUN_BOTTOM = 1;
+inline constexpr int RUN_BOTTOM_STACK = 2;
+
+// "#RRGGBB" for a colour of six hex digits with or without "#"; nothing otherwise.
+std::optional<std::string> htmlColour(std::string_view colour);
+
+// Writes the band defaults where unset (3 lines, 40 px, 3 s, no lines).
+void ensureBandDefaults(host::Node& band);
+// The lines now on a band, newest first, without those already gone.
+std::vector<host::NodePtr> movingHints(const host::Node& band);
+
+void handleAttrPlus(const host::WidgetPtr& parent, const NoticeDrawParam& param);
+void handleValueChange(const host::WidgetPtr& parent, const NotifyEvent& param);
+
+} // namespace UIAlertAttrPlus
