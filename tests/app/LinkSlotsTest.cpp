@@ -30,7 +30,6 @@ const std::set<std::string> kAllowedEmpty = {
     "appinit::hooks.setRenderRate",
     "appinit::hooks.setDefaultFont",
     "game::hooks.mainRoleLevel",
-    "game::hooks.showRoleScene",
     "game::hooks.sdkLogout2",
     "NetClient.links.sceneGameSocketError",
     "NetClient.links.enterKuaFuScene",
@@ -61,7 +60,6 @@ const std::set<std::string> kAllowedEmpty = {
     "PlatformTool::links.vcoin",
     "PlatformTool::links.friendNames",
     "PlatformTool::links.playerModel",
-    "PlatformTool::links.zoneCode",
     "UserConfig::ghosts.mainRoleAvatar",
     "GameEvent::links.getPlayerModel",
     "GameEvent::links.KHcandidate",
@@ -76,7 +74,7 @@ const std::set<std::string> kAllowedEmpty = {
     "util::services().changeItemPosTo",
 };
 // Lower this with the list; never raise it.
-constexpr size_t kMaxAllowedEmpty = 49;
+constexpr size_t kMaxAllowedEmpty = 47;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {

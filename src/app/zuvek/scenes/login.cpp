@@ -10,6 +10,7 @@
 #include "app/UserConfig.h"
 #include "app/init.h"
 #include "app/language/zh_CN.h"
+#include "app/scenes/SceneLoading.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIList.h"
 #include "app/ui/UIRichLabel.h"
@@ -19,8 +20,10 @@
 #include "app/zuvek/base.h"
 #include "app/zuvek/game.h"
 #include "app/zuvek/myapp.h"
+#include "app/zuvek/scenes/SceneNewCreateRole.h"
 #include "app/zuvek/scenes/notice.h"
 #include "app/zuvek/scenes/require.h"
+#include "app/zuvek/scenes/selectserver.h"
 #include "config.h"
 #include "core/CacheManager.h"
 #include "core/NativeNetClient.h"
@@ -255,6 +258,15 @@ void SceneLogin::loadModule() {
     game::initSvrVar();
     zuvekscenes::define("login", [](const std::vector<std::any>&) { return SceneLogin::create(); });
     zuvekscenes::define("notice", [](const std::vector<std::any>&) { return notice::create(); });
+    zuvekscenes::define("selectserver", [](const std::vector<std::any>&) { return selectserver::create(); });
+    zuvekscenes::define("SceneNewCreateRole", [](const std::vector<std::any>& args) {
+        auto arg = [&args](size_t i) {
+            const int* v = i < args.size() ? std::any_cast<int>(&args[i]) : nullptr;
+            return v ? *v : 0;
+        };
+        return SceneNewCreateRole::create(arg(0), arg(1));
+    });
+    zuvekscenes::define("SceneLoading", [](const std::vector<std::any>&) { return SceneLoading::create(); });
 }
 
 bool SceneLogin::moduleLoaded() {
