@@ -8,9 +8,9 @@
 #include "app/UserConfig.h"
 #include "app/init.h"
 #include "app/ui/UILayoutLoader.h"
-#include "app/util/Effects.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
+#include "app/zuvek/scenes/SceneParts.h"
 #include "config.h"
 #include "core/BinaryResLoader.h"
 #include "core/CacheManager.h"
@@ -221,7 +221,7 @@ void SceneLoading::onEnter() {
             auto light = child(s->_loadUI, "bar_light");
             if (!light)
                 return;
-            auto sprite = util::loopingFrameSprite("loading/0000", 0, 6, ".png", 0.15f);
+            auto sprite = sceneparts::loopingFrameSprite("loading/0000", 0, 6, ".png", 0.15f);
             sprite->setAnchorPoint({0, 0});
             light->addChild(sprite);
         },

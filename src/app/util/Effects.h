@@ -36,11 +36,6 @@ std::optional<host::Animation> getAnimateByFileList(const std::vector<std::strin
 void getAnimateByFrameList(const std::string& file, const std::string& ftype, const std::vector<std::string>& frames,
                            const host::NodePtr& node, float delay, AnimationCallback callback);
 
-// A sprite showing the first of the sprite frames `prefix` + n + `suffix` for n from first to last,
-// playing them in turn, `delay` seconds each, for ever (back to the first after each pass).
-host::SpritePtr loopingFrameSprite(const std::string& prefix, int first, int last, const std::string& suffix,
-                                   float delay);
-
 struct RunEffectParams {
     std::string resPath;
     int startRes = 0, endRes = 0;

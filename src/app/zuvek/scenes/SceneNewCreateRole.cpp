@@ -8,19 +8,21 @@
 #include "app/PlayAudio.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/util.h"
-#include "app/util/Effects.h"
-#include "app/util/Format.h"
-#include "app/util/WidgetBuilders.h"
 #include "app/zuvek/base.h"
 #include "app/zuvek/game.h"
+#include "app/zuvek/scenes/SceneParts.h"
 #include "config.h"
 #include "host/ImageView.h"
 #include "host/Text.h"
+#include "host/Utf8.h"
 
 namespace rolenames {
 
 int getNameLen(std::string_view name) {
-    auto [wide, narrow] = util::getStrLen(name);
+    // Wide = (bytes - characters) / 2, narrow = characters - wide.
+    const double chars = static_cast<double>(host::utf8::length(name));
+    const double wide = (static_cast<double>(name.size()) - chars) / 2;
+    const double narrow = chars - wide;
     return static_cast<int>(2 * wide + narrow);
 }
 
@@ -147,23 +149,20 @@ void SceneNewCreateRole::onEnter() {
     }
 
     if (auto holder = widget("SceneNewCreateRole_bj8")) {
-        util::EditBoxParams p;
-        p.image = std::string("picicon/null.png");
-        p.size = holder->getContentSize();
-        p.fontSize = 25;
-        p.anchor = host::Vec2{0, 0};
-        p.x = 0;
-        p.y = 0;
-        p.listener = [weak](const std::string& event, host::EditBox& box) {
+        m_nameBox = host::EditBox::create(holder->getContentSize(), "picicon/null.png");
+        m_nameBox->setFontSize(25);
+        m_nameBox->setAnchorPoint({0, 0});
+        m_nameBox->setPosition(0, 0);
+        m_nameBox->setInputMode(host::EditBox::InputMode::SingleLine);
+        m_nameBox->registerEventHandler([weak](host::EditBoxEvent event, host::EditBox& box) {
             auto s = weak.lock();
             if (host::Node::isNull(s))
                 return;
-            if (event == "began")
+            if (event == host::EditBoxEvent::Began)
                 box.setText("");
-            else if (event == "changed" || event == "return")
+            else if (event == host::EditBoxEvent::Changed || event == host::EditBoxEvent::Return)
                 s->m_pendingName = box.getText();
-        };
-        m_nameBox = util::newEditBox(p);
+        });
         holder->addChild(m_nameBox);
     }
     m_pendingName = randomName();
@@ -224,7 +223,7 @@ void SceneNewCreateRole::effects() {
                 return;
             for (int slot = 1; slot <= 2; ++slot)
                 if (auto figure = s->widget("effects_role" + std::to_string(slot)))
-                    figure->addChild(util::loopingFrameSprite("createRole3-1/0000", 0, 5, ".png", 0.15f));
+                    figure->addChild(sceneparts::loopingFrameSprite("createRole3-1/0000", 0, 5, ".png", 0.15f));
         },
         shared_from_this());
 }

@@ -10,13 +10,12 @@
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRichLabel.h"
 #include "app/ui/UITableView.h"
-#include "app/util/Effects.h"
-#include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/api.h"
 #include "app/zuvek/base.h"
 #include "app/zuvek/game.h"
 #include "app/zuvek/manager/ManagerLogin.h"
+#include "app/zuvek/scenes/SceneParts.h"
 #include "config.h"
 #include "core/CacheManager.h"
 #include "host/FileUtils.h"
@@ -306,7 +305,7 @@ void selectserver::initMainPanel() {
         if (tick && tick->isVisible())
             s.pushLoginButton();
         else
-            util::showAlert("提示", "请勾选阅读条例!", {"确定", "取消"}, nullptr);
+            sceneparts::showAlert("提示", "请勾选阅读条例!", {"确定", "取消"});
     });
     on("main_Button4", [](selectserver& s) {
         if (auto tick = child(s.panel(1), "xuanzhong"))
@@ -426,17 +425,17 @@ void selectserver::pushLoginButton() {
         return;
     const std::string socket = textOf(*e, "socket");
     if (socket.empty()) {
-        util::showAlert(lanText("Com_Not_Open"),
-                        lanText("Com_Open_Zone_Time") + "：" + textOf(*e, "openDateTime") + "," +
-                            lanText("SceneSelectServer_Refresh_List") + "?",
-                        {"确定", "取消"}, nullptr);
+        sceneparts::showAlert(lanText("Com_Not_Open"),
+                              lanText("Com_Open_Zone_Time") + "：" + textOf(*e, "openDateTime") + "," +
+                                  lanText("SceneSelectServer_Refresh_List") + "?",
+                              {"确定", "取消"});
         return;
     }
     std::weak_ptr<selectserver> weak = std::static_pointer_cast<selectserver>(shared_from_this());
     m_manager->selectServer(
         e->value("serverId", nlohmann::json()),
         [](const nlohmann::json&, const std::string& text) {
-            util::showAlert(lanText("Com_Tip"), text, {lanText("Com_Confirm")}, nullptr);
+            sceneparts::showAlert(lanText("Com_Tip"), text, {lanText("Com_Confirm")});
         },
         [weak](int, const std::string& text) {
             if (auto s = weak.lock(); !host::Node::isNull(s))
@@ -465,7 +464,7 @@ void selectserver::showProgress(const std::string& text) {
     if (kuafu) {
         sprite = host::Sprite::createWithSpriteFrameName("loadmy1");
     } else {
-        sprite = util::loopingFrameSprite("loadmy", 1, 7, "", 0.1f);
+        sprite = sceneparts::loopingFrameSprite("loadmy", 1, 7, "", 0.1f);
         sprite->setScale(0.8f);
     }
     sprite->setName("loading");
