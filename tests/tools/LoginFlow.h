@@ -4,18 +4,12 @@
 #include "ClientRun.h"
 #include "TestServer.h"
 #include "app/BridgeTestUtil.h"
-#include "app/GameEvent.h"
 #include "app/UserConfig.h"
-#include "app/SharedDefs.h"
-#include "app/init.h"
 #include "app/zuvek/NetClient.h"
-#include "app/zuvek/api.h"
-#include "app/zuvek/base.h"
 #include "app/zuvek/game.h"
 #include "app/zuvek/scenes/SceneNewCreateRole.h"
 #include "app/zuvek/scenes/login.h"
 #include "app/zuvek/scenes/selectserver.h"
-#include "core/NativeCore.h"
 #include "host/SystemAlert.h"
 
 #include <memory>
@@ -26,30 +20,12 @@ protected:
     void SetUp() override {
         BridgeTest::SetUp();
         savedHooks = game::hooks;
-        core::resetAll();
-        GameEvent::reset();
-        zuvekscenes::clear();
-        SceneLogin::resetModule();
-        zuvekinit::reset();
-        appinit::reset();
-        shareddefs::reset();
-        loginkeys::uninstall();
-        game::resetSession();
-        host::SystemAlert::getInstance().reset();
+        testserver::ClientRun::freshClientState();
         ASSERT_TRUE(server.start());
         run = std::make_unique<testserver::ClientRun>(server, dir.path());
     }
     void TearDown() override {
-        host::Director::getInstance().reset();
-        NetClient.disconnect();
-        NetClient.reload();
-        loginkeys::uninstall();
-        zuvekscenes::clear();
-        SceneLogin::resetModule();
-        SceneLogin::links = {};
-        game::resetSession();
-        GameEvent::reset();
-        core::resetAll();
+        testserver::ClientRun::shutdownClient();
         game::hooks = savedHooks;
         run.reset();
         server.stop();

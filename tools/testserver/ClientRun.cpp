@@ -2,13 +2,23 @@
 
 #include "TestServer.h"
 #include "app/AppLinks.h"
+#include "app/GameEvent.h"
+#include "app/SharedDefs.h"
+#include "app/init.h"
+#include "app/zuvek/NetClient.h"
+#include "app/zuvek/api.h"
+#include "app/zuvek/base.h"
+#include "app/zuvek/game.h"
 #include "app/zuvek/myapp.h"
 #include "app/zuvek/scenes/login.h"
 #include "config.h"
 #include "core/HostBindings.h"
+#include "core/NativeCore.h"
 #include "host/Clock.h"
 #include "host/EditBox.h"
 #include "host/FileUtils.h"
+#include "host/Http.h"
+#include "host/SystemAlert.h"
 
 #include <thread>
 #include <vector>
@@ -18,6 +28,28 @@ namespace testserver {
 ClientRun::ClientRun(TestServer& server, std::string writable) : m_server(server), m_writable(std::move(writable)) {}
 
 ClientRun::~ClientRun() = default;
+
+void ClientRun::freshClientState() {
+    core::resetAll();
+    GameEvent::reset();
+    zuvekscenes::clear();
+    SceneLogin::resetModule();
+    SceneLogin::links = {};
+    zuvekinit::reset();
+    appinit::reset();
+    shareddefs::reset();
+    loginkeys::uninstall();
+    game::resetSession();
+    host::SystemAlert::getInstance().reset();
+}
+
+void ClientRun::shutdownClient() {
+    host::Director::getInstance().reset();
+    NetClient.disconnect();
+    NetClient.reload();
+    host::Http::getInstance().cancelAll();
+    freshClientState();
+}
 
 void ClientRun::start() {
     host::FileUtils::getInstance().setWritablePath(m_writable);

@@ -23,6 +23,12 @@ public:
     ClientRun(const ClientRun&) = delete;
     ClientRun& operator=(const ClientRun&) = delete;
 
+    // The client's process-wide state back to a fresh start (modules, scenes, session, caches);
+    // run before start() and after the run.
+    static void freshClientState();
+    // Ends a run: scenes exit, the socket closes, the network client starts afresh.
+    static void shutdownClient();
+
     // Start-up: switches, display, search paths, bridge, links; the start scene runs.
     void start();
     // Steps frames of 1/60 s until pred holds; false after maxFrames or the real-time limit.
