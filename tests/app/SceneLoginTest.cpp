@@ -330,10 +330,16 @@ TEST_F(Login, AnSdkLogoutLeavesTheGameForAFreshLoginScene) {
     NetClient.dispatchEvent(NotifyEvent("EVENT_X"));
     EXPECT_EQ(heard, 0);
 
-    // An invalid session asks for the reconnect wait scene, which is not built yet: the scene stays.
+    // An invalid session goes through the reconnect wait scene, which finds the socket closed and
+    // returns to a new login scene.
+    auto before = host::Director::getInstance().getRunningScene();
+    game::hooks.showLoginScene = [] { host::Director::getInstance().replaceScene(SceneLogin::create()); };
     PlatformTool::injectHostMessage("onSessionInvalid");
     host::Director::getInstance().stepFrames(3);
+    EXPECT_EQ(running(), "waiting");
+    stepSeconds(0.5);
     EXPECT_EQ(running(), "login");
+    EXPECT_NE(host::Director::getInstance().getRunningScene(), before);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "app/zuvek/scenes/notice.h"
 #include "app/zuvek/scenes/require.h"
 #include "app/zuvek/scenes/selectserver.h"
+#include "app/zuvek/scenes/waiting.h"
 #include "config.h"
 #include "core/CacheManager.h"
 #include "core/NativeNetClient.h"
@@ -266,6 +267,7 @@ void SceneLogin::loadModule() {
         };
         return SceneNewCreateRole::create(arg(0), arg(1));
     });
+    zuvekscenes::define("waiting", [](const std::vector<std::any>&) { return waiting::create(); });
     zuvekscenes::define("SceneLoading", [](const std::vector<std::any>&) { return SceneLoading::create(); });
 }
 

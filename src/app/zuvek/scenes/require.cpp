@@ -9,6 +9,7 @@
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
 #include "app/zuvek/scenes/login.h"
+#include "app/zuvek/scenes/waiting.h"
 #include "host/Log.h"
 
 #include <algorithm>
@@ -99,7 +100,7 @@ constexpr ReloadEntry kList[] = {
     {"src/app/layers/LayerVoice", nullptr},
     {"src/app/ui/UITips", nullptr},
     {"src/app/scenes/SceneLoading", noModuleState},
-    {"src/app/zuvek/scenes/waiting", nullptr},
+    {"src/app/zuvek/scenes/waiting", waitingmodule::load},
     {"src/app/scenes/SceneKuaFu", nullptr},
     {"src/app/zuvek/scenes/SceneNewCreateRole", noModuleState},
     {"src/app/zuvek/scenes/createrole", nullptr},
