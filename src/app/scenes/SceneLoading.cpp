@@ -134,22 +134,13 @@ namespace {
 
 constexpr const char* kMusic = "sound/loading.mp3";
 
-template <class T = host::Widget>
-std::shared_ptr<T> child(const std::shared_ptr<host::Widget>& root, const std::string& name) {
-    if (host::Node::isNull(root))
-        return nullptr;
-    return std::dynamic_pointer_cast<T>(GameEvent::getWidgetByName(root, name));
-}
+using sceneparts::child;
 
 host::Scheduler& scheduler() {
     return host::Director::getInstance().getScheduler();
 }
 
-void stopTimer(uint64_t& id) {
-    if (id != 0)
-        scheduler().cancel(id);
-    id = 0;
-}
+using sceneparts::stopTimer;
 
 } // namespace
 
@@ -191,21 +182,9 @@ void SceneLoading::onEnter() {
 
     _loadUI = UILayoutLoader::load("uilayout/SceneLoading.uif");
     if (!host::Node::isNull(_loadUI)) {
-        const host::Rect& vis = VISIBLE_RECT;
-        _loadUI->setContentSize(vis.size);
-        _loadUI->setAnchorPoint({0.5f, 0.5f});
-        _loadUI->setPosition(vis.origin.x + vis.size.width / 2, vis.origin.y + vis.size.height / 2);
+        sceneparts::fitToScreen(_loadUI);
         addChild(_loadUI);
-        if (auto bg = child<host::ImageView>(_loadUI, "seceneBg")) {
-            bg->setScale(MAX_SCALE);
-            bg->setAnchorPoint({0.5f, 0.5f});
-            bg->setPosition(bg->getParent() ? bg->getParent()->convertToNodeSpace({vis.origin.x + vis.size.width / 2,
-                                                                                   vis.origin.y + vis.size.height / 2})
-                                            : host::Vec2{});
-            bg->loadTexture("needload/loading_1.png");
-        }
-        if (auto box = child(_loadUI, "box_loadingBar"))
-            box->setPosition(Const::bottom().x, 0);
+        sceneparts::placeLoadingLayout(_loadUI, "needload/loading_1.png");
         if (auto label = child<host::Text>(_loadUI, "labPer"))
             label->setString("正在连接服务器进入游戏...");
     } else {
@@ -218,12 +197,7 @@ void SceneLoading::onEnter() {
             auto s = weak.lock();
             if (host::Node::isNull(s))
                 return;
-            auto light = child(s->_loadUI, "bar_light");
-            if (!light)
-                return;
-            auto sprite = sceneparts::loopingFrameSprite("loading/0000", 0, 6, ".png", 0.15f);
-            sprite->setAnchorPoint({0, 0});
-            light->addChild(sprite);
+            sceneparts::addBarLight(s->_loadUI);
         },
         shared_from_this());
 

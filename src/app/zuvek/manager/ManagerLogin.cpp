@@ -6,6 +6,7 @@
 #include "app/UserConfig.h"
 #include "app/init.h"
 #include "app/util/Encoding.h"
+#include "app/util/NumberText.h"
 #include "app/zuvek/api.h"
 #include "config.h"
 #include "host/FileUtils.h"
@@ -18,22 +19,6 @@
 namespace managerlogin {
 
 namespace {
-
-// A value read as a number, as the scripts' tonumber does; none for anything else.
-std::optional<double> numberOf(const nlohmann::json& v) {
-    if (v.is_number())
-        return v.get<double>();
-    if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
-        if (s.empty())
-            return std::nullopt;
-        char* end = nullptr;
-        double d = std::strtod(s.c_str(), &end);
-        if (end && *end == '\0' && std::isfinite(d))
-            return d;
-    }
-    return std::nullopt;
-}
 
 std::string textOf(const nlohmann::json& v) {
     if (v.is_string())
@@ -48,7 +33,7 @@ std::string textOf(const nlohmann::json& v) {
 } // namespace
 
 Admission admitStatus(const nlohmann::json& status) {
-    auto n = numberOf(status);
+    auto n = util::jsonNumber(status);
     if (n && (*n == 1 || *n == 2 || *n == 3 || *n == 4))
         return {true, nullptr, {}};
     if (n && *n == 0)
@@ -103,7 +88,7 @@ Verification readVerification(long status, const std::string& body) {
 }
 
 AuthOutcome readAuthResult(const nlohmann::json& result) {
-    auto n = numberOf(result);
+    auto n = util::jsonNumber(result);
     if (!n)
         return {false, nullptr, "验证失败 系统错误"};
     const int64_t r = static_cast<int64_t>(*n);
@@ -184,13 +169,13 @@ ManagerLogin::ManagerLogin() : m_proxy(NetClient.proxy()) {
 ManagerLogin::~ManagerLogin() = default;
 
 const nlohmann::json* ManagerLogin::getServerById(const nlohmann::json& sid) const {
-    auto want = managerlogin::numberOf(sid);
+    auto want = util::jsonNumber(sid);
     if (!want)
         return nullptr;
     for (const auto& entry : _servers) {
         if (!entry.is_object())
             continue;
-        auto have = managerlogin::numberOf(entry.value("serverId", nlohmann::json()));
+        auto have = util::jsonNumber(entry.value("serverId", nlohmann::json()));
         if (have && *have == *want)
             return &entry;
     }
@@ -220,7 +205,7 @@ void ManagerLogin::selectServer(const nlohmann::json& serverId, ErrorFun errorFu
     game::zoneId = managerlogin::textOf(e.value("serverId", nlohmann::json()));
     game::zoneName = managerlogin::textOf(e.value("name", nlohmann::json()));
     game::serverIP = host;
-    game::serverPort = static_cast<int>(managerlogin::numberOf(port).value_or(0));
+    game::serverPort = static_cast<int>(util::jsonNumber(port).value_or(0));
     zuvek_ZoneId = managerlogin::textOf(e.value("zonId", nlohmann::json()));
     zuvek_prefix.clear();
     game::loginUrl = managerlogin::textOf(e.value("loginCallback", nlohmann::json()));
@@ -251,8 +236,8 @@ void ManagerLogin::selectServer(const nlohmann::json& serverId, ErrorFun errorFu
 
 void ManagerLogin::doConnect() {
     showProgressMsg(1, "连接服务器...");
-    auto port = managerlogin::numberOf(_port);
-    if (_ip.empty() || !port || *port <= 0 || *port > 65535) {
+    auto port = util::jsonNumber(_port);
+    if (_ip.empty() || !port || *port <= 0 || *port > 65535 || *port != std::floor(*port)) {
         showErrorMsg(-1, "无法连接服务器");
         return;
     }

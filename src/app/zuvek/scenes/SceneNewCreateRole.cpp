@@ -60,12 +60,7 @@ std::string jobText(int job) {
 
 namespace {
 
-template <class T = host::Widget>
-std::shared_ptr<T> child(const std::shared_ptr<host::Widget>& root, const std::string& name) {
-    if (host::Node::isNull(root))
-        return nullptr;
-    return std::dynamic_pointer_cast<T>(GameEvent::getWidgetByName(root, name));
-}
+using sceneparts::child;
 
 void setText(const std::shared_ptr<host::Text>& t, const std::string& text) {
     if (!host::Node::isNull(t))
@@ -117,22 +112,16 @@ void SceneNewCreateRole::onEnter() {
         m_root = nullptr;
         return;
     }
-    m_root->setContentSize(VISIBLE_RECT.size);
-    m_root->setAnchorPoint({0.5f, 0.5f});
-    m_root->setPosition(VISIBLE_RECT.origin.x + VISIBLE_RECT.size.width / 2,
-                        VISIBLE_RECT.origin.y + VISIBLE_RECT.size.height / 2);
+    sceneparts::fitToScreen(m_root);
     addChild(m_root);
     _index = 1;
     if (auto bg = child<host::ImageView>(m_root, "mainbj"))
         bg->loadTexture("needload/SceneNewCreateRole_bjmain.png");
 
     std::weak_ptr<SceneNewCreateRole> weak = std::static_pointer_cast<SceneNewCreateRole>(shared_from_this());
-    auto on = [weak](const std::shared_ptr<host::Widget>& b, std::function<void(SceneNewCreateRole&)> act) {
-        if (b)
-            GameEvent::addClickEventListener(b, [weak, act](host::Widget&) {
-                if (auto s = weak.lock(); !host::Node::isNull(s))
-                    act(*s);
-            });
+    auto self = std::static_pointer_cast<SceneNewCreateRole>(shared_from_this());
+    auto on = [self](const std::shared_ptr<host::Widget>& b, std::function<void(SceneNewCreateRole&)> act) {
+        sceneparts::onClick(b, self, std::move(act));
     };
     for (int i = 1; i <= 5; ++i) {
         auto dialog = widget("panelmain" + std::to_string(i));
@@ -230,12 +219,9 @@ void SceneNewCreateRole::effects() {
 
 void SceneNewCreateRole::initButton() {
     std::weak_ptr<SceneNewCreateRole> weak = std::static_pointer_cast<SceneNewCreateRole>(shared_from_this());
-    auto on = [weak](const std::shared_ptr<host::Widget>& b, std::function<void(SceneNewCreateRole&)> act) {
-        if (b)
-            GameEvent::addClickEventListener(b, [weak, act](host::Widget&) {
-                if (auto s = weak.lock(); !host::Node::isNull(s))
-                    act(*s);
-            });
+    auto self = std::static_pointer_cast<SceneNewCreateRole>(shared_from_this());
+    auto on = [self](const std::shared_ptr<host::Widget>& b, std::function<void(SceneNewCreateRole&)> act) {
+        sceneparts::onClick(b, self, std::move(act));
     };
     on(widget("xuanze1"), [](SceneNewCreateRole& s) { s.chooseSlot(1); });
     on(widget("xuanze2"), [](SceneNewCreateRole& s) { s.chooseSlot(2); });

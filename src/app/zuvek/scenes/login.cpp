@@ -15,6 +15,7 @@
 #include "app/ui/UIList.h"
 #include "app/ui/UIRichLabel.h"
 #include "app/util/Encoding.h"
+#include "app/util/NumberText.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/api.h"
 #include "app/zuvek/base.h"
@@ -71,22 +72,6 @@ void centre(const std::shared_ptr<host::Node>& node) {
     node->setPosition(screenCentre());
 }
 
-// A setting or answer field read as a number, as the scripts' tonumber does.
-std::optional<double> asNumber(const nlohmann::json& v) {
-    if (v.is_number())
-        return v.get<double>();
-    if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
-        if (s.empty())
-            return std::nullopt;
-        char* end = nullptr;
-        double d = std::strtod(s.c_str(), &end);
-        if (end && *end == '\0' && std::isfinite(d))
-            return d;
-    }
-    return std::nullopt;
-}
-
 void loadAtlasChain(std::vector<std::string> atlases, std::function<void()> done,
                     const std::shared_ptr<host::Node>& guard) {
     if (atlases.empty()) {
@@ -114,7 +99,7 @@ void loadAtlasChain(std::vector<std::string> atlases, std::function<void()> done
 // ---------------------------------------------------------------- pure rules
 
 int volumeSwitch(const nlohmann::json& setting) {
-    auto v = asNumber(setting);
+    auto v = util::jsonNumber(setting);
     if (!v)
         return 1;
     return *v > 0 ? 1 : 0;
@@ -494,7 +479,7 @@ void SceneLogin::onRegisterButton() {
             auto answer = utilapp::decodePlatformAnswer(res.body);
             if (!answer || !answer->is_object() || !answer->contains("code"))
                 return;
-            auto code = asNumber((*answer)["code"]);
+            auto code = util::jsonNumber((*answer)["code"]);
             if (!code)
                 return;
             if (*code == 0) {

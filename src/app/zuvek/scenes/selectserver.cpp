@@ -10,6 +10,7 @@
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRichLabel.h"
 #include "app/ui/UITableView.h"
+#include "app/util/NumberText.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/api.h"
 #include "app/zuvek/base.h"
@@ -51,21 +52,6 @@ constexpr std::array<std::string_view, 3> kIndulge = {
     "。",
 };
 
-std::optional<double> numberOf(const nlohmann::json& v) {
-    if (v.is_number())
-        return v.get<double>();
-    if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
-        if (s.empty())
-            return std::nullopt;
-        char* end = nullptr;
-        double d = std::strtod(s.c_str(), &end);
-        if (end && *end == '\0' && std::isfinite(d))
-            return d;
-    }
-    return std::nullopt;
-}
-
 std::string textOf(const nlohmann::json& entry, const char* key) {
     if (!entry.is_object())
         return {};
@@ -79,12 +65,7 @@ std::string textOf(const nlohmann::json& entry, const char* key) {
     return {};
 }
 
-template <class T = host::Widget>
-std::shared_ptr<T> child(const std::shared_ptr<host::Widget>& root, const std::string& name) {
-    if (host::Node::isNull(root))
-        return nullptr;
-    return std::dynamic_pointer_cast<T>(GameEvent::getWidgetByName(root, name));
-}
+using sceneparts::child;
 
 std::shared_ptr<host::Widget> childOf(host::Widget& w, const std::string& name) {
     return std::dynamic_pointer_cast<host::Widget>(
@@ -136,13 +117,13 @@ std::string tabLabel(size_t tabs, size_t tab) {
 }
 
 std::optional<size_t> lastServerPosition(const nlohmann::json& servers, const nlohmann::json& lastServerId) {
-    auto want = numberOf(lastServerId);
+    auto want = util::jsonNumber(lastServerId);
     if (!want || !servers.is_array())
         return std::nullopt;
     for (size_t i = 0; i < servers.size(); ++i) {
         if (!servers[i].is_object())
             continue;
-        auto have = numberOf(servers[i].value("serverId", nlohmann::json()));
+        auto have = util::jsonNumber(servers[i].value("serverId", nlohmann::json()));
         if (have && *have == *want)
             return i + 1;
     }
@@ -165,7 +146,7 @@ std::optional<std::vector<AnncSection>> readAnncFile(const std::string& text) {
         s.title = textOf(section, "title");
         std::map<size_t, std::string> lines;
         for (const auto& [key, value] : section.items()) {
-            auto n = numberOf(key);
+            auto n = util::jsonNumber(key);
             if (!n || *n < 1 || *n != std::floor(*n) || *n > 100000 || !value.is_string())
                 continue;
             lines[static_cast<size_t>(*n)] = value.get<std::string>();
@@ -208,9 +189,7 @@ void selectserver::onEnter() {
         m_root = nullptr;
         return;
     }
-    m_root->setContentSize(VISIBLE_RECT.size);
-    m_root->setAnchorPoint({0.5f, 0.5f});
-    m_root->setPosition(screenCentre());
+    sceneparts::fitToScreen(m_root);
     addChild(m_root);
     const char* names[4] = {"main_panel", "severelist_panel", "announcement_panel", "indulge_panel"};
     for (int i = 0; i < 4; ++i)
@@ -284,13 +263,9 @@ void selectserver::refreshMainName() {
 
 void selectserver::initMainPanel() {
     auto main = panel(1);
-    std::weak_ptr<selectserver> weak = std::static_pointer_cast<selectserver>(shared_from_this());
+    auto self = std::static_pointer_cast<selectserver>(shared_from_this());
     auto on = [&](const std::string& name, std::function<void(selectserver&)> act) {
-        if (auto b = child(main, name))
-            GameEvent::addClickEventListener(b, [weak, act](host::Widget&) {
-                if (auto s = weak.lock(); !host::Node::isNull(s))
-                    act(*s);
-            });
+        sceneparts::onClick(child(main, name), self, std::move(act));
     };
     on("main_Button7", [](selectserver& s) { s.openPanel(3); });
     for (size_t i = 0; i < kFooter.size(); ++i)

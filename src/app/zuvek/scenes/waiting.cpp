@@ -29,11 +29,7 @@ host::Scheduler& scheduler() {
     return host::Director::getInstance().getScheduler();
 }
 
-void stopTimer(uint64_t& id) {
-    if (id != 0)
-        scheduler().cancel(id);
-    id = 0;
-}
+using sceneparts::stopTimer;
 } // namespace
 
 State& state() {
@@ -70,12 +66,7 @@ namespace {
 
 constexpr int kCheckTag = 0x3a17;
 
-template <class T = host::Widget>
-std::shared_ptr<T> child(const std::shared_ptr<host::Widget>& root, const std::string& name) {
-    if (host::Node::isNull(root))
-        return nullptr;
-    return std::dynamic_pointer_cast<T>(GameEvent::getWidgetByName(root, name));
-}
+using sceneparts::child;
 
 } // namespace
 
@@ -92,21 +83,9 @@ void waiting::onEnter() {
     MAIN_IS_IN_GAME = false;
     _loadUI = UILayoutLoader::load("uilayout/SceneLoading.uif");
     if (!host::Node::isNull(_loadUI)) {
-        const host::Rect& vis = VISIBLE_RECT;
-        const host::Vec2 centre{vis.origin.x + vis.size.width / 2, vis.origin.y + vis.size.height / 2};
-        _loadUI->setContentSize(vis.size);
-        _loadUI->setAnchorPoint({0.5f, 0.5f});
-        _loadUI->setPosition(centre);
+        sceneparts::fitToScreen(_loadUI);
         addChild(_loadUI);
-        if (auto bg = child<host::ImageView>(_loadUI, "seceneBg")) {
-            bg->setScale(MAX_SCALE);
-            bg->setAnchorPoint({0.5f, 0.5f});
-            if (bg->getParent())
-                bg->setPosition(bg->getParent()->convertToNodeSpace(centre));
-            bg->loadTexture("needload/SceneSelectServer_bj1112.png");
-        }
-        if (auto box = child(_loadUI, "box_loadingBar"))
-            box->setPosition(Const::bottom().x, 0);
+        sceneparts::placeLoadingLayout(_loadUI, "needload/SceneSelectServer_bj1112.png");
     } else {
         _loadUI = nullptr;
     }
@@ -117,11 +96,7 @@ void waiting::onEnter() {
             auto s = weak.lock();
             if (host::Node::isNull(s))
                 return;
-            if (auto light = child(s->_loadUI, "bar_light")) {
-                auto sprite = sceneparts::loopingFrameSprite("loading/0000", 0, 6, ".png", 0.15f);
-                sprite->setAnchorPoint({0, 0});
-                light->addChild(sprite);
-            }
+            sceneparts::addBarLight(s->_loadUI);
             s->_percent = 0;
             waitingmodule::state().outtimenomapid = 0;
             s->startChecks();
@@ -170,9 +145,7 @@ void waiting::onExit() {
     m_checking = false;
     // Our mend: a retry armed for this wait does not outlive it.
     auto& st = waitingmodule::state();
-    if (st.timerreconnect != 0)
-        host::Director::getInstance().getScheduler().cancel(st.timerreconnect);
-    st.timerreconnect = 0;
+    sceneparts::stopTimer(st.timerreconnect);
     core::CacheManager::getInstance().removeUnusedTextures();
     host::Scene::onExit();
 }
@@ -222,15 +195,12 @@ void waiting::onResEnterGame(const NotifyEvent& event) {
     if (result == 100) {
         st.delayConnectNeed = 0;
         // Our mend: the accepted entry needs no retry armed by an earlier answer 103.
-        if (st.timerreconnect != 0)
-            sched.cancel(st.timerreconnect);
-        st.timerreconnect = 0;
+        sceneparts::stopTimer(st.timerreconnect);
         return;
     }
     if (result == 103) {
         st.delayConnectNeed = 0;
-        if (st.timerreconnect != 0)
-            sched.cancel(st.timerreconnect);
+        sceneparts::stopTimer(st.timerreconnect);
         st.timerreconnect = sched.scheduleOnce(
             [] {
                 waitingmodule::state().delayConnectNeed = 1;
