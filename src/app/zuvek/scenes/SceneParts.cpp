@@ -16,7 +16,6 @@ host::SpritePtr loopingFrameSprite(const std::string& prefix, int first, int las
     for (int n = first; n <= last; ++n)
         a.frames.push_back(prefix + std::to_string(n) + suffix);
     a.delayPerUnit = delay;
-    a.restoreOriginalFrame = true;
     auto sprite = a.frames.empty() ? host::Sprite::create() : host::Sprite::createWithSpriteFrameName(a.frames.front());
     sprite->runAction(host::RepeatForever::create(host::Animate::create(std::move(a))));
     return sprite;
