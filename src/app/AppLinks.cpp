@@ -9,6 +9,10 @@
 #include "app/config/ItemConfig.h"
 #include "app/init.h"
 #include "app/layers/LayerPanel.h"
+#include "app/scenes/SceneHotUpdate.h"
+#include "app/scenes/SceneStart.h"
+#include "app/ui/UICenterBottom.h"
+#include "app/ui/UILeftTop.h"
 #include "app/util/Effects.h"
 #include "app/util/Format.h"
 #include "app/util/Services.h"
@@ -75,6 +79,7 @@ void bindGame() {
     h.setInGame = [](bool on) { MAIN_IS_IN_GAME = on; };
     h.showLoginScene = [] { host::Director::getInstance().replaceScene(SceneLogin::create()); };
     h.showRoleScene = [](int type, int relogin) { zuvekEnterScene("SceneNewCreateRole", {type, relogin}); };
+    SceneStart::links.openHotUpdateScene = [] { host::Director::getInstance().replaceScene(SceneHotUpdate::create()); };
     SceneLogin::links.newEditBox = [](const std::string& picture, float width, float height,
                                       const std::string& placeHolder) {
         util::EditBoxParams p;
@@ -107,6 +112,8 @@ void bindNetClientLinks() {
     l.isInGame = [] { return MAIN_IS_IN_GAME; };
     l.showAlert = [](const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
                      std::function<void(int)> onButton) { util::showAlert(title, text, buttons, std::move(onButton)); };
+    l.resetLeftTopTick = [] { UILeftTop::resetTick(); };
+    l.bagButtonPoint = [] { return UICenterBottom::bagFullPoint(); };
 }
 
 // The shared utilities' calls that the network client's item mirror answers.
@@ -300,6 +307,7 @@ void bindMainRoleLinks() {
         auto g = core::NativeNetClient::getInstance().getGhostByID(ghostId);
         return MainRole.checkSkillCastDistance(skillId, g.get());
     };
+    GameEvent::links.showAutoBlood = [](bool flag) { UICenterBottom::showAutoBlood(flag); };
     GameEvent::links.mainRoleSetStatus = [](int64_t status, int64_t duration, int64_t param) {
         MainRole.setStatus(status, duration, param);
     };
@@ -368,6 +376,8 @@ std::vector<std::string> emptyLinkSlots(const StartupHooks& startup) {
                              LINK_SLOT(SH, writablePath), LINK_SLOT(SH, hostSearchPaths), LINK_SLOT(SH, setSearchPaths),
                              LINK_SLOT(SH, bindPlatform), LINK_SLOT(SH, bindScheduler),
                              LINK_SLOT(SH, setPlatformListener), LINK_SLOT(SH, runApp), LINK_SLOT(SH, openView)});
+    addEmptySlots(out, "SceneStart::links", SceneStart::links,
+                  std::array{LINK_SLOT(SceneStart::Links, openHotUpdateScene)});
     using AH = appinit::Hooks;
     addEmptySlots(
         out, "appinit::hooks", appinit::hooks,

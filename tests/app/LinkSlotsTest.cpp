@@ -40,8 +40,6 @@ const std::set<std::string> kAllowedEmpty = {
     "NetClient.links.startAutoFight",
     "NetClient.links.completeCollect",
     "NetClient.links.clearMapEffects",
-    "NetClient.links.resetLeftTopTick",
-    "NetClient.links.bagButtonPoint",
     "NetClient.links.setPrivatePlayerName",
     "NetClient.links.addTypewritter",
     "NetClient.links.checkCollect",
@@ -63,7 +61,6 @@ const std::set<std::string> kAllowedEmpty = {
     "UserConfig::ghosts.mainRoleAvatar",
     "GameEvent::links.getPlayerModel",
     "GameEvent::links.KHcandidate",
-    "GameEvent::links.showAutoBlood",
     "GameEvent::links.showDartHalo",
     "GameEvent::links.addRedPointToTarget",
     "util::services().startAutoMoveToPos",
@@ -74,7 +71,7 @@ const std::set<std::string> kAllowedEmpty = {
     "util::services().changeItemPosTo",
 };
 // Lower this with the list; never raise it.
-constexpr size_t kMaxAllowedEmpty = 47;
+constexpr size_t kMaxAllowedEmpty = 44;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {
