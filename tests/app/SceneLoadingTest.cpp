@@ -2,7 +2,7 @@
 // enter-game answers (100 with its resend, 103 with its retry, others), the map poll, the time-out,
 // the bound on a load that never answers, and the stops when it is left.
 #include "app/scenes/SceneLoading.h"
-#include "BridgeTestUtil.h"
+#include "SceneFixture.h"
 #include "app/GameEvent.h"
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
@@ -50,16 +50,10 @@ TEST(LoadingStages, PercentagesAndTheBarWidth) {
     EXPECT_NEAR(loadingstages::barWidth(90), 1022.4, 1e-9);
 }
 
-class Loading : public BridgeTest {
+class Loading : public SceneTest {
 protected:
     void SetUp() override {
-        BridgeTest::SetUp();
-        core::resetAll();
-        GameEvent::reset();
-        core::bindHost();
-        GameEvent::load();
-        NetClient.reload();
-        game::resetSession();
+        SceneTest::SetUp();
         game::hooks = {};
         game::hooks.showLoginScene = [this] { exits.push_back("login"); };
         game::hooks.showRoleScene = [this](int, int) { exits.push_back("select"); };
@@ -67,14 +61,7 @@ protected:
         game::seedName = "seed-a";
         installBridge(PlatformKind::Desktop);
     }
-    void TearDown() override {
-        host::Director::getInstance().reset();
-        NetClient.reload();
-        game::resetSession();
-        game::hooks = {};
-        core::resetAll();
-        BridgeTest::TearDown();
-    }
+    void TearDown() override { SceneTest::TearDown(); }
     std::shared_ptr<SceneLoading> enter() {
         auto s = SceneLoading::create();
         host::Director::getInstance().replaceScene(s);
@@ -83,10 +70,6 @@ protected:
     }
     static void answer(int result) {
         NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_RES_ENTER_GAME, {{"result", result}}));
-    }
-    static std::string running() {
-        auto s = host::Director::getInstance().getRunningScene();
-        return s ? s->getName() : std::string();
     }
     // Runs until the preload has gone through every stage (missing files time out or fail).
     void preload(const std::shared_ptr<SceneLoading>& s) {

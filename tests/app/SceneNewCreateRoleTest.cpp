@@ -1,7 +1,7 @@
 // The character scene: name length and rules, random names, and the scene over its layout with a
 // character list held by the network client (slots, creation form, enter guard, create results).
 #include "app/zuvek/scenes/SceneNewCreateRole.h"
-#include "BridgeTestUtil.h"
+#include "SceneFixture.h"
 #include "app/Const.h"
 #include "app/GameEvent.h"
 #include "app/Notify.h"
@@ -63,16 +63,10 @@ TEST(RoleNames, RandomNamesComeFromTheTablesAndGroupOneGetsAGivenName) {
               std::string(Const::familyName[1].back()));
 }
 
-class RoleScene : public BridgeTest {
+class RoleScene : public SceneTest {
 protected:
     void SetUp() override {
-        BridgeTest::SetUp();
-        core::resetAll();
-        GameEvent::reset();
-        core::bindHost();
-        GameEvent::load();
-        NetClient.reload();
-        game::resetSession();
+        SceneTest::SetUp();
         zuvekscenes::clear();
         host::SystemAlert::getInstance().reset();
         zuvekscenes::define("SceneLoading", [this](const std::vector<std::any>&) {
@@ -83,12 +77,8 @@ protected:
         });
     }
     void TearDown() override {
-        host::Director::getInstance().reset();
         zuvekscenes::clear();
-        NetClient.reload();
-        game::resetSession();
-        core::resetAll();
-        BridgeTest::TearDown();
+        SceneTest::TearDown();
     }
     static NetChar character(const std::string& name, const std::string& seed, int level) {
         NetChar c;
@@ -109,10 +99,6 @@ protected:
                             const std::string& name) {
         auto t = std::dynamic_pointer_cast<host::Text>(s->widget(panel)->findByName(name));
         return t ? t->getString() : "?";
-    }
-    static std::string running() {
-        auto s = host::Director::getInstance().getRunningScene();
-        return s ? s->getName() : std::string();
     }
     int loadingEntered = 0;
 };

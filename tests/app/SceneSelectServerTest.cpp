@@ -1,6 +1,6 @@
 // The server selection: zone tabs of one hundred, newest first; the last server's position; the
 // announcement file; and the scene itself over its layout (panels, choice, Enter flow).
-#include "BridgeTestUtil.h"
+#include "SceneFixture.h"
 #include "app/GameEvent.h"
 #include "app/init.h"
 #include "app/zuvek/NetClient.h"
@@ -100,26 +100,14 @@ TEST(ServerZones, TheAnnouncementFileKeepsNumberedLinesInOrder) {
     EXPECT_FALSE(readAnncFile(R"({"title":"not a list"})"));
 }
 
-class SelectServer : public BridgeTest {
+class SelectServer : public SceneTest {
 protected:
     void SetUp() override {
-        BridgeTest::SetUp();
-        core::resetAll();
-        GameEvent::reset();
-        core::bindHost();
-        NetClient.reload();
-        game::resetSession();
+        SceneTest::SetUp();
         host::SystemAlert::getInstance().reset();
         buildSwitches.IS_TEST_MOD = true;
     }
-    void TearDown() override {
-        host::Director::getInstance().reset();
-        NetClient.disconnect();
-        NetClient.reload();
-        game::resetSession();
-        core::resetAll();
-        BridgeTest::TearDown();
-    }
+    void TearDown() override { SceneTest::TearDown(); }
     void writeServers(size_t n, const std::string& socket = "nocolon") {
         json list = json::array();
         for (size_t i = 1; i <= n; ++i)

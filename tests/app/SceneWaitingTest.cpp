@@ -1,6 +1,6 @@
 // The reconnect wait scene on the virtual clock: the checks and the bar, the socket and no-map
 // exits, the entry into the game, and the retry cycle of "still online" answers with its clock.
-#include "BridgeTestUtil.h"
+#include "SceneFixture.h"
 #include "app/GameEvent.h"
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
@@ -20,16 +20,10 @@ struct CountingManager : game::ConnectListener {
     void onConnected() override { ++calls; }
 };
 
-class Waiting : public BridgeTest {
+class Waiting : public SceneTest {
 protected:
     void SetUp() override {
-        BridgeTest::SetUp();
-        core::resetAll();
-        GameEvent::reset();
-        core::bindHost();
-        GameEvent::load();
-        NetClient.reload();
-        game::resetSession();
+        SceneTest::SetUp();
         game::hooks = {};
         game::hooks.showLoginScene = [this] { ++logins; };
         game::hooks.mainRoleInitVar = [this] { ++mainRoleResets; };
@@ -39,13 +33,8 @@ protected:
         waitingmodule::load();
     }
     void TearDown() override {
-        host::Director::getInstance().reset();
         waitingmodule::unload();
-        NetClient.reload();
-        game::resetSession();
-        game::hooks = {};
-        core::resetAll();
-        BridgeTest::TearDown();
+        SceneTest::TearDown();
     }
     std::shared_ptr<waiting> enter() {
         auto s = waiting::create();
@@ -55,10 +44,6 @@ protected:
     }
     static void answer(std::string_view event, int result) {
         NetClient.dispatchEvent(NotifyEvent(event, {{"result", result}}));
-    }
-    static std::string running() {
-        auto s = host::Director::getInstance().getRunningScene();
-        return s ? s->getName() : std::string();
     }
     // Runs until the scene has made n checks in all.
     static void checks(const std::shared_ptr<waiting>& s, int n) {
