@@ -1,8 +1,12 @@
 // Entry point of the client: starts the app and runs the frame loop until asked to stop, in a
 // window when the desktop front end is built and a display exists, else headless.
 #include "app/AppLinks.h"
+#include "app/zuvek/NetClient.h"
+#include "app/zuvek/game.h"
 #include "app/zuvek/myapp.h"
+#include "app/zuvek/scenes/SceneNewCreateRole.h"
 #include "app/zuvek/scenes/login.h"
+#include "app/zuvek/scenes/selectserver.h"
 #include "config.h"
 #include "core/HostBindings.h"
 #include "host/Director.h"
@@ -74,21 +78,38 @@ void logSceneChanges() {
     });
 }
 
-// Stand-in for the player at the account box in scripted runs: types the account and the
-// password into the first login scene that shows the box and presses its login button.
-void typeLoginOnce(std::string account, std::string password) {
-    auto done = std::make_shared<bool>(false);
+// Stand-in for the player in scripted runs: types the account and the password into the first
+// login scene that shows the box and presses its login button, presses Enter once on the server
+// selection, and on the character scene enters with the first character or creates one.
+void playScriptedLogin(std::string account, std::string password) {
+    struct Done {
+        bool login = false, server = false, role = false;
+    };
+    auto done = std::make_shared<Done>();
     host::Director::getInstance().addFrameCallback(
         "scripted login", [done, account = std::move(account), password = std::move(password)](float) {
-            if (*done)
-                return;
-            auto scene = std::dynamic_pointer_cast<SceneLogin>(host::Director::getInstance().getRunningScene());
-            if (!scene || !scene->accountBox() || !scene->passwordBox())
-                return;
-            *done = true;
-            scene->accountBox()->setText(account);
-            scene->passwordBox()->setText(password);
-            scene->onLoginButton();
+            auto running = host::Director::getInstance().getRunningScene();
+            if (auto scene = std::dynamic_pointer_cast<SceneLogin>(running)) {
+                if (done->login || !scene->accountBox() || !scene->passwordBox())
+                    return;
+                done->login = true;
+                scene->accountBox()->setText(account);
+                scene->passwordBox()->setText(password);
+                scene->onLoginButton();
+            } else if (auto select = std::dynamic_pointer_cast<selectserver>(running)) {
+                if (done->server || !select->root() || game::disEnterButton)
+                    return;
+                done->server = true;
+                select->pushLoginButton();
+            } else if (auto role = std::dynamic_pointer_cast<SceneNewCreateRole>(running)) {
+                if (done->role || !role->root())
+                    return;
+                done->role = true;
+                if (NetClient._netChars.empty())
+                    role->onSubmit();
+                else
+                    role->onEnterGame();
+            }
         });
 }
 
@@ -98,7 +119,7 @@ void printUsage(const char* argv0) {
                 "  --frames N     run N frames, then exit (default: run until SIGINT or SIGTERM)\n"
                 "  --headless     no window even when a display exists\n"
                 "  --screenshot=FILE  write the last frame to a PNG file when the run ends\n"
-                "  --login A:P    log in at the account box with this account and password\n"
+                "  --login A:P    log in with this account and password, enter the first server and character\n"
                 "  --NAME=VALUE   set a build switch (DEBUG, IS_TEST_MOD, CONFIG_SCREEN_WIDTH, ...)\n"
                 "  --config=FILE  read build switches from a file of NAME=VALUE lines\n"
                 "  --help         show this text\n",
@@ -169,7 +190,7 @@ int main(int argc, char** argv) {
     logEmptyLinkSlots(startup);
     logSceneChanges();
     if (login)
-        typeLoginOnce(login->first, login->second);
+        playScriptedLogin(login->first, login->second);
     auto stop = [] {
 #if CLIENT_DESKTOP
         if (g_frontEnd && g_frontEnd->quitRequested())

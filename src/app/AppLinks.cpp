@@ -21,6 +21,7 @@
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/api.h"
+#include "app/zuvek/base.h"
 #include "app/zuvek/game.h"
 #include "app/zuvek/myapp.h"
 #include "app/zuvek/scenes/login.h"
@@ -80,6 +81,7 @@ void bindGame() {
     h.clockMs = [] { return host::Clock::millis(); };
     h.setInGame = [](bool on) { MAIN_IS_IN_GAME = on; };
     h.showLoginScene = [] { host::Director::getInstance().replaceScene(SceneLogin::create()); };
+    h.showRoleScene = [](int type, int relogin) { zuvekEnterScene("SceneNewCreateRole", {type, relogin}); };
     SceneStart::links.openHotUpdateScene = [] { host::Director::getInstance().replaceScene(SceneHotUpdate::create()); };
     SceneLogin::links.newEditBox = [](const std::string& picture, float width, float height,
                                       const std::string& placeHolder) {
@@ -138,6 +140,7 @@ void bindItemServices() {
 
 void bindPlatformLinks() {
     auto& l = PlatformTool::links;
+    l.zoneCode = [] { return zuvek_ZoneId; };
     l.mainAvatar = []() -> std::optional<PlatformTool::MainAvatarInfo> {
         auto me = core::GhostManager::getInstance().getMainAvatar();
         if (!me)

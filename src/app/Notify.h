@@ -28,6 +28,7 @@ namespace Notify {
     X(EVENT_CHECK_MAIL_FULL, "EVENT_CHECK_MAIL_FULL")                                                                  \
     X(EVENT_CLOSE_EXTEND_MOREFUNC, "EVENT_CLOSE_EXTEND_MOREFUNC")                                                      \
     X(EVENT_CLOSE_PANEL, "EVENT_CLOSE_PANEL")                                                                          \
+    X(EVENT_CONNECT_FAIL, "EVENT_CONNECT_FAIL")                                                                        \
     X(EVENT_CONNECT_GAME_ON, "EVENT_CONNECT_GAME_ON")                                                                  \
     X(EVENT_CONNECT_ON, "EVENT_CONNECT_ON")                                                                            \
     X(EVENT_CONSIGN_BUY_RESULT, "EVENT_CONSIGN_BUY_RESULT")                                                            \

@@ -30,4 +30,8 @@ void load() {
     game::initSvrVar();
 }
 
+void reset() {
+    g_loaded = false;
+}
+
 } // namespace shareddefs

@@ -8,5 +8,7 @@ namespace shareddefs {
 // Runs once per process; later calls do nothing.
 void load();
 bool loaded();
+// Forgets that load() ran (tests that start the client afresh).
+void reset();
 
 } // namespace shareddefs

@@ -1,6 +1,7 @@
 #include "core/NativeCore.h"
 
 #include "core/AnimationManager.h"
+#include "core/BinaryResLoader.h"
 #include "core/CacheManager.h"
 #include "core/Downloader.h"
 #include "core/GhostManager.h"
@@ -35,6 +36,7 @@ void resetAll() {
     CacheManager::getInstance().reset();
     Downloader::getInstance().reset();
     ScriptEvents::getInstance().reset();
+    BinaryResLoader::getInstance().reset();
 }
 
 } // namespace core

@@ -30,7 +30,6 @@ const std::set<std::string> kAllowedEmpty = {
     "appinit::hooks.setRenderRate",
     "appinit::hooks.setDefaultFont",
     "game::hooks.mainRoleLevel",
-    "game::hooks.showRoleScene",
     "game::hooks.sdkLogout2",
     "NetClient.links.enterKuaFuScene",
     // The map and chat handlers' calls into the game scene and the HUD.
@@ -46,7 +45,6 @@ const std::set<std::string> kAllowedEmpty = {
     "PlatformTool::links.vcoin",
     "PlatformTool::links.friendNames",
     "PlatformTool::links.playerModel",
-    "PlatformTool::links.zoneCode",
     "UserConfig::ghosts.mainRoleAvatar",
     "GameEvent::links.getPlayerModel",
     "GameEvent::links.KHcandidate",
@@ -55,7 +53,7 @@ const std::set<std::string> kAllowedEmpty = {
     "util::services().touchLayer",
 };
 // Lower this with the list; never raise it.
-constexpr size_t kMaxAllowedEmpty = 28;
+constexpr size_t kMaxAllowedEmpty = 26;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {

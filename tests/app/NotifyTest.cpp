@@ -19,7 +19,7 @@ TEST(Notify, EveryNameIsItsOwnTextButPanelMenu) {
 
 TEST(Notify, NamesAreDistinctChannels) {
     auto all = Notify::all();
-    EXPECT_EQ(all.size(), 152u);
+    EXPECT_EQ(all.size(), 153u);
     std::set<std::string_view> unique(all.begin(), all.end());
     EXPECT_EQ(unique.size(), all.size());
     EXPECT_TRUE(unique.count("EVENT_EXP_CAHNEG"));

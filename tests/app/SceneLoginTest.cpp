@@ -211,8 +211,8 @@ TEST_F(Login, DesktopLoginEntersTheNoticeSceneAndStoresTheAccountNotThePassword)
     EXPECT_EQ(game::gameKey, "t1");
     EXPECT_EQ(UserConfig::getConf("LastAccount"), "t1");
     host::Director::getInstance().stepFrames(3);
-    // The notice scene proceeds at once; the server-select scene is not built yet, so it stays.
-    EXPECT_EQ(running(), "notice");
+    // The notice scene proceeds at once to the server selection.
+    EXPECT_EQ(running(), "selectserver");
     const std::string settings = UserConfig::Data().dump();
     EXPECT_EQ(settings.find("secret-pw"), std::string::npos);
 
@@ -247,7 +247,7 @@ TEST_F(Login, AnSdkLoginInAnotherSceneStillEntersTheNoticeScene) {
     EXPECT_EQ(game::gameKey, "acc9");
     EXPECT_EQ(game::loginKey, "acc9|more");
     host::Director::getInstance().stepFrames(3);
-    EXPECT_EQ(running(), "notice");
+    EXPECT_EQ(running(), "selectserver") << "through the notice scene";
 }
 
 TEST_F(Login, ChangeOfAccountEntersANewLoginScene) {
@@ -330,10 +330,16 @@ TEST_F(Login, AnSdkLogoutLeavesTheGameForAFreshLoginScene) {
     NetClient.dispatchEvent(NotifyEvent("EVENT_X"));
     EXPECT_EQ(heard, 0);
 
-    // An invalid session asks for the reconnect wait scene, which is not built yet: the scene stays.
+    // An invalid session goes through the reconnect wait scene, which finds the socket closed and
+    // returns to a new login scene.
+    auto before = host::Director::getInstance().getRunningScene();
+    game::hooks.showLoginScene = [] { host::Director::getInstance().replaceScene(SceneLogin::create()); };
     PlatformTool::injectHostMessage("onSessionInvalid");
     host::Director::getInstance().stepFrames(3);
+    EXPECT_EQ(running(), "waiting");
+    stepSeconds(0.5);
     EXPECT_EQ(running(), "login");
+    EXPECT_NE(host::Director::getInstance().getRunningScene(), before);
 }
 
 } // namespace

@@ -24,6 +24,18 @@ std::string numberText(int64_t value) {
     return std::to_string(value);
 }
 
+std::optional<double> jsonNumber(const nlohmann::json& v) {
+    if (v.is_number()) {
+        const double d = v.get<double>();
+        return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+    }
+    if (v.is_string()) {
+        auto d = toNumber(v.get_ref<const std::string&>());
+        return d && std::isfinite(*d) ? d : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 std::optional<int64_t> jsonInteger(const nlohmann::json& v) {
     if (v.is_number_unsigned()) {
         auto u = v.get<uint64_t>();

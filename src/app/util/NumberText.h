@@ -24,6 +24,10 @@ std::optional<double> toNumber(std::string_view text);
 // The value of one hexadecimal digit (either case), or -1.
 int hexDigit(char c);
 
+// A number from data as the scripts' number conversion reads it: a finite JSON number, or a text
+// that toNumber reads. Nothing for anything else.
+std::optional<double> jsonNumber(const nlohmann::json& v);
+
 // A whole number from data: a JSON integer as it is, a finite fraction cut towards zero, or a text
 // that is all decimal digits (with a sign). Nothing for anything else or outside the 64-bit range.
 std::optional<int64_t> jsonInteger(const nlohmann::json& v);

@@ -515,6 +515,8 @@ void NetClientObject::onConnectResult(uint64_t attempt, std::optional<int> conne
     _connected = ok;
     if (!ok) {
         netHost::setDisEnterButton(false);
+        // Our addition: whoever asked for the connection can tell the player.
+        notify(Notify::EVENT_CONNECT_FAIL);
         return;
     }
     netHost::markConnected();

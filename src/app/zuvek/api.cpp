@@ -34,6 +34,9 @@ void load() {
         return;
     g_loaded = true;
     zuvekKuaFu = ZuvekKuaFu{};
+    zuvek_ZoneId.clear();
+    zuvek_prefix.clear();
+    zuvek_nowServerId.clear();
     zuvek_quick_setplayer = true;
     STEP1_X.reset();
     STEP1_Y.reset();

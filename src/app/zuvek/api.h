@@ -14,6 +14,8 @@ struct ZuvekKuaFu {
     std::optional<std::string> localTicket; // home server ticket
     std::optional<std::string> ticket;      // cross-server ticket
     int ServerStatus = 0;                   // 1 once a character was created inside the cross-server
+    std::string localIp;                    // home server host and port, kept for the way back
+    std::string localport;
 };
 inline ZuvekKuaFu zuvekKuaFu;
 
@@ -21,6 +23,11 @@ inline ZuvekKuaFu zuvekKuaFu;
 std::span<const std::string_view> zuvek_pingbi();
 // True when the text contains any blocked substring (plain, case-sensitive).
 bool zuvekPingbiBlocks(std::string_view text);
+
+// The admitted server's zone id, name prefix and login-centre server id.
+inline std::string zuvek_ZoneId;
+inline std::string zuvek_prefix;
+inline std::string zuvek_nowServerId;
 
 // One-shot flag: while set, the panel manager reports the player's data to the phone bridge at its
 // next holder and clears it. Set when the integration module loads (zuvekinit::load).

@@ -10,17 +10,22 @@
 #include "app/UserConfig.h"
 #include "app/init.h"
 #include "app/language/zh_CN.h"
+#include "app/scenes/SceneLoading.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIList.h"
 #include "app/ui/UIRichLabel.h"
 #include "app/util/Encoding.h"
+#include "app/util/NumberText.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/api.h"
 #include "app/zuvek/base.h"
 #include "app/zuvek/game.h"
 #include "app/zuvek/myapp.h"
+#include "app/zuvek/scenes/SceneNewCreateRole.h"
 #include "app/zuvek/scenes/notice.h"
 #include "app/zuvek/scenes/require.h"
+#include "app/zuvek/scenes/selectserver.h"
+#include "app/zuvek/scenes/waiting.h"
 #include "config.h"
 #include "core/CacheManager.h"
 #include "core/NativeNetClient.h"
@@ -67,22 +72,6 @@ void centre(const std::shared_ptr<host::Node>& node) {
     node->setPosition(screenCentre());
 }
 
-// A setting or answer field read as a number, as the scripts' tonumber does.
-std::optional<double> asNumber(const nlohmann::json& v) {
-    if (v.is_number())
-        return v.get<double>();
-    if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
-        if (s.empty())
-            return std::nullopt;
-        char* end = nullptr;
-        double d = std::strtod(s.c_str(), &end);
-        if (end && *end == '\0' && std::isfinite(d))
-            return d;
-    }
-    return std::nullopt;
-}
-
 void loadAtlasChain(std::vector<std::string> atlases, std::function<void()> done,
                     const std::shared_ptr<host::Node>& guard) {
     if (atlases.empty()) {
@@ -110,7 +99,7 @@ void loadAtlasChain(std::vector<std::string> atlases, std::function<void()> done
 // ---------------------------------------------------------------- pure rules
 
 int volumeSwitch(const nlohmann::json& setting) {
-    auto v = asNumber(setting);
+    auto v = util::jsonNumber(setting);
     if (!v)
         return 1;
     return *v > 0 ? 1 : 0;
@@ -255,6 +244,16 @@ void SceneLogin::loadModule() {
     game::initSvrVar();
     zuvekscenes::define("login", [](const std::vector<std::any>&) { return SceneLogin::create(); });
     zuvekscenes::define("notice", [](const std::vector<std::any>&) { return notice::create(); });
+    zuvekscenes::define("selectserver", [](const std::vector<std::any>&) { return selectserver::create(); });
+    zuvekscenes::define("SceneNewCreateRole", [](const std::vector<std::any>& args) {
+        auto arg = [&args](size_t i) {
+            const int* v = i < args.size() ? std::any_cast<int>(&args[i]) : nullptr;
+            return v ? *v : 0;
+        };
+        return SceneNewCreateRole::create(arg(0), arg(1));
+    });
+    zuvekscenes::define("waiting", [](const std::vector<std::any>&) { return waiting::create(); });
+    zuvekscenes::define("SceneLoading", [](const std::vector<std::any>&) { return SceneLoading::create(); });
 }
 
 bool SceneLogin::moduleLoaded() {
@@ -480,7 +479,7 @@ void SceneLogin::onRegisterButton() {
             auto answer = utilapp::decodePlatformAnswer(res.body);
             if (!answer || !answer->is_object() || !answer->contains("code"))
                 return;
-            auto code = asNumber((*answer)["code"]);
+            auto code = util::jsonNumber((*answer)["code"]);
             if (!code)
                 return;
             if (*code == 0) {

@@ -12,6 +12,7 @@
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
 #include "app/zuvek/scenes/login.h"
+#include "app/zuvek/scenes/waiting.h"
 #include "app/zuvek/ui/UISceneGame.h"
 #include "host/Log.h"
 
@@ -114,15 +115,15 @@ constexpr ReloadEntry kList[] = {
     {"src/app/layers/LayerTouch", nullptr},
     {"src/app/layers/LayerVoice", nullptr},
     {"src/app/ui/UITips", nullptr},
-    {"src/app/scenes/SceneLoading", nullptr},
-    {"src/app/zuvek/scenes/waiting", nullptr},
+    {"src/app/scenes/SceneLoading", noModuleState},
+    {"src/app/zuvek/scenes/waiting", waitingmodule::load},
     {"src/app/scenes/SceneKuaFu", nullptr},
-    {"src/app/zuvek/scenes/SceneNewCreateRole", nullptr},
+    {"src/app/zuvek/scenes/SceneNewCreateRole", noModuleState},
     {"src/app/zuvek/scenes/createrole", nullptr},
     {"src/app/zuvek/scenes/selectrole", nullptr},
     {"src/app/zuvek/scenes/login", resetLoginModule},
     {"src/app/zuvek/scenes/notice", noModuleState},
-    {"src/app/zuvek/scenes/selectserver", nullptr},
+    {"src/app/zuvek/scenes/selectserver", noModuleState},
     {"src/app/layers/LayerAlert", resetLayerAlert},
     {"src/app/layers/LayerRocker", nullptr},
     {"src/app/layers/LayerRockerRunning", nullptr},
