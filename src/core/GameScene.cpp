@@ -11,7 +11,9 @@
 namespace core {
 
 std::shared_ptr<GameScene> GameScene::create() {
-    return std::make_shared<GameScene>();
+    auto scene = std::make_shared<GameScene>();
+    scene->setName("SceneGame"); // the name the scene switch and the tests know it by
+    return scene;
 }
 
 void GameScene::onEnter() {
