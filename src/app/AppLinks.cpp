@@ -9,6 +9,8 @@
 #include "app/config/ItemConfig.h"
 #include "app/init.h"
 #include "app/layers/LayerPanel.h"
+#include "app/scenes/SceneHotUpdate.h"
+#include "app/scenes/SceneStart.h"
 #include "app/util/Effects.h"
 #include "app/util/Format.h"
 #include "app/util/Services.h"
@@ -73,6 +75,7 @@ void bindGame() {
     h.clockMs = [] { return host::Clock::millis(); };
     h.setInGame = [](bool on) { MAIN_IS_IN_GAME = on; };
     h.showLoginScene = [] { host::Director::getInstance().replaceScene(SceneLogin::create()); };
+    SceneStart::links.openHotUpdateScene = [] { host::Director::getInstance().replaceScene(SceneHotUpdate::create()); };
     SceneLogin::links.newEditBox = [](const std::string& picture, float width, float height,
                                       const std::string& placeHolder) {
         util::EditBoxParams p;
@@ -365,6 +368,8 @@ std::vector<std::string> emptyLinkSlots(const StartupHooks& startup) {
                              LINK_SLOT(SH, writablePath), LINK_SLOT(SH, hostSearchPaths), LINK_SLOT(SH, setSearchPaths),
                              LINK_SLOT(SH, bindPlatform), LINK_SLOT(SH, bindScheduler),
                              LINK_SLOT(SH, setPlatformListener), LINK_SLOT(SH, runApp), LINK_SLOT(SH, openView)});
+    addEmptySlots(out, "SceneStart::links", SceneStart::links,
+                  std::array{LINK_SLOT(SceneStart::Links, openHotUpdateScene)});
     using AH = appinit::Hooks;
     addEmptySlots(
         out, "appinit::hooks", appinit::hooks,

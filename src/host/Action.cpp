@@ -191,6 +191,7 @@ void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_shown = -1;
     m_original.clear();
+    m_alive = target ? target->weak_from_this() : std::weak_ptr<Node>();
     if (m_animation.restoreOriginalFrame)
         if (auto* f = dynamic_cast<FrameTarget*>(target))
             m_original = f->getDisplayFrameName();
@@ -211,7 +212,8 @@ void Animate::update(double t) {
 }
 
 void Animate::stop() {
-    if (m_animation.restoreOriginalFrame && !m_original.empty() && m_target && !m_target->isReleased())
+    if (m_animation.restoreOriginalFrame && !m_original.empty() && m_target && !m_alive.expired() &&
+        !m_target->isReleased())
         if (auto* f = dynamic_cast<FrameTarget*>(m_target))
             f->setDisplayFrameName(m_original);
     ActionInterval::stop();

@@ -250,6 +250,8 @@ private:
     Animation m_animation;
     long m_shown = -1;
     std::string m_original;
+    // The target's life: a stop that comes after the node was destroyed restores nothing.
+    std::weak_ptr<Node> m_alive;
 };
 
 // --- composites

@@ -2,6 +2,7 @@
 // labels, the overlapping probes and the once-only switch to the next scene.
 #include "app/scenes/SceneStart.h"
 #include "BridgeTestUtil.h"
+#include "LoginSceneReset.h"
 #include "app/GameEvent.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/base.h"
@@ -96,12 +97,7 @@ TEST_F(Probe, OnTheDesktopWithoutHotUpdateTheLoginSceneOpensAtOnce) {
     EXPECT_EQ(opened, 0) << "no hot-update scene";
     EXPECT_EQ(peer.requestCount(), 1u) << "and no version list";
 
-    host::Director::getInstance().reset();
-    loginkeys::uninstall();
-    zuvekscenes::clear();
-    SceneLogin::resetModule();
-    NetClient.reload();
-    GameEvent::reset();
+    forgetLoginScene();
 }
 
 } // namespace

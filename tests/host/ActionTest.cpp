@@ -254,6 +254,20 @@ TEST_F(Actions, AnimateShowsEachFrameForItsDelay) {
     EXPECT_EQ(t->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(Actions, AnAnimationThatRestoresItsFrameOutlivesItsDestroyedNode) {
+    auto animation = RepeatForever::create(Animate::create({{"a", "b"}, 0.1f, 1, true}));
+    {
+        auto s = std::make_shared<FrameSprite>();
+        scene->addChild(s);
+        s->runAction(animation);
+        director().stepFrames(3);
+        s->removeFromParent();
+    }
+    // The node is gone; dropping its actions must not touch it (the sanitizers watch).
+    director().stepFrames(2);
+    EXPECT_TRUE(animation->isDone() || animation->getTarget() == nullptr);
+}
+
 TEST_F(Actions, StopByTagAndByHandle) {
     auto n = addNode();
     int a = 0, b = 0, c = 0;

@@ -257,8 +257,15 @@ TEST_F(Server, TheHotUpdateServesAGeneratedVersionWithDigests) {
     for (auto& [path, asset] : project["assets"].items()) {
         auto file = get("/update/2/" + path);
         ASSERT_EQ(file.status, 200) << path;
-        EXPECT_EQ(core::codec::md5Hex(file.body), asset["md5"]) << path;
-        EXPECT_EQ(file.body.size(), asset["size"].get<size_t>()) << path;
+        // Files above the threshold come as zlib streams; the digest is of the file as installed.
+        const bool compressed = asset.value("compressed", false);
+        EXPECT_EQ(compressed, asset["size"].get<size_t>() > HotUpdate::kCompressAbove) << path;
+        auto bytes = compressed ? core::codec::inflateZlib(reinterpret_cast<const uint8_t*>(file.body.data()),
+                                                           file.body.size(), asset["size"].get<size_t>())
+                                : std::optional<std::string>(file.body);
+        ASSERT_TRUE(bytes) << path;
+        EXPECT_EQ(core::codec::md5Hex(*bytes), asset["md5"]) << path;
+        EXPECT_EQ(bytes->size(), asset["size"].get<size_t>()) << path;
     }
     // Version 1 holds only the map; nothing outside the update is served.
     EXPECT_FALSE(

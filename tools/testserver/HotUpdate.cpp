@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace testserver {
 
 std::string HotUpdate::mapFile(const MapInfo& map) {
@@ -33,9 +35,21 @@ HotUpdate::HotUpdate(const Scenario& scenario, const std::string& baseUrl) {
         };
         nlohmann::ordered_json project = head;
         nlohmann::ordered_json files = nlohmann::ordered_json::object();
+        const auto corrupt = scenario.updateCorrupt.find(v);
         for (auto& [path, bytes] : assets) {
+            const bool compressed = bytes.size() > kCompressAbove;
             files[path] = {{"md5", core::codec::md5Hex(bytes)}, {"size", bytes.size()}};
-            m_files[v + "/" + path] = bytes;
+            if (compressed)
+                files[path]["compressed"] = true;
+            std::string served = bytes;
+            if (corrupt != scenario.updateCorrupt.end() &&
+                std::find(corrupt->second.begin(), corrupt->second.end(), path) != corrupt->second.end())
+                served = served.empty() ? std::string("x") : char(served[0] ^ 1) + served.substr(1);
+            if (compressed) {
+                auto z = core::codec::deflateZlib(served);
+                served.assign(z.begin(), z.end());
+            }
+            m_files[v + "/" + path] = served;
         }
         project["assets"] = files;
         m_files[v + "/version.manifest"] = head.dump(2);

@@ -2,7 +2,9 @@
 // "version.manifest", "project.manifest" and the files they name, with MD5 digests and sizes.
 // Each version's project manifest names every file of the versions up to it (a later version's
 // file replaces an earlier one), so a client may jump straight to the newest; the scenario map's
-// block file "res/map/<file>.map" is one of the files of every version.
+// block file "res/map/<file>.map" is one of the files of every version. Files above kCompressAbove
+// bytes are served as zlib streams (marked "compressed"); digests and sizes are of the files as
+// installed. A scenario's "corrupt" files are served with their first byte changed.
 #pragma once
 #include "Scenario.h"
 
@@ -22,6 +24,8 @@ public:
 
     // The map file of a scenario map: int width, int height (big-endian), then one byte per cell.
     static std::string mapFile(const MapInfo& map);
+
+    static constexpr size_t kCompressAbove = 256;
 
 private:
     std::map<std::string, std::string> m_files;

@@ -286,6 +286,7 @@ std::optional<Scenario> Scenario::parse(const std::string& text, std::string& er
         if (auto it = j.find("update"); it != j.end()) {
             get(*it, "versions", s.versions);
             get(*it, "files", s.updateFiles);
+            get(*it, "corrupt", s.updateCorrupt);
         }
         for (auto& v : s.versions)
             if (v.empty() || !std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }))

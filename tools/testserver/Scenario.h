@@ -121,6 +121,8 @@ struct Scenario {
     // The generated update: versions offered in order, and the files each one adds (path -> text).
     std::vector<std::string> versions = {"1"};
     std::map<std::string, std::map<std::string, std::string>> updateFiles;
+    // Per version, files served with bytes that do not match their manifest digest.
+    std::map<std::string, std::vector<std::string>> updateCorrupt;
 
     const Account* findAccount(const std::string& name) const;
     const ItemConfigEntry* findItem(int id) const;
