@@ -11,6 +11,9 @@
 #include "app/layers/LayerPanel.h"
 #include "app/scenes/SceneHotUpdate.h"
 #include "app/scenes/SceneStart.h"
+#include "app/ui/UICenterBottom.h"
+#include "app/ui/UILeftTop.h"
+#include "app/ui/UITips.h"
 #include "app/util/Effects.h"
 #include "app/util/Format.h"
 #include "app/util/Services.h"
@@ -108,6 +111,8 @@ void bindNetClientLinks() {
     l.isInGame = [] { return MAIN_IS_IN_GAME; };
     l.showAlert = [](const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
                      std::function<void(int)> onButton) { util::showAlert(title, text, buttons, std::move(onButton)); };
+    l.resetLeftTopTick = [] { UILeftTop::resetTick(); };
+    l.bagButtonPoint = [] { return UICenterBottom::bagFullPoint(); };
 }
 
 // The shared utilities' calls that the network client's item mirror answers.
@@ -126,6 +131,7 @@ void bindItemServices() {
         const ItemCfg* cfg = NetClient.getItemCfgByPos(pos);
         return cfg ? std::optional<int32_t>(cfg->Id) : std::nullopt;
     };
+    s.changeItemPosTo = [](int pos, const std::string& target) { UITips::changeItemPosTo(pos, target); };
 }
 
 void bindPlatformLinks() {
@@ -300,6 +306,7 @@ void bindMainRoleLinks() {
         auto g = core::NativeNetClient::getInstance().getGhostByID(ghostId);
         return MainRole.checkSkillCastDistance(skillId, g.get());
     };
+    GameEvent::links.showAutoBlood = [](bool flag) { UICenterBottom::showAutoBlood(flag); };
     GameEvent::links.mainRoleSetStatus = [](int64_t status, int64_t duration, int64_t param) {
         MainRole.setStatus(status, duration, param);
     };

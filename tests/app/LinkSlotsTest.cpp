@@ -41,8 +41,6 @@ const std::set<std::string> kAllowedEmpty = {
     "NetClient.links.startAutoFight",
     "NetClient.links.completeCollect",
     "NetClient.links.clearMapEffects",
-    "NetClient.links.resetLeftTopTick",
-    "NetClient.links.bagButtonPoint",
     "NetClient.links.setPrivatePlayerName",
     "NetClient.links.addTypewritter",
     "NetClient.links.checkCollect",
@@ -65,7 +63,6 @@ const std::set<std::string> kAllowedEmpty = {
     "UserConfig::ghosts.mainRoleAvatar",
     "GameEvent::links.getPlayerModel",
     "GameEvent::links.KHcandidate",
-    "GameEvent::links.showAutoBlood",
     "GameEvent::links.showDartHalo",
     "GameEvent::links.addRedPointToTarget",
     "util::services().startAutoMoveToPos",
@@ -73,10 +70,9 @@ const std::set<std::string> kAllowedEmpty = {
     "util::services().startAutoFight",
     "util::services().getPanel",
     "util::services().touchLayer",
-    "util::services().changeItemPosTo",
 };
 // Lower this with the list; never raise it.
-constexpr size_t kMaxAllowedEmpty = 49;
+constexpr size_t kMaxAllowedEmpty = 45;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {
