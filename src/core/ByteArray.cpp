@@ -49,31 +49,11 @@ std::int64_t WireValues::number(std::size_t pos) const {
 ByteArray::ByteArray(const void* data, std::size_t size)
     : m_data(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size) {}
 
-const std::uint8_t* ByteArray::take(std::size_t n) {
-    if (m_bad || n > available()) {
-        markBad();
-        return nullptr;
-    }
-    const std::uint8_t* p = m_data.data() + m_pos;
-    m_pos += n;
-    return p;
-}
-
 template <class U> void ByteArray::writeBE(U v) {
     std::uint8_t b[sizeof(U)];
     for (std::size_t k = 0; k < sizeof(U); ++k)
         b[k] = static_cast<std::uint8_t>(v >> (8 * (sizeof(U) - 1 - k)));
     m_data.insert(m_data.end(), b, b + sizeof(U));
-}
-
-std::string ByteArray::readString() {
-    const std::uint32_t n = readBE<std::uint32_t>();
-    if (m_bad)
-        return {};
-    const std::uint8_t* p = take(n);
-    if (!p)
-        return {};
-    return std::string(reinterpret_cast<const char*>(p), n);
 }
 
 std::string ByteArray::readStringByZip(std::int32_t n) {
@@ -188,19 +168,6 @@ ByteArray& ByteArray::writeBytes(const void* data, std::size_t size) {
     const auto* p = static_cast<const std::uint8_t*>(data);
     m_data.insert(m_data.end(), p, p + size);
     return *this;
-}
-
-void ByteArray::setPosition(std::size_t pos) {
-    if (pos > m_data.size()) {
-        markBad();
-        return;
-    }
-    m_pos = pos;
-}
-
-void ByteArray::markBad() {
-    m_bad = true;
-    m_pos = m_data.size();
 }
 
 void ByteArray::clear() {

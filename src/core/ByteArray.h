@@ -54,7 +54,11 @@ public:
     std::uint8_t readByte() { return readBE<std::uint8_t>(); }
     float readFloat() { return std::bit_cast<float>(readBE<std::uint32_t>()); }
     double readDouble() { return std::bit_cast<double>(readBE<std::uint64_t>()); }
-    std::string readString();
+    std::string readString() {
+        const std::uint32_t n = readBE<std::uint32_t>();
+        const std::uint8_t* p = take(n);
+        return p ? std::string(reinterpret_cast<const char*>(p), n) : std::string();
+    }
     // n bytes of a zlib stream (n is the int read before it), inflated and capped at wire::kMaxInflated.
     std::string readStringByZip(std::int32_t n);
     // A run of fields by letters: i int, s short, l int64, z string. Always returns one value per
@@ -84,12 +88,20 @@ public:
     // --- state ---
     std::size_t position() const { return m_pos; }
     // Moves the read position; a position past the end marks the array bad.
-    void setPosition(std::size_t pos);
+    void setPosition(std::size_t pos) {
+        if (pos > m_data.size()) [[unlikely]]
+            markBad();
+        else
+            m_pos = pos;
+    }
     std::size_t length() const { return m_data.size(); }
     std::size_t available() const { return m_data.size() - m_pos; }
     bool isBad() const { return m_bad; }
     bool ok() const { return !m_bad; }
-    void markBad();
+    void markBad() {
+        m_bad = true;
+        m_pos = m_data.size();
+    }
     // Empties the array, rewinds and clears the bad mark.
     void clear();
     const std::uint8_t* data() const { return m_data.data(); }
@@ -97,7 +109,15 @@ public:
 
 private:
     // Returns the start of n readable bytes and advances, or nullptr (marking bad).
-    const std::uint8_t* take(std::size_t n);
+    const std::uint8_t* take(std::size_t n) {
+        if (m_bad || n > m_data.size() - m_pos) [[unlikely]] {
+            markBad();
+            return nullptr;
+        }
+        const std::uint8_t* p = m_data.data() + m_pos;
+        m_pos += n;
+        return p;
+    }
     // One check for the whole value, then one load turned from the wire's big-endian order.
     template <class U> U readBE() {
         if (m_bad || sizeof(U) > m_data.size() - m_pos) [[unlikely]] {

@@ -191,8 +191,13 @@ void ActionManager::scheduleUpdate(Node* target, std::function<void(float)> upda
     Entry* e = obtain(target);
     if (!e)
         return;
-    if (!e->update)
+    if (!e->update) {
         ++m_withUpdate;
+        const size_t index = target->m_actionEntry;
+        auto at = std::lower_bound(m_updateList.begin(), m_updateList.end(), index);
+        if (at == m_updateList.end() || *at != index)
+            m_updateList.insert(at, index);
+    }
     e->update = std::make_shared<std::function<void(float)>>(std::move(update));
     e->updateFrame = m_frame;
 }
@@ -239,12 +244,33 @@ void ActionManager::stepActions(size_t index, double dt) {
     }
 }
 
+// Nodes and actions lie scattered over the heap; with many of them a frame waits on memory at
+// every entry. Asking early for what the entries a few places ahead will read lets those loads
+// overlap: first the action list and the node, later the first action, once its pointer is in.
+void ActionManager::prefetchAhead(size_t i, size_t count) const {
+    constexpr size_t kNear = 8, kFar = 16;
+    if (i + kFar < count) {
+        const Entry& far = m_entries[i + kFar];
+        __builtin_prefetch(far.actions.data());
+        if (const Node* n = far.node) {
+            __builtin_prefetch(&n->m_parent);
+            __builtin_prefetch(&n->m_running);
+        }
+    }
+    if (i + kNear < count) {
+        const Entry& near = m_entries[i + kNear];
+        if (!near.actions.empty())
+            __builtin_prefetch(near.actions.front().get());
+    }
+}
+
 void ActionManager::update(double dt) {
     if (m_running)
         return;
     m_running = true;
     const size_t count = m_entries.size(); // nodes first used during this frame wait for the next
     for (size_t i = 0; i < count; ++i) {
+        prefetchAhead(i, count);
         Entry& e = m_entries[i];
         if (e.dead || e.actions.empty())
             continue;
@@ -255,7 +281,11 @@ void ActionManager::update(double dt) {
         if (e.node->isRunning())
             stepActions(i, dt);
     }
-    for (size_t i = 0; i < count && m_withUpdate > 0; ++i) {
+    // Only the entries holding an update, in entry order (a copy: callbacks may schedule more).
+    m_updateScratch.assign(m_updateList.begin(), m_updateList.end());
+    for (size_t i : m_updateScratch) {
+        if (i >= count || m_withUpdate == 0)
+            break;
         Entry& e = m_entries[i];
         if (e.dead || !e.update || e.updateFrame == m_frame)
             continue;
@@ -307,12 +337,17 @@ void ActionManager::compact() {
         ++out;
     }
     m_entries.resize(out);
+    m_updateList.clear();
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].update)
+            m_updateList.push_back(i);
 }
 
 void ActionManager::clear() {
     auto entries = std::move(m_entries);
     m_entries.clear();
     m_withUpdate = 0;
+    m_updateList.clear();
     m_ended = false;
     for (auto& e : entries)
         if (e.node)

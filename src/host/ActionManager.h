@@ -64,12 +64,17 @@ private:
     // Removed actions stay alive until the running frame ends: one may be inside its own step.
     void retire(ActionPtr a);
     void stepActions(size_t index, double dt);
+    void prefetchAhead(size_t index, size_t count) const;
     void compact();
 
     std::vector<Entry> m_entries;
     std::vector<ActionPtr> m_retired;
     std::vector<NodePtr> m_kept;
     size_t m_withUpdate = 0; // entries holding an update: the update pass is skipped without any
+    // Places of the entries given an update, ascending; places whose update went stay until the
+    // next compaction (the pass skips them), so the pass never walks the whole list.
+    std::vector<size_t> m_updateList;
+    std::vector<size_t> m_updateScratch;
     uint64_t m_frame = 0;
     bool m_running = false; // inside update(): slots are emptied, not erased
     bool m_ended = false;   // something ended: compact after the frame

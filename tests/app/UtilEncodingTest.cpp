@@ -81,6 +81,9 @@ TEST(UtilJson, BodiesOverTheElementOrByteBudgetAreRefused) {
         {"{\"a\":" + zeros(util::kMaxJsonElements) + "}", false},
         // Separators inside texts are no values.
         {"[\"" + std::string(util::kMaxJsonElements * 2, ',') + "\"]", true},
+        // An escaped quote does not end a text; an escaped backslash before a quote does.
+        {"[\"\\\"" + std::string(util::kMaxJsonElements * 2, ',') + "\"]", true},
+        {"[\"\\\\\"" + zeros(util::kMaxJsonElements + 1).substr(2), false},
         // Bytes: the text and a fixed cost per value.
         {"[\"" + std::string(util::kMaxJsonBytes - 100, 'x') + "\"]", true},
         {"[\"" + std::string(util::kMaxJsonBytes - 100, 'x') + "\",1,2,3]", false},

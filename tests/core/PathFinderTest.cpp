@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <queue>
+#include <random>
 
 using core::GameMap;
 using core::PathFinder;
@@ -128,4 +130,113 @@ TEST(PathFinder, LongWindingPathOnALargeMapIsFoundWithTheDefaultBound) {
     EXPECT_GT(pf.lastExpanded(), 60000);
     EXPECT_GT(path.size(), 9u * 380); // up and down past each of the nine walls
     EXPECT_TRUE(pf.findPath(map, {2, 2}, {397, 397}, 60000).empty());
+}
+
+namespace {
+// The cost of a path: 10 a straight step, 14 a diagonal one.
+int pathCost(Tile from, const std::vector<Tile>& path) {
+    int cost = 0;
+    for (Tile t : path) {
+        cost += (t.x != from.x && t.y != from.y) ? 14 : 10;
+        from = t;
+    }
+    return cost;
+}
+
+// The least cost from `from` to `to` by a plain Dijkstra over every cell, with the same steps and
+// the same corner rule; -1 when unreachable.
+int referenceCost(const GameMap& map, Tile from, Tile to) {
+    const int w = map.getWidth(), h = map.getHeight();
+    std::vector<int> dist(static_cast<size_t>(w) * h, INT32_MAX);
+    using Entry = std::pair<int, int>; // cost, cell
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    dist[static_cast<size_t>(from.y) * w + from.x] = 0;
+    open.push({0, from.y * w + from.x});
+    while (!open.empty()) {
+        auto [d, c] = open.top();
+        open.pop();
+        if (d > dist[c])
+            continue;
+        const int x = c % w, y = c / w;
+        if (x == to.x && y == to.y)
+            return d;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if ((dx | dy) == 0 || map.isBlock(x + dx, y + dy))
+                    continue;
+                if (dx && dy && (map.isBlock(x + dx, y) || map.isBlock(x, y + dy)))
+                    continue;
+                const int n = (y + dy) * w + x + dx, nd = d + (dx && dy ? 14 : 10);
+                if (nd < dist[n]) {
+                    dist[n] = nd;
+                    open.push({nd, n});
+                }
+            }
+    }
+    return -1;
+}
+} // namespace
+
+// Over random maps of every density, with walls and rooms, the search finds a path exactly when
+// one exists, and always one of the least cost.
+TEST(PathFinder, RandomMapsGiveAPathOfTheLeastCostExactlyWhenOneExists) {
+    std::mt19937 rng(12);
+    PathFinder pf;
+    int reachable = 0, unreachable = 0;
+    for (int round = 0; round < 600; ++round) {
+        const int w = 2 + static_cast<int>(rng() % 60), h = 2 + static_cast<int>(rng() % 60);
+        GameMap map("m", w, h);
+        const int density = static_cast<int>(rng() % 45);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (static_cast<int>(rng() % 100) < density)
+                    map.setBlock(x, y, true);
+        if (round % 3 == 0) // a few long walls with gaps
+            for (int k = 0; k < 3; ++k) {
+                const int at = static_cast<int>(rng() % w);
+                for (int y = 0; y < h; ++y)
+                    if (rng() % 12)
+                        map.setBlock(at, y, true);
+            }
+        for (int q = 0; q < 4; ++q) {
+            Tile from{static_cast<int>(rng() % w), static_cast<int>(rng() % h)};
+            Tile to{static_cast<int>(rng() % w), static_cast<int>(rng() % h)};
+            if (map.isBlock(to.x, to.y) || from == to)
+                continue;
+            const int want = referenceCost(map, from, to);
+            auto path = pf.findPath(map, from, to);
+            SCOPED_TRACE(testing::Message()
+                         << "round " << round << " from " << from.x << "," << from.y << " to " << to.x << "," << to.y);
+            if (want < 0) {
+                EXPECT_TRUE(path.empty());
+                ++unreachable;
+                continue;
+            }
+            ++reachable;
+            ASSERT_FALSE(path.empty());
+            expectValidPath(map, from, path);
+            EXPECT_EQ(path.back(), to);
+            EXPECT_EQ(pathCost(from, path), want);
+        }
+    }
+    // Both outcomes were tried often.
+    EXPECT_GT(reachable, 500);
+    EXPECT_GT(unreachable, 100);
+}
+
+// Long lines over open ground: the cells between the turning points are all there.
+TEST(PathFinder, OpenGroundAndStraightLinesGiveDirectPaths) {
+    GameMap map("m", 300, 40);
+    PathFinder pf;
+    auto path = pf.findPath(map, {0, 20}, {299, 20});
+    ASSERT_EQ(path.size(), 299u);
+    expectValidPath(map, {0, 20}, path);
+    path = pf.findPath(map, {0, 0}, {299, 39});
+    ASSERT_EQ(path.size(), 299u);
+    expectValidPath(map, {0, 0}, path);
+    EXPECT_EQ(pathCost({0, 0}, path), 39 * 14 + 260 * 10);
+    path = pf.findPath(map, {150, 39}, {150, 0});
+    ASSERT_EQ(path.size(), 39u);
+    for (Tile t : path)
+        EXPECT_EQ(t.x, 150);
 }

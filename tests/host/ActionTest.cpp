@@ -457,3 +457,33 @@ TEST_F(Actions, RunningTheSameActionTwiceIsRefused) {
     EXPECT_EQ(a->getPosition(), Vec2(60, 0));
     EXPECT_EQ(b->getPosition(), Vec2(0, 0));
 }
+
+// Updates among many nodes that only run actions: they run once a frame in the order the nodes
+// were first used, also after entries before them went and the list was compacted; one
+// scheduled inside a frame waits for the next, and one given up inside a frame is not called.
+TEST_F(Actions, UpdatesAmongManyNodesKeepTheirOrderAcrossCompaction) {
+    std::vector<NodePtr> nodes;
+    for (int i = 0; i < 40; ++i) {
+        nodes.push_back(addNode());
+        nodes.back()->runAction(RepeatForever::create(MoveBy::create(1, {1, 0})));
+    }
+    std::vector<std::string> log;
+    auto late = addNode();
+    nodes[30]->scheduleUpdate([&](float) { log.push_back("30"); });
+    nodes[5]->scheduleUpdate([&](float) {
+        log.push_back("5");
+        if (!director().getActionManager().isUpdateScheduled(late.get()))
+            late->scheduleUpdate([&](float) { log.push_back("late"); });
+        nodes[30]->unscheduleUpdate();
+    });
+    nodes[39]->scheduleUpdate([&](float) { log.push_back("39"); });
+    director().stepFrames(1);
+    EXPECT_THAT(log, ElementsAre("5", "39")); // 30 given up by 5 first; late waits
+    log.clear();
+    for (int i = 0; i < 5; ++i)
+        nodes[i]->removeFromParent(); // the entries before 5 go: the rest move down
+    director().stepFrames(1);
+    director().stepFrames(1);
+    EXPECT_THAT(log, ElementsAre("5", "39", "late", "5", "39", "late"));
+    EXPECT_EQ(director().getActionManager().targetCount(), 36u);
+}

@@ -4,7 +4,9 @@
 #include "core/Codec.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace util {
@@ -82,20 +84,34 @@ template <class Json> std::string encodeAny(const Json& value) {
 bool withinBudget(std::string_view text) {
     if (text.size() > kMaxJsonBytes)
         return false;
+    // Bytes that matter: outside a string the brackets, separators and quotes; inside one the
+    // quote and the escape. Runs of other bytes are skipped in a tight loop.
+    static constexpr auto kMarks = [] {
+        std::array<uint8_t, 256> t{};
+        for (unsigned char c : std::string_view("\"[]{},"))
+            t[c] |= 1;
+        for (unsigned char c : std::string_view("\"\\"))
+            t[c] |= 2;
+        return t;
+    }();
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
     size_t depth = 0, values = 1;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        switch (c) {
+    for (size_t i = 0; i < n; ++i) {
+        while (i < n && !(kMarks[p[i]] & 1))
+            ++i;
+        if (i == n)
+            break;
+        switch (p[i]) {
         case '"':
-            inString = true;
+            // The string's body: up to its closing quote, an escape taking the byte after it.
+            for (++i; i < n; ++i) {
+                while (i < n && !(kMarks[p[i]] & 2))
+                    ++i;
+                if (i == n || p[i] == '"')
+                    break;
+                ++i; // the escaped byte
+            }
             break;
         case '[':
         case '{':
@@ -106,12 +122,9 @@ bool withinBudget(std::string_view text) {
             if (++values > kMaxJsonElements)
                 return false;
             break;
-        case ']':
-        case '}':
+        default: // ']' or '}'
             if (depth > 0)
                 --depth;
-            break;
-        default:
             break;
         }
     }
