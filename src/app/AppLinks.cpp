@@ -9,6 +9,7 @@
 #include "app/config/ItemConfig.h"
 #include "app/init.h"
 #include "app/layers/LayerPanel.h"
+#include "app/layers/LayerTouch.h"
 #include "app/scenes/SceneHotUpdate.h"
 #include "app/scenes/SceneStart.h"
 #include "app/util/Effects.h"
@@ -286,6 +287,7 @@ void bindMainRoleLinks() {
     l.cruiseOpen = [] { return MainRole.state._cruiseOpen; };
     l.setTargetNPCName = [](const std::string& name) { MainRole.state._targetNPCName = name; };
     util::services().setTargetNPCName = [](const std::string& name) { MainRole.state._targetNPCName = name; };
+    util::services().touchLayer = [] { return LayerTouch::topNode(); };
     l.setMapGhostList = [](const std::string& mapId, const std::map<int32_t, NetMapGhost>& list) {
         if (mapId.empty())
             MainRole.setMapGhostList(std::nullopt, nullptr);

@@ -72,11 +72,10 @@ const std::set<std::string> kAllowedEmpty = {
     "util::services().startAutoMoveToMap",
     "util::services().startAutoFight",
     "util::services().getPanel",
-    "util::services().touchLayer",
     "util::services().changeItemPosTo",
 };
 // Lower this with the list; never raise it.
-constexpr size_t kMaxAllowedEmpty = 49;
+constexpr size_t kMaxAllowedEmpty = 48;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {
