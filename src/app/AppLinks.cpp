@@ -9,6 +9,7 @@
 #include "app/config/ItemConfig.h"
 #include "app/init.h"
 #include "app/layers/LayerPanel.h"
+#include "app/layers/LayerRocker.h"
 #include "app/layers/LayerTouch.h"
 #include "app/scenes/SceneHotUpdate.h"
 #include "app/scenes/SceneStart.h"
@@ -447,6 +448,12 @@ std::vector<std::string> emptyLinkSlots(const StartupHooks& startup) {
                              LINK_SLOT(GL, showDartHalo), LINK_SLOT(GL, addRedPointToTarget),
                              LINK_SLOT(GL, reportError), LINK_SLOT(GL, createItemIconSprite), LINK_SLOT(GL, addEffect),
                              LINK_SLOT(GL, removeEffect), LINK_SLOT(GL, setTimeFormat2)});
+    using LR = LayerRocker::Links;
+    addEmptySlots(out, "LayerRocker::links", LayerRocker::links,
+                  std::array{LINK_SLOT(LR, handleGhostsTouched), LINK_SLOT(LR, handleGridSkillTouched),
+                             LINK_SLOT(LR, findingTouchMove), LINK_SLOT(LR, findingTouchEnd),
+                             LINK_SLOT(LR, get_mainrole_pixespos), LINK_SLOT(LR, hitTestCall),
+                             LINK_SLOT(LR, gridSkillArmed), LINK_SLOT(LR, clearGridSkill)});
     using US = util::Services;
     addEmptySlots(out, "util::services()", util::services(),
                   std::array{LINK_SLOT(US, NpcTalk), LINK_SLOT(US, PlayerTalk), LINK_SLOT(US, ItemTalk),
