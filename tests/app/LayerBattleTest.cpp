@@ -5,6 +5,7 @@
 #include "app/PlayAudio.h"
 #include "app/battle/skillFrameRate.h"
 #include "app/init.h"
+#include "app/zuvek/NetClient.h"
 #include "core/AnimationManager.h"
 #include "core/HostBindings.h"
 #include "core/NativeCore.h"
@@ -16,7 +17,10 @@
 #include "host/Sprite.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -244,6 +248,146 @@ TEST_F(LayerBattleAnim, SkillEffectWithoutFrameDataOrArt) {
     auto cut = newSkillAnimateWithFrameData(21360, 4);
     ASSERT_TRUE(cut);
     EXPECT_EQ(play(cut, 8), (Runs{{"-", 4}, {"h00", 2}, {"h01", 1}, {"h02", 1}}));
+}
+
+class LayerBattleSkills : public LayerBattleAnim {
+protected:
+    void SetUp() override {
+        LayerBattleAnim::SetUp();
+        NetClient.reload();
+        battle = host::Node::create();
+        scene->addChild(battle);
+        caster = host::Node::create();
+        caster->setPosition({100, 100});
+        target = host::Node::create();
+        target->setPosition({298, 100});
+        battle->addChild(caster, 3);
+        battle->addChild(target, 3);
+    }
+    void TearDown() override {
+        NetClient.reload();
+        LayerBattleAnim::TearDown();
+    }
+    void desp(int skill, int effect) {
+        SkillDesp d;
+        d.skill_id = skill;
+        d.mEffectResID = effect;
+        NetClient.m_skillsDesp.push_back(d);
+    }
+    static std::vector<host::Sprite*> sprites(const host::NodePtr& n) {
+        std::vector<host::Sprite*> out;
+        for (const auto& c : n->getChildren())
+            if (auto* s = dynamic_cast<host::Sprite*>(c.get()))
+                out.push_back(s);
+        return out;
+    }
+    host::NodePtr battle, caster, target;
+};
+
+TEST_F(LayerBattleSkills, SkillsOutsideTheTableOrWithoutDescriptionOrArtGiveNothing) {
+    EXPECT_FALSE(getSkillAction(101, caster, target, 2));
+    EXPECT_FALSE(getSkillAction(103, caster, target, 2)) << "no description";
+    desp(103, 11020);
+    desp(508, 31630);
+    EXPECT_FALSE(getSkillAction(508, caster, target, 2)) << "no art, no sound";
+    EXPECT_FALSE(hasSkillAction(513));
+}
+
+TEST_F(LayerBattleSkills, AnEffectOnTheCasterIsMirroredAsTheCasterAndGoesWhenItEnds) {
+    atlas(AVATAR_RES::EFFECT, 11020, "s", 7);
+    desp(103, 11020);
+    auto action = getSkillAction(103, caster, target, 6);
+    ASSERT_TRUE(action);
+    EXPECT_NEAR(action->getDuration(), 12.0 / 30, 1e-6);
+    battle->runAction(action);
+    director().step(0.5 / 30);
+    auto shown = sprites(caster);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0]->isBlendAdditive());
+    EXPECT_TRUE(shown[0]->isFlippedX()) << "facing 6 is facing 2 mirrored";
+    EXPECT_EQ(shown[0]->getPosition(), host::Vec2(0, 0));
+    director().step(12.0 / 30);
+    EXPECT_TRUE(sprites(caster).empty());
+}
+
+TEST_F(LayerBattleSkills, FixedFacingsThunderboltShieldAndPoison) {
+    atlas(AVATAR_RES::EFFECT, 21330, "t", 3);
+    atlas(AVATAR_RES::EFFECT, 21331, "u", 2);
+    desp(405, 21330);
+    auto bolt = getSkillAction(405, caster, target, 6);
+    ASSERT_TRUE(bolt);
+    battle->runAction(bolt);
+    director().step(0.5 / 30);
+    auto placed = sprites(battle);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_FALSE(placed[0]->isFlippedX()) << "fixed facing 4 is never mirrored";
+    EXPECT_EQ(placed[0]->getPosition(), host::Vec2(100, 100));
+    director().step(15.0 / 30);
+    ASSERT_EQ(sprites(battle).size(), 1u);
+    EXPECT_EQ(sprites(battle)[0]->getPosition(), host::Vec2(298, 100)) << "the bolt jumped to the target";
+
+    atlas(AVATAR_RES::EFFECT, 21350, "m", 6);
+    desp(412, 21350);
+    for (int i = 0; i < 2; ++i) {
+        auto shield = getSkillAction(412, caster, target, 2);
+        ASSERT_TRUE(shield);
+        EXPECT_NEAR(shield->getDuration(), 16.0 / 30, 1e-6);
+        battle->runAction(shield);
+        director().step(1.0 / 60);
+    }
+    EXPECT_EQ(sprites(caster).size(), 1u) << "one shield, reused";
+    director().step(5);
+    EXPECT_EQ(sprites(caster).size(), 1u) << "the shield stays";
+
+    atlas(AVATAR_RES::EFFECT, 31640, "p", 9);
+    atlas(AVATAR_RES::EFFECT, 31641, "q", 2);
+    desp(503, 31640);
+    auto poison = getSkillAction(503, caster, target, 6);
+    ASSERT_TRUE(poison);
+    battle->runAction(poison);
+    director().step(0.5 / 30);
+    EXPECT_EQ(sprites(target).size(), 1u);
+    EXPECT_EQ(sprites(caster).size(), 2u);
+}
+
+TEST_F(LayerBattleSkills, FireWallBurnsAroundTheTargetAndTheTalismanFliesToIt) {
+    atlas(AVATAR_RES::EFFECT, 21340, "w", 8);
+    atlas(AVATAR_RES::EFFECT, 21341, "f", 2);
+    desp(409, 21340);
+    auto wall = getSkillAction(409, caster, target, 2);
+    ASSERT_TRUE(wall);
+    battle->runAction(wall);
+    director().step(0.5 / 30);
+    ASSERT_EQ(sprites(caster).size(), 1u);
+    EXPECT_EQ(sprites(caster)[0]->getLocalZOrder(), 4);
+    std::map<std::pair<int, int>, int> flames; // offset from the target -> z-order
+    for (auto* sp : sprites(battle))
+        flames[{std::lround(sp->getPosition().x - 298), std::lround(sp->getPosition().y - 100)}] = sp->getLocalZOrder();
+    const std::map<std::pair<int, int>, int> expected{{{-66, 0}, 3}, {{66, 0}, 3}, {{0, 44}, 2}, {{0, -44}, 4}};
+    EXPECT_EQ(flames, expected);
+    director().step(14 * 8.0 / 30); // 21341 has no frame data: 2 frames of 4 units, 15 times
+    EXPECT_EQ(sprites(battle).size(), 4u);
+    director().step(2 * 8.0 / 30);
+    EXPECT_TRUE(sprites(battle).empty());
+
+    atlas(AVATAR_RES::EFFECT, 31610, "a", 10);
+    atlas(AVATAR_RES::EFFECT, 31611, "b", 2);
+    atlas(AVATAR_RES::EFFECT, 31612, "c", 2);
+    desp(504, 31610);
+    auto talisman = getSkillAction(504, caster, target, 2);
+    ASSERT_TRUE(talisman);
+    battle->runAction(talisman);
+    director().step(0.5 / 30);
+    director().step(0.5 / 30);
+    auto flying = sprites(battle);
+    ASSERT_EQ(flying.size(), 2u); // the cast at the caster's place and the talisman
+    const bool anyTurned = std::any_of(flying.begin(), flying.end(),
+                                       [](host::Sprite* sp) { return std::fabs(sp->getRotation() - 90) < 1e-3; });
+    EXPECT_TRUE(anyTurned) << "along the row towards the target";
+    director().step(10.0 / 30);
+    const bool arrived = std::any_of(flying.begin(), flying.end(),
+                                     [](host::Sprite* sp) { return sp->getPosition() == host::Vec2(298, 100); });
+    EXPECT_TRUE(arrived);
 }
 
 TEST(LayerBattleTiles, TileConversionsAgreeWithTheMap) {

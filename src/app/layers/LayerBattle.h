@@ -4,6 +4,7 @@
 #pragma once
 #include "core/GameMap.h"
 #include "host/Action.h"
+#include "host/Node.h"
 #include "host/Types.h"
 
 #include <array>
@@ -83,5 +84,13 @@ double moveTime(host::Vec2 p1, host::Vec2 p2);
 // Tile to map pixel and back, by the current map; nothing without a map.
 std::optional<host::Vec2> logicPosToPixesPos(int x, int y);
 std::optional<core::Tile> pixesPosToLogicPos(float x, float y);
+
+// The duel's skill table: the skills that have their own effect play, some with a fixed facing.
+// (skill id, caster avatar node, target avatar node, facing) gives the action, run on the battle
+// layer that holds both nodes, that plays the skill's effects; nothing for a skill outside the
+// table, without a description, or whose effect animations are missing (the duel then waits).
+// The tiger guard (513) waits for the duel layer's companion and is not in the table yet.
+host::ActionPtr getSkillAction(int skillId, const host::NodePtr& caster, const host::NodePtr& target, int dir);
+bool hasSkillAction(int skillId);
 
 } // namespace LayerBattle
