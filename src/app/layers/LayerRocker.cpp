@@ -54,7 +54,7 @@ host::WidgetPtr RockerStick::knob() const {
     return live(m_knob);
 }
 
-host::LayerPtr RockerStick::build() {
+host::LayerPtr RockerStick::build(const TouchHandlers& h) {
     host::LayerPtr layer = host::Layer::create();
     if (host::WidgetPtr root = UILayoutLoader::load(m_look.layout)) {
         layer->addChild(root);
@@ -73,6 +73,16 @@ host::LayerPtr RockerStick::build() {
         r->setOpacity(kRingRest);
     }
     setRockerfreeRocker(false);
+    NetClient.proxy(root() ? host::NodePtr(root()) : host::NodePtr(layer))
+        .addEventListener(std::string(Notify::EVENT_CHANGE_ROCKER), [this](const NotifyEvent&) { changeRockerMode(); })
+        .addEventListener(std::string(Notify::EVENT_HAND_MODEL),
+                          [this](const NotifyEvent& e) { changeRockerSide(e.get<std::string>("hand")); });
+    host::TouchDispatcher::TouchListener l;
+    l.onBegan = [began = h.began](const host::Touch& t) { return began(t.id, t.location); };
+    l.onMoved = [moved = h.moved](const host::Touch& t) { moved(t.id, t.location); };
+    l.onEnded = [ended = h.ended](const host::Touch& t) { ended(t.id, t.location); };
+    l.onCancelled = [cancelled = h.cancelled](const host::Touch& t) { cancelled(t.id, t.location); };
+    host::TouchDispatcher::shared().addTouchListener(layer, std::move(l));
     return layer;
 }
 
@@ -355,18 +365,7 @@ host::LayerPtr init() {
     is_set_walk = false;
     is_default_rocker = false;
     g_state = State{};
-    host::LayerPtr layer = g_state.stick.build();
-    host::NodePtr owner = g_state.stick.root() ? host::NodePtr(g_state.stick.root()) : host::NodePtr(layer);
-    NetClient.proxy(owner)
-        .addEventListener(std::string(Notify::EVENT_CHANGE_ROCKER), [](const NotifyEvent&) { changeRockerMode(); })
-        .addEventListener(std::string(Notify::EVENT_HAND_MODEL),
-                          [](const NotifyEvent& e) { g_state.stick.changeRockerSide(e.get<std::string>("hand")); });
-    host::TouchDispatcher::TouchListener l;
-    l.onBegan = [](const host::Touch& t) { return onTouchBegan(t.id, t.location); };
-    l.onMoved = [](const host::Touch& t) { onTouchMoved(t.id, t.location); };
-    l.onEnded = [](const host::Touch& t) { onTouchEnded(t.id, t.location); };
-    l.onCancelled = [](const host::Touch& t) { onTouchCancelled(t.id, t.location); };
-    host::TouchDispatcher::shared().addTouchListener(layer, std::move(l));
+    host::LayerPtr layer = g_state.stick.build({onTouchBegan, onTouchMoved, onTouchEnded, onTouchCancelled});
     reSetDefault();
     return layer;
 }

@@ -55,11 +55,20 @@ struct StickLook {
     host::Vec2 normalPos, reversePos;
 };
 
+// A stick layer's touch handler, by touch id and point.
+struct TouchHandlers {
+    bool (*began)(int, host::Vec2);
+    void (*moved)(int, host::Vec2);
+    void (*ended)(int, host::Vec2);
+    void (*cancelled)(int, host::Vec2);
+};
+
 class RockerStick {
 public:
     explicit RockerStick(const StickLook& look) : defaultPos(look.defaultPos), m_look(look) {}
-    // Loads the layout onto a new layer and places it; fixed mode, knob shown at the rest position.
-    host::LayerPtr build();
+    // Loads the layout onto a new layer and places it (fixed mode, knob shown at the rest position),
+    // subscribes the mode and hand events and registers the touch handler (not consuming).
+    host::LayerPtr build(const TouchHandlers& handlers);
 
     void setRockerfreeRocker(bool free);
     void changeRockerMode() { setRockerfreeRocker(!freeRocker); }

@@ -1,10 +1,7 @@
 #include "app/layers/LayerRockerRunning.h"
 
 #include "app/MainRole.h"
-#include "app/Notify.h"
-#include "app/NotifyEvent.h"
 #include "app/zuvek/NetClient.h"
-#include "host/TouchDispatcher.h"
 
 namespace LayerRockerRunning {
 
@@ -140,18 +137,7 @@ host::LayerPtr init() {
     is_set_walk = false;
     templock = false;
     g_state = State{};
-    host::LayerPtr layer = g_state.stick.build();
-    host::NodePtr owner = g_state.stick.root() ? host::NodePtr(g_state.stick.root()) : host::NodePtr(layer);
-    NetClient.proxy(owner)
-        .addEventListener(std::string(Notify::EVENT_CHANGE_ROCKER), [](const NotifyEvent&) { changeRockerMode(); })
-        .addEventListener(std::string(Notify::EVENT_HAND_MODEL),
-                          [](const NotifyEvent& e) { g_state.stick.changeRockerSide(e.get<std::string>("hand")); });
-    host::TouchDispatcher::TouchListener l;
-    l.onBegan = [](const host::Touch& t) { return onTouchBegan(t.id, t.location); };
-    l.onMoved = [](const host::Touch& t) { onTouchMoved(t.id, t.location); };
-    l.onEnded = [](const host::Touch& t) { onTouchEnded(t.id, t.location); };
-    l.onCancelled = [](const host::Touch& t) { onTouchCancelled(t.id, t.location); };
-    host::TouchDispatcher::shared().addTouchListener(layer, std::move(l));
+    host::LayerPtr layer = g_state.stick.build({onTouchBegan, onTouchMoved, onTouchEnded, onTouchCancelled});
     return layer;
 }
 
