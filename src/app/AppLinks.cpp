@@ -13,6 +13,8 @@
 #include "app/layers/LayerTouch.h"
 #include "app/scenes/SceneHotUpdate.h"
 #include "app/scenes/SceneStart.h"
+#include "app/ui/UICenterBottom.h"
+#include "app/ui/UILeftTop.h"
 #include "app/util/Effects.h"
 #include "app/util/Format.h"
 #include "app/util/Services.h"
@@ -110,6 +112,8 @@ void bindNetClientLinks() {
     l.isInGame = [] { return MAIN_IS_IN_GAME; };
     l.showAlert = [](const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
                      std::function<void(int)> onButton) { util::showAlert(title, text, buttons, std::move(onButton)); };
+    l.resetLeftTopTick = [] { UILeftTop::resetTick(); };
+    l.bagButtonPoint = [] { return UICenterBottom::bagFullPoint(); };
 }
 
 // The shared utilities' calls that the network client's item mirror answers.
@@ -303,6 +307,7 @@ void bindMainRoleLinks() {
         auto g = core::NativeNetClient::getInstance().getGhostByID(ghostId);
         return MainRole.checkSkillCastDistance(skillId, g.get());
     };
+    GameEvent::links.showAutoBlood = [](bool flag) { UICenterBottom::showAutoBlood(flag); };
     GameEvent::links.mainRoleSetStatus = [](int64_t status, int64_t duration, int64_t param) {
         MainRole.setStatus(status, duration, param);
     };

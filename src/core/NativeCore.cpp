@@ -5,6 +5,7 @@
 #include "core/Downloader.h"
 #include "core/GhostManager.h"
 #include "core/NativeNetClient.h"
+#include "core/PixesGhost.h"
 #include "core/ScriptEvents.h"
 #include "core/SpriteFrameManager.h"
 
@@ -16,6 +17,14 @@ void update(float dt) {
     AnimationManager::getInstance().update();
     Downloader::getInstance().update();
     GhostManager::getInstance().update(dt);
+}
+
+void clearMapLeave() {
+    for (const auto& [id, ghost] : GhostManager::getInstance().getGhosts())
+        if (ghost)
+            ghost->removeAllEffects();
+    AnimationManager::getInstance().removeAllAnimations();
+    CacheManager::getInstance().removeUnusedTextures();
 }
 
 void resetAll() {

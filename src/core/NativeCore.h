@@ -8,6 +8,10 @@ namespace core {
 // animations, downloads) and advances the actors (the main avatar's walk and actions).
 void update(float dt);
 
+// The clean-up when the map is left: every actor's named effects, then the running animations and
+// the textures nothing uses any more.
+void clearMapLeave();
+
 // Drops every ghost, map, cache, pending load and registration (tests, full restart).
 void resetAll();
 

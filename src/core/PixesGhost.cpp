@@ -134,6 +134,12 @@ void PixesGhost::removeEffect(const std::string& name) {
     m_effects.erase(it);
 }
 
+void PixesGhost::removeAllEffects() {
+    for (auto& [name, node] : m_effects)
+        node->removeFromParent();
+    m_effects.clear();
+}
+
 bool PixesGhost::hasEffect(const std::string& name) const {
     return m_effects.count(name) != 0;
 }

@@ -65,6 +65,8 @@ public:
     // animation of (group, effect id) loaded onto it. Adding a name again replaces that effect.
     void addEffect(const std::string& name, int group, int effectId, int zOrder, host::Vec2 offset, int param = 4);
     void removeEffect(const std::string& name);
+    // Drops every named effect of the actor.
+    void removeAllEffects();
     bool hasEffect(const std::string& name) const;
 
     // Asks the client again to decorate the name plate (the by-name plate functions).

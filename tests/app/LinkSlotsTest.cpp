@@ -41,8 +41,6 @@ const std::set<std::string> kAllowedEmpty = {
     "NetClient.links.startAutoFight",
     "NetClient.links.completeCollect",
     "NetClient.links.clearMapEffects",
-    "NetClient.links.resetLeftTopTick",
-    "NetClient.links.bagButtonPoint",
     "NetClient.links.setPrivatePlayerName",
     "NetClient.links.addTypewritter",
     "NetClient.links.checkCollect",
@@ -65,7 +63,6 @@ const std::set<std::string> kAllowedEmpty = {
     "UserConfig::ghosts.mainRoleAvatar",
     "GameEvent::links.getPlayerModel",
     "GameEvent::links.KHcandidate",
-    "GameEvent::links.showAutoBlood",
     "GameEvent::links.showDartHalo",
     "GameEvent::links.addRedPointToTarget",
     "util::services().startAutoMoveToPos",
@@ -85,7 +82,7 @@ const std::set<std::string> kAllowedEmpty = {
     "LayerRocker::links.clearGridSkill",
 };
 // Lower this with the list; never raise it (but for a new struct of slots whose modules are not built).
-constexpr size_t kMaxAllowedEmpty = 56;
+constexpr size_t kMaxAllowedEmpty = 53;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {

@@ -218,6 +218,23 @@ TEST_F(World, HideSwitchesAndEffects) {
     frames(2); // the effect's pending animation load finds its node gone
 }
 
+TEST_F(World, LeavingTheMapDropsEveryActorsNamedEffects) {
+    nc.addGhost(1, GHOST_THIS, 1, 1);
+    nc.addGhost(3, GHOST_MONSTER, 3, 3);
+    auto me = gm.getPixesGhostByID(1);
+    auto mon = gm.getPixesGhostByID(3);
+    me->addEffect("buff", 9, 1140007, 1, {0, 0});
+    mon->addEffect("selected", 9, 1140008, -10, {33, -22});
+    mon->addEffect("halo", 9, 1140009, -10, {0, 0});
+    clearMapLeave();
+    EXPECT_FALSE(me->hasEffect("buff"));
+    EXPECT_FALSE(mon->hasEffect("selected") || mon->hasEffect("halo"));
+    EXPECT_FALSE(mon->getSprite()->getChildByName("halo"));
+    // The actors themselves stay.
+    EXPECT_TRUE(gm.getPixesGhostByID(3));
+    frames(2);
+}
+
 TEST_F(World, MainAvatarAutoWalkRaisesTheEventsAndArrives) {
     Recorder r;
     for (const char* n : {"start", "end", "state", "step", "action_end", "action_start"})

@@ -178,6 +178,8 @@ NetClientObject::~NetClientObject() = default;
 
 void NetClientObject::init() {
     removeAllEventListeners();
+    // The clock must not count on from the reset value.
+    game::serverTimeFreshActor.reset();
     static_cast<NetSession&>(*this) = NetSession{};
 }
 

@@ -182,7 +182,13 @@ struct NetCharacter {
 // State of one session: everything here starts anew at NetClient.init().
 struct NetSession {
     int64_t isGM = 0;
-    int64_t serverTime = 0;
+    // The server's Unix time in seconds, advanced by the client clock; empty after a server-day push
+    // without it.
+    std::optional<int64_t> serverTime = 0;
+    // Opening and last merge time as the server sent them (number or numeric text); "" for none.
+    std::string server_start_time, server_merge_time;
+    // Enhancement levels of the equipment parts, from the push "changeQiangHuaLev".
+    nlohmann::json equipTable;
     NetCharacter mCharacter;
     std::unordered_map<int32_t, ItemDesp> mItemDesp;
     std::unordered_map<int64_t, UpgradeDesp> mUpgradeDesp;

@@ -52,6 +52,8 @@ void resetSession() {
 
 void initSvrVar() {
     session.server = ServerChoice{};
+    // Another server has its own time-limited table.
+    session.timelimit = emptyTimelimit();
 }
 
 void initVar() {
