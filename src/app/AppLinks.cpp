@@ -15,6 +15,7 @@
 #include "app/scenes/SceneStart.h"
 #include "app/ui/UICenterBottom.h"
 #include "app/ui/UILeftTop.h"
+#include "app/ui/UITips.h"
 #include "app/util/Effects.h"
 #include "app/util/Format.h"
 #include "app/util/Services.h"
@@ -132,6 +133,7 @@ void bindItemServices() {
         const ItemCfg* cfg = NetClient.getItemCfgByPos(pos);
         return cfg ? std::optional<int32_t>(cfg->Id) : std::nullopt;
     };
+    s.changeItemPosTo = [](int pos, const std::string& target) { UITips::changeItemPosTo(pos, target); };
 }
 
 void bindPlatformLinks() {

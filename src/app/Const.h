@@ -567,28 +567,28 @@ inline constexpr int EQUIP_TYPE_neweq12 = neweq(12), EQUIP_TYPE_neweq13 = neweq(
                      EQUIP_TYPE_neweq33 = neweq(33), EQUIP_TYPE_neweq34 = neweq(34), EQUIP_TYPE_neweq35 = neweq(35);
 } // namespace EQUIP_TAG
 
-// Item slot contexts (iconType). Our choice of values.
+// Item slot contexts (iconType). Our choice of values, except NOTIP: the chat screens' item pickers
+// pass the bare 10 and expect a tap to run their callback without tips.
 namespace ICONTYPE {
 inline constexpr int BAG = 1;
 inline constexpr int DEPOT = 2;
 inline constexpr int AVATAR = 3;
-inline constexpr int NOTIP = 4;
 inline constexpr int TREASURE = 5;
 inline constexpr int UPGRADE = 6;
+inline constexpr int NOTIP = 10;
 } // namespace ICONTYPE
 
-// Item tips contexts (tipsType): the tips' button table keys GENERAL, BAG, DEPOT as 1, 2, 3.
+// Item tips contexts (tipsType); the tips' button table is keyed on these values.
 namespace TIPS_TYPE {
 inline constexpr int GENERAL = 1;
 inline constexpr int BAG = 2;
 inline constexpr int DEPOT = 3;
-// Our choice for the rest.
-inline constexpr int UPGRADE = 4;
-inline constexpr int GEM = 5;
-inline constexpr int GUILD = 6;
-inline constexpr int TRADE = 7;
-inline constexpr int CONSIGN = 8;
-inline constexpr int TREASURE = 9;
+inline constexpr int TRADE = 4;
+inline constexpr int CONSIGN = 5;
+inline constexpr int GEM = 6;
+inline constexpr int UPGRADE = 7;
+inline constexpr int GUILD = 9;
+inline constexpr int TREASURE = 10;
 } // namespace TIPS_TYPE
 
 // Shortcut bar: skill slots 1..8, item slots follow.

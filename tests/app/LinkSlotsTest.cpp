@@ -69,7 +69,6 @@ const std::set<std::string> kAllowedEmpty = {
     "util::services().startAutoMoveToMap",
     "util::services().startAutoFight",
     "util::services().getPanel",
-    "util::services().changeItemPosTo",
     // The sticks' calls into the game scene's map touch, the left-bottom HUD's chat box and the
     // network client's armed tile skill, none of which is built yet.
     "LayerRocker::links.handleGhostsTouched",
@@ -82,7 +81,7 @@ const std::set<std::string> kAllowedEmpty = {
     "LayerRocker::links.clearGridSkill",
 };
 // Lower this with the list; never raise it (but for a new struct of slots whose modules are not built).
-constexpr size_t kMaxAllowedEmpty = 53;
+constexpr size_t kMaxAllowedEmpty = 52;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {

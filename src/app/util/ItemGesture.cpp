@@ -48,8 +48,8 @@ void dropItem(const ItemIconRecord& icon, host::Widget& widget, host::Vec2 point
     auto& s = services();
     auto panel = [&](const char* key) { return s.getPanel ? s.getPanel(key) : nullptr; };
     host::NodePtr avatar = panel("extend_Avatarnew"), bag = panel("menu_bag"), depot = panel("panel_depot");
-    const int pos = icon.itemPos;
-    auto item = [&]() { return s.getNetItem ? s.getNetItem(pos) : std::nullopt; };
+    const int pos = icon.itemPos.value_or(0);
+    auto item = [&]() { return s.getNetItem && icon.itemPos ? s.getNetItem(pos) : std::nullopt; };
     if (inPanel(avatar, point)) {
         if (icon.iconType != Const::ICONTYPE::BAG)
             return;
@@ -67,12 +67,13 @@ void dropItem(const ItemIconRecord& icon, host::Widget& widget, host::Vec2 point
         return;
     }
     if (inPanel(bag, point)) {
-        if ((icon.iconType == Const::ICONTYPE::AVATAR || icon.iconType == Const::ICONTYPE::DEPOT) && s.changeItemPosTo)
+        if ((icon.iconType == Const::ICONTYPE::AVATAR || icon.iconType == Const::ICONTYPE::DEPOT) && icon.itemPos &&
+            s.changeItemPosTo)
             s.changeItemPosTo(pos, "bag");
         return;
     }
     if (inPanel(depot, point)) {
-        if (icon.iconType == Const::ICONTYPE::BAG && s.changeItemPosTo)
+        if (icon.iconType == Const::ICONTYPE::BAG && icon.itemPos && s.changeItemPosTo)
             s.changeItemPosTo(pos, "depot");
         return;
     }
@@ -106,8 +107,11 @@ void onMove(GestureState& st, host::Widget& w) {
     if (host::Node::isNull(sprite)) {
         const ItemIconRecord* icon = w.getUser<ItemIconRecord>(kItemIconKey);
         auto& s = services();
-        auto cfgId = icon && s.getItemCfgIdByPos ? s.getItemCfgIdByPos(icon->itemPos) : std::nullopt;
+        auto cfgId = icon && icon->itemPos && s.getItemCfgIdByPos ? s.getItemCfgIdByPos(*icon->itemPos) : std::nullopt;
+        // Until the game scene offers its touch layer the copy is dragged over the running scene.
         host::NodePtr layer = s.touchLayer ? s.touchLayer() : nullptr;
+        if (host::Node::isNull(layer))
+            layer = host::Director::getInstance().getRunningScene();
         if (!cfgId || host::Node::isNull(layer))
             return;
         auto icn = createItemIconSprite(*cfgId, std::string("item"));

@@ -4,13 +4,14 @@
 #include "host/Widget.h"
 
 #include <functional>
+#include <optional>
 
 namespace util {
 
 // What an item slot hangs on its widget for the gestures (user fields "itemIcon" and "hitTestCall").
 struct ItemIconRecord {
-    int itemPos = 0;
-    int iconType = 0; // Const::ICONTYPE
+    std::optional<int> itemPos; // none for a slot that shows a type, not a position
+    int iconType = 0;           // Const::ICONTYPE
     std::function<void(host::Widget&)> doubleCall;
 };
 inline constexpr const char* kItemIconKey = "itemIcon";
