@@ -3,12 +3,15 @@
 #include "app/Const.h"
 #include "app/GameEvent.h"
 #include "app/MainRole.h"
+#include "app/Notify.h"
 #include "app/PlatformTool.h"
 #include "app/PlayAudio.h"
 #include "app/UserConfig.h"
 #include "app/config/ItemConfig.h"
 #include "app/init.h"
 #include "app/layers/LayerPanel.h"
+#include "app/layers/LayerRocker.h"
+#include "app/layers/LayerTouch.h"
 #include "app/scenes/SceneHotUpdate.h"
 #include "app/scenes/SceneStart.h"
 #include "app/ui/UICenterBottom.h"
@@ -297,6 +300,7 @@ void bindMainRoleLinks() {
     l.cruiseOpen = [] { return MainRole.state._cruiseOpen; };
     l.setTargetNPCName = [](const std::string& name) { MainRole.state._targetNPCName = name; };
     util::services().setTargetNPCName = [](const std::string& name) { MainRole.state._targetNPCName = name; };
+    util::services().touchLayer = [] { return LayerTouch::topNode(); };
     l.setMapGhostList = [](const std::string& mapId, const std::map<int32_t, NetMapGhost>& list) {
         if (mapId.empty())
             MainRole.setMapGhostList(std::nullopt, nullptr);
@@ -377,6 +381,12 @@ void bindSceneGameLinks() {
         UISceneGame.showCruiseProgress(seconds, std::move(done));
     };
     s.hideCruiseProgress = [] { UISceneGame.hideCruiseProgress(); };
+    // The sticks' view of the armed tile skill; clearing tells the HUD as disarming does.
+    LayerRocker::links.gridSkillArmed = [] { return NetClient.mSelectGridSkill.has_value(); };
+    LayerRocker::links.clearGridSkill = [] {
+        NetClient.mSelectGridSkill.reset();
+        NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_GRID_SKILL_STATE));
+    };
 }
 
 } // namespace
@@ -525,6 +535,12 @@ std::vector<std::string> emptyLinkSlots(const StartupHooks& startup) {
                   std::array{LINK_SLOT(ML, hideUIPlayer), LINK_SLOT(ML, showAutoActionAnima),
                              LINK_SLOT(ML, hideAutoActionAnima), LINK_SLOT(ML, showCruiseProgress),
                              LINK_SLOT(ML, hideCruiseProgress)});
+    using LR = LayerRocker::Links;
+    addEmptySlots(out, "LayerRocker::links", LayerRocker::links,
+                  std::array{LINK_SLOT(LR, handleGhostsTouched), LINK_SLOT(LR, handleGridSkillTouched),
+                             LINK_SLOT(LR, findingTouchMove), LINK_SLOT(LR, findingTouchEnd),
+                             LINK_SLOT(LR, get_mainrole_pixespos), LINK_SLOT(LR, hitTestCall),
+                             LINK_SLOT(LR, gridSkillArmed), LINK_SLOT(LR, clearGridSkill)});
     using US = util::Services;
     addEmptySlots(out, "util::services()", util::services(),
                   std::array{LINK_SLOT(US, NpcTalk), LINK_SLOT(US, PlayerTalk), LINK_SLOT(US, ItemTalk),

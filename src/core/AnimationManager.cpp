@@ -14,6 +14,28 @@ std::string atlasName(int group, int id) {
 }
 } // namespace
 
+int Animation::totalUnits() const {
+    int total = 0;
+    for (size_t i = 0; i < frames.size(); ++i)
+        total += unitsOf(i);
+    return total;
+}
+
+AnimationPtr createAnimation(const std::vector<AnimationFrame>& frames, float delayPerUnit, int loops, int group,
+                             int id) {
+    auto anim = std::make_shared<Animation>();
+    anim->group = group;
+    anim->id = id;
+    anim->delayPerUnit = delayPerUnit;
+    anim->loops = loops;
+    for (const auto& f : frames) {
+        anim->frames.push_back(f.name);
+        anim->sounds.push_back(f.sound);
+        anim->units.push_back(f.units > 0 ? f.units : 1);
+    }
+    return anim;
+}
+
 AnimationManager& AnimationManager::getInstance() {
     static AnimationManager instance;
     return instance;

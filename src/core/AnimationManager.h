@@ -23,10 +23,25 @@ struct Animation {
     int group = 0, id = 0;
     std::vector<std::string> frames; // sprite-frame names in image order
     std::vector<std::string> sounds; // per frame: sound id or empty
+    std::vector<int> units;          // per frame: how many delayPerUnit it stays (absent or below 1: one)
     float delayPerUnit = 4.f / 30.f;
     int loops = 1;
+
+    int unitsOf(size_t frame) const { return frame < units.size() && units[frame] > 0 ? units[frame] : 1; }
+    // Units of one pass over all frames.
+    int totalUnits() const;
 };
 using AnimationPtr = std::shared_ptr<const Animation>;
+
+// One frame taken from an animation, with its own delay in units.
+struct AnimationFrame {
+    std::string name;
+    std::string sound;
+    int units = 1;
+};
+// A new animation of the given frames; group and id are those of the resource they came from.
+AnimationPtr createAnimation(const std::vector<AnimationFrame>& frames, float delayPerUnit, int loops, int group = 0,
+                             int id = 0);
 
 class AnimationManager {
 public:

@@ -46,26 +46,9 @@ private:
     long m_timeoutMs;
 };
 
-// Plays a frame animation as a chain of frame switches, so frames that carry a sound report it.
 void runAnimation(const host::NodePtr& node, const AnimationPtr& anim) {
-    if (anim->frames.empty())
-        return;
-    std::vector<host::ActionPtr> steps;
-    steps.reserve(anim->frames.size() * 2);
-    const float delay = anim->delayPerUnit > 0 ? anim->delayPerUnit : 1.f / 30.f;
-    for (size_t i = 0; i < anim->frames.size(); ++i) {
-        steps.push_back(host::CallFuncN::create([anim, i](host::Node* n) {
-            if (auto* target = dynamic_cast<host::FrameTarget*>(n))
-                target->setDisplayFrameName(anim->frames[i]);
-            AnimationManager::getInstance().frameShown(*anim, i, 0);
-        }));
-        steps.push_back(host::DelayTime::create(delay));
-    }
-    host::ActionPtr once = host::Sequence::create(std::move(steps));
-    if (anim->loops <= 0)
-        node->runAction(host::RepeatForever::create(once));
-    else
-        node->runAction(host::Repeat::create(once, static_cast<unsigned>(anim->loops)));
+    if (auto action = animationAction(anim))
+        node->runAction(action);
 }
 
 std::optional<host::Size> pictureSize(const std::string& name, host::TextureResType type) {
@@ -87,6 +70,26 @@ void raiseAppChange(host::AppChange change) {
 }
 
 } // namespace
+
+host::ActionPtr animationAction(const AnimationPtr& anim) {
+    if (!anim || anim->frames.empty())
+        return nullptr;
+    std::vector<host::ActionPtr> steps;
+    steps.reserve(anim->frames.size() * 2);
+    const float delay = anim->delayPerUnit > 0 ? anim->delayPerUnit : 1.f / 30.f;
+    for (size_t i = 0; i < anim->frames.size(); ++i) {
+        steps.push_back(host::CallFuncN::create([anim, i](host::Node* n) {
+            if (auto* target = dynamic_cast<host::FrameTarget*>(n))
+                target->setDisplayFrameName(anim->frames[i]);
+            AnimationManager::getInstance().frameShown(*anim, i, 0);
+        }));
+        steps.push_back(host::DelayTime::create(static_cast<double>(delay) * anim->unitsOf(i)));
+    }
+    host::ActionPtr once = host::Sequence::create(std::move(steps));
+    if (anim->loops <= 0)
+        return host::RepeatForever::create(once);
+    return host::Repeat::create(once, static_cast<unsigned>(anim->loops));
+}
 
 void bindHost(const HostBindingOptions& options) {
     GhostManager::getInstance().setLabelFactory(

@@ -91,6 +91,31 @@ TEST_F(HostBindings, AnimationsPlayFrameByFrameWithSounds) {
     EXPECT_EQ(sprite->getContentSize(), host::Size(12, 12));
 }
 
+TEST_F(HostBindings, FramesBuiltWithTheirOwnUnitsHoldTheirTime) {
+    bindHost();
+    // 1/30 s per unit: f0 for 1 unit, f1 for 3, f2 for 2; 6 units = 12 frames at 60 per second.
+    auto anim = createAnimation({{"f0", "", 1}, {"f1", "", 3}, {"f2", "", 2}}, 1.f / 30, 1);
+    ASSERT_EQ(anim->totalUnits(), 6);
+    auto action = animationAction(anim);
+    ASSERT_TRUE(action);
+    EXPECT_NEAR(action->getDuration(), 6.0 / 30, 1e-6);
+    auto sprite = host::Sprite::create();
+    scene->addChild(sprite);
+    sprite->runAction(action);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 14; ++i) {
+        director().step(1.0 / 60);
+        shown.push_back(sprite->getPictureName());
+    }
+    // Frame switches land on unit bounds: f1 from 1/30 s, f2 from 4/30 s.
+    EXPECT_EQ(shown[0], "f0");
+    EXPECT_EQ(shown[2], "f1");
+    EXPECT_EQ(shown[6], "f1");
+    EXPECT_EQ(shown[8], "f2");
+    EXPECT_TRUE(action->isDone());
+    EXPECT_FALSE(animationAction(createAnimation({}, 1.f / 30, 1)));
+}
+
 } // namespace
 
 TEST_F(HostBindings, WindowFocusRaisesBackgroundAndForegroundOnceWithTheHostTime) {
