@@ -11,13 +11,22 @@
 #include "app/init.h"
 #include "app/layers/LayerPanel.h"
 #include "app/layers/LayerRocker.h"
+#include "app/layers/LayerRockerRunning.h"
+#include "app/layers/LayerTips.h"
 #include "app/layers/LayerTouch.h"
 #include "app/scenes/SceneHotUpdate.h"
 #include "app/scenes/SceneStart.h"
+#include "app/tips/UITipsManager.h"
 #include "app/ui/UICenterBottom.h"
+#include "app/ui/UIExtendModel.h"
+#include "app/ui/UIFuncPreview.h"
+#include "app/ui/UIInfoPart.h"
 #include "app/ui/UILeftTop.h"
 #include "app/ui/UIPixesGhost.h"
+#include "app/ui/UIRightTop.h"
 #include "app/ui/UITips.h"
+#include "app/ui/UITopCenter.h"
+#include "app/ui/UIWanfaTips.h"
 #include "app/util/Effects.h"
 #include "app/util/Format.h"
 #include "app/util/Services.h"
@@ -29,6 +38,7 @@
 #include "app/zuvek/myapp.h"
 #include "app/zuvek/scenes/login.h"
 #include "app/zuvek/ui/UISceneGame.h"
+#include "app/zuvek/ui/UISceneGameModules.h"
 #include "config.h"
 #include "core/AnimationManager.h"
 #include "core/CacheManager.h"
@@ -389,6 +399,44 @@ void bindSceneGameLinks() {
     };
 }
 
+// The main-screen parts and layers the game scene finds by name.
+void bindSceneModules() {
+    using scenemodules::Module;
+    auto part = [](void (*initUi)(const host::WidgetPtr&)) {
+        Module m;
+        m.init_ui = initUi;
+        return m;
+    };
+    Module leftTop = part(&UILeftTop::init_ui);
+    leftTop.ops["update"] = [](const NotifyEvent&) { UILeftTop::update(); };
+    scenemodules::define("UILeftTop", std::move(leftTop));
+    scenemodules::define("UIRightTop", part(&UIRightTop::init_ui));
+    Module topCentre = part(&UITopCenter::init_ui);
+    topCentre.ops["showProgressBar"] = [](const NotifyEvent& e) { UITopCenter::showProgressBar(e); };
+    topCentre.ops["hideProgressBar"] = [](const NotifyEvent&) { UITopCenter::hideProgressBar(); };
+    scenemodules::define("UITopCenter", std::move(topCentre));
+    scenemodules::define("UICenterBottom", part(&UICenterBottom::init_ui));
+    scenemodules::define("UIInfoPart", part(&UIInfoPart::init_ui));
+    scenemodules::define("UIWanfaTips", part(&UIWanfaTips::init_ui));
+    Module extend;
+    extend.ops["updateTimeLimitLabel"] = [](const NotifyEvent&) { UIExtendModel::updateTimeLimitLabel(); };
+    scenemodules::define("UIExtendModel", std::move(extend));
+    Module preview;
+    preview.initScene = [](const host::NodePtr& scene) { UIFuncPreview::init(scene); };
+    scenemodules::define("UIFuncPreview", std::move(preview));
+    auto layer = [](auto init) {
+        Module m;
+        m.init = [init]() -> host::NodePtr { return init(); };
+        return m;
+    };
+    scenemodules::define("UITipsManager", layer(&UITipsManager::init));
+    Module tips = layer(&LayerTips::init);
+    tips.ops["exit"] = [](const NotifyEvent&) { LayerTips::exit(); };
+    scenemodules::define("LayerTips", std::move(tips));
+    scenemodules::define("LayerRocker", layer(&LayerRocker::init));
+    scenemodules::define("LayerRockerRunning", layer(&LayerRockerRunning::init));
+    scenemodules::define("LayerTouch", layer(&LayerTouch::init));
+}
 } // namespace
 
 void bindStartupHooks(StartupHooks& hooks) {
@@ -436,6 +484,7 @@ void bindAppLinks() {
     bindUtilServices();
     bindMainRoleLinks();
     bindSceneGameLinks();
+    bindSceneModules();
 }
 
 game::TimerHandle globalTimerHandle(uint64_t timerId) {

@@ -10,6 +10,7 @@
 #include "app/util/Services.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
+#include "app/zuvek/ui/UISceneGameModules.h"
 #include "config.h"
 #include "host/Log.h"
 
@@ -133,4 +134,16 @@ TEST_F(LinkSlots, StartUpLogsOneLinePerStructWithEmptySlots) {
     for (const auto& l : lines)
         named += std::count(l.begin(), l.end(), ',') + 1;
     EXPECT_EQ(named, kAllowedEmpty.size());
+}
+
+TEST_F(LinkSlots, TheGameSceneFindsEveryBuiltPartAndLayerByName) {
+    // The names whose modules are not built yet; a built one missing here is not wired.
+    const std::vector<std::string> unbuilt = {"UIRightBottom",     "UILeftCenter", "UILeftBottom",
+                                              "LayerGuide",        "LayerVoice",   "UIUsageTip",
+                                              "UIQuickSuccession", "UIRedDot",     "UISceneGame"};
+    std::vector<std::string> missing = scenemodules::undefinedNames();
+    std::sort(missing.begin(), missing.end());
+    std::vector<std::string> expected = unbuilt;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(missing, expected);
 }

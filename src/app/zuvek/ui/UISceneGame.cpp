@@ -356,6 +356,7 @@ void UISceneGameObject::scene_game_exit(const host::NodePtr& scene) {
         scenemodules::call("LayerAlert", "exit");
     else
         LayerAlert::exit();
+    scenemodules::call("LayerTips", "exit");
     core::CacheManager::getInstance().removeUnusedTextures();
 }
 
