@@ -166,7 +166,7 @@ host::SpritePtr effectSprite(bool mirrored) {
 host::ActionPtr playAt(const host::NodePtr& parent, host::Vec2 pos, int z, host::ActionPtr effect, bool mirrored) {
     const double duration = effect->getDuration();
     std::weak_ptr<host::Node> weakParent = parent;
-    auto start = host::CallFunc::create([weakParent, pos, z, effect, mirrored] {
+    auto start = host::CallFunc::create([weakParent, pos, z, effect = std::move(effect), mirrored] {
         auto p = weakParent.lock();
         if (host::Node::isNull(p))
             return;

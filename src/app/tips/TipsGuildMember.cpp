@@ -59,9 +59,10 @@ void TipsGuildMember::initView(TipRecord& self, const NotifyEvent& event) {
         else
             NetClient.InviteGroup(name);
     });
-    for (auto [button, action] :
-         {std::pair{"btn_demise_admin", "demiseAdmin"}, std::pair{"btn_appoint_vice", "appointVice"},
-          std::pair{"btn_appoint_elder", "appointAdv"}, std::pair{"btn_dismiss_post", "dismissPost"},
-          std::pair{"btn_kick_out", "kickOut"}})
-        bind(button, [name, action] { sendScript(kPath, {{"actionid", action}, {"memberName", name}}); });
+    for (const auto& row : {std::pair{"btn_demise_admin", "demiseAdmin"}, std::pair{"btn_appoint_vice", "appointVice"},
+                            std::pair{"btn_appoint_elder", "appointAdv"}, std::pair{"btn_dismiss_post", "dismissPost"},
+                            std::pair{"btn_kick_out", "kickOut"}}) {
+        const char* action = row.second;
+        bind(row.first, [name, action] { sendScript(kPath, {{"actionid", action}, {"memberName", name}}); });
+    }
 }

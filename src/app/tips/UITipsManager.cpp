@@ -179,7 +179,8 @@ void handleHideTips(const NotifyEvent& event) {
 }
 
 void showTips(const NotifyEvent& queued) {
-    const NotifyEvent entry = queued; // the queue may change under initView
+    // A copy: the queue may change under initView.
+    const NotifyEvent entry = queued; // NOLINT(performance-unnecessary-copy-initialization)
     std::string key = keyOf(entry);
     auto row = rows().find(key);
     if (row == rows().end() || !row->second.factory)

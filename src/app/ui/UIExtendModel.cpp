@@ -140,7 +140,8 @@ void updateTimeLimitLabel() {
                                     : util::server_merge_day(now, NetClient.server_merge_time) + 1;
             if (!(*times == 0 || *times == NetClient.mergeTimes) || !(*start <= d && d < *end))
                 continue;
-            button->setPosition(-700 - 140 * float(n % 4), -50 - 145 * float(n / 4));
+            const int column = n % 4, row = n / 4; // four to a row
+            button->setPosition(-700 - 140 * float(column), -50 - 145 * float(row));
             ++n;
             auto [D, h, m, s] = util::calculateRemainingTime(*end - d, now);
             std::string text = D == 0 ? util::formatText("%02d:%02d:%02d", {h, m, s})

@@ -109,6 +109,7 @@ std::vector<std::string> shownKeys() {
         rows.push_back(row);
     std::sort(rows.begin(), rows.end(), [](const ConfigRow* a, const ConfigRow* b) { return a->order < b->order; });
     std::vector<std::string> out;
+    out.reserve(rows.size());
     for (const ConfigRow* r : rows)
         out.emplace_back(r->key);
     return out;
@@ -131,7 +132,7 @@ void updateTipsList(host::Widget& cell) {
     auto button = std::dynamic_pointer_cast<host::Button>(cell.findByName("imgWord"));
     if (!button)
         return;
-    const std::string key = keys[static_cast<size_t>(i - 1)];
+    const std::string& key = keys[static_cast<size_t>(i - 1)];
     button->loadTextureNormal(std::string(configTable(key)->image), host::TextureResType::Plist);
     button->setUserValue("key", key);
     button->setTouchEnabled(true);

@@ -16,7 +16,8 @@ namespace UIWanfaTips {
 
 namespace {
 
-struct Card {
+// The json members make tidy think the implicit moves can throw; they cannot.
+struct Card { // NOLINT(bugprone-exception-escape)
     std::string icon;
     nlohmann::json wday, id;
 };

@@ -105,12 +105,13 @@ bool withinBudget(std::string_view text) {
         switch (p[i]) {
         case '"':
             // The string's body: up to its closing quote, an escape taking the byte after it.
-            for (++i; i < n; ++i) {
+            ++i;
+            while (i < n) {
                 while (i < n && !(kMarks[p[i]] & 2))
                     ++i;
                 if (i == n || p[i] == '"')
                     break;
-                ++i; // the escaped byte
+                i += 2; // the back-slash and the escaped byte
             }
             break;
         case '[':
