@@ -3,6 +3,7 @@
 #include "app/tips/TipsAlert.h"
 #include "app/ui/AlertCheckbox.h"
 #include "app/ui/UIRichLabel.h"
+#include "app/ui/UITips.h"
 #include "host/FileUtils.h"
 #include "host/ListView.h"
 
@@ -241,3 +242,16 @@ TEST_F(Queue, TheCheckBoxKeepsItsMessageOnceInTheSettingsList) {
 }
 
 } // namespace
+
+TEST_F(Queue, DroppingABoundItemAsksFirstAndDestroysItOnlyOnConfirm) {
+    UITips::DropBindItem(7, 10001);
+    ASSERT_TRUE(tip()) << "the item tips' confirm reaches the queue";
+    const size_t before = sentCount();
+    tap("btnCancel");
+    EXPECT_EQ(sentCount(), before) << "cancel destroys nothing";
+    UITips::DropBindItem(7, 10001);
+    tap("btnConfirm");
+    ASSERT_EQ(sentCount(), before + 1);
+    core::ByteArray copy(sendBuffer->bytes());
+    EXPECT_EQ(copy.readUShort(), NetProtocol::cReqDestoryItem);
+}
