@@ -27,6 +27,7 @@
 #include "app/ui/UITips.h"
 #include "app/ui/UITopCenter.h"
 #include "app/ui/UIWanfaTips.h"
+#include "app/util/AttrList.h"
 #include "app/util/Effects.h"
 #include "app/util/Format.h"
 #include "app/util/Services.h"
@@ -391,6 +392,18 @@ void bindSceneGameLinks() {
         UISceneGame.showCruiseProgress(seconds, std::move(done));
     };
     s.hideCruiseProgress = [] { UISceneGame.hideCruiseProgress(); };
+    // Attribute rises float up from the info part; each line joins the mid queue first.
+    NetClient.links.handleAttrChange = [](std::map<std::string, double>& diff) {
+        util::handleAttrChange(
+            diff,
+            {UISceneGame.InfoPart, [](const std::string& line, bool firstInQueue) {
+                 auto& mid = NetClient.msgMid ? *NetClient.msgMid : NetClient.msgMid.emplace();
+                 mid.push_back(line);
+                 while (mid.size() > Const::CAP::alertStackEntries)
+                     mid.pop_front();
+                 NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_MAIN_ATTR_PLUS, {{"firstInQueue", firstInQueue}}));
+             }});
+    };
     // The sticks' view of the armed tile skill; clearing tells the HUD as disarming does.
     LayerRocker::links.gridSkillArmed = [] { return NetClient.mSelectGridSkill.has_value(); };
     LayerRocker::links.clearGridSkill = [] {

@@ -38,7 +38,6 @@ const std::set<std::string> kAllowedEmpty = {
     "NetClient.links.setPrivatePlayerName",
     "NetClient.links.actionUseSkill",
     "NetClient.links.useCheckJiCheng",
-    "NetClient.links.handleAttrChange",
     "PlatformTool::links.sceneStartHandStart",
     "PlatformTool::links.voiceCallback",
     "PlatformTool::links.onPlayVoiceFinish",
@@ -61,7 +60,7 @@ const std::set<std::string> kAllowedEmpty = {
     "LayerRocker::links.hitTestCall",
 };
 // Lower this with the list; never raise it (but for a new struct of slots whose modules are not built).
-constexpr size_t kMaxAllowedEmpty = 31;
+constexpr size_t kMaxAllowedEmpty = 30;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {

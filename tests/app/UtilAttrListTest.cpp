@@ -1,4 +1,9 @@
+#include "app/AppLinks.h"
+#include "app/Const.h"
+#include "app/Notify.h"
 #include "app/util/AttrList.h"
+#include "app/zuvek/NetClient.h"
+#include "app/zuvek/ui/UISceneGame.h"
 #include "host/HostFixture.h"
 
 #include <gtest/gtest.h>
@@ -108,4 +113,33 @@ TEST_F(AttrGainTest, NothingWithoutTheNoticeBand) {
     director().step(1);
     EXPECT_TRUE(announced.empty());
     EXPECT_EQ(diff.size(), 1u); // untouched when nothing is shown
+}
+
+TEST_F(AttrGainTest, TheNetworkClientsRisesGoToTheMidQueueAndTheAlertLayer) {
+    const auto savedLinks = NetClient.links;
+    const auto savedMid = NetClient.msgMid;
+    const host::WidgetPtr savedInfo = UISceneGame.InfoPart;
+    bindAppLinks();
+    std::vector<bool> firsts;
+    NetEventProxy proxy(NetClient);
+    proxy.addEventListener(std::string(Notify::EVENT_MAIN_ATTR_PLUS),
+                           [&](const NotifyEvent& e) { firsts.push_back(e.get<bool>("firstInQueue", false)); });
+    NetClient.msgMid = std::deque<std::string>(25, "old");
+    std::map<std::string, double> diff{{"HpMax", 100}, {"Luck", 1}};
+    UISceneGame.InfoPart = nullptr;
+    NetClient.links.handleAttrChange(diff);
+    director().step(1);
+    EXPECT_TRUE(firsts.empty()) << "no info part: nothing";
+    auto info = host::Widget::create();
+    addNode()->addChild(info);
+    UISceneGame.InfoPart = info;
+    NetClient.links.handleAttrChange(diff);
+    director().step(0.25);
+    EXPECT_EQ(firsts, (std::vector<bool>{true, false}));
+    ASSERT_EQ(NetClient.msgMid->size(), Const::CAP::alertStackEntries);
+    EXPECT_EQ(NetClient.msgMid->back(), "+幸运:1");
+    proxy.removeAllEventListeners();
+    UISceneGame.InfoPart = savedInfo;
+    NetClient.msgMid = savedMid;
+    NetClient.links = savedLinks;
 }
