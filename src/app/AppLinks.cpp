@@ -23,9 +23,11 @@
 #include "app/ui/UIInfoPart.h"
 #include "app/ui/UILeftTop.h"
 #include "app/ui/UIPixesGhost.h"
+#include "app/ui/UIQuickSuccession.h"
 #include "app/ui/UIRightTop.h"
 #include "app/ui/UITips.h"
 #include "app/ui/UITopCenter.h"
+#include "app/ui/UIUsageTip.h"
 #include "app/ui/UIWanfaTips.h"
 #include "app/util/AttrList.h"
 #include "app/util/Effects.h"
@@ -127,6 +129,7 @@ void bindNetClientLinks() {
             host::Sequence::create({host::DelayTime::create(delay), host::CallFunc::create(std::move(fn))}));
     };
     l.isInGame = [] { return MAIN_IS_IN_GAME; };
+    l.useCheckJiCheng = [](int position) { return UIQuickSuccession::useCheckJiCheng(position); };
     l.showAlert = [](const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
                      std::function<void(int)> onButton) { util::showAlert(title, text, buttons, std::move(onButton)); };
     l.resetLeftTopTick = [] { UILeftTop::resetTick(); };
@@ -437,6 +440,12 @@ void bindSceneModules() {
     Module preview;
     preview.initScene = [](const host::NodePtr& scene) { UIFuncPreview::init(scene); };
     scenemodules::define("UIFuncPreview", std::move(preview));
+    Module usageTip;
+    usageTip.initScene = [](const host::NodePtr& scene) { UIUsageTip::init(scene); };
+    scenemodules::define("UIUsageTip", std::move(usageTip));
+    Module succession;
+    succession.initScene = [](const host::NodePtr& scene) { UIQuickSuccession::init(scene); };
+    scenemodules::define("UIQuickSuccession", std::move(succession));
     auto layer = [](auto init) {
         Module m;
         m.init = [init]() -> host::NodePtr { return init(); };

@@ -208,7 +208,7 @@ void UISceneGameObject::subscribeListeners() {
         .addEventListener(std::string(Notify::EVENT_HANDLE_CHG_AVA),
                           [](const NotifyEvent& e) { scenemodules::call("UISceneGame", "handleAutoChangeAim", e); })
         .addEventListener(std::string(Notify::EVENT_PUSH_PANEL_DATA),
-                          [](const NotifyEvent& e) { scenemodules::call("UISceneGame", "handlePanelData", e); })
+                          [this](const NotifyEvent& e) { handlePanelData(e); })
         .addEventListener(std::string(Notify::EVENT_SOCKET_ERROR), [this](const NotifyEvent& e) { onSocketError(&e); })
         .addEventListener(std::string(Notify::EVENT_START_PROGRESS),
                           [this](const NotifyEvent& e) { onShowProgressbar(e); })

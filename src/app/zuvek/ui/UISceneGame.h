@@ -44,6 +44,7 @@ public:
     static constexpr int kPongTag = 0x5353; // cResPing's watchdog
     static constexpr int kBlinkTag = 0x5354;
     static constexpr int kStepTag = 0x5355;
+    static constexpr int kOfflineTag = 0x5360; // the offline-play countdown
 
     // --- the main screen, reached by other modules through these fields
     host::WidgetPtr m_ltPartUI, m_rtPartUI, m_rbPartUI, m_lcPartUI, m_lbPartUI, m_tcPartUI, m_cbPartUI, InfoPart,
@@ -150,6 +151,12 @@ public:
     void onSwitchTaskAnim(const NotifyEvent& event);
     void showTaskTips(const NotifyEvent& event);
     void onKeyboard(const NotifyEvent*) {}
+
+    // --- server pushes that belong to no screen
+    void handlePanelData(const NotifyEvent& event);
+    // Fills the boss box's six drop slots from the decoded push record.
+    void setBossDropShow(const nlohmann::json& data);
+    static constexpr double kOfflineSeconds = 60;
 
 private:
     void runBuildChain();
