@@ -179,7 +179,8 @@ struct Guard {
     void guardAction(int state, std::optional<core::Tile> pos = std::nullopt);
 };
 
-// The head icons by (job - 100) * 2 + (gender - 199): warrior, wizard, Taoist, male then female.
+// The head icons at (job - 100) * 2 + (gender - 199), counted from 1: warrior, wizard, Taoist, male
+// then female.
 inline constexpr std::array<std::string_view, 6> head_key{"head_mzs", "head_fzs", "head_mfs",
                                                           "head_ffs", "head_mds", "head_fds"};
 // The head icon of a job and gender, or nothing outside the table.

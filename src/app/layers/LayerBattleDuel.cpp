@@ -256,8 +256,9 @@ void endDuel(const std::shared_ptr<player>& winner) {
 // ---------------------------------------------------------------- fighters
 
 std::optional<std::string> headIcon(int job, int gender) {
-    const int index = (job - 100) * 2 + (gender - 199);
-    if (job < 100 || job > 102 || gender < 199 || gender > 201 || index < 0 ||
+    // Counted from 1: a male warrior is the first icon.
+    const int index = (job - 100) * 2 + (gender - 199) - 1;
+    if (job < 100 || job > 102 || gender < 200 || gender > 201 || index < 0 ||
         index >= static_cast<int>(head_key.size()))
         return std::nullopt;
     return std::string(head_key[static_cast<size_t>(index)]);
