@@ -226,4 +226,23 @@ TEST_F(Duel, LeavingTheMapOrAnEventWithoutVisibleEndsTheDuel) {
     NetClient.mNetMap.mMapID.reset();
 }
 
+TEST_F(Duel, TheTigerGuardComesBesideItsOwnerAndGoesWhenTheDuelEnds) {
+    SkillDesp d;
+    d.skill_id = 513;
+    d.mEffectResID = 10200; // no art here, but a sound cue: the skill still plays
+    NetClient.m_skillsDesp.push_back(d);
+    start(json::array({fighter("A"), {{"cmd", "usk"}, {"sid", 513}, {"dmg", 10}}, {{"cmd", "win"}}}),
+          json::array({fighter("B")}));
+    seconds(2.1);
+    auto v = view();
+    ASSERT_TRUE(v.mine->_dog);
+    auto dog = v.battleLayer->getChildByName("Adog");
+    ASSERT_TRUE(dog);
+    EXPECT_EQ(dog, v.mine->_dog->node);
+    seconds(2);
+    EXPECT_EQ(v.other->hp, 90);
+    EXPECT_FALSE(v.battleLayer->getChildByName("Adog")) << "the winner's tiger goes at the end";
+    NetClient.m_skillsDesp.clear();
+}
+
 } // namespace
