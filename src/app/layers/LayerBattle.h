@@ -144,6 +144,8 @@ struct player : std::enable_shared_from_this<player> {
 
 private:
     void next(double seconds);
+    // Runs (or walks, `slower` times as long) to the tile, then the next entry.
+    void moveOn(core::Tile tile, int action, double slower);
     void updateLayer(const char* layer, int kind, int id, std::optional<int> action, std::optional<int> nextAction);
 };
 

@@ -77,16 +77,7 @@ std::optional<int64_t> whole(const nlohmann::json& data, std::string_view key) {
 }
 
 std::string text(const nlohmann::json& data, std::string_view key) {
-    if (!data.is_object())
-        return "";
-    auto it = data.find(key);
-    if (it == data.end())
-        return "";
-    if (it->is_string())
-        return it->get<std::string>();
-    if (it->is_number())
-        return util::numberText(it->get<double>());
-    return "";
+    return HudPart::textOf(data, key);
 }
 
 void setMainParts(bool visible) {
@@ -455,29 +446,17 @@ void player::stand(std::optional<core::Tile> tile) {
 }
 
 void player::run(core::Tile tile) {
-    updateCloth(STATE::RUN, STATE::RUN);
-    updateWeapon(STATE::RUN, STATE::RUN);
-    updateWing(STATE::RUN, STATE::RUN);
-    auto to = logicPosToPixesPos(tile.x, tile.y);
-    if (!to) {
-        next(0);
-        return;
-    }
-    host::NodePtr avatar = getAvatar();
-    std::weak_ptr<player> self = weak_from_this();
-    auto move = host::Sequence::create(
-        {host::MoveTo::create(moveTime(avatar->getPosition(), *to), *to), host::CallFunc::create([self] {
-             if (auto p = self.lock())
-                 p->playActionSequence();
-         })});
-    move->setTag(kNextTag);
-    avatar->runAction(move);
+    moveOn(tile, STATE::RUN, 1);
 }
 
 void player::walk(core::Tile tile) {
-    updateCloth(STATE::WALK, STATE::WALK);
-    updateWeapon(STATE::WALK, STATE::WALK);
-    updateWing(STATE::WALK, STATE::WALK);
+    moveOn(tile, STATE::WALK, 2);
+}
+
+void player::moveOn(core::Tile tile, int action, double slower) {
+    updateCloth(action, action);
+    updateWeapon(action, action);
+    updateWing(action, action);
     auto to = logicPosToPixesPos(tile.x, tile.y);
     if (!to) {
         next(0);
@@ -486,7 +465,7 @@ void player::walk(core::Tile tile) {
     host::NodePtr avatar = getAvatar();
     std::weak_ptr<player> self = weak_from_this();
     auto move = host::Sequence::create(
-        {host::MoveTo::create(2 * moveTime(avatar->getPosition(), *to), *to), host::CallFunc::create([self] {
+        {host::MoveTo::create(slower * moveTime(avatar->getPosition(), *to), *to), host::CallFunc::create([self] {
              if (auto p = self.lock())
                  p->playActionSequence();
          })});

@@ -41,11 +41,6 @@ std::optional<int32_t> dropId(const nlohmann::json& data, const std::string& key
     return static_cast<int32_t>(v);
 }
 
-std::string textField(const nlohmann::json& data, std::string_view key) {
-    auto it = data.find(key);
-    return it != data.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 } // namespace
 
 void UISceneGameObject::handlePanelData(const NotifyEvent& event) {
@@ -67,7 +62,7 @@ void UISceneGameObject::handlePanelData(const NotifyEvent& event) {
     } else if (type == "showBossDropItems") {
         setBossDropShow(data);
     } else if (type == "PanelOffline") {
-        const std::string cmd = textField(data, "cmd");
+        const std::string cmd = HudPart::textOf(data, "cmd");
         if ((cmd != "start" && cmd != "stop") || host::Node::isNull(m_st.scene))
             return;
         // Only the countdown's own action: the keep-alive ping and the other timed jobs go on.
@@ -80,7 +75,7 @@ void UISceneGameObject::handlePanelData(const NotifyEvent& event) {
         countdown->setTag(kOfflineTag);
         m_st.scene->runAction(countdown);
     } else if (type == "PanelVorkas") {
-        if (textField(data, "cmd") != "vorkasState")
+        if (HudPart::textOf(data, "cmd") != "vorkasState")
             return;
         if (HudPart::integer(data, "vorkasState") == 1)
             NetClient.mWarState |= Const::WAR_STATE::VORKAS;
