@@ -36,7 +36,7 @@ constexpr const char* kScript = "npc.menpai.onPanelData";
 // The tiger companion's appearance (our choice: the art set has no tiger of its own yet).
 constexpr int kDogCloth = 20013;
 
-struct Duel {
+struct Duel { // NOLINT(bugprone-exception-escape): its JSON member is only ever null or an object
     std::weak_ptr<host::Widget> root;
     std::weak_ptr<host::Widget> imgMap;
     host::WidgetPtr layout;
