@@ -351,7 +351,7 @@ std::vector<mainrole::AimGhost> UISceneGameObject::getAimGhosts(int kind, int at
     std::vector<Ranked> list;
     for (int64_t id : core::NativeNetClient::getInstance().getNearGhost(kind)) {
         std::optional<mainrole::AimGhost> g = MainRole.getAimGhost(id);
-        if (!g || g->mType != kind)
+        if (!g)
             continue;
         const int64_t d2 = mainrole::squaredTileDistance(g->mX, g->mY, meX, meY);
         if (d2 >= kAimRangeSq)
