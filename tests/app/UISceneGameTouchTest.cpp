@@ -336,6 +336,37 @@ TEST_F(SceneTouch, TheCharacterScreenPointIsItsTileCentre) {
     EXPECT_FALSE(UISceneGame.get_mainrole_pixespos());
 }
 
+TEST_F(SceneTouch, TheTouchWalkStopsFightingAndTheEscortAndFollowsTheFinger) {
+    auto avatar = enter();
+    auto& r = MainRole.state;
+    r._targetNPCName = "smith";
+    r._autoFight = true;
+    r._clickattack = true; // a tap on a monster in the same touch keeps its attack
+    r._aiKeepAttack = true;
+    UISceneGame.findingTouchMove(at(14, 10));
+    EXPECT_TRUE(avatar->isTouchWalking());
+    EXPECT_EQ(r._targetNPCName, "");
+    EXPECT_FALSE(r._autoFight);
+    EXPECT_TRUE(r._aiKeepAttack);
+    EXPECT_EQ(scripts(sent()), (std::vector<std::pair<std::string, std::string>>{
+                                   {"gui.PanelDart.handlePanelData", "{\"actionid\":\"reqStopAuto\"}"}}));
+    tick(30);
+    EXPECT_EQ(avatar->getTile(), (core::Tile{11, 10})) << "a step towards the finger";
+    r._moveToNearAttack = true;
+    UISceneGame.findingTouchEnd(Const::center());
+    EXPECT_FALSE(avatar->isTouchWalking());
+    EXPECT_FALSE(r._moveToNearAttack);
+    UISceneGame.findingTouchStart(at(10, 14));
+    EXPECT_TRUE(avatar->isTouchWalking());
+    // Without the character nothing moves.
+    UISceneGame.findingTouchEnd(Const::center());
+    sent();
+    r._mainAvatar.reset();
+    UISceneGame.findingTouchMove(at(14, 10));
+    EXPECT_FALSE(avatar->isTouchWalking());
+    EXPECT_TRUE(sent().empty());
+}
+
 // ---------------------------------------------------------------- target list and cycling
 
 TEST_F(SceneTouch, TheTargetListKeepsTheRangeAndAStrictOrder) {
