@@ -92,6 +92,23 @@ std::optional<core::Tile> tileAt(const host::NodePtr& dest, host::Vec2 screen) {
     return map->pixelToTile(dest->convertToNodeSpace(screen));
 }
 
+// What a touch-walk call works on; nothing without the character or the destination layer, or
+// for a point that is not finite.
+struct WalkParts {
+    mainrole::MainRoleState* role;
+    std::shared_ptr<core::MainAvatar> avatar;
+    host::Vec2 mapPoint;
+};
+std::optional<WalkParts> walkParts(const SceneMainRoleLinks& links, const host::NodePtr& entryLayer,
+                                   host::Vec2 screen) {
+    mainrole::MainRoleState* role = links.state ? links.state() : nullptr;
+    auto avatar = avatarOf(role);
+    host::NodePtr dest = destLayerOf(entryLayer);
+    if (!avatar || !dest || !finite(screen))
+        return std::nullopt;
+    return WalkParts{role, std::move(avatar), dest->convertToNodeSpace(screen)};
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- engine callbacks by name
@@ -291,36 +308,30 @@ void UISceneGameObject::addClickAnim(host::Vec2 mapPoint) {
 // ---------------------------------------------------------------- touch walk
 
 void UISceneGameObject::findingTouchStart(host::Vec2 screen) {
-    host::NodePtr dest = destLayerOf(m_st.destlayer);
-    auto avatar = avatarOf(mainRole.state ? mainRole.state() : nullptr);
-    if (avatar && dest && finite(screen))
-        avatar->touchWalkStart(dest->convertToNodeSpace(screen));
+    if (auto w = walkParts(mainRole, m_st.destlayer, screen))
+        w->avatar->touchWalkStart(w->mapPoint);
 }
 
 void UISceneGameObject::findingTouchMove(host::Vec2 screen) {
-    host::NodePtr dest = destLayerOf(m_st.destlayer);
-    mainrole::MainRoleState* role = mainRole.state ? mainRole.state() : nullptr;
-    auto avatar = avatarOf(role);
-    if (!avatar || !dest || !finite(screen))
+    auto w = walkParts(mainRole, m_st.destlayer, screen);
+    if (!w)
         return;
-    role->_targetNPCName.clear();
+    w->role->_targetNPCName.clear();
     if (mainRole.stopAutoDart)
         mainRole.stopAutoDart();
     if (mainRole.stopAutoFight)
         mainRole.stopAutoFight();
-    avatar->touchWalkMove(dest->convertToNodeSpace(screen));
+    w->avatar->touchWalkMove(w->mapPoint);
 }
 
 void UISceneGameObject::findingTouchEnd(host::Vec2 screen) {
-    host::NodePtr dest = destLayerOf(m_st.destlayer);
-    mainrole::MainRoleState* role = mainRole.state ? mainRole.state() : nullptr;
-    auto avatar = avatarOf(role);
-    if (!avatar || !dest || !finite(screen))
+    auto w = walkParts(mainRole, m_st.destlayer, screen);
+    if (!w)
         return;
-    role->_moveToNearAttack = false;
+    w->role->_moveToNearAttack = false;
     if (mainRole.stopAutoFight)
         mainRole.stopAutoFight();
-    avatar->touchWalkEnd(dest->convertToNodeSpace(screen));
+    w->avatar->touchWalkEnd(w->mapPoint);
 }
 
 std::optional<host::Vec2> UISceneGameObject::get_mainrole_pixespos() const {
