@@ -285,7 +285,8 @@ TEST_F(SceneTouch, MapTouchesWithoutAUsablePosAreIgnored) {
     for (const nlohmann::json& fields :
          {nlohmann::json::object(), nlohmann::json{{"pos", "here"}}, nlohmann::json{{"pos", {{"x", 1}}}},
           nlohmann::json{{"pos", {{"x", "1"}, {"y", 2}}}},
-          nlohmann::json{{"pos", {{"x", std::numeric_limits<double>::infinity()}, {"y", 2}}}}}) {
+          nlohmann::json{{"pos", {{"x", std::numeric_limits<double>::infinity()}, {"y", 2}}}},
+          nlohmann::json{{"pos", {{"x", 1e300}, {"y", 2}}}}}) {
         NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_MAP_TOUCHED, fields));
         EXPECT_TRUE(st().clickAnim.empty()) << fields.dump();
         EXPECT_FALSE(st().touchMap);

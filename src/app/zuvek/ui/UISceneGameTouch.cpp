@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 namespace {
@@ -73,8 +74,11 @@ std::optional<host::Vec2> eventPos(const NotifyEvent& event) {
     auto x = it->find("x"), y = it->find("y");
     if (x == it->end() || y == it->end() || !x->is_number() || !y->is_number())
         return std::nullopt;
-    const host::Vec2 p{x->get<float>(), y->get<float>()};
-    return finite(p) ? std::optional(p) : std::nullopt;
+    const double px = x->get<double>(), py = y->get<double>();
+    constexpr double kLimit = std::numeric_limits<float>::max();
+    if (!std::isfinite(px) || !std::isfinite(py) || std::abs(px) > kLimit || std::abs(py) > kLimit)
+        return std::nullopt;
+    return host::Vec2{static_cast<float>(px), static_cast<float>(py)};
 }
 
 // The current map's destination layer: map points live in its node space. The layer found at
