@@ -449,6 +449,12 @@ void bindSceneModules() {
     scenemodules::define("LayerRocker", layer(&LayerRocker::init));
     scenemodules::define("LayerRockerRunning", layer(&LayerRockerRunning::init));
     scenemodules::define("LayerTouch", layer(&LayerTouch::init));
+    // The scene's own operations, reached through the listeners it subscribes at entry.
+    Module sceneOps;
+    sceneOps.ops["handleBuffGotAnimation"] = [](const NotifyEvent& e) { UISceneGame.handleBuffGotAnimation(&e); };
+    sceneOps.ops["handleTaskFly"] = [](const NotifyEvent& e) { UISceneGame.handleTaskFly(&e); };
+    sceneOps.ops["onShakeScene"] = [](const NotifyEvent& e) { UISceneGame.onShakeScene(&e); };
+    scenemodules::define("UISceneGame", std::move(sceneOps));
 }
 } // namespace
 

@@ -137,12 +137,17 @@ TEST_F(LinkSlots, StartUpLogsOneLinePerStructWithEmptySlots) {
 
 TEST_F(LinkSlots, TheGameSceneFindsEveryBuiltPartAndLayerByName) {
     // The names whose modules are not built yet; a built one missing here is not wired.
-    const std::vector<std::string> unbuilt = {"UIRightBottom",     "UILeftCenter", "UILeftBottom",
-                                              "LayerGuide",        "LayerVoice",   "UIUsageTip",
-                                              "UIQuickSuccession", "UIRedDot",     "UISceneGame"};
+    const std::vector<std::string> unbuilt = {"UIRightBottom", "UILeftCenter", "UILeftBottom",      "LayerGuide",
+                                              "LayerVoice",    "UIUsageTip",   "UIQuickSuccession", "UIRedDot"};
     std::vector<std::string> missing = scenemodules::undefinedNames();
     std::sort(missing.begin(), missing.end());
     std::vector<std::string> expected = unbuilt;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(missing, expected);
+}
+
+TEST_F(LinkSlots, TheSceneListenersReachTheEffectOperationsByName) {
+    // Without a scene each runs and does nothing.
+    for (const char* op : {"handleBuffGotAnimation", "handleTaskFly", "onShakeScene"})
+        EXPECT_TRUE(scenemodules::call("UISceneGame", op)) << op;
 }
