@@ -1,7 +1,8 @@
 // The in-game scene controller: builds the main screen when the native game scene is entered and
 // tears it down when it is left, runs the frame loop, watches the connection and reconnects,
 // draws the target frames and boss bars, answers the native core's actor callbacks and shows the
-// automatic-action badges and bars. Its engine callbacks are registered by name at module load.
+// automatic-action badges and bars, the damage numbers and the short scene effects. Its engine
+// callbacks are registered by name at module load.
 #pragma once
 #include "app/NotifyEvent.h"
 #include "host/Scene.h"
