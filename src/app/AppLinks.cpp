@@ -384,6 +384,12 @@ void bindSceneGameLinks() {
     m.startAutoMoveToMap = [](const std::string& mapId, int x, int y, int flag) {
         MainRole.startAutoMoveToMap(mapId, x, y, flag);
     };
+    m.quickAttack = [](std::optional<int> skill) { MainRole.quickAttack(skill); };
+    m.startCastSkill = [](int skill) { MainRole.startCastSkill(skill); };
+    m.checkDefaultSkillAttack = [] { return MainRole.checkDefaultSkillAttack(); };
+    m.pushGridSkillWait = [](int skill, int64_t x, int64_t y) { MainRole.pushGridSkillWait(skill, x, y); };
+    m.stopAutoFight = [] { MainRole.stopAutoFight(); };
+    m.stopAutoDart = [] { MainRole.stopAutoDart(); };
     auto& s = MainRole.scene;
     s.hideUIPlayer = [] { UISceneGame.hideUIPlayer(); };
     s.showAutoActionAnima = [](int effectId) { UISceneGame.showAutoActionAnima(effectId); };
@@ -410,6 +416,13 @@ void bindSceneGameLinks() {
         NetClient.mSelectGridSkill.reset();
         NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_GRID_SKILL_STATE));
     };
+    // The sticks hand map touches to the scene's map touch and aim from the character.
+    auto& r = LayerRocker::links;
+    r.handleGhostsTouched = [](host::Vec2 p) { UISceneGame.handleGhostsTouched(p); };
+    r.handleGridSkillTouched = [](host::Vec2 p) { UISceneGame.handleGridSkillTouched(p); };
+    r.findingTouchMove = [](host::Vec2 p) { UISceneGame.findingTouchMove(p); };
+    r.findingTouchEnd = [](host::Vec2 p) { UISceneGame.findingTouchEnd(p); };
+    r.get_mainrole_pixespos = [] { return UISceneGame.get_mainrole_pixespos(); };
 }
 
 // The main-screen parts and layers the game scene finds by name.
@@ -449,12 +462,14 @@ void bindSceneModules() {
     scenemodules::define("LayerRocker", layer(&LayerRocker::init));
     scenemodules::define("LayerRockerRunning", layer(&LayerRockerRunning::init));
     scenemodules::define("LayerTouch", layer(&LayerTouch::init));
-    // The scene's own operations, reached through the listeners it subscribes at entry.
-    Module sceneOps;
-    sceneOps.ops["handleBuffGotAnimation"] = [](const NotifyEvent& e) { UISceneGame.handleBuffGotAnimation(&e); };
-    sceneOps.ops["handleTaskFly"] = [](const NotifyEvent& e) { UISceneGame.handleTaskFly(&e); };
-    sceneOps.ops["onShakeScene"] = [](const NotifyEvent& e) { UISceneGame.onShakeScene(&e); };
-    scenemodules::define("UISceneGame", std::move(sceneOps));
+    // The scene's own operations that its listeners call by name.
+    Module scene;
+    scene.ops["handleAutoChangeAim"] = [](const NotifyEvent& e) { UISceneGame.handleAutoChangeAim(e); };
+    scene.ops["handleBuffGotAnimation"] = [](const NotifyEvent& e) { UISceneGame.handleBuffGotAnimation(&e); };
+    scene.ops["handleMapTouched"] = [](const NotifyEvent& e) { UISceneGame.handleMapTouched(e); };
+    scene.ops["handleTaskFly"] = [](const NotifyEvent& e) { UISceneGame.handleTaskFly(&e); };
+    scene.ops["onShakeScene"] = [](const NotifyEvent& e) { UISceneGame.onShakeScene(&e); };
+    scenemodules::define("UISceneGame", std::move(scene));
 }
 } // namespace
 
@@ -622,7 +637,10 @@ std::vector<std::string> emptyLinkSlots(const StartupHooks& startup) {
     addEmptySlots(out, "UISceneGame.mainRole", UISceneGame.mainRole,
                   std::array{LINK_SLOT(SM, update), LINK_SLOT(SM, initVar), LINK_SLOT(SM, getAimGhostID),
                              LINK_SLOT(SM, setAimGhostID), LINK_SLOT(SM, getGhostDistance),
-                             LINK_SLOT(SM, startAutoMoveToMap), LINK_SLOT(SM, state)});
+                             LINK_SLOT(SM, startAutoMoveToMap), LINK_SLOT(SM, state), LINK_SLOT(SM, quickAttack),
+                             LINK_SLOT(SM, startCastSkill), LINK_SLOT(SM, checkDefaultSkillAttack),
+                             LINK_SLOT(SM, pushGridSkillWait), LINK_SLOT(SM, stopAutoFight),
+                             LINK_SLOT(SM, stopAutoDart)});
     return out;
 }
 

@@ -50,17 +50,11 @@ const std::set<std::string> kAllowedEmpty = {
     "GameEvent::links.KHcandidate",
     "GameEvent::links.addRedPointToTarget",
     "util::services().startAutoMoveToPos",
-    // The sticks' calls into the game scene's map touch and the left-bottom HUD's chat box, not
-    // built yet.
-    "LayerRocker::links.handleGhostsTouched",
-    "LayerRocker::links.handleGridSkillTouched",
-    "LayerRocker::links.findingTouchMove",
-    "LayerRocker::links.findingTouchEnd",
-    "LayerRocker::links.get_mainrole_pixespos",
+    // The sticks' call into the left-bottom HUD's chat box, not built yet.
     "LayerRocker::links.hitTestCall",
 };
 // Lower this with the list; never raise it (but for a new struct of slots whose modules are not built).
-constexpr size_t kMaxAllowedEmpty = 30;
+constexpr size_t kMaxAllowedEmpty = 25;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {

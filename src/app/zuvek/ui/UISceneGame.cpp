@@ -93,6 +93,7 @@ void UISceneGameObject::loadModule() {
     };
     for (const auto& [id, name] : bindings)
         se.registerEvent(id, name);
+    registerTouchCallbacks();
     loadEffects();
 }
 
@@ -109,6 +110,7 @@ void UISceneGameObject::unloadModule() {
           core::SCRIPTEVENT_AFTER_ADD_NET_GHOST, core::SCRIPTEVENT_SELECT_SOME_ONE, core::SCRIPTEVENT_MAP_MEET,
           core::SCRIPTEVENT_MAP_BYE, core::SCRIPTEVENT_MAINROLE_AUTOMOVE})
         se.unregisterEvent(id);
+    unregisterTouchCallbacks();
     unloadEffects();
     initVar();
 }

@@ -24,7 +24,8 @@ class PixesGhost;
 }
 namespace mainrole {
 struct MainRoleState;
-}
+struct AimGhost;
+} // namespace mainrole
 
 // The main role as the scene uses it, until its module installs every operation. An empty link
 // does nothing (a query reads as none).
@@ -36,6 +37,13 @@ struct SceneMainRoleLinks {
     std::function<double(int64_t ghostId)> getGhostDistance; // tiles, -1 without the ghost
     std::function<void(const std::string& mapId, int x, int y, int flag)> startAutoMoveToMap;
     std::function<mainrole::MainRoleState*()> state; // the flags the scene reads and writes
+    // What a tap on the map asks of the main role.
+    std::function<void(std::optional<int> skill)> quickAttack;
+    std::function<void(int skill)> startCastSkill;
+    std::function<int()> checkDefaultSkillAttack;
+    std::function<void(int skill, int64_t x, int64_t y)> pushGridSkillWait;
+    std::function<void()> stopAutoFight;
+    std::function<void()> stopAutoDart;
 };
 
 class UISceneGameObject {
@@ -156,6 +164,29 @@ public:
     void showTaskTips(const NotifyEvent& event);
     void onKeyboard(const NotifyEvent*) {}
 
+    // --- map touch and target choice (screen points; map points are in the destination layer)
+    // True when a ghost under the point took the tap.
+    bool handleGhostsTouched(host::Vec2 screen);
+    void handleGridSkillTouched(host::Vec2 screen);
+    void startAutoMoveToPos(host::Vec2 screen);
+    // EVENT_MAP_TOUCHED with `pos` {x, y}: a walk there and a click marker.
+    void handleMapTouched(const NotifyEvent& event);
+    void addClickAnim(host::Vec2 mapPoint);
+    void findingTouchStart(host::Vec2 screen);
+    void findingTouchMove(host::Vec2 screen);
+    void findingTouchEnd(host::Vec2 screen);
+    // EVENT_HANDLE_CHG_AVA with an optional `targetType`: the next nearby target of that kind.
+    void handleAutoChangeAim(const NotifyEvent& event);
+    // The screen point of the centre of the character's tile, or nothing.
+    std::optional<host::Vec2> get_mainrole_pixespos() const;
+    // The attackable monsters or players near the character, best first: nearer, then lower HP,
+    // then lower id; one on the character's own tile after every other. Empty for other kinds.
+    static std::vector<mainrole::AimGhost> getAimGhosts(int kind, int attackMode);
+    // The engine's hit-test questions about the two statues drawn by shape.
+    static bool check_touch_pos(int64_t kind, int64_t cloth);
+    static bool handleTouchPixels(int64_t cloth, double x, double y);
+    static constexpr size_t kMaxClickMarkers = 3;
+
     // --- damage numbers and scene effects
     // The number kinds of show_hp_mp_change.
     enum DamageEffectKind : int {
@@ -197,6 +228,9 @@ public:
     void onShakeScene(const NotifyEvent* event = nullptr);
 
 private:
+    void registerTouchCallbacks();
+    static void unregisterTouchCallbacks();
+    bool selectable(int64_t id) const;
     void runBuildChain();
     void buildPart(host::WidgetPtr& field, const char* layout, const char* module, int z);
     void buildLayer(host::NodePtr& field, const char* module, int z);
