@@ -474,7 +474,10 @@ void bindSceneModules() {
     // The scene's own operations that its listeners call by name.
     Module scene;
     scene.ops["handleAutoChangeAim"] = [](const NotifyEvent& e) { UISceneGame.handleAutoChangeAim(e); };
+    scene.ops["handleBuffGotAnimation"] = [](const NotifyEvent& e) { UISceneGame.handleBuffGotAnimation(&e); };
     scene.ops["handleMapTouched"] = [](const NotifyEvent& e) { UISceneGame.handleMapTouched(e); };
+    scene.ops["handleTaskFly"] = [](const NotifyEvent& e) { UISceneGame.handleTaskFly(&e); };
+    scene.ops["onShakeScene"] = [](const NotifyEvent& e) { UISceneGame.onShakeScene(&e); };
     scenemodules::define("UISceneGame", std::move(scene));
 }
 } // namespace

@@ -138,3 +138,9 @@ TEST_F(LinkSlots, TheGameSceneFindsEveryBuiltPartAndLayerByName) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(missing, expected);
 }
+
+TEST_F(LinkSlots, TheSceneListenersReachTheEffectOperationsByName) {
+    // Without a scene each runs and does nothing.
+    for (const char* op : {"handleBuffGotAnimation", "handleTaskFly", "onShakeScene"})
+        EXPECT_TRUE(scenemodules::call("UISceneGame", op)) << op;
+}

@@ -94,6 +94,7 @@ void UISceneGameObject::loadModule() {
     for (const auto& [id, name] : bindings)
         se.registerEvent(id, name);
     registerTouchCallbacks();
+    loadEffects();
 }
 
 void UISceneGameObject::unloadModule() {
@@ -110,6 +111,7 @@ void UISceneGameObject::unloadModule() {
           core::SCRIPTEVENT_MAP_BYE, core::SCRIPTEVENT_MAINROLE_AUTOMOVE})
         se.unregisterEvent(id);
     unregisterTouchCallbacks();
+    unloadEffects();
     initVar();
 }
 

@@ -1,7 +1,8 @@
 // The in-game scene controller: builds the main screen when the native game scene is entered and
 // tears it down when it is left, runs the frame loop, watches the connection and reconnects,
 // draws the target frames and boss bars, answers the native core's actor callbacks and shows the
-// automatic-action badges and bars. Its engine callbacks are registered by name at module load.
+// automatic-action badges and bars, the damage numbers and the short scene effects. Its engine
+// callbacks are registered by name at module load.
 #pragma once
 #include "app/NotifyEvent.h"
 #include "host/Scene.h"
@@ -9,9 +10,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class LayerPanel;
@@ -53,6 +56,7 @@ public:
     static constexpr int kBlinkTag = 0x5354;
     static constexpr int kStepTag = 0x5355;
     static constexpr int kOfflineTag = 0x5360; // the offline-play countdown
+    static constexpr int kShakeTag = 0x5356;
 
     // --- the main screen, reached by other modules through these fields
     host::WidgetPtr m_ltPartUI, m_rtPartUI, m_rbPartUI, m_lcPartUI, m_lbPartUI, m_tcPartUI, m_cbPartUI, InfoPart,
@@ -93,6 +97,7 @@ public:
         host::NodePtr autoActionWidget, autoActionSprite;
         std::optional<int> curAcitonId;
         host::NodePtr cruiseProgressMainBg, imgTaskTips, directFlyWidget;
+        std::optional<nlohmann::json> directFlyId; // the fly id of the last offer
     };
     const State& record() const { return m_st; }
     State& record() { return m_st; }
@@ -188,6 +193,45 @@ public:
     // Fills the boss box's six drop slots from the decoded push record.
     void setBossDropShow(const nlohmann::json& data);
     static constexpr double kOfflineSeconds = 60;
+    // --- damage numbers and scene effects
+    // The number kinds of show_hp_mp_change.
+    enum DamageEffectKind : int {
+        DAMAGE_EFFECT_DAMAGE = 0,
+        DAMAGE_EFFECT_QIEGE = 1,
+        DAMAGE_EFFECT_BAOJI = 2,
+        DAMAGE_EFFECT_REALHURT = 3,
+        DAMAGE_EFFECT_PARRY = 4,
+        DAMAGE_EFFECT_MISS = 5,
+        DAMAGE_EFFECT_FANTAN = 6,
+        DAMAGE_EFFECT_HUIFU = 7,
+        DAMAGE_EFFECT_HUIFUPERCENT = 8,
+        DAMAGE_EFFECT_XIXUE = 9,
+        DAMAGE_EFFECT_MABI = 10,
+        DAMAGE_EFFECT_GLOVE = 11,
+        DAMAGE_EFFECT_FATE_SWORD = 12,
+        DAMAGE_EFFECT_SELF_DAMAGE = 13,
+    };
+    // How one kind of number looks and moves.
+    struct DamageEffect {
+        std::optional<int> titleEffect; // effect id of group EFFECT
+        std::string titlePicture;       // texture file; "" none
+        std::string font;               // bitmap font; "": no number, only the title
+        float diff = 0;                 // the title's right edge inside the label
+        float scale = 1;
+        host::Vec2 start, motion; // pixels from the sprite's position; travelled in the rise
+    };
+    using DamageEffectMap = std::map<int, DamageEffect>;
+    static const DamageEffectMap& PlayerDamageEffectMap(); // players and the own character
+    static const DamageEffectMap& MonsterDamageEffectMap();
+    // The picture stem of a buff that flies to the buff button, or nothing.
+    static std::optional<std::string_view> buffStem(int64_t buffId);
+    // The hidden wait of a floating number in seconds: the native delay / 1500, held within 0 and 5.
+    static double floatDelay(double delay);
+
+    void show_hp_mp_change(int64_t id, int64_t hp, int64_t mp, double delay, int64_t kind);
+    void handleBuffGotAnimation(const NotifyEvent* event);
+    void handleTaskFly(const NotifyEvent* event);
+    void onShakeScene(const NotifyEvent* event = nullptr);
 
 private:
     void registerTouchCallbacks();
@@ -201,6 +245,8 @@ private:
     void subscribeListeners();
     void clearFields();
     void startBossStepping();
+    void loadEffects();
+    void unloadEffects();
     host::NodePtr overlay();
     State m_st;
 };
