@@ -48,7 +48,6 @@ const std::set<std::string> kAllowedEmpty = {
     "UserConfig::ghosts.mainRoleAvatar",
     "GameEvent::links.getPlayerModel",
     "GameEvent::links.KHcandidate",
-    "GameEvent::links.addRedPointToTarget",
     "util::services().startAutoMoveToPos",
     // The sticks' calls into the game scene's map touch and the left-bottom HUD's chat box, not
     // built yet.
@@ -60,7 +59,7 @@ const std::set<std::string> kAllowedEmpty = {
     "LayerRocker::links.hitTestCall",
 };
 // Lower this with the list; never raise it (but for a new struct of slots whose modules are not built).
-constexpr size_t kMaxAllowedEmpty = 30;
+constexpr size_t kMaxAllowedEmpty = 29;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {
@@ -137,9 +136,8 @@ TEST_F(LinkSlots, StartUpLogsOneLinePerStructWithEmptySlots) {
 
 TEST_F(LinkSlots, TheGameSceneFindsEveryBuiltPartAndLayerByName) {
     // The names whose modules are not built yet; a built one missing here is not wired.
-    const std::vector<std::string> unbuilt = {"UIRightBottom",     "UILeftCenter", "UILeftBottom",
-                                              "LayerGuide",        "LayerVoice",   "UIUsageTip",
-                                              "UIQuickSuccession", "UIRedDot",     "UISceneGame"};
+    const std::vector<std::string> unbuilt = {"UIRightBottom", "UILeftCenter",      "UILeftBottom", "LayerVoice",
+                                              "UIUsageTip",    "UIQuickSuccession", "UISceneGame"};
     std::vector<std::string> missing = scenemodules::undefinedNames();
     std::sort(missing.begin(), missing.end());
     std::vector<std::string> expected = unbuilt;
