@@ -7,6 +7,7 @@
 #include "app/GameEvent.h"
 #include "app/layers/LayerGuide.h"
 #include "app/layers/LayerPanel.h"
+#include "app/ui/UIRedDot.h"
 #include "app/zuvek/game.h"
 #include "app/zuvek/ui/UISceneGame.h"
 #include "host/ClippingNode.h"
@@ -501,6 +502,115 @@ TEST_F(GuideFixture, GestureHandsTravelTowardsTheCentreForSlideIn) {
     seconds(0.35);
     EXPECT_NEAR(left->getScaleX(), 1.3, 0.01);
     EXPECT_NEAR(right->getScaleX(), -1.3, 0.01);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- red dots
+
+namespace {
+
+class RedDotFixture : public GuideFixture {
+protected:
+    RedDotFixture() {
+        rt = host::Widget::create();
+        rt->addChild(target("extend_welfare", 1500, 900));
+        rt->addChild(target("extend_activity", 1650, 900));
+        scene->addChild(rt, 19);
+        UISceneGame.m_rtPartUI = rt;
+        UIRedDot::init(scene);
+    }
+    void dot(int id, bool visible, int index = 1) {
+        push("redPoint", nlohmann::json{{"lv", id}, {"visible", visible}, {"index", index}});
+    }
+    static size_t dots(const host::NodePtr& w) {
+        size_t n = 0;
+        w->walk([&](host::Node& c) {
+            n += c.getName() == "redPoint";
+            return true;
+        });
+        return n;
+    }
+    host::WidgetPtr rt;
+};
+
+TEST_F(RedDotFixture, TwoIdsShareOneDotThatGoesWithTheLastOfThem) {
+    open("extend_welfare");
+    dot(1031, true);
+    dot(1032, true);
+    auto welfare = rt->getChildByName("extend_welfare");
+    EXPECT_EQ(dots(welfare), 1u);
+    EXPECT_EQ(dots(inPanel("extend_welfare", "welfarelist_btn1")), 1u);
+    EXPECT_TRUE(inPanel("extend_welfare", "welfarelist_btn1")->getChildByName("img_bln"));
+    EXPECT_EQ(dots(inPanel("extend_welfare", "welfarelist_btn2")), 1u);
+    dot(1031, false);
+    EXPECT_EQ(dots(welfare), 1u);
+    EXPECT_EQ(dots(inPanel("extend_welfare", "welfarelist_btn1")), 0u);
+    EXPECT_FALSE(inPanel("extend_welfare", "welfarelist_btn1")->getChildByName("img_bln"));
+    EXPECT_EQ(dots(inPanel("extend_welfare", "welfarelist_btn2")), 1u);
+    dot(1032, false);
+    EXPECT_EQ(dots(welfare), 0u);
+    EXPECT_FALSE(inPanel("extend_welfare", "welfarelist_btn2")->getChildByName("img_bln"));
+    EXPECT_TRUE(UIRedDot::state().redDotGuides.empty());
+    EXPECT_TRUE(UIRedDot::state().panelRedParams.at("extend_welfare").empty());
+}
+
+TEST_F(RedDotFixture, AClosedScreensMarkIsDrawnAtEveryOpeningUntilSwitchedOff) {
+    dot(1012, true);
+    EXPECT_EQ(UIRedDot::state().panelRedParams.at("extend_activity"), (std::vector<UIRedDot::RedParam>{{1012, 1}}));
+    for (int i = 0; i < 2; ++i) {
+        open("extend_activity");
+        EXPECT_EQ(dots(inPanel("extend_activity", "paylist_btn1")), 1u) << i;
+        EXPECT_EQ(dots(inPanel("extend_activity", "paylist_btn2")), 0u);
+        NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_CLOSE_PANEL, {{"str", "extend_activity"}}));
+        EXPECT_FALSE(panels->getPanel("extend_activity"));
+    }
+    // Switched off while closed: only the record goes.
+    dot(1012, false);
+    open("extend_activity");
+    EXPECT_EQ(dots(inPanel("extend_activity", "paylist_btn1")), 0u);
+}
+
+TEST_F(RedDotFixture, RepeatedSwitchesUnknownIdsAndAnExistingDotChangeNothing) {
+    auto welfare = rt->getChildByName("extend_welfare");
+    dot(1031, true, 1);
+    dot(1031, true, 3);
+    EXPECT_EQ(UIRedDot::state().redDotGuides, (std::vector<int>{1031}));
+    EXPECT_EQ(dots(welfare), 1u);
+    EXPECT_EQ(*welfare->getUser<std::vector<UIRedDot::RedParam>>(UIRedDot::kRedParams),
+              (std::vector<UIRedDot::RedParam>{{1031, 1}}));
+    dot(1032, false);
+    EXPECT_EQ(dots(welfare), 1u);
+    for (int id : {8, 2022, 2051, 2071, -1})
+        dot(id, true);
+    push("redPoint", nlohmann::json{{"lv", "1041"}, {"visible", true}});
+    EXPECT_EQ(UIRedDot::state().redDotGuides, (std::vector<int>{1031}));
+    dot(1031, false);
+    dot(1031, false);
+    EXPECT_EQ(dots(welfare), 0u);
+    // A widget with a dot of its own (deeper in its tree) gets no second one.
+    auto activity = rt->getChildByName("extend_activity");
+    auto inner = host::Widget::create();
+    activity->addChild(inner);
+    auto own = host::Widget::create();
+    own->setName("redPoint");
+    inner->addChild(own);
+    dot(1011, true);
+    EXPECT_EQ(dots(activity), 1u);
+}
+
+TEST_F(RedDotFixture, TheDotSitsAtTheTopRightAndMainButtonsMoveIt) {
+    auto plain = target("any", 0, 0);
+    UIRedDot::addRedPointToTarget(plain);
+    ASSERT_TRUE(plain->getChildByName("redPoint"));
+    EXPECT_EQ(plain->getChildByName("redPoint")->getPosition(), (host::Vec2{60, 30}));
+    auto control = target("btn_control_func", 0, 0);
+    UIRedDot::addRedPointToTarget(control);
+    EXPECT_EQ(control->getChildByName("redPoint")->getPosition(), (host::Vec2{53, 28}));
+    auto vip = target("btn_vip", 0, 0);
+    UIRedDot::addRedPointToTarget(vip);
+    EXPECT_EQ(vip->getChildByName("redPoint")->getPosition(), (host::Vec2{0, 30}));
+    UIRedDot::addRedPointToTarget(nullptr);
 }
 
 } // namespace
