@@ -455,7 +455,7 @@ TEST_F(GuideFixture, GestureGuideWrongGestureTimeOutAndRemoval) {
     // The wrong gesture: its removal names the other one and the guide stays.
     NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_REMOVE_GESTURE_GUIDE, {{"slideGuide", "slideOut"}}));
     EXPECT_TRUE(layer->getChildByName("layer_gesture"));
-    const size_t before = sendBuffer->bytes().size();
+    const size_t before = sentCount();
     // A second show replaces the first with its own time-out.
     seconds(20);
     say("showGestureGuide", R"({"slideIn":true})");
@@ -472,11 +472,11 @@ TEST_F(GuideFixture, GestureGuideWrongGestureTimeOutAndRemoval) {
     EXPECT_EQ(modes[0].get<int>("mode"), Const::UI_COMPLETE);
     EXPECT_EQ(lastScript(),
               (std::pair<std::string, nlohmann::json>{"map.kingjia.onDoneGuide", {{"guideType", "slideIn"}}}));
-    EXPECT_GT(sendBuffer->bytes().size(), before);
+    EXPECT_EQ(sentCount(), before + 1) << "the replaced show reports nothing, the time-out once";
     // Nothing shown: a removal sends nothing.
-    const size_t sent = sendBuffer->bytes().size();
+    const size_t sent = sentCount();
     NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_REMOVE_GESTURE_GUIDE, {{"slideGuide", "slideIn"}}));
-    EXPECT_EQ(sendBuffer->bytes().size(), sent);
+    EXPECT_EQ(sentCount(), sent);
     // The push without slideGuide removes whichever is shown.
     say("showGestureGuide", R"({"slideIn":false})");
     say("removeGestureGuide", "{}");

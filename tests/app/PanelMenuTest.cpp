@@ -124,9 +124,9 @@ TEST_F(FunctionMenu, DepotAndBackSendNoUsageReportAndSideButtonsOpenTheirKeys) {
     EXPECT_FALSE(panels->getPanel(PanelMenu::kKey));
     // Only the manager's own closing report goes out, no usage count.
     EXPECT_EQ(lastScript().first, LayerPanel::kGuidePath);
-    const size_t sent = sendBuffer->bytes().size();
+    const size_t sent = sentCount();
     PanelMenu::pushMenuButton("menu_back"); // with the menu closed nothing at all goes out
-    EXPECT_EQ(sendBuffer->bytes().size(), sent);
+    EXPECT_EQ(sentCount(), sent);
 }
 
 } // namespace

@@ -1,0 +1,127 @@
+// The teleport countdown, the quick-buy dialog and the use-item card through the tips queue:
+// pushes as real bytes, requests read back from the send buffer, the virtual clock.
+#include "TipsFixture.h"
+
+#include "app/tips/TipsQuickBuy.h"
+#include "core/ByteArray.h"
+
+namespace {
+
+class TipsEvents : public tipstest::TipsFixture {
+protected:
+    ~TipsEvents() override {
+        NetClient.mCharacter.mVCoin.reset();
+        NetClient.mItems.clear();
+    }
+    // A quick-buy request as the gem shop raises it, its commit recording the counts.
+    void quickBuy(int64_t price) {
+        NotifyEvent e(Notify::EVENT_SHOW_TIPS, {{"str", "quickBuy"}, {"itemPrice", price}});
+        e.setRef("commitCallFunc", TipsQuickBuy::CommitCall([this](int64_t n) { commits.push_back(n); }));
+        show(e);
+    }
+    // The last request's id and its first three ints (position, type, count of a bag use).
+    std::pair<uint16_t, std::vector<int32_t>> lastInts() {
+        core::ByteArray c(sendBuffer->bytes());
+        const uint16_t id = c.readUShort();
+        std::vector<int32_t> v;
+        if (id == NetProtocol::cReqBagUseItem)
+            for (int i = 0; i < 3; ++i)
+                v.push_back(c.readInt());
+        return {id, v};
+    }
+    std::vector<int64_t> commits;
+};
+
+TEST_F(TipsEvents, TheTeleportCountsDownToZeroThenFliesOneSecondLater) {
+    push("openTips", R"({"name":"taskFly","flyId":"fly7","time":3})");
+    EXPECT_EQ(label("lbl_confirm_time"), "3秒后自动传送");
+    for (const char* shown : {"2秒后自动传送", "1秒后自动传送", "0秒后自动传送"}) {
+        seconds(1);
+        EXPECT_EQ(label("lbl_confirm_time"), shown);
+    }
+    EXPECT_TRUE(tip());
+    seconds(1);
+    EXPECT_EQ(lastScript(), (std::pair<std::string, std::string>{"player.reqDirectFly", R"({"flyId":"fly7"})"}));
+    EXPECT_FALSE(tip());
+
+    // The button flies at once and the countdown never fires after.
+    push("openTips", R"({"name":"taskFly","flyId":"fly8","time":3})");
+    seconds(1);
+    const size_t before = sentCount();
+    tap("btn_confirm");
+    EXPECT_EQ(lastScript().second, R"({"flyId":"fly8"})");
+    const size_t after = sentCount();
+    EXPECT_EQ(after, before + 1);
+    seconds(5);
+    EXPECT_EQ(sentCount(), after);
+    // A time that is no number counts as 0: the flight comes after one second.
+    push("openTips", R"({"name":"taskFly","flyId":"fly9","time":"soon"})");
+    EXPECT_EQ(label("lbl_confirm_time"), "0秒后自动传送");
+    seconds(1);
+    EXPECT_EQ(lastScript().second, R"({"flyId":"fly9"})");
+}
+
+TEST_F(TipsEvents, QuickBuyStaysWithinTheBalance) {
+    NetClient.mCharacter.mVCoin = 100;
+    quickBuy(30);
+    EXPECT_EQ(label("lbl_buy_num"), "1");
+    EXPECT_EQ(label("lbl_price_total"), "30");
+    tap("btn_buy_inc");
+    tap("btn_buy_inc");
+    EXPECT_EQ(label("lbl_price_total"), "90");
+    tap("btn_buy_inc");
+    EXPECT_EQ(label("lbl_buy_num"), "3");
+    tap("btn_buy_dec");
+    tap("btn_buy_max");
+    EXPECT_EQ(label("lbl_buy_num"), "3");
+    for (int i = 0; i < 3; ++i)
+        tap("btn_buy_dec");
+    EXPECT_EQ(label("lbl_buy_num"), "1");
+    tap("btn_buy_max");
+    tap("btn_commit");
+    EXPECT_EQ(commits, (std::vector<int64_t>{3}));
+    EXPECT_FALSE(tip());
+
+    // A balance below one unit: the count stays 1, the maximum is 0 and its commit buys nothing.
+    NetClient.mCharacter.mVCoin = 20;
+    quickBuy(30);
+    tap("btn_buy_inc");
+    EXPECT_EQ(label("lbl_buy_num"), "1");
+    tap("btn_buy_max");
+    EXPECT_EQ(label("lbl_buy_num"), "0");
+    EXPECT_EQ(label("lbl_price_total"), "0");
+    tap("btn_commit");
+    EXPECT_EQ(commits.size(), 1u);
+    EXPECT_FALSE(tip());
+
+    // A unit price of 0: the maximum keeps the count.
+    quickBuy(0);
+    tap("btn_buy_inc");
+    tap("btn_buy_max");
+    EXPECT_EQ(label("lbl_buy_num"), "2");
+    tap("btn_cancel");
+    EXPECT_FALSE(tip());
+    EXPECT_EQ(commits.size(), 1u);
+}
+
+TEST_F(TipsEvents, UseItemTakesTheTypesFirstBagPositionWithoutPos) {
+    NetItem item;
+    item.mTypeID = 5001;
+    NetClient.mItems[12] = item;
+    // Fields of the server push come in its param.
+    push("openTips", R"({"name":"useItem","typeId":5001,"num":2})");
+    tap("btn_use");
+    EXPECT_EQ(lastInts(), (std::pair<uint16_t, std::vector<int32_t>>{NetProtocol::cReqBagUseItem, {12, 5001, 2}}));
+    EXPECT_FALSE(tip());
+    // With pos given it is used as it comes; without the type in the bag nothing is sent.
+    show("useItem", {{"typeId", 5001}, {"pos", 3}});
+    tap("btn_use");
+    EXPECT_EQ(lastInts().second, (std::vector<int32_t>{3, 5001, 1}));
+    const size_t sent = sentCount();
+    show("useItem", {{"typeId", 6001}});
+    tap("btn_use");
+    EXPECT_EQ(sentCount(), sent);
+    EXPECT_FALSE(tip());
+}
+
+} // namespace
