@@ -1,22 +1,17 @@
 #include "app/tips/TipsFly.h"
 
 #include "app/ui/HudPart.h"
+#include "app/util/NumberText.h"
 #include "host/Action.h"
 #include "host/Text.h"
-
-#include <cmath>
 
 using namespace TipsModuleUtil;
 
 namespace {
 
-// A whole number of seconds; a value that is no number counts as 0.
+// Whole seconds; a value that is no number counts as 0.
 int64_t secondsOf(const nlohmann::json& v) {
-    if (v.is_number_integer())
-        return v.get<int64_t>();
-    if (v.is_number_float() && std::isfinite(v.get<double>()) && std::fabs(v.get<double>()) < 1e9)
-        return static_cast<int64_t>(v.get<double>());
-    return 0;
+    return v.is_number() ? util::jsonInteger(v).value_or(0) : 0;
 }
 
 std::string countText(int64_t t) {

@@ -3,25 +3,23 @@
 #include "app/Notify.h"
 #include "app/config/ItemConfig.h"
 #include "app/ui/UIItem.h"
+#include "app/util/NumberText.h"
 #include "app/zuvek/NetClient.h"
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
+#include <cstdint>
 
 using namespace TipsModuleUtil;
 
 namespace {
 
+constexpr int64_t kPriceLimit = 1'000'000'000'000;
+
 std::optional<int64_t> wholeOf(const nlohmann::json& fields, const char* key) {
     auto it = fields.find(key);
-    if (it == fields.end())
+    if (it == fields.end() || !it->is_number())
         return std::nullopt;
-    if (it->is_number_integer())
-        return it->get<int64_t>();
-    if (it->is_number_float() && std::isfinite(it->get<double>()) && std::fabs(it->get<double>()) < 1e15)
-        return static_cast<int64_t>(it->get<double>());
-    return std::nullopt;
+    return util::jsonInteger(*it);
 }
 
 } // namespace
@@ -39,7 +37,8 @@ void TipsQuickBuy::initView(TipRecord& self, const NotifyEvent& event) {
             UIItem::getItem(slot);
         fillItem(self);
     }
-    if (auto p = wholeOf(event.fields, "itemPrice"))
+    // Beyond any real price the products below would overflow: such a price counts as unset.
+    if (auto p = wholeOf(event.fields, "itemPrice"); p && *p >= -kPriceLimit && *p <= kPriceLimit)
         m_price = *p;
     if (const auto* commit = event.ref<CommitCall>("commitCallFunc"))
         m_commit = *commit;
@@ -53,7 +52,9 @@ void TipsQuickBuy::initView(TipRecord& self, const NotifyEvent& event) {
         }
     });
     onTap(child<host::Widget>(self, "btn_buy_inc"), [this, rec] {
-        if ((m_count + 1) * price() <= NetClient.mCharacter.mVCoin.value_or(0)) {
+        const int64_t balance = NetClient.mCharacter.mVCoin.value_or(0);
+        const bool affordable = price() > 0 ? m_count + 1 <= balance / price() : (m_count + 1) * price() <= balance;
+        if (affordable) {
             ++m_count;
             show(*rec);
         }

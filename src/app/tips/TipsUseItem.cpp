@@ -1,10 +1,10 @@
 #include "app/tips/TipsUseItem.h"
 
 #include "app/ui/UIItem.h"
+#include "app/util/NumberText.h"
 #include "app/zuvek/NetClient.h"
 
-#include <climits>
-#include <cmath>
+#include <cstdint>
 
 using namespace TipsModuleUtil;
 
@@ -16,13 +16,12 @@ std::optional<int32_t> fieldOf(const NotifyEvent& e, const char* key) {
         if (!obj.is_object())
             return std::nullopt;
         auto it = obj.find(key);
-        if (it == obj.end())
+        if (it == obj.end() || !it->is_number())
             return std::nullopt;
-        if (it->is_number_integer() && it->get<int64_t>() >= INT32_MIN && it->get<int64_t>() <= INT32_MAX)
-            return static_cast<int32_t>(it->get<int64_t>());
-        if (it->is_number_float() && std::isfinite(it->get<double>()) && std::fabs(it->get<double>()) < 2e9)
-            return static_cast<int32_t>(it->get<double>());
-        return std::nullopt;
+        auto n = util::jsonInteger(*it);
+        if (!n || *n < INT32_MIN || *n > INT32_MAX)
+            return std::nullopt;
+        return static_cast<int32_t>(*n);
     };
     if (auto v = read(e.fields))
         return v;
