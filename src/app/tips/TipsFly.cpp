@@ -56,6 +56,6 @@ void TipsFly::fly() {
     if (m_flown)
         return;
     m_flown = true;
-    sendScript("player.reqDirectFly", nlohmann::json{{"flyId", m_flyId}});
+    sendScript("player.reqDirectFly", nlohmann::json{{"flyId", m_flyId.value_or(nlohmann::json())}});
     hideTips(kKey);
 }

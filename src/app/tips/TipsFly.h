@@ -3,6 +3,8 @@
 #pragma once
 #include "app/tips/TipsModule.h"
 
+#include <optional>
+
 class TipsFly : public TipsModule {
 public:
     static constexpr const char* kKey = "taskFly";
@@ -10,7 +12,7 @@ public:
 
 private:
     void fly();
-    nlohmann::json m_flyId;
+    std::optional<nlohmann::json> m_flyId; // as it came: text or number
     int64_t m_time = 0;
     bool m_flown = false;
 };
