@@ -4,6 +4,7 @@
 
 #include "app/tips/TipsQuickBuy.h"
 #include "core/ByteArray.h"
+#include "host/ImageView.h"
 
 namespace {
 
@@ -121,6 +122,33 @@ TEST_F(TipsEvents, UseItemTakesTheTypesFirstBagPositionWithoutPos) {
     show("useItem", {{"typeId", 6001}});
     tap("btn_use");
     EXPECT_EQ(sentCount(), sent);
+    EXPECT_FALSE(tip());
+}
+
+TEST_F(TipsEvents, AFinishedAchievementIgnoresBackgroundTapsAndGoesAfterSevenSeconds) {
+    push("openTips", R"({"name":"achieveComplete","config":{"name":"屠龙","time":"2026-12-28","achieveValue":15,
+                         "huizhang":"badge_3","jiangli":"../x"}})");
+    EXPECT_EQ(label("achievename"), "屠龙");
+    EXPECT_EQ(label("cangetjf"), "15");
+    auto icon = widget<host::ImageView>("icon");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->getTextureName(), "needload/badge_3.png");
+    EXPECT_FLOAT_EQ(icon->getScale(), 0.55f);
+    EXPECT_NE(widget<host::ImageView>("imgtaskfinish")->getTextureName(), "needload/../x.png")
+        << "an unsafe name loads nothing";
+    EXPECT_TRUE(widget<host::Widget>("btn_go")->getChildByName("img_bln"));
+    tapAt({5, 5});
+    EXPECT_TRUE(tip());
+    seconds(6.9);
+    EXPECT_TRUE(tip());
+    seconds(0.2);
+    EXPECT_FALSE(tip());
+    // Its button goes to the achievement screen.
+    push("openTips", R"({"name":"achieveComplete","config":{}})");
+    events.clear();
+    tap("btn_go");
+    ASSERT_EQ(named(Notify::EVENT_OPEN_PANEL).size(), 1u);
+    EXPECT_EQ(named(Notify::EVENT_OPEN_PANEL)[0].get<std::string>("str"), "main_achieve");
     EXPECT_FALSE(tip());
 }
 

@@ -1,6 +1,7 @@
 #include "app/tips/UITipsManager.h"
 
 #include "app/Notify.h"
+#include "app/tips/TipsAchieveComplete.h"
 #include "app/tips/TipsAddFriend.h"
 #include "app/tips/TipsAlert.h"
 #include "app/tips/TipsConfirm.h"
@@ -50,7 +51,7 @@ std::map<std::string, TipsRow>& rows() {
         {"compose", {"TipsCompose", "TipsCompose", false, {}}},
         {"welcome", {"TipsWelcome", "TipsWelcome", false, {}}},
         {"taskFly", {"TipsFly", "TipsFly", false, make<TipsFly>()}},
-        {"achieveComplete", {"TipsAchieveComplete", "TipsAchieveComplete", true, {}}},
+        {"achieveComplete", {"TipsAchieveComplete", "TipsAchieveComplete", true, make<TipsAchieveComplete>()}},
         {"defendResult", {"TipsDefendResult", "TipsDefendResult", false, {}}},
         {"funOpen", {"TipsOpenFun", "TipsOpenFun", false, {}}},
     };
