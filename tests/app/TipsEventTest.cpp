@@ -3,6 +3,7 @@
 #include "TipsFixture.h"
 
 #include "app/tips/TipsQuickBuy.h"
+#include "app/ui/UIItem.h"
 #include "core/ByteArray.h"
 #include "host/ImageView.h"
 
@@ -150,6 +151,45 @@ TEST_F(TipsEvents, AFinishedAchievementIgnoresBackgroundTapsAndGoesAfterSevenSec
     ASSERT_EQ(named(Notify::EVENT_OPEN_PANEL).size(), 1u);
     EXPECT_EQ(named(Notify::EVENT_OPEN_PANEL)[0].get<std::string>("str"), "main_achieve");
     EXPECT_FALSE(tip());
+}
+
+TEST_F(TipsEvents, ADefenceResultWithTwoAwardsClaimsOncePerClose) {
+    const char* won = R"({"name":"defendResult","success":true,"successType":"sweep","defendLevel":4,
+                          "awards":[{"id":1001,"count":2},{"id":"x","count":1}]})";
+    const std::string claim = R"({"actionid":"getAward","awardType":"sweep","level":4})";
+    // Closed by its button, by the server's "closeTips" push, and by a background tap.
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        push("openTips", won);
+        ASSERT_TRUE(tip());
+        EXPECT_EQ(widget<host::Button>("btn_confirm")->getTitleText(), "领取奖励");
+        EXPECT_FALSE(widget<host::Widget>("word_defend_failure_tips")->isVisible());
+        auto slotType = [&](int i) {
+            auto slot = widget<host::Widget>("award_icon" + std::to_string(i));
+            auto state = slot ? UIItem::slotState(slot->getChildByName(UIItem::kSlotName)) : nullptr;
+            return state ? state->typeId : std::optional<int32_t>(-1);
+        };
+        EXPECT_EQ(slotType(1), 1001);
+        EXPECT_EQ(slotType(2), std::nullopt) << "an id that is no number gives an empty slot";
+        EXPECT_EQ(slotType(3), std::nullopt);
+        const size_t before = sentCount();
+        if (way == 0)
+            tap("btn_confirm");
+        else if (way == 1)
+            push("closeTips", R"({"name":"defendResult"})");
+        else
+            tapAt({5, 5});
+        EXPECT_FALSE(tip());
+        EXPECT_EQ(sentCount(), before + 1);
+        EXPECT_EQ(lastScript(), (std::pair<std::string, std::string>{"gui.PanelDefend.onPanelData", claim}));
+    }
+    // Lost without awards: the slots hide, the title stays, the claim carries no type or level.
+    push("openTips", R"({"name":"defendResult","success":false})");
+    EXPECT_EQ(widget<host::Button>("btn_confirm")->getTitleText(), "确定");
+    EXPECT_FALSE(widget<host::Widget>("award_icon1")->isVisible());
+    EXPECT_FALSE(widget<host::Widget>("word_defend_result")->isVisible());
+    tap("btn_confirm");
+    EXPECT_EQ(lastScript().second, R"({"actionid":"getAward"})");
 }
 
 } // namespace

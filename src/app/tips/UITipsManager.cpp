@@ -6,6 +6,7 @@
 #include "app/tips/TipsAlert.h"
 #include "app/tips/TipsConfirm.h"
 #include "app/tips/TipsCreateGuild.h"
+#include "app/tips/TipsDefendResult.h"
 #include "app/tips/TipsEnemyTrack.h"
 #include "app/tips/TipsFly.h"
 #include "app/tips/TipsFriendOperate.h"
@@ -52,7 +53,7 @@ std::map<std::string, TipsRow>& rows() {
         {"welcome", {"TipsWelcome", "TipsWelcome", false, {}}},
         {"taskFly", {"TipsFly", "TipsFly", false, make<TipsFly>()}},
         {"achieveComplete", {"TipsAchieveComplete", "TipsAchieveComplete", true, make<TipsAchieveComplete>()}},
-        {"defendResult", {"TipsDefendResult", "TipsDefendResult", false, {}}},
+        {"defendResult", {"TipsDefendResult", "TipsDefendResult", false, make<TipsDefendResult>()}},
         {"funOpen", {"TipsOpenFun", "TipsOpenFun", false, {}}},
     };
     return table;
