@@ -24,10 +24,12 @@
 #include "app/ui/UIInfoPart.h"
 #include "app/ui/UILeftTop.h"
 #include "app/ui/UIPixesGhost.h"
+#include "app/ui/UIQuickSuccession.h"
 #include "app/ui/UIRedDot.h"
 #include "app/ui/UIRightTop.h"
 #include "app/ui/UITips.h"
 #include "app/ui/UITopCenter.h"
+#include "app/ui/UIUsageTip.h"
 #include "app/ui/UIWanfaTips.h"
 #include "app/util/AttrList.h"
 #include "app/util/Effects.h"
@@ -129,6 +131,7 @@ void bindNetClientLinks() {
             host::Sequence::create({host::DelayTime::create(delay), host::CallFunc::create(std::move(fn))}));
     };
     l.isInGame = [] { return MAIN_IS_IN_GAME; };
+    l.useCheckJiCheng = [](int position) { return UIQuickSuccession::useCheckJiCheng(position); };
     l.showAlert = [](const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
                      std::function<void(int)> onButton) { util::showAlert(title, text, buttons, std::move(onButton)); };
     l.resetLeftTopTick = [] { UILeftTop::resetTick(); };
@@ -387,6 +390,12 @@ void bindSceneGameLinks() {
     m.startAutoMoveToMap = [](const std::string& mapId, int x, int y, int flag) {
         MainRole.startAutoMoveToMap(mapId, x, y, flag);
     };
+    m.quickAttack = [](std::optional<int> skill) { MainRole.quickAttack(skill); };
+    m.startCastSkill = [](int skill) { MainRole.startCastSkill(skill); };
+    m.checkDefaultSkillAttack = [] { return MainRole.checkDefaultSkillAttack(); };
+    m.pushGridSkillWait = [](int skill, int64_t x, int64_t y) { MainRole.pushGridSkillWait(skill, x, y); };
+    m.stopAutoFight = [] { MainRole.stopAutoFight(); };
+    m.stopAutoDart = [] { MainRole.stopAutoDart(); };
     auto& s = MainRole.scene;
     s.hideUIPlayer = [] { UISceneGame.hideUIPlayer(); };
     s.showAutoActionAnima = [](int effectId) { UISceneGame.showAutoActionAnima(effectId); };
@@ -413,6 +422,13 @@ void bindSceneGameLinks() {
         NetClient.mSelectGridSkill.reset();
         NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_GRID_SKILL_STATE));
     };
+    // The sticks hand map touches to the scene's map touch and aim from the character.
+    auto& r = LayerRocker::links;
+    r.handleGhostsTouched = [](host::Vec2 p) { UISceneGame.handleGhostsTouched(p); };
+    r.handleGridSkillTouched = [](host::Vec2 p) { UISceneGame.handleGridSkillTouched(p); };
+    r.findingTouchMove = [](host::Vec2 p) { UISceneGame.findingTouchMove(p); };
+    r.findingTouchEnd = [](host::Vec2 p) { UISceneGame.findingTouchEnd(p); };
+    r.get_mainrole_pixespos = [] { return UISceneGame.get_mainrole_pixespos(); };
 }
 
 // The main-screen parts and layers the game scene finds by name.
@@ -440,6 +456,12 @@ void bindSceneModules() {
     Module preview;
     preview.initScene = [](const host::NodePtr& scene) { UIFuncPreview::init(scene); };
     scenemodules::define("UIFuncPreview", std::move(preview));
+    Module usageTip;
+    usageTip.initScene = [](const host::NodePtr& scene) { UIUsageTip::init(scene); };
+    scenemodules::define("UIUsageTip", std::move(usageTip));
+    Module succession;
+    succession.initScene = [](const host::NodePtr& scene) { UIQuickSuccession::init(scene); };
+    scenemodules::define("UIQuickSuccession", std::move(succession));
     auto layer = [](auto init) {
         Module m;
         m.init = [init]() -> host::NodePtr { return init(); };
@@ -460,6 +482,14 @@ void bindSceneModules() {
     Module redDot;
     redDot.initScene = [](const host::NodePtr& scene) { UIRedDot::init(scene); };
     scenemodules::define("UIRedDot", std::move(redDot));
+    // The scene's own operations that its listeners call by name.
+    Module scene;
+    scene.ops["handleAutoChangeAim"] = [](const NotifyEvent& e) { UISceneGame.handleAutoChangeAim(e); };
+    scene.ops["handleBuffGotAnimation"] = [](const NotifyEvent& e) { UISceneGame.handleBuffGotAnimation(&e); };
+    scene.ops["handleMapTouched"] = [](const NotifyEvent& e) { UISceneGame.handleMapTouched(e); };
+    scene.ops["handleTaskFly"] = [](const NotifyEvent& e) { UISceneGame.handleTaskFly(&e); };
+    scene.ops["onShakeScene"] = [](const NotifyEvent& e) { UISceneGame.onShakeScene(&e); };
+    scenemodules::define("UISceneGame", std::move(scene));
 }
 } // namespace
 
@@ -627,7 +657,10 @@ std::vector<std::string> emptyLinkSlots(const StartupHooks& startup) {
     addEmptySlots(out, "UISceneGame.mainRole", UISceneGame.mainRole,
                   std::array{LINK_SLOT(SM, update), LINK_SLOT(SM, initVar), LINK_SLOT(SM, getAimGhostID),
                              LINK_SLOT(SM, setAimGhostID), LINK_SLOT(SM, getGhostDistance),
-                             LINK_SLOT(SM, startAutoMoveToMap), LINK_SLOT(SM, state)});
+                             LINK_SLOT(SM, startAutoMoveToMap), LINK_SLOT(SM, state), LINK_SLOT(SM, quickAttack),
+                             LINK_SLOT(SM, startCastSkill), LINK_SLOT(SM, checkDefaultSkillAttack),
+                             LINK_SLOT(SM, pushGridSkillWait), LINK_SLOT(SM, stopAutoFight),
+                             LINK_SLOT(SM, stopAutoDart)});
     return out;
 }
 

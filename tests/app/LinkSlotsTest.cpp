@@ -37,7 +37,6 @@ const std::set<std::string> kAllowedEmpty = {
     "NetClient.links.clearMapEffects",
     "NetClient.links.setPrivatePlayerName",
     "NetClient.links.actionUseSkill",
-    "NetClient.links.useCheckJiCheng",
     "PlatformTool::links.sceneStartHandStart",
     "PlatformTool::links.voiceCallback",
     "PlatformTool::links.onPlayVoiceFinish",
@@ -49,17 +48,11 @@ const std::set<std::string> kAllowedEmpty = {
     "GameEvent::links.getPlayerModel",
     "GameEvent::links.KHcandidate",
     "util::services().startAutoMoveToPos",
-    // The sticks' calls into the game scene's map touch and the left-bottom HUD's chat box, not
-    // built yet.
-    "LayerRocker::links.handleGhostsTouched",
-    "LayerRocker::links.handleGridSkillTouched",
-    "LayerRocker::links.findingTouchMove",
-    "LayerRocker::links.findingTouchEnd",
-    "LayerRocker::links.get_mainrole_pixespos",
+    // The sticks' call into the left-bottom HUD's chat box, not built yet.
     "LayerRocker::links.hitTestCall",
 };
 // Lower this with the list; never raise it (but for a new struct of slots whose modules are not built).
-constexpr size_t kMaxAllowedEmpty = 29;
+constexpr size_t kMaxAllowedEmpty = 23;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {
@@ -136,11 +129,16 @@ TEST_F(LinkSlots, StartUpLogsOneLinePerStructWithEmptySlots) {
 
 TEST_F(LinkSlots, TheGameSceneFindsEveryBuiltPartAndLayerByName) {
     // The names whose modules are not built yet; a built one missing here is not wired.
-    const std::vector<std::string> unbuilt = {"UIRightBottom", "UILeftCenter",      "UILeftBottom", "LayerVoice",
-                                              "UIUsageTip",    "UIQuickSuccession", "UISceneGame"};
+    const std::vector<std::string> unbuilt = {"UIRightBottom", "UILeftCenter", "UILeftBottom", "LayerVoice"};
     std::vector<std::string> missing = scenemodules::undefinedNames();
     std::sort(missing.begin(), missing.end());
     std::vector<std::string> expected = unbuilt;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(missing, expected);
+}
+
+TEST_F(LinkSlots, TheSceneListenersReachTheEffectOperationsByName) {
+    // Without a scene each runs and does nothing.
+    for (const char* op : {"handleBuffGotAnimation", "handleTaskFly", "onShakeScene"})
+        EXPECT_TRUE(scenemodules::call("UISceneGame", op)) << op;
 }
