@@ -9,6 +9,7 @@
 #include "app/UserConfig.h"
 #include "app/config/ItemConfig.h"
 #include "app/init.h"
+#include "app/layers/LayerGuide.h"
 #include "app/layers/LayerPanel.h"
 #include "app/layers/LayerRocker.h"
 #include "app/layers/LayerRockerRunning.h"
@@ -24,6 +25,7 @@
 #include "app/ui/UILeftTop.h"
 #include "app/ui/UIPixesGhost.h"
 #include "app/ui/UIQuickSuccession.h"
+#include "app/ui/UIRedDot.h"
 #include "app/ui/UIRightTop.h"
 #include "app/ui/UITips.h"
 #include "app/ui/UITopCenter.h"
@@ -330,6 +332,7 @@ void bindMainRoleLinks() {
         return MainRole.checkSkillCastDistance(skillId, g.get());
     };
     GameEvent::links.showAutoBlood = [](bool flag) { UICenterBottom::showAutoBlood(flag); };
+    GameEvent::links.addRedPointToTarget = [](const host::WidgetPtr& widget) { UIRedDot::addRedPointToTarget(widget); };
     GameEvent::links.mainRoleSetStatus = [](int64_t status, int64_t duration, int64_t param) {
         MainRole.setStatus(status, duration, param);
     };
@@ -471,6 +474,14 @@ void bindSceneModules() {
     scenemodules::define("LayerRocker", layer(&LayerRocker::init));
     scenemodules::define("LayerRockerRunning", layer(&LayerRockerRunning::init));
     scenemodules::define("LayerTouch", layer(&LayerTouch::init));
+    // The step guide and the red dots.
+    Module guide;
+    guide.init = [] { return LayerGuide::init(); };
+    guide.ops["updateGuidePosition"] = [](const NotifyEvent&) { LayerGuide::updateGuidePosition(); };
+    scenemodules::define("LayerGuide", std::move(guide));
+    Module redDot;
+    redDot.initScene = [](const host::NodePtr& scene) { UIRedDot::init(scene); };
+    scenemodules::define("UIRedDot", std::move(redDot));
     // The scene's own operations that its listeners call by name.
     Module scene;
     scene.ops["handleAutoChangeAim"] = [](const NotifyEvent& e) { UISceneGame.handleAutoChangeAim(e); };

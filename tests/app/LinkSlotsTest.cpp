@@ -47,13 +47,12 @@ const std::set<std::string> kAllowedEmpty = {
     "UserConfig::ghosts.mainRoleAvatar",
     "GameEvent::links.getPlayerModel",
     "GameEvent::links.KHcandidate",
-    "GameEvent::links.addRedPointToTarget",
     "util::services().startAutoMoveToPos",
     // The sticks' call into the left-bottom HUD's chat box, not built yet.
     "LayerRocker::links.hitTestCall",
 };
 // Lower this with the list; never raise it (but for a new struct of slots whose modules are not built).
-constexpr size_t kMaxAllowedEmpty = 24;
+constexpr size_t kMaxAllowedEmpty = 23;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {
@@ -130,8 +129,7 @@ TEST_F(LinkSlots, StartUpLogsOneLinePerStructWithEmptySlots) {
 
 TEST_F(LinkSlots, TheGameSceneFindsEveryBuiltPartAndLayerByName) {
     // The names whose modules are not built yet; a built one missing here is not wired.
-    const std::vector<std::string> unbuilt = {"UIRightBottom", "UILeftCenter", "UILeftBottom",
-                                              "LayerGuide",    "LayerVoice",   "UIRedDot"};
+    const std::vector<std::string> unbuilt = {"UIRightBottom", "UILeftCenter", "UILeftBottom", "LayerVoice"};
     std::vector<std::string> missing = scenemodules::undefinedNames();
     std::sort(missing.begin(), missing.end());
     std::vector<std::string> expected = unbuilt;
