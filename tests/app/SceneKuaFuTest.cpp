@@ -140,14 +140,6 @@ protected:
         host::SystemAlert::getInstance().reset();
         GameEventFixture::TearDown();
     }
-    // Frames with the socket polled, as the application runs them.
-    void run(double seconds) {
-        const int n = static_cast<int>(std::lround(seconds * 60));
-        for (int i = 0; i < n; ++i) {
-            sockets.poll();
-            frames(1);
-        }
-    }
     // Frames until pred holds, waiting for loopback answers in real time (bounded).
     bool runUntil(const std::function<bool()>& pred) {
         return testsupport::pollUntil(sockets, [&] {
@@ -272,6 +264,12 @@ TEST_F(KuaFuSwitch, TheBarStopsAfter101StepsAndTheRetryDialogComesFiveSecondsLat
     auto bar = s->root()->findByName("bar");
     auto light = s->root()->findByName("bar_light");
     ASSERT_TRUE(bar && light);
+    auto hintNode = s->root()->findByName("lbl_hint");
+    ASSERT_TRUE(hintNode);
+    // At the centre of the visible bottom edge, 140 up, wherever the layout root sits.
+    const host::Vec2 at = s->root()->convertToWorldSpace(hintNode->getPosition());
+    EXPECT_FLOAT_EQ(at.x, Const::bottom().x);
+    EXPECT_FLOAT_EQ(at.y, Const::bottom().y + 140);
     run(2.3);
     EXPECT_LT(s->percent(), 101);
     run(0.5);

@@ -91,11 +91,11 @@ void SceneKuaFu::showLayout() {
     if (auto hint = child<host::Text>(_loadUI, "lbl_hint")) {
         hint->setString(m_switchForm ? "正在跨服，请稍等" : "正在返回，请稍等");
         hint->setAnchorPoint({0.5f, 0.5f});
-        hint->setPosition(Const::bottom(0, 140));
+        hint->setPosition(_loadUI->convertToNodeSpace(Const::bottom(0, 140)));
     }
     if (auto frame = child(_loadUI, "seceneBarBg")) {
         frame->setAnchorPoint({0.5f, 0.5f});
-        frame->setPosition(Const::bottom(0, 100));
+        frame->setPosition(_loadUI->convertToNodeSpace(Const::bottom(0, 100)));
     }
     if (auto bar = child(_loadUI, "bar")) {
         bar->setContentSize({40, 31});
