@@ -16,6 +16,7 @@
 #include "app/layers/LayerTips.h"
 #include "app/layers/LayerTouch.h"
 #include "app/scenes/SceneHotUpdate.h"
+#include "app/scenes/SceneKuaFu.h"
 #include "app/scenes/SceneStart.h"
 #include "app/tips/UITipsManager.h"
 #include "app/ui/UICenterBottom.h"
@@ -87,7 +88,6 @@ void bindGame() {
         core::SpriteFrameManager::getInstance().removeAllSpriteFrames();
         core::CacheManager::getInstance().removeUnusedTextures();
     };
-    h.setKuaFuHome = [] { zuvekKuaFu.state = 0; };
     h.isWindows = [] { return PlatformTool::platform() == PlatformKind::Desktop; };
     h.loadAtlasAsync = [](const std::string& atlas, std::function<void()> loaded) {
         asyncload_frames(atlas, ".png", [loaded = std::move(loaded)](const std::string&) {
@@ -132,6 +132,8 @@ void bindNetClientLinks() {
     };
     l.isInGame = [] { return MAIN_IS_IN_GAME; };
     l.useCheckJiCheng = [](int position) { return UIQuickSuccession::useCheckJiCheng(position); };
+    // Built inside the push handler: its construction closes the session at once.
+    l.enterKuaFuScene = [] { host::Director::getInstance().replaceScene(SceneKuaFu::create()); };
     l.showAlert = [](const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
                      std::function<void(int)> onButton) { util::showAlert(title, text, buttons, std::move(onButton)); };
     l.resetLeftTopTick = [] { UILeftTop::resetTick(); };

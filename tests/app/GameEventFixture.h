@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -66,6 +67,14 @@ protected:
         for (int i = 0; i < n; ++i) {
             director().step(dt);
             core::update(static_cast<float>(dt));
+        }
+    }
+    // Frames with the socket polled before each, as the application runs them.
+    void run(double seconds) {
+        const int n = static_cast<int>(std::lround(seconds * 60));
+        for (int i = 0; i < n; ++i) {
+            sockets.poll();
+            frames(1);
         }
     }
     void write(const std::string& rel, const std::string& data = "x") {

@@ -32,7 +32,6 @@ const std::set<std::string> kAllowedEmpty = {
     "appinit::hooks.setDefaultFont",
     "game::hooks.mainRoleLevel",
     "game::hooks.sdkLogout2",
-    "NetClient.links.enterKuaFuScene",
     // The map and chat handlers' calls into the game scene and the HUD.
     "NetClient.links.clearMapEffects",
     "NetClient.links.setPrivatePlayerName",
@@ -52,7 +51,7 @@ const std::set<std::string> kAllowedEmpty = {
     "LayerRocker::links.hitTestCall",
 };
 // Lower this with the list; never raise it (but for a new struct of slots whose modules are not built).
-constexpr size_t kMaxAllowedEmpty = 23;
+constexpr size_t kMaxAllowedEmpty = 22;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {

@@ -89,14 +89,6 @@ protected:
         sockets.stopSocket();
         GameEventFixture::TearDown();
     }
-    // Frames with the socket polled, as the application runs them.
-    void run(double seconds) {
-        const int n = static_cast<int>(std::lround(seconds * 60));
-        for (int i = 0; i < n; ++i) {
-            sockets.poll();
-            frames(1);
-        }
-    }
     // The loading scene's way in: the map is known, a new native game scene replaces the running one.
     std::shared_ptr<core::GameScene> enter() {
         if (!NetClient.mNetMap.mMapID)

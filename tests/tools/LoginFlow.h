@@ -42,6 +42,22 @@ protected:
     bool typeLogin(const std::string& account, const std::string& password) {
         return run->typeLogin(account, password);
     }
+    // The scenario's account with a character, from the start scene to its first map.
+    bool loginToMap() {
+        if (!startClient() || !runUntilScene("login") || !typeLogin("t1", "123456") || !runUntilScene("selectserver"))
+            return false;
+        auto select = runningAs<selectserver>();
+        if (!select)
+            return false;
+        select->pushLoginButton();
+        if (!runUntilScene("SceneNewCreateRole"))
+            return false;
+        auto role = runningAs<SceneNewCreateRole>();
+        if (!role || NetClient._netChars.empty())
+            return false;
+        role->onEnterGame();
+        return runUntilScene("SceneGame") && NetClient.mNetMap.mMapID.has_value();
+    }
     static std::string runningName() { return testserver::ClientRun::runningName(); }
     template <class T> static std::shared_ptr<T> runningAs() { return testserver::ClientRun::runningAs<T>(); }
 

@@ -96,7 +96,9 @@ bool ClientRun::runUntil(const std::function<bool()>& pred, unsigned maxFrames, 
         director.step(1.0 / 60);
         ++m_frames;
         // Loopback answers arrive on the server's thread: give it the processor now and then.
-        if (i % 8 == 7)
+        if (m_pause.count() > 0)
+            std::this_thread::sleep_for(m_pause);
+        else if (i % 8 == 7)
             std::this_thread::yield();
     }
     return pred();

@@ -371,6 +371,69 @@ void TestServer::closeAllSessions() {
     done.get_future().wait();
 }
 
+void TestServer::killGame() {
+    auto& impl = *m_impl;
+    if (!impl.thread.joinable())
+        return;
+    std::promise<void> done;
+    asio::post(impl.io, [&impl, &done] {
+        asio::error_code ignored;
+        impl.game.close(ignored);
+        auto games = impl.games;
+        for (auto& g : games)
+            g->close();
+        done.set_value();
+    });
+    done.get_future().wait();
+}
+
+bool TestServer::reviveGame() {
+    auto& impl = *m_impl;
+    if (!impl.thread.joinable())
+        return false;
+    std::promise<bool> done;
+    const uint16_t port = m_gamePort;
+    asio::post(impl.io, [&impl, &done, port] {
+        if (impl.game.is_open())
+            return done.set_value(true);
+        asio::error_code ec;
+        tcp::endpoint at(asio::ip::make_address_v4("127.0.0.1"), port);
+        impl.game.open(at.protocol(), ec);
+        if (!ec)
+            impl.game.set_option(tcp::acceptor::reuse_address(true), ec);
+        if (!ec)
+            impl.game.bind(at, ec);
+        if (!ec)
+            impl.game.listen(asio::socket_base::max_listen_connections, ec);
+        if (ec) {
+            asio::error_code ignored;
+            impl.game.close(ignored);
+            impl.log("game: cannot listen again on port " + std::to_string(port) + ": " + ec.message());
+            return done.set_value(false);
+        }
+        impl.acceptGame();
+        done.set_value(true);
+    });
+    return done.get_future().get();
+}
+
+void TestServer::sendToAllSessions(const core::ByteArray& message) {
+    auto& impl = *m_impl;
+    if (!impl.thread.joinable())
+        return;
+    std::promise<void> done;
+    asio::post(impl.io, [&impl, &done, &message] {
+        auto games = impl.games;
+        for (auto& g : games) {
+            Outbox out;
+            out.messages.push_back(message);
+            g->send(out);
+        }
+        done.set_value();
+    });
+    done.get_future().wait();
+}
+
 size_t TestServer::sessionCount() const {
     std::lock_guard lock(m_impl->mu);
     return m_impl->openGames;

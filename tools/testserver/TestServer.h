@@ -11,6 +11,8 @@
 #include "Realm.h"
 #include "Scenario.h"
 
+#include "core/ByteArray.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,6 +43,12 @@ public:
 
     // Sends the server-close message to every game connection, then closes them.
     void closeAllSessions();
+    // The game server dying: its listener and every game connection close at once, with no message.
+    void killGame();
+    // The game server back on the port it had; false when the port cannot be bound again.
+    bool reviveGame();
+    // Writes a message to every game connection open now.
+    void sendToAllSessions(const core::ByteArray& message);
     // Game connections open now.
     size_t sessionCount() const;
 

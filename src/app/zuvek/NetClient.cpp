@@ -448,6 +448,10 @@ void NetClientObject::installGameHooks() {
     game::hooks.netConnect = [this](const std::string& h, int port, int type) {
         connect(h, port, type ? std::optional<int>(type) : std::nullopt);
     };
+    game::hooks.setKuaFuHome = [this] {
+        netHost::leaveKuaFuTable();
+        clearKuaFu();
+    };
     game::hooks.kuaFuAddress = [this]() -> std::optional<std::pair<std::string, int>> {
         if (!kuaFuState || !kuaFuInfo)
             return std::nullopt;
@@ -522,10 +526,19 @@ void NetClientObject::onConnectResult(uint64_t attempt, std::optional<int> conne
     netHost::markConnected();
     notify(Notify::EVENT_CONNECT_ON);
     netHost::conneted();
-    if (connectType == CONNECT_TYPES::KUAFU)
+    // The cross-server expects the ticket and seed its transfer record carries; the platform's
+    // cross ticket is the fallback when no record is held.
+    if (connectType == CONNECT_TYPES::KUAFU && kuaFuInfo)
+        Authenticate(101, kuaFuInfo->ticket, kuaFuInfo->ticketseed);
+    else if (connectType == CONNECT_TYPES::KUAFU)
         Authenticate(101, netHost::kuaFuTicket(), 0);
     else if (connectType == CONNECT_TYPES::BACK)
         Authenticate(101, netHost::kuaFuLocalTicket(), 0);
+}
+
+void NetClientObject::clearKuaFu() {
+    kuaFuInfo.reset();
+    kuaFuState = false;
 }
 
 void NetClientObject::disconnect(bool reinit) {

@@ -434,6 +434,8 @@ public:
     void Ping();
     void connect(const std::string& host, int port, std::optional<int> connectType = std::nullopt);
     void disconnect(bool reinit = false);
+    // Forgets the transfer record and the cross-server flag (the way home and the return to login).
+    void clearKuaFu();
     void sendMsg(core::ByteArray& ba);
     bool connectGuardRunning() const { return m_socketdelay != 0; }
     bool hasHandler(uint16_t id) const { return m_netFunc.count(id) != 0; }

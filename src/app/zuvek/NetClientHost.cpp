@@ -88,6 +88,14 @@ bool insideKuaFu() {
 void setKuaFuServerStatus(int status) {
     zuvekKuaFu.ServerStatus = status;
 }
+void setKuaFuLocalTicket(const std::string& ticket) {
+    zuvekKuaFu.localTicket = ticket;
+}
+void leaveKuaFuTable() {
+    zuvekKuaFu.state = 0;
+    zuvekKuaFu.ticket.reset();
+    zuvekKuaFu.ServerStatus = 0;
+}
 bool checkInvalidChar(const std::string& text, bool symbol) {
     return util::checkInvalidChar(text, symbol);
 }

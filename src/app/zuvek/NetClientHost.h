@@ -36,6 +36,9 @@ std::string kuaFuTicket();
 std::string kuaFuLocalTicket();
 bool insideKuaFu();
 void setKuaFuServerStatus(int status);
+void setKuaFuLocalTicket(const std::string& ticket);
+// The login platform's cross-server table back to its home values (state 0, no cross ticket).
+void leaveKuaFuTable();
 
 // Name checks.
 bool checkInvalidChar(const std::string& text, bool symbol = false);

@@ -8,10 +8,14 @@
 #include "core/ByteArray.h"
 #include "host/Log.h"
 
+#include <string_view>
+
 namespace {
 
 // More characters than any account can hold: a bigger count is a broken message.
 constexpr int32_t kMaxCharacters = 1000;
+// The result text of the cross-server's "go home" notification that sends the player back.
+constexpr std::string_view kKuaFuHomeAccepted = "100";
 
 } // namespace
 
@@ -220,4 +224,13 @@ void NetClientObject::onResKuafuAuth(netmsg::Result&& m) {
 
 void NetClientObject::onNotifyKuafuEnterMainServer(netmsg::NotifyKuafuEnterMainServer&& m) {
     notify(Notify::EVENT_KUAFU_ENTER_MAIN_SERVER, {{"data", {{"ticket", m.ticket}, {"result", m.result}}}});
+    // The way home: only an accepted return from inside the cross-server; the switch scene then
+    // shows its return form and connects to the home server with the home ticket.
+    if (m.result != kKuaFuHomeAccepted || !kuaFuState)
+        return;
+    if (!m.ticket.empty())
+        netHost::setKuaFuLocalTicket(m.ticket);
+    clearKuaFu();
+    if (links.enterKuaFuScene)
+        links.enterKuaFuScene();
 }

@@ -95,6 +95,18 @@ void ExitToRelogin() {
     }
 }
 
+void connectByTransfer() {
+    if (!hooks.netConnect)
+        return;
+    std::optional<std::pair<std::string, int>> kuaFu;
+    if (hooks.kuaFuAddress)
+        kuaFu = hooks.kuaFuAddress();
+    if (kuaFu)
+        hooks.netConnect(kuaFu->first, kuaFu->second, 1);
+    else
+        hooks.netConnect(serverIP, serverPort, 2);
+}
+
 void ExitToRelogin2() {
     if (hooks.sdkLogout2)
         hooks.sdkLogout2();
@@ -105,15 +117,7 @@ void ExitToReSelect() {
     disconnectReinit();
     cleanGame();
     initVar();
-    if (hooks.netConnect) {
-        std::optional<std::pair<std::string, int>> kuaFu;
-        if (hooks.kuaFuAddress)
-            kuaFu = hooks.kuaFuAddress();
-        if (kuaFu)
-            hooks.netConnect(kuaFu->first, kuaFu->second, 1);
-        else
-            hooks.netConnect(serverIP, serverPort, 2);
-    }
+    connectByTransfer();
     afterAtlas("uipic/SceneNewCreateRole", [] {
         if (hooks.showRoleScene)
             hooks.showRoleScene(1, 0);

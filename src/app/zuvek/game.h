@@ -202,10 +202,10 @@ struct Hooks {
     std::function<void(bool reinit)> netDisconnect;    // NetClient.disconnect()
     std::function<void(const std::string& host, int port, int connectType)> netConnect;
     std::function<std::optional<std::pair<std::string, int>>()> kuaFuAddress; // set while kuaFuState
-    std::function<void()> setKuaFuHome;                                       // zuvekKuaFu.state = 0
-    std::function<void(bool)> setInGame;                                      // MAIN_IS_IN_GAME
-    std::function<void()> mainRoleInitVar;                                    // MainRole.initVar()
-    std::function<std::optional<int>()> mainRoleLevel;                        // net_level of the main avatar
+    std::function<void()> setKuaFuHome;                // leaves the cross-server: its state, ticket and record
+    std::function<void(bool)> setInGame;               // MAIN_IS_IN_GAME
+    std::function<void()> mainRoleInitVar;             // MainRole.initVar()
+    std::function<std::optional<int>()> mainRoleLevel; // net_level of the main avatar
     // MainRole._mainAvatar, fetched through MainRole.updateAttr() when empty; null without one.
     std::function<std::shared_ptr<core::PixesGhost>()> getMainRole;
     std::function<bool()> isWindows; // absent: the desktop build, true
@@ -228,6 +228,9 @@ void initVar();
 void cleanGame();
 // Back to the login scene (server choice forgotten).
 void ExitToRelogin();
+// Connects to the cross-server (connect type 1) while a transfer record is held, else to the
+// chosen home server (connect type 2).
+void connectByTransfer();
 void ExitToRelogin2();
 // Back to the character choice on the same server (or the cross-server battlefield).
 void ExitToReSelect();

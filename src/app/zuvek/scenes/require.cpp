@@ -117,7 +117,7 @@ constexpr ReloadEntry kList[] = {
     {"src/app/ui/UITips", nullptr},
     {"src/app/scenes/SceneLoading", noModuleState},
     {"src/app/zuvek/scenes/waiting", waitingmodule::load},
-    {"src/app/scenes/SceneKuaFu", nullptr},
+    {"src/app/scenes/SceneKuaFu", noModuleState},
     {"src/app/zuvek/scenes/SceneNewCreateRole", noModuleState},
     {"src/app/zuvek/scenes/createrole", nullptr},
     {"src/app/zuvek/scenes/selectrole", nullptr},
