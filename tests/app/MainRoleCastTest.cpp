@@ -583,6 +583,14 @@ TEST_F(MainRoleCast, BestMonsterOfTheAutomaticFight) {
     NetClient.mTaskTargetMap = "m1";
     NetClient.mTaskTargetMon = "under";
     EXPECT_EQ(MainRole.getAutoFightMonster()->mID, 20);
+    // Corpses stay in view until they leave it, and are never chosen.
+    NetClient.mTaskTargetMon.reset();
+    die(23);
+    EXPECT_EQ(MainRole.getAutoFightMonster()->mID, 21) << "the nearest died";
+    core::NativeNetClient::getInstance().getGhostByID(21)->setNetValue(Const::net_hp, int64_t(0));
+    EXPECT_EQ(MainRole.getAutoFightMonster()->mID, 20) << "no HP counts as dead";
+    die(20);
+    EXPECT_FALSE(MainRole.getAutoFightMonster());
 }
 
 TEST_F(MainRoleCast, TheEngineEventReachesTheCallbackWithTheAvatar) {

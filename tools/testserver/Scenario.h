@@ -90,6 +90,13 @@ struct BuffEntry {
     std::string name, desp, icon;
 };
 
+// A skill the character knows: its description, and its learned record when level is above 0.
+struct SkillEntry {
+    int id = 0;
+    std::string name;
+    int maxDis = 1, mp = 0, cd = 0, publicCd = 0, level = 0;
+};
+
 // One scripted push: a server-script message of a type with a JSON body, or the end of the session.
 struct Push {
     std::string type{};
@@ -114,6 +121,7 @@ struct Scenario {
     std::vector<nlohmann::json> attrConfigs; // {"id": n, "values": [79 numbers at most]}
     std::vector<nlohmann::json> itemDesps;   // fields by their record names ("mName", "mTypeID", ...)
     std::vector<BuffEntry> buffs;
+    std::vector<SkillEntry> skills;
     std::vector<Push> onEnter;                            // pushed after the first map
     std::map<std::string, std::vector<Push>> pushPaths;   // answers to cReqPushScriptTable by path
     std::map<std::string, std::vector<Push>> scriptTexts; // answers to cReqServerScript by text
