@@ -299,6 +299,10 @@ void bindMainRoleLinks() {
     auto& h = game::hooks;
     h.mainRoleInitVar = [] { MainRole.initVar(); };
     h.getMainRole = []() -> std::shared_ptr<core::PixesGhost> { return MainRole.updateAttr(); };
+    h.mainRoleStopAutoFight = [] {
+        MainRole.state._moveToNearAttack = false;
+        MainRole.stopAutoFight();
+    };
     auto& l = NetClient.links;
     l.mainRole = [] {
         const auto& s = MainRole.state;
@@ -526,9 +530,10 @@ std::vector<std::string> emptyLinkSlots(const StartupHooks& startup) {
                   std::array{LINK_SLOT(GH, bridgeLog), LINK_SLOT(GH, releaseNativeCaches), LINK_SLOT(GH, netInit),
                              LINK_SLOT(GH, netDisconnect), LINK_SLOT(GH, netConnect), LINK_SLOT(GH, kuaFuAddress),
                              LINK_SLOT(GH, setKuaFuHome), LINK_SLOT(GH, setInGame), LINK_SLOT(GH, mainRoleInitVar),
-                             LINK_SLOT(GH, mainRoleLevel), LINK_SLOT(GH, getMainRole), LINK_SLOT(GH, isWindows),
-                             LINK_SLOT(GH, loadAtlasAsync), LINK_SLOT(GH, showLoginScene), LINK_SLOT(GH, showRoleScene),
-                             LINK_SLOT(GH, sdkLogout), LINK_SLOT(GH, sdkLogout2), LINK_SLOT(GH, clockMs)});
+                             LINK_SLOT(GH, mainRoleLevel), LINK_SLOT(GH, mainRoleStopAutoFight),
+                             LINK_SLOT(GH, getMainRole), LINK_SLOT(GH, isWindows), LINK_SLOT(GH, loadAtlasAsync),
+                             LINK_SLOT(GH, showLoginScene), LINK_SLOT(GH, showRoleScene), LINK_SLOT(GH, sdkLogout),
+                             LINK_SLOT(GH, sdkLogout2), LINK_SLOT(GH, clockMs)});
     using NL = NetClientLinks;
     addEmptySlots(out, "NetClient.links", NetClient.links,
                   std::array{LINK_SLOT(NL, sceneGameSocketError),

@@ -98,6 +98,15 @@ TEST_F(MainRoleFight, StartStopsFirstThenStartsAndStopKeepsCruiseOnRequest) {
     EXPECT_FALSE(s._autoFight);
     util::services().startAutoFight();
     EXPECT_TRUE(s._autoFight);
+    // The session table's stop also ends the avatar's walk and the melee approach, and cruise.
+    auto avatar = core::GhostManager::getInstance().getMainAvatar();
+    ASSERT_TRUE(avatar->autoMoveTo(20, 10));
+    MainRole.state._moveToNearAttack = true;
+    quick.clear();
+    game::stopAutoFight();
+    EXPECT_FALSE(avatar->isAutoMoving());
+    EXPECT_FALSE(s._moveToNearAttack || s._autoFight || s._cruiseOpen);
+    EXPECT_EQ(quick, (std::vector<std::string>{"fight:stop"}));
 }
 
 TEST_F(MainRoleFight, TheResetAfterDeathRunsOncePerDeath) {
