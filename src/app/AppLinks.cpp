@@ -338,6 +338,7 @@ void bindMainRoleLinks() {
     l.startAutoFight = [] { MainRole.startAutoFight(); };
     util::services().startAutoFight = [] { MainRole.startAutoFight(); };
     l.stopAutoFight = [](bool keepCruise) { MainRole.stopAutoFight(keepCruise); };
+    l.randMove = [] { return MainRole.randMove(); };
     l.handleAttacked = [](uint32_t attacker) { MainRole.handleAttacked(attacker); };
     l.doAutoPick = [](bool autoFight) { MainRole.doAutoPick(autoFight); };
     l.MoveToContinueTask = [] { MainRole.MoveToContinueTask(); };
@@ -571,6 +572,7 @@ std::vector<std::string> emptyLinkSlots(const StartupHooks& startup) {
                              LINK_SLOT(NL, handleAttacked),
                              LINK_SLOT(NL, doAutoPick),
                              LINK_SLOT(NL, stopAutoFight),
+                             LINK_SLOT(NL, randMove),
                              LINK_SLOT(NL, bodyEff),
                              LINK_SLOT(NL, actionUseSkill),
                              LINK_SLOT(NL, setMainAvatar),

@@ -56,9 +56,6 @@ protected:
         c.Type = type;
         ItemConfig.LoadConfig(c);
     }
-    static size_t countOf(const std::vector<Sent>& list, uint16_t id) {
-        return size_t(std::count_if(list.begin(), list.end(), [id](const Sent& s) { return s.id == id; }));
-    }
     std::vector<std::string> quick, scene;
     std::function<void()> barDone;
     int barHidden = 0;
@@ -729,6 +726,9 @@ TEST_F(MainRoleFight, TheEndOfAWalkTalksContinuesAndResumes) {
     MainRole.state._targetNPCName = "老兵";
     MainRole.state._autoMoving = true;
     ASSERT_TRUE(avatar->autoMoveTo(11, 10));
+    // The walk's start (event 21) has its callback, which leaves the main role as it is.
+    EXPECT_EQ(core::ScriptEvents::getInstance().getEventFunction(core::SCRIPTEVENT_AUTOMOVE_START), "auto_move_start");
+    EXPECT_TRUE(MainRole.state._autoMoving);
     frames(60); // arrives: event 22
     EXPECT_FALSE(MainRole.state._autoMoving);
     auto got = sent();
