@@ -306,6 +306,10 @@ void bindMainRoleLinks() {
     auto& h = game::hooks;
     h.mainRoleInitVar = [] { MainRole.initVar(); };
     h.getMainRole = []() -> std::shared_ptr<core::PixesGhost> { return MainRole.updateAttr(); };
+    h.mainRoleStopAutoFight = [] {
+        MainRole.state._moveToNearAttack = false;
+        MainRole.stopAutoFight();
+    };
     auto& l = NetClient.links;
     l.mainRole = [] {
         const auto& s = MainRole.state;
@@ -342,6 +346,7 @@ void bindMainRoleLinks() {
     l.startAutoFight = [] { MainRole.startAutoFight(); };
     util::services().startAutoFight = [] { MainRole.startAutoFight(); };
     l.stopAutoFight = [](bool keepCruise) { MainRole.stopAutoFight(keepCruise); };
+    l.randMove = [] { return MainRole.randMove(); };
     l.handleAttacked = [](uint32_t attacker) { MainRole.handleAttacked(attacker); };
     l.doAutoPick = [](bool autoFight) { MainRole.doAutoPick(autoFight); };
     l.MoveToContinueTask = [] { MainRole.MoveToContinueTask(); };
@@ -569,9 +574,10 @@ std::vector<std::string> emptyLinkSlots(const StartupHooks& startup) {
                   std::array{LINK_SLOT(GH, bridgeLog), LINK_SLOT(GH, releaseNativeCaches), LINK_SLOT(GH, netInit),
                              LINK_SLOT(GH, netDisconnect), LINK_SLOT(GH, netConnect), LINK_SLOT(GH, kuaFuAddress),
                              LINK_SLOT(GH, setKuaFuHome), LINK_SLOT(GH, setInGame), LINK_SLOT(GH, mainRoleInitVar),
-                             LINK_SLOT(GH, mainRoleLevel), LINK_SLOT(GH, getMainRole), LINK_SLOT(GH, isWindows),
-                             LINK_SLOT(GH, loadAtlasAsync), LINK_SLOT(GH, showLoginScene), LINK_SLOT(GH, showRoleScene),
-                             LINK_SLOT(GH, sdkLogout), LINK_SLOT(GH, sdkLogout2), LINK_SLOT(GH, clockMs)});
+                             LINK_SLOT(GH, mainRoleLevel), LINK_SLOT(GH, mainRoleStopAutoFight),
+                             LINK_SLOT(GH, getMainRole), LINK_SLOT(GH, isWindows), LINK_SLOT(GH, loadAtlasAsync),
+                             LINK_SLOT(GH, showLoginScene), LINK_SLOT(GH, showRoleScene), LINK_SLOT(GH, sdkLogout),
+                             LINK_SLOT(GH, sdkLogout2), LINK_SLOT(GH, clockMs)});
     using NL = NetClientLinks;
     addEmptySlots(out, "NetClient.links", NetClient.links,
                   std::array{LINK_SLOT(NL, sceneGameSocketError),
@@ -609,6 +615,7 @@ std::vector<std::string> emptyLinkSlots(const StartupHooks& startup) {
                              LINK_SLOT(NL, handleAttacked),
                              LINK_SLOT(NL, doAutoPick),
                              LINK_SLOT(NL, stopAutoFight),
+                             LINK_SLOT(NL, randMove),
                              LINK_SLOT(NL, bodyEff),
                              LINK_SLOT(NL, actionUseSkill),
                              LINK_SLOT(NL, setMainAvatar),

@@ -301,6 +301,9 @@ void registerMainRoleCallbacks() {
         return {};
     });
     se.registerEvent(core::SCRIPTEVENT_MAINROLE_ACTIONSTART, "mainrole_action_start");
+    // The start of an automatic walk asks nothing of the main role; the walk's end does the work.
+    se.registerFunction("auto_move_start", [](const core::Args&) -> core::Value { return {}; });
+    se.registerEvent(core::SCRIPTEVENT_AUTOMOVE_START, "auto_move_start");
     se.registerFunction("auto_move_end", [](const core::Args& a) -> core::Value {
         MainRole.autoMoveEnd(a.empty() ? 0 : core::toInt(a[0]), a.size() > 1 ? core::toInt(a[1]) : 0);
         return {};

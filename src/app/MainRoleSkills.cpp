@@ -274,6 +274,10 @@ std::optional<int> MainRoleObject::keepEasyAi() {
 
 std::optional<mainrole::AimGhost> MainRoleObject::getAutoFightMonster() {
     auto monsters = getRoleAround(Const::GHOST_MONSTER);
+    // A corpse stays in view until it leaves; chosen, it would restart the fight every frame.
+    std::erase_if(monsters, [](const mainrole::AimGhost& m) {
+        return m.mHp <= 0 || core::toBool(m.ghost->NetAttr(Const::net_dead));
+    });
     if (monsters.empty())
         return std::nullopt;
     sortByPriority(monsters);

@@ -97,6 +97,7 @@ PanelRegistry testRegistry() {
     reg["test_left"] = left;
     reg["panel_relive"] = testRow(300, 200);
     reg["panel_charge"] = testRow(300, 200);
+    reg["panel_chongzhi"] = testRow(300, 200);
     reg["panel_mainTask"] = testRow(300, 200);
     PanelRow layout = testRow(300, 420);
     layout.make = makePanel<LayoutScreen>;
@@ -504,3 +505,26 @@ TEST_F(Panels, EveryRegisteredKeyOpensAndCloses) {
 }
 
 } // namespace
+
+TEST_F(Panels, TheRechargeScreenStopsAutomaticFightingWhileTheMainTaskCanRun) {
+    int stops = 0;
+    game::hooks.mainRoleStopAutoFight = [&] { ++stops; };
+    const struct {
+        std::optional<int32_t> state;
+        int stops;
+    } cases[] = {{std::nullopt, 0}, {11, 0}, {12, 1}, {39, 1}, {-8, 1}, {-9, 0}};
+    for (const auto& c : cases) {
+        stops = 0;
+        NetClient.mTasks.clear();
+        if (c.state)
+            NetClient.mTasks[1000].mState = *c.state;
+        open("panel_chongzhi");
+        ASSERT_TRUE(isOpen("panel_chongzhi"));
+        close("panel_chongzhi");
+        open("panel_charge");
+        close("panel_charge");
+        EXPECT_EQ(stops, c.stops) << (c.state ? std::to_string(*c.state) : "no main task");
+    }
+    NetClient.mTasks.clear();
+    game::hooks.mainRoleStopAutoFight = nullptr;
+}

@@ -583,6 +583,47 @@ TEST_F(MainRoleCast, BestMonsterOfTheAutomaticFight) {
     NetClient.mTaskTargetMap = "m1";
     NetClient.mTaskTargetMon = "under";
     EXPECT_EQ(MainRole.getAutoFightMonster()->mID, 20);
+    // Corpses stay in view until they leave it, and are never chosen.
+    NetClient.mTaskTargetMon.reset();
+    die(23);
+    EXPECT_EQ(MainRole.getAutoFightMonster()->mID, 21) << "the nearest died";
+    core::NativeNetClient::getInstance().getGhostByID(21)->setNetValue(Const::net_hp, int64_t(0));
+    EXPECT_EQ(MainRole.getAutoFightMonster()->mID, 20) << "no HP counts as dead";
+    die(20);
+    EXPECT_FALSE(MainRole.getAutoFightMonster());
+}
+
+TEST_F(MainRoleCast, ATargetOnTheOwnTileOutOfReachMakesTheRequestStepOff) {
+    // No described skill leaves its own tile out of reach, so the range test stands in for one.
+    me(10, 10);
+    describe(kAttack, 1);
+    meet(20, Const::GHOST_MONSTER, 10, 10);
+    NetClient.links.checkSkillCastDistance = [](int, uint32_t) { return false; };
+    int randomSteps = 0;
+    auto randMove = NetClient.links.randMove;
+    ASSERT_TRUE(randMove);
+    NetClient.links.randMove = [&] {
+        ++randomSteps;
+        return randMove();
+    };
+    const int64_t tag = NetClient.mSkillSendTag;
+    NetClient.UseSkill(kAttack, 10, 10, 20);
+    auto got = sent();
+    EXPECT_EQ(countOf(got, NetProtocol::cReqUseSkill), 0u) << "nothing is cast";
+    EXPECT_EQ(countOf(got, NetProtocol::cReqWalk), 1u) << "one step towards a tile to strike from";
+    EXPECT_EQ(randomSteps, 1);
+    EXPECT_EQ(NetClient.mSkillSendTag, tag) << "no cool-down and no send tag";
+    // The random step at most once per 1000 ms.
+    host::Clock::advance(0.999);
+    NetClient.UseSkill(kAttack, 10, 10, 20);
+    EXPECT_EQ(randomSteps, 1);
+    host::Clock::advance(0.001);
+    NetClient.UseSkill(kAttack, 10, 10, 20);
+    EXPECT_EQ(randomSteps, 2);
+    // A target elsewhere, or none, goes out as a cast.
+    NetClient.UseSkill(kAttack, 10, 10, 0);
+    EXPECT_EQ(countOf(sent(), NetProtocol::cReqUseSkill), 1u);
+    EXPECT_EQ(randomSteps, 2);
 }
 
 TEST_F(MainRoleCast, TheEngineEventReachesTheCallbackWithTheAvatar) {

@@ -56,9 +56,6 @@ protected:
         c.Type = type;
         ItemConfig.LoadConfig(c);
     }
-    static size_t countOf(const std::vector<Sent>& list, uint16_t id) {
-        return size_t(std::count_if(list.begin(), list.end(), [id](const Sent& s) { return s.id == id; }));
-    }
     std::vector<std::string> quick, scene;
     std::function<void()> barDone;
     int barHidden = 0;
@@ -98,6 +95,15 @@ TEST_F(MainRoleFight, StartStopsFirstThenStartsAndStopKeepsCruiseOnRequest) {
     EXPECT_FALSE(s._autoFight);
     util::services().startAutoFight();
     EXPECT_TRUE(s._autoFight);
+    // The session table's stop also ends the avatar's walk and the melee approach, and cruise.
+    auto avatar = core::GhostManager::getInstance().getMainAvatar();
+    ASSERT_TRUE(avatar->autoMoveTo(20, 10));
+    MainRole.state._moveToNearAttack = true;
+    quick.clear();
+    game::stopAutoFight();
+    EXPECT_FALSE(avatar->isAutoMoving());
+    EXPECT_FALSE(s._moveToNearAttack || s._autoFight || s._cruiseOpen);
+    EXPECT_EQ(quick, (std::vector<std::string>{"fight:stop"}));
 }
 
 TEST_F(MainRoleFight, TheResetAfterDeathRunsOncePerDeath) {
@@ -720,6 +726,9 @@ TEST_F(MainRoleFight, TheEndOfAWalkTalksContinuesAndResumes) {
     MainRole.state._targetNPCName = "老兵";
     MainRole.state._autoMoving = true;
     ASSERT_TRUE(avatar->autoMoveTo(11, 10));
+    // The walk's start (event 21) has its callback, which leaves the main role as it is.
+    EXPECT_EQ(core::ScriptEvents::getInstance().getEventFunction(core::SCRIPTEVENT_AUTOMOVE_START), "auto_move_start");
+    EXPECT_TRUE(MainRole.state._autoMoving);
     frames(60); // arrives: event 22
     EXPECT_FALSE(MainRole.state._autoMoving);
     auto got = sent();

@@ -26,6 +26,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace mainroletest {
 
 using nettest::msg;
@@ -159,6 +161,9 @@ protected:
         }));
         EXPECT_TRUE(marked);
         return out;
+    }
+    static size_t countOf(const std::vector<Sent>& list, uint16_t id) {
+        return size_t(std::count_if(list.begin(), list.end(), [id](const Sent& s) { return s.id == id; }));
     }
     static std::vector<uint16_t> ids(const std::vector<Sent>& list) {
         std::vector<uint16_t> out;

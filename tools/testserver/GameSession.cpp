@@ -343,6 +343,28 @@ void GameSession::sendWorld(Outbox& out) {
             e.icon);
     out.messages.push_back(std::move(buffs));
 
+    for (const SkillEntry& k : s.skills) {
+        ByteArray desp = msg(P::cNotifySkillDesp);
+        desp.writeInt(k.id).writeString(k.name).writeString("");
+        // icon, level, level max, shortcut, effect type, effect resource, base spell, spell
+        for (int32_t v : {k.id, std::max(k.level, 1), 3, 0, 0, 0, 0, 0})
+            desp.writeInt(v);
+        desp.writeInt(k.mp);
+        // use range, least and most distance, sound, shown, cast way, select way
+        for (int32_t v : {k.maxDis, 0, k.maxDis, 0, 1, 1, 1})
+            desp.writeInt(v);
+        desp.writeInt(k.cd).writeInt(k.publicCd).writeInt(k.id).writeInt(1).writeInt(0);
+        for (int i = 0; i < 8; ++i)
+            desp.writeString("");
+        desp.writeInt(0);
+        out.messages.push_back(std::move(desp));
+        if (k.level <= 0)
+            continue;
+        ByteArray learned = msg(P::cNotifySkillChange);
+        learned.writeInt(k.id).writeInt(k.level).writeInt(0).writeInt(0);
+        out.messages.push_back(std::move(learned));
+    }
+
     ByteArray option = msg(P::cNotifyMapOption);
     option.writeString(map.id);
     for (uint8_t v : map.options)
@@ -513,11 +535,12 @@ void GameSession::useSkill(ByteArray& b, Outbox& out) {
 
     if (m->hp == 0) {
         m->dead = true;
+        // The drops lie on the ground before the death is told, so a pick-up at the death sees them.
+        for (int typeId : m->m.drops)
+            addItem({m_nextDropId++, typeId, m->x, m->y, m_ownId}, &out);
         ByteArray die = msg(P::cNotifyDie);
         die.writeUInt(target).writeInt(0);
         out.messages.push_back(std::move(die));
-        for (int typeId : m->m.drops)
-            addItem({m_nextDropId++, typeId, m->x, m->y, m_ownId}, &out);
         m_due.push_back({m_now + m_scenario.corpseMs, target, Due::Bye});
         return;
     }
@@ -568,8 +591,11 @@ void GameSession::pickUpAll(Outbox& out) {
         if (distance(m_x, m_y, i.item.x, i.item.y) <= kPickReach && (i.item.owner == 0 || i.item.owner == m_ownId))
             ids.push_back(i.item.id);
     std::sort(ids.begin(), ids.end());
+    log("pick-up-all at " + std::to_string(m_x) + "," + std::to_string(m_y) + " takes " + std::to_string(ids.size()));
     ByteArray r = msg(P::cResPickUpAll);
     r.writeInt(int32_t(ids.size()));
+    for (uint32_t id : ids)
+        r.writeUInt(id);
     out.messages.push_back(std::move(r));
     for (uint32_t id : ids)
         takeItem(id, out);

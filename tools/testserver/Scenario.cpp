@@ -285,6 +285,17 @@ std::optional<Scenario> Scenario::parse(const std::string& text, std::string& er
             get(b, "icon", e.icon);
             s.buffs.push_back(e);
         }
+        for (const json& k : j.value("skills", json::array())) {
+            SkillEntry e;
+            get(k, "id", e.id);
+            get(k, "name", e.name);
+            get(k, "maxDis", e.maxDis);
+            get(k, "mp", e.mp);
+            get(k, "cd", e.cd);
+            get(k, "publicCd", e.publicCd);
+            get(k, "level", e.level);
+            s.skills.push_back(e);
+        }
         if (auto it = j.find("pushes"); it != j.end()) {
             for (const json& p : it->value("onEnter", json::array()))
                 s.onEnter.push_back(pushOf(p));

@@ -96,6 +96,13 @@ struct OwnItem {
     int pos = 0, typeId = 0, level = 0, number = 1;
 };
 
+// A skill the character knows: its description, and its learned record when level is above 0.
+struct SkillEntry {
+    int id = 0;
+    std::string name;
+    int maxDis = 1, mp = 0, cd = 0, publicCd = 0, level = 0;
+};
+
 // One scripted push: a server-script message of a type with a JSON body, an own item arriving
 // (cNotifyItemChange), or the end of the session.
 struct Push {
@@ -122,6 +129,7 @@ struct Scenario {
     std::vector<nlohmann::json> attrConfigs; // {"id": n, "values": [79 numbers at most]}
     std::vector<nlohmann::json> itemDesps;   // fields by their record names ("mName", "mTypeID", ...)
     std::vector<BuffEntry> buffs;
+    std::vector<SkillEntry> skills;
     std::vector<Push> onEnter;                            // pushed after the first map
     std::map<std::string, std::vector<Push>> pushPaths;   // answers to cReqPushScriptTable by path
     std::map<std::string, std::vector<Push>> scriptTexts; // answers to cReqServerScript by text

@@ -9,6 +9,8 @@
 #include "app/panels/PanelMenu.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"
+#include "app/zuvek/GameOtherRules.h"
+#include "app/zuvek/NetClient.h"
 #include "app/zuvek/api.h"
 #include "app/zuvek/game.h"
 #include "core/CacheManager.h"
@@ -384,6 +386,11 @@ void LayerPanel::handleOpenAnimation(const std::string& key, const NotifyEvent& 
         return;
     std::shared_ptr<PanelModule> module = mod->second;
     holder->setVisible(true);
+    if (key == "panel_chongzhi") {
+        auto task = NetClient.mTasks.find(1000);
+        if (task != NetClient.mTasks.end() && game::checkMainTaskUsable(task->second.mState))
+            game::stopAutoFight();
+    }
     module->onPanelOpen(record);
     if (!isOpen(key))
         return;

@@ -127,6 +127,8 @@ struct NetClientLinks {
     std::function<void(uint32_t attacker)> handleAttacked;
     std::function<void(bool autoFight)> doAutoPick;
     std::function<void(bool keepCruise)> stopAutoFight;
+    // MainRole.randMove: one step ahead or to a random side; true when a step started.
+    std::function<bool()> randMove;
     // MainRole.bodyEff with effid, layer and efftime.
     std::function<void(int effid, int layer, double efftime)> bodyEff;
     // The main avatar's actionUseSkill: effect type, target tile and id, effect resource, level.
@@ -329,6 +331,8 @@ struct NetSession {
     bool mLiehuoAction = false;
     int32_t mLiehuoType = 0;
     std::map<int32_t, int64_t> mSkillCDTime, mPublicCDTime;
+    // Game-clock time of the skill request's last random step (a target on the role's own tile).
+    std::optional<int64_t> mLastRandMoveTime;
     std::map<int32_t, ShortCut> mShortCut;
 
     // --- combat, buffs and relive

@@ -8,6 +8,8 @@
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
 #include "core/ByteArray.h"
+#include "core/MainAvatar.h"
+#include "core/NativeNetClient.h"
 #include "core/PixesGhost.h"
 
 using nlohmann::json;
@@ -18,6 +20,8 @@ constexpr int kShortcutFirst = 1;
 constexpr int kShortcutLast = 16;
 // The skill slots and the item slots of the shortcut bar: more entries is a broken message.
 constexpr int32_t kMaxShortcuts = 1000;
+// Least time between two random steps of the skill request (ms).
+constexpr int64_t kRandMoveGapMs = 1000;
 
 bool turnsBeforeCast(int32_t skillId) {
     return skillId == Const::SKILL_TYPE_YiBanGongJi || skillId == Const::SKILL_TYPE_CiShaJianShu ||
@@ -89,10 +93,23 @@ void NetClientObject::UseSkill(int32_t skillId, int32_t x, int32_t y, uint32_t t
             if (dir != me.mDir)
                 Turn(dir);
         }
+        const bool inReach = links.checkSkillCastDistance && links.checkSkillCastDistance(skillId, targetId);
+        core::NetGhostPtr target = targetId ? core::NativeNetClient::getInstance().getGhostByID(targetId) : nullptr;
+        if (links.checkSkillCastDistance && !inReach && target && target->getX() == me.mX && target->getY() == me.mY) {
+            // Out of reach on the role's own tile: step off it and send nothing.
+            auto main = std::dynamic_pointer_cast<core::MainAvatar>(avatar);
+            std::optional<core::Tile> pos = main ? main->getAttackPos(targetId, 1) : std::nullopt;
+            if (pos)
+                main->autoMoveOneStep(pos->x, pos->y);
+            if (now - mLastRandMoveTime.value_or(now - kRandMoveGapMs) >= kRandMoveGapMs && links.randMove) {
+                mLastRandMoveTime = now;
+                links.randMove();
+            }
+            return;
+        }
         const SkillDesp* desp = game::getSkillDesp(m_skillsDesp, skillId);
         auto learned = m_netSkill.find(skillId);
         if (desp && learned != m_netSkill.end()) {
-            const bool inReach = links.checkSkillCastDistance && links.checkSkillCastDistance(skillId, targetId);
             const double distance = links.getGhostDistance ? links.getGhostDistance(targetId) : -1;
             if ((inReach || distance <= 4) && links.actionUseSkill)
                 links.actionUseSkill(desp->mEffectType, x, y, targetId, desp->mEffectResID, learned->second.mLevel);

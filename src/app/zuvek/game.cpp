@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/MainAvatar.h"
 #include "host/Log.h"
 
 namespace game {
@@ -151,6 +152,13 @@ bool MainRoleLevelHigherThen(int lv) {
 
 std::shared_ptr<core::PixesGhost> GetMainRole() {
     return hooks.getMainRole ? hooks.getMainRole() : nullptr;
+}
+
+void stopAutoFight() {
+    if (auto avatar = std::dynamic_pointer_cast<core::MainAvatar>(GetMainRole()))
+        avatar->clearAutoMove();
+    if (hooks.mainRoleStopAutoFight)
+        hooks.mainRoleStopAutoFight();
 }
 
 std::int64_t getTime() {

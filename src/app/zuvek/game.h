@@ -206,6 +206,8 @@ struct Hooks {
     std::function<void(bool)> setInGame;               // MAIN_IS_IN_GAME
     std::function<void()> mainRoleInitVar;             // MainRole.initVar()
     std::function<std::optional<int>()> mainRoleLevel; // net_level of the main avatar
+    // MainRole._moveToNearAttack cleared, then MainRole.stopAutoFight().
+    std::function<void()> mainRoleStopAutoFight;
     // MainRole._mainAvatar, fetched through MainRole.updateAttr() when empty; null without one.
     std::function<std::shared_ptr<core::PixesGhost>()> getMainRole;
     std::function<bool()> isWindows; // absent: the desktop build, true
@@ -239,6 +241,8 @@ void ShowExit();
 void Conneted();
 void ConnetedMore();
 bool MainRoleLevelHigherThen(int level);
+// Ends the own avatar's automatic walk, the melee approach and automatic fighting.
+void stopAutoFight();
 // The own character's avatar, or null before the native core has one.
 std::shared_ptr<core::PixesGhost> GetMainRole();
 
