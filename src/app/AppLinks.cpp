@@ -24,6 +24,7 @@
 #include "app/ui/UIInfoPart.h"
 #include "app/ui/UILeftTop.h"
 #include "app/ui/UIPixesGhost.h"
+#include "app/ui/UIRightBottom.h"
 #include "app/ui/UIRightTop.h"
 #include "app/ui/UITips.h"
 #include "app/ui/UITopCenter.h"
@@ -431,6 +432,10 @@ void bindSceneModules() {
     leftTop.ops["update"] = [](const NotifyEvent&) { UILeftTop::update(); };
     scenemodules::define("UILeftTop", std::move(leftTop));
     scenemodules::define("UIRightTop", part(&UIRightTop::init_ui));
+    Module rightBottom = part(&UIRightBottom::init_ui);
+    rightBottom.ops["update"] = [](const NotifyEvent&) { UIRightBottom::update(); };
+    rightBottom.ops["updatepos"] = [](const NotifyEvent&) { UIRightBottom::updatepos(); };
+    scenemodules::define("UIRightBottom", std::move(rightBottom));
     Module topCentre = part(&UITopCenter::init_ui);
     topCentre.ops["showProgressBar"] = [](const NotifyEvent& e) { UITopCenter::showProgressBar(e); };
     topCentre.ops["hideProgressBar"] = [](const NotifyEvent&) { UITopCenter::hideProgressBar(); };

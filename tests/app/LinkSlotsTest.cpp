@@ -139,9 +139,8 @@ TEST_F(LinkSlots, StartUpLogsOneLinePerStructWithEmptySlots) {
 
 TEST_F(LinkSlots, TheGameSceneFindsEveryBuiltPartAndLayerByName) {
     // The names whose modules are not built yet; a built one missing here is not wired.
-    const std::vector<std::string> unbuilt = {"UIRightBottom",     "UILeftCenter", "UILeftBottom",
-                                              "LayerGuide",        "LayerVoice",   "UIUsageTip",
-                                              "UIQuickSuccession", "UIRedDot",     "UISceneGame"};
+    const std::vector<std::string> unbuilt = {"UILeftCenter", "UILeftBottom",      "LayerGuide", "LayerVoice",
+                                              "UIUsageTip",   "UIQuickSuccession", "UIRedDot",   "UISceneGame"};
     std::vector<std::string> missing = scenemodules::undefinedNames();
     std::sort(missing.begin(), missing.end());
     std::vector<std::string> expected = unbuilt;

@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <span>
@@ -329,6 +330,8 @@ struct NetSession {
     bool mLiehuoAction = false;
     int32_t mLiehuoType = 0;
     std::map<int32_t, int64_t> mSkillCDTime, mPublicCDTime;
+    // Skills whose box on the skill wheel shows a cool-down; only the wheel sets and clears them.
+    std::set<int32_t> m_skillCD;
     std::map<int32_t, ShortCut> mShortCut;
 
     // --- combat, buffs and relive
