@@ -283,6 +283,41 @@ TEST_F(SkillWheel, WithEveryPositionTakenANewSkillIsNotBound) {
     EXPECT_EQ(named(Notify::EVENT_OPEN_PANEL)[0].get<std::string>("str"), "panel_quickset");
 }
 
+TEST_F(SkillWheel, TheWheelClaimsStrayTouchesOutsideItsLowerRightQuarterOneAtATime) {
+    UISkillModel::init(w(root, "skill_touch"));
+    std::vector<int> reachedMap;
+    host::TouchDispatcher::TouchListener map;
+    map.onBegan = [&](const host::Touch& t) {
+        reachedMap.push_back(t.id);
+        return true;
+    };
+    auto& touches = host::TouchDispatcher::shared();
+    touches.addTouchListener(scene, std::move(map));
+    const host::Vec2 centre = w(root, "box_skills")->convertToWorldSpace({0, 0});
+    touches.touchBegan(1, centre + host::Vec2{-200, 200}); // upper left, on no box
+    touches.touchBegan(2, centre + host::Vec2{-250, 210}); // another while the first is held
+    touches.touchBegan(3, centre + host::Vec2{100, -60});  // lower right quarter
+    touches.touchBegan(4, centre + host::Vec2{-300, 400}); // beyond 430 px
+    EXPECT_EQ(reachedMap, (std::vector<int>{2, 3, 4}));
+    touches.touchEnded(1, centre + host::Vec2{-200, 200});
+    touches.touchBegan(5, centre + host::Vec2{-250, 210});
+    EXPECT_EQ(reachedMap.size(), 3u) << "claimed again once the first is up";
+}
+
+TEST_F(SkillWheel, ALevelUpRenamesTheIconFromTheSkillDescription) {
+    bind(1, 201, 10);
+    describe(201, 1000, 0);
+    UISkillModel::init(w(root, "skill_touch"));
+    NetClient.m_netSkill[201].mLevel = 11;
+    NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_SKILL_LEVEL_UP, {{"skill_type", 201}}));
+    EXPECT_EQ(UISkillModel::box(1).icon, "pic/skill/201_angry.png");
+    bind(2, 202, 1); // no description: the icon stays
+    UISkillModel::updateAllSkill();
+    NetClient.m_netSkill[202].mLevel = 11;
+    NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_SKILL_LEVEL_UP, {{"skill_type", 202}}));
+    EXPECT_EQ(UISkillModel::box(2).icon, "pic/skill/202.png");
+}
+
 // ---------------------------------------------------------------- right-bottom part
 
 using RightBottom = RightBottomFixture;
@@ -390,6 +425,34 @@ TEST_F(RightBottom, ASecondSwapWithinTheAnimationIsIgnored) {
     EXPECT_TRUE(UIRightBottom::view().wheelShown);
     EXPECT_FLOAT_EQ(w(root, "skill_touch")->getPosition().x, 0);
     EXPECT_EQ(named(Notify::EVENT_UPDATE_MENUDICT).size(), 1u) << "only swapping away from the wheel";
+}
+
+TEST_F(RightBottom, TheButtonsOpenTheirPanelsAndQuitAsksFirst) {
+    UIRightBottom::init_ui(root);
+    const std::pair<const char*, const char*> cases[] = {
+        {"panaceaBtn", "main_puzzle"},        {"friendBtn", "extend_Contact"},
+        {"payBtn", "main_consign"},           {"rankBtn", "extend_Ranking"},
+        {"equipBtn", "main_convert"},         {"composeBtn", "main_consign"},
+        {"officalBtn", "main_official"},      {"dressBtn", "extend_GuildNew"},
+        {"stoveBtn", "menu_setting"},         {"shieldBtn", "extend_Impersonative"},
+        {"emailBtn", "extend_Contact"},       {"settingBtn", "menu_setting"},
+        {"cuttingBtn", "extend_Contact"},     {"flyBtn", "btn_main_wing"},
+        {"guildBtn", "extend_GuildNew"},      {"skillBtn", "main_skill"},
+        {"btn_main_bag", "menu_bag"},         {"imageFigthState333", "menu_bag"},
+        {"main_youjian", "extend_Avatarnew"}, {"recharge", "extend_Recharge"},
+        {"main_shezhi", "extend_Cruise"},     {"RBPart_zbskill", "panel_quickset"},
+        {"hecheng", "Panel_Compound"}};
+    for (const auto& [button, panel] : cases) {
+        tap(w(root, button));
+        ASSERT_FALSE(named(Notify::EVENT_OPEN_PANEL).empty()) << button;
+        EXPECT_EQ(named(Notify::EVENT_OPEN_PANEL).back().get<std::string>("str"), panel) << button;
+    }
+    tap(w(root, "forgeBtn"));
+    auto ask = named(Notify::EVENT_SHOW_TIPS);
+    ASSERT_EQ(ask.size(), 1u);
+    EXPECT_EQ(ask[0].get<std::string>("str"), "confirm");
+    EXPECT_EQ(ask[0].get<std::string>("lblConfirm"), "确认要退出游戏嘛！");
+    EXPECT_TRUE(ask[0].ref<std::function<void()>>("confirmCallBack"));
 }
 
 TEST_F(RightBottom, TheHudModeMovesTheBagAndTheBarNoFurtherThanTheirMarks) {
