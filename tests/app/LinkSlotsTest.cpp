@@ -7,6 +7,7 @@
 #include "app/PlatformTool.h"
 #include "app/UserConfig.h"
 #include "app/init.h"
+#include "app/ui/HudTargetLinks.h"
 #include "app/util/Services.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
@@ -77,6 +78,8 @@ protected:
         UserConfig::ghosts = {};
         GameEvent::links = {};
         util::resetServices();
+        savedTarget = HudTarget::links;
+        HudTarget::links = {};
 
         startup = hostStartupHooks();
         startup.bindPlatform();
@@ -90,6 +93,7 @@ protected:
         UserConfig::ghosts = saved.ghosts;
         GameEvent::links = saved.event;
         util::services() = saved.services;
+        HudTarget::links = savedTarget;
     }
     struct Saved {
         appinit::Hooks init;
@@ -100,6 +104,7 @@ protected:
         GameEvent::Links event;
         util::Services services;
     } saved;
+    HudTarget::Links savedTarget;
     StartupHooks startup;
 };
 
