@@ -246,6 +246,13 @@ TEST_F(SkillWheel, HoldingTheForcedAttackRepeatsTwentyTimesASecondUntilReleaseOr
     const size_t atRemoval = attacksWith(Const::SKILL_TYPE_CiShaJianShu);
     seconds(1);
     EXPECT_EQ(attacksWith(Const::SKILL_TYPE_CiShaJianShu), atRemoval);
+    // A module reload ends a repeat too.
+    auto again = part("RBPart");
+    UISkillModel::init(w(again, "skill_touch"));
+    ASSERT_TRUE(w(again, "RBPart_qianggong")->onTouchBegan(t));
+    EXPECT_TRUE(UISkillModel::forcedAttackRunning());
+    UISkillModel::reset();
+    EXPECT_FALSE(UISkillModel::forcedAttackRunning());
 }
 
 TEST_F(SkillWheel, ALearnedSkillTakesTheFirstFreePositionAndFliesThere) {

@@ -270,6 +270,10 @@ void init(const host::WidgetPtr& basicFunc) {
                                               [](const NotifyEvent&) { handleMailFull(mailboxFull()); });
 }
 
+void reset() {
+    state = State{};
+}
+
 bool showProps() {
     return state.showProps;
 }

@@ -25,5 +25,7 @@ bool showProps();
 // The type the sub-menu box shows ("" before the first), and whether it is visible.
 std::string subMenuType();
 bool subMenuVisible();
+// A fresh load: no bar.
+void reset();
 
 } // namespace UIBasicFunc

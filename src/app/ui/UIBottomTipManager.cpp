@@ -116,6 +116,10 @@ void update() {
         popAway("tip_equip");
 }
 
+void reset() {
+    state = State{};
+}
+
 int updateIndex() {
     return state.updateIndex;
 }

@@ -18,5 +18,7 @@ void init(const host::WidgetPtr& rightBottom);
 void update();
 // Refreshes counted since the last sweep.
 int updateIndex();
+// A fresh load: no part, nothing counted.
+void reset();
 
 } // namespace UIBottomTipManager

@@ -579,6 +579,10 @@ void init_ui(const host::WidgetPtr& rightBottom) {
     HudPart::sendScript("gui.PanelBoss.onPanelData", {{"actionid", "reqBind"}});
 }
 
+void reset() {
+    state = State{};
+}
+
 View view() {
     View v;
     v.built = root() != nullptr;

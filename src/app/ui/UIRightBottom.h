@@ -43,5 +43,7 @@ struct View {
     size_t bosses = 0;
 };
 View view();
+// A fresh load: no part.
+void reset();
 
 } // namespace UIRightBottom

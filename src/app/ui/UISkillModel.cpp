@@ -503,6 +503,11 @@ BoxView box(int n) {
     return v;
 }
 
+void reset() {
+    stopForcedAttack();
+    state = State{};
+}
+
 int preferredKind() {
     return state.preferred;
 }

@@ -45,6 +45,8 @@ struct BoxView {
     std::optional<int> coolingSkill;
 };
 BoxView box(int n);
+// A fresh load: no wheel, no repeat.
+void reset();
 int preferredKind();
 bool forcedAttackRunning();
 
