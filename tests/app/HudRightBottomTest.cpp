@@ -5,6 +5,7 @@
 #include "app/ui/HudTargetLinks.h"
 #include "app/ui/UIBasicFunc.h"
 #include "app/ui/UIBottomTipManager.h"
+#include "app/ui/UINewsManager.h"
 #include "app/ui/UIRightBottom.h"
 #include "app/ui/UISkillModel.h"
 #include "app/ui/UITableView.h"
@@ -343,6 +344,7 @@ TEST_F(RightBottom, HpTextsReadWholePercentsAndDeadBelowOne) {
 TEST_F(RightBottom, ThePlayersListFillsFourRowsOnlyWhileShownAndATapAttacks) {
     UIRightBottom::init_ui(root);
     EXPECT_EQ(lastScript(), (std::pair<std::string, json>{"gui.PanelBoss.onPanelData", {{"actionid", "reqBind"}}}));
+    EXPECT_EQ(UINewsManager::state().list.lock(), w(root, "tipsList")) << "the pending-notice icons are hosted";
     candidates[Const::GHOST_PLAYER] = {ghost(1, "甲", 50), ghost(2, "乙", 0), ghost(3, "丙"), ghost(4, "丁"),
                                        ghost(5, "戊")};
     UIRightBottom::update();
@@ -427,10 +429,14 @@ TEST_F(RightBottom, ASecondSwapWithinTheAnimationIsIgnored) {
     EXPECT_FALSE(UIRightBottom::view().swapping);
     EXPECT_FLOAT_EQ(w(root, "skill_touch")->getPosition().x, 600);
     EXPECT_FLOAT_EQ(w(root, "moreBtnPanel")->getPosition().x, -100);
+    EXPECT_FALSE(w(root, "skill_touch")->isVisible()) << "a faded-out block takes no touches";
+    EXPECT_TRUE(w(root, "moreBtnPanel")->isVisible());
     tap(change);
     seconds(0.4);
     EXPECT_TRUE(UIRightBottom::view().wheelShown);
     EXPECT_FLOAT_EQ(w(root, "skill_touch")->getPosition().x, 0);
+    EXPECT_TRUE(w(root, "skill_touch")->isVisible());
+    EXPECT_FALSE(w(root, "moreBtnPanel")->isVisible());
     EXPECT_EQ(named(Notify::EVENT_UPDATE_MENUDICT).size(), 1u) << "only swapping away from the wheel";
 }
 
@@ -449,6 +455,8 @@ TEST_F(RightBottom, TheButtonsOpenTheirPanelsAndQuitAsksFirst) {
         {"main_youjian", "extend_Avatarnew"}, {"recharge", "extend_Recharge"},
         {"main_shezhi", "extend_Cruise"},     {"RBPart_zbskill", "panel_quickset"},
         {"hecheng", "Panel_Compound"}};
+    tap(w(root, "changeBtn"));
+    seconds(0.4);
     for (const auto& [button, panel] : cases) {
         tap(w(root, button));
         ASSERT_FALSE(named(Notify::EVENT_OPEN_PANEL).empty()) << button;

@@ -210,23 +210,34 @@ void swapBlocks() {
     });
     const bool toMore = state.wheelShown;
     state.wheelShown = !toMore;
+    // The block that fades out is hidden at the end, so that its buttons take no touches.
+    auto fadeIn = [](const host::WidgetPtr& w, host::Vec2 to, const host::ActionPtr& then) {
+        w->setVisible(true);
+        std::vector<host::ActionPtr> steps{
+            host::Spawn::create({host::MoveTo::create(kSwapSeconds, to), host::FadeIn::create(kSwapSeconds)})};
+        if (then)
+            steps.push_back(then);
+        w->runAction(host::Sequence::create(std::move(steps)));
+    };
+    auto fadeOut = [](const host::WidgetPtr& w, host::Vec2 to, const host::ActionPtr& then) {
+        std::vector<host::ActionPtr> steps{
+            host::Spawn::create({host::MoveTo::create(kSwapSeconds, to), host::FadeOut::create(kSwapSeconds)}),
+            host::Hide::create()};
+        if (then)
+            steps.push_back(then);
+        w->runAction(host::Sequence::create(std::move(steps)));
+    };
     if (toMore) {
         NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_UPDATE_MENUDICT,
                                             {{"menus", {{"btn_right_bottom", 1}}}, {"mName", "btn_right_bottom"}}));
-        wheel->runAction(host::Sequence::create(
-            {host::Spawn::create({host::MoveTo::create(kSwapSeconds, {600, 0}), host::FadeOut::create(kSwapSeconds)}),
-             ended}));
+        fadeOut(wheel, {600, 0}, ended);
         if (more)
-            more->runAction(host::Spawn::create(
-                {host::MoveTo::create(kSwapSeconds, {-100, 0}), host::FadeIn::create(kSwapSeconds)}));
+            fadeIn(more, {-100, 0}, nullptr);
         return;
     }
-    wheel->runAction(host::Sequence::create(
-        {host::Spawn::create({host::MoveTo::create(kSwapSeconds, {0, 0}), host::FadeIn::create(kSwapSeconds)}),
-         ended}));
+    fadeIn(wheel, {0, 0}, ended);
     if (more)
-        more->runAction(
-            host::Spawn::create({host::MoveTo::create(kSwapSeconds, {400, 0}), host::FadeOut::create(kSwapSeconds)}));
+        fadeOut(more, {400, 0}, nullptr);
 }
 
 void setRowLook(size_t row, bool tapped) {
@@ -571,6 +582,7 @@ void init_ui(const host::WidgetPtr& rightBottom) {
         // Out of view until swapped in.
         more->setPosition(400, 0);
         more->setOpacity(0);
+        more->setVisible(false);
         for (const auto& [name, panel] : kMoreButtons) {
             std::string key = panel;
             sharedButton(HudPart::find<host::Widget>(more, name), [key] { HudPart::openPanel(key); });

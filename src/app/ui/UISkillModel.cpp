@@ -245,8 +245,11 @@ void installTouchClaim(const host::WidgetPtr& boxSkills) {
     l.swallow = true;
     l.onBegan = [weak](const host::Touch& t) {
         auto centre = weak.lock();
-        if (!centre || centre->isReleased() || !centre->isVisible())
+        if (!centre || centre->isReleased())
             return false;
+        for (const host::Node* n = centre.get(); n; n = n->getParent())
+            if (!n->isVisible())
+                return false; // the wheel is swapped out
         host::Vec2 p = centre->convertToNodeSpace(t.location);
         if (std::hypot(p.x, p.y) > kWheelRadius)
             return false;
