@@ -339,6 +339,7 @@ TEST_F(RightBottom, HpTextsReadWholePercentsAndDeadBelowOne) {
     EXPECT_EQ(UIRightBottom::bossCountText(3725), "02:05 后刷新");
     EXPECT_EQ(UIRightBottom::bossCountText(0), "可击杀");
     EXPECT_EQ(UIRightBottom::bossCountText(-40), "可击杀");
+    EXPECT_EQ(UIRightBottom::bossCountText(INT64_MAX), "30:07 后刷新") << "no overflow";
 }
 
 TEST_F(RightBottom, ThePlayersListFillsFourRowsOnlyWhileShownAndATapAttacks) {
@@ -401,8 +402,10 @@ TEST_F(RightBottom, MalformedBossListsShowTheEmptyFormOrDefaults) {
         push("weiZhiAnDian", b);
         EXPECT_EQ(UIRightBottom::view().bosses, 0u) << b;
     }
-    push("weiZhiAnDian", std::string(R"([{"upTime":-5},{"upTime":"abc","bossName":7}])"));
-    EXPECT_EQ(UIRightBottom::view().bosses, 2u);
+    push("weiZhiAnDian",
+         std::string(R"([{"upTime":-5},{"upTime":"abc","bossName":7},{"upTime":-9223372036854775808}])"));
+    EXPECT_EQ(UIRightBottom::view().bosses, 3u);
+    seconds(2); // counting on past the most negative time
     frames(1);
     auto list = w<UITableView>(w(root, "anDianTip"), "listBoss");
     EXPECT_EQ(text(list->getModelByIndex(1), "bossCount"), "可击杀");

@@ -298,7 +298,7 @@ void fillBossRow(host::Widget& clone) {
     }
     setText(self, "bossName", boss.bossName);
     if (auto count = HudPart::find<host::Text>(self, "bossCount")) {
-        const int64_t r = boss.upTime - state.bossSeconds;
+        const int64_t r = boss.upTime <= state.bossSeconds ? 0 : boss.upTime - state.bossSeconds;
         count->setString(bossCountText(r));
         count->setTextColor(r <= 0 ? kDueColour : kWaitColour);
     }
@@ -461,7 +461,8 @@ std::string hpText(int64_t hp, int64_t maxHp) {
 std::string bossCountText(int64_t remaining) {
     if (remaining <= 0)
         return "可击杀";
-    return util::setTimeFormat(remaining * 1000, 3) + " 后刷新";
+    // Minutes and seconds only: the hours drop out.
+    return util::setTimeFormat(remaining % 3600 * 1000, 3) + " 后刷新";
 }
 
 void updateMonPlayer(const std::vector<mainrole::AimGhost>& list) {

@@ -17,6 +17,7 @@
 #include "host/ProgressTimer.h"
 #include "host/TouchDispatcher.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -330,12 +331,12 @@ void handleCoolDown(int usedSkill) {
         if (!skill || b.box.expired())
             continue;
         if (*skill == usedSkill) {
-            startCoolDown(b, usedSkill, double(used->first) / 1000.0);
+            startCoolDown(b, usedSkill, std::max(0.0, double(used->first) / 1000.0));
             continue;
         }
         auto other = game::getSkillCDTime(NetClient.m_skillsDesp, *skill);
         if (other && other->second == used->second)
-            startCoolDown(b, usedSkill, double(used->second) / 1000.0);
+            startCoolDown(b, usedSkill, std::max(0.0, double(used->second) / 1000.0));
     }
 }
 
