@@ -31,6 +31,10 @@ struct BuildSwitches {
     std::string HOT_UPDATE_URL;
     // The page the start scene probes until it answers 200 (an absolute http(s) address).
     std::string PROBE_URL = "https://www.example.com/";
+    // The channel build ("platform_tag" and "version_code" of the host configuration) that
+    // hit-tests the two statues by their whole picture; empty: none.
+    std::string STATUE_SHAPE_OFF_TAG;
+    std::string STATUE_SHAPE_OFF_VERSION;
 };
 
 // The switches in force; set by startUp().

@@ -9,6 +9,7 @@
 #include "app/UserConfig.h"
 #include "app/config/ItemConfig.h"
 #include "app/init.h"
+#include "app/layers/LayerGuide.h"
 #include "app/layers/LayerPanel.h"
 #include "app/layers/LayerRocker.h"
 #include "app/layers/LayerRockerRunning.h"
@@ -24,10 +25,13 @@
 #include "app/ui/UIInfoPart.h"
 #include "app/ui/UILeftTop.h"
 #include "app/ui/UIPixesGhost.h"
+#include "app/ui/UIQuickSuccession.h"
+#include "app/ui/UIRedDot.h"
 #include "app/ui/UIRightBottom.h"
 #include "app/ui/UIRightTop.h"
 #include "app/ui/UITips.h"
 #include "app/ui/UITopCenter.h"
+#include "app/ui/UIUsageTip.h"
 #include "app/ui/UIWanfaTips.h"
 #include "app/util/AttrList.h"
 #include "app/util/Effects.h"
@@ -129,6 +133,7 @@ void bindNetClientLinks() {
             host::Sequence::create({host::DelayTime::create(delay), host::CallFunc::create(std::move(fn))}));
     };
     l.isInGame = [] { return MAIN_IS_IN_GAME; };
+    l.useCheckJiCheng = [](int position) { return UIQuickSuccession::useCheckJiCheng(position); };
     l.showAlert = [](const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
                      std::function<void(int)> onButton) { util::showAlert(title, text, buttons, std::move(onButton)); };
     l.resetLeftTopTick = [] { UILeftTop::resetTick(); };
@@ -329,6 +334,7 @@ void bindMainRoleLinks() {
         return MainRole.checkSkillCastDistance(skillId, g.get());
     };
     GameEvent::links.showAutoBlood = [](bool flag) { UICenterBottom::showAutoBlood(flag); };
+    GameEvent::links.addRedPointToTarget = [](const host::WidgetPtr& widget) { UIRedDot::addRedPointToTarget(widget); };
     GameEvent::links.mainRoleSetStatus = [](int64_t status, int64_t duration, int64_t param) {
         MainRole.setStatus(status, duration, param);
     };
@@ -386,6 +392,12 @@ void bindSceneGameLinks() {
     m.startAutoMoveToMap = [](const std::string& mapId, int x, int y, int flag) {
         MainRole.startAutoMoveToMap(mapId, x, y, flag);
     };
+    m.quickAttack = [](std::optional<int> skill) { MainRole.quickAttack(skill); };
+    m.startCastSkill = [](int skill) { MainRole.startCastSkill(skill); };
+    m.checkDefaultSkillAttack = [] { return MainRole.checkDefaultSkillAttack(); };
+    m.pushGridSkillWait = [](int skill, int64_t x, int64_t y) { MainRole.pushGridSkillWait(skill, x, y); };
+    m.stopAutoFight = [] { MainRole.stopAutoFight(); };
+    m.stopAutoDart = [] { MainRole.stopAutoDart(); };
     auto& s = MainRole.scene;
     s.hideUIPlayer = [] { UISceneGame.hideUIPlayer(); };
     s.showAutoActionAnima = [](int effectId) { UISceneGame.showAutoActionAnima(effectId); };
@@ -412,10 +424,21 @@ void bindSceneGameLinks() {
         NetClient.mSelectGridSkill.reset();
         NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_GRID_SKILL_STATE));
     };
+    // The sticks hand map touches to the scene's map touch and aim from the character.
+    auto& r = LayerRocker::links;
+    r.handleGhostsTouched = [](host::Vec2 p) { UISceneGame.handleGhostsTouched(p); };
+    r.handleGridSkillTouched = [](host::Vec2 p) { UISceneGame.handleGridSkillTouched(p); };
+    r.findingTouchMove = [](host::Vec2 p) { UISceneGame.findingTouchMove(p); };
+    r.findingTouchEnd = [](host::Vec2 p) { UISceneGame.findingTouchEnd(p); };
+    r.get_mainrole_pixespos = [] { return UISceneGame.get_mainrole_pixespos(); };
 }
 
-// The HUD's target choice; the candidate list (the game scene's getAimGhosts) is not built yet.
+// The HUD's target choice: the game scene's candidates, the ghost manager's selection, the main
+// role's attack.
 void bindHudTargetLinks() {
+    HudTarget::links.getAimGhosts = [](int kind, int attackMode) {
+        return UISceneGameObject::getAimGhosts(kind, attackMode);
+    };
     HudTarget::links.selectSomeOne = [](int64_t id) { core::GhostManager::getInstance().selectGhost(id); };
     HudTarget::links.quickAttack = [](std::optional<int> skill) { MainRole.quickAttack(skill); };
 }
@@ -449,6 +472,12 @@ void bindSceneModules() {
     Module preview;
     preview.initScene = [](const host::NodePtr& scene) { UIFuncPreview::init(scene); };
     scenemodules::define("UIFuncPreview", std::move(preview));
+    Module usageTip;
+    usageTip.initScene = [](const host::NodePtr& scene) { UIUsageTip::init(scene); };
+    scenemodules::define("UIUsageTip", std::move(usageTip));
+    Module succession;
+    succession.initScene = [](const host::NodePtr& scene) { UIQuickSuccession::init(scene); };
+    scenemodules::define("UIQuickSuccession", std::move(succession));
     auto layer = [](auto init) {
         Module m;
         m.init = [init]() -> host::NodePtr { return init(); };
@@ -461,6 +490,22 @@ void bindSceneModules() {
     scenemodules::define("LayerRocker", layer(&LayerRocker::init));
     scenemodules::define("LayerRockerRunning", layer(&LayerRockerRunning::init));
     scenemodules::define("LayerTouch", layer(&LayerTouch::init));
+    // The step guide and the red dots.
+    Module guide;
+    guide.init = [] { return LayerGuide::init(); };
+    guide.ops["updateGuidePosition"] = [](const NotifyEvent&) { LayerGuide::updateGuidePosition(); };
+    scenemodules::define("LayerGuide", std::move(guide));
+    Module redDot;
+    redDot.initScene = [](const host::NodePtr& scene) { UIRedDot::init(scene); };
+    scenemodules::define("UIRedDot", std::move(redDot));
+    // The scene's own operations that its listeners call by name.
+    Module scene;
+    scene.ops["handleAutoChangeAim"] = [](const NotifyEvent& e) { UISceneGame.handleAutoChangeAim(e); };
+    scene.ops["handleBuffGotAnimation"] = [](const NotifyEvent& e) { UISceneGame.handleBuffGotAnimation(&e); };
+    scene.ops["handleMapTouched"] = [](const NotifyEvent& e) { UISceneGame.handleMapTouched(e); };
+    scene.ops["handleTaskFly"] = [](const NotifyEvent& e) { UISceneGame.handleTaskFly(&e); };
+    scene.ops["onShakeScene"] = [](const NotifyEvent& e) { UISceneGame.onShakeScene(&e); };
+    scenemodules::define("UISceneGame", std::move(scene));
 }
 } // namespace
 
@@ -629,7 +674,10 @@ std::vector<std::string> emptyLinkSlots(const StartupHooks& startup) {
     addEmptySlots(out, "UISceneGame.mainRole", UISceneGame.mainRole,
                   std::array{LINK_SLOT(SM, update), LINK_SLOT(SM, initVar), LINK_SLOT(SM, getAimGhostID),
                              LINK_SLOT(SM, setAimGhostID), LINK_SLOT(SM, getGhostDistance),
-                             LINK_SLOT(SM, startAutoMoveToMap), LINK_SLOT(SM, state)});
+                             LINK_SLOT(SM, startAutoMoveToMap), LINK_SLOT(SM, state), LINK_SLOT(SM, quickAttack),
+                             LINK_SLOT(SM, startCastSkill), LINK_SLOT(SM, checkDefaultSkillAttack),
+                             LINK_SLOT(SM, pushGridSkillWait), LINK_SLOT(SM, stopAutoFight),
+                             LINK_SLOT(SM, stopAutoDart)});
     using HT = HudTarget::Links;
     addEmptySlots(out, "HudTarget::links", HudTarget::links,
                   std::array{LINK_SLOT(HT, getAimGhosts), LINK_SLOT(HT, selectSomeOne), LINK_SLOT(HT, quickAttack)});

@@ -208,9 +208,10 @@ void handleMonsterVisible(int64_t kind, const std::shared_ptr<core::PixesGhost>&
 // ---- asynchronous loaders
 using TextureCallback = std::function<void(const std::string& path, const std::shared_ptr<core::Texture>& texture)>;
 // Loads one texture; false when the file was missing and a fetch was started (the load runs again
-// when it arrives), true otherwise. The callback never runs once the node has exited or gone.
+// when it arrives), true otherwise. The callback never runs once the node has exited or gone;
+// `failed` runs instead when the fetch fails, while the node lives.
 bool asyncload_callback(const std::string& path, const std::shared_ptr<host::Node>& node, TextureCallback callback,
-                        bool retain = false);
+                        bool retain = false, std::function<void()> failed = nullptr);
 using TextureListCallback = std::function<void(const std::vector<std::string>& paths,
                                                const std::map<std::string, std::shared_ptr<core::Texture>>& textures)>;
 // Loads every texture of the list and calls back once with all of them.

@@ -213,15 +213,18 @@ size_t pendingFrameAtlases() {
 // ---------------------------------------------------------------- asynchronous loaders
 
 bool asyncload_callback(const std::string& path, const std::shared_ptr<host::Node>& node, TextureCallback callback,
-                        bool retain) {
+                        bool retain, std::function<void()> failed) {
     Guard guard(node);
     if (!host::FileUtils::getInstance().isFileExist(path)) {
-        core::Downloader::getInstance().fetchFile(path, [path, guard, callback, retain](bool ok) {
-            if (!ok)
-                return;
+        core::Downloader::getInstance().fetchFile(path, [path, guard, callback, retain, failed](bool ok) {
             if (guard.had && !guard.alive())
                 return;
-            asyncload_callback(path, guard.had ? guard.node.lock() : nullptr, callback, retain);
+            if (!ok) {
+                if (failed)
+                    failed();
+                return;
+            }
+            asyncload_callback(path, guard.had ? guard.node.lock() : nullptr, callback, retain, failed);
         });
         return false;
     }

@@ -265,10 +265,10 @@ void NodeRenderer::drawOwn(host::Node& node, const Context& c) {
         drawLines(l.lines, l.lineWidths, l.lineHeight, st.fontName, st.fontSize, box, 0, 0, tinted(color, col), c);
     } else if (auto* bm = dynamic_cast<host::TextBMFont*>(&node)) {
         // Bitmap-font files are not read: the text is drawn with the default font at the nominal size.
-        host::TextStyle st{"", host::TextBMFont::kNominalSize, 0};
+        host::TextStyle st{"", host::TextBMFont::kNominalSize, bm->getLetterSpacing()};
         host::TextLayout l = host::textMetrics().layout(bm->getString(), st, 0);
-        drawLines(l.lines, l.lineWidths, l.lineHeight, "", st.fontSize, box, 0, 0, tinted({255, 255, 255, 255}, col),
-                  c);
+        drawLines(l.lines, l.lineWidths, l.lineHeight, "", st.fontSize, box, 0, 0, tinted({255, 255, 255, 255}, col), c,
+                  0, {}, nullptr, {}, st.letterSpacing);
     } else if (auto* lay = dynamic_cast<host::Layout*>(&node)) {
         using BG = host::Layout::BackGroundColorType;
         float a = c.opacity * lay->getBackGroundColorOpacity() / 255.0f;

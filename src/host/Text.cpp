@@ -2,6 +2,8 @@
 
 #include "host/Utf8.h"
 
+#include <cmath>
+
 namespace host {
 
 TextPtr Text::create() {
@@ -118,8 +120,15 @@ void TextBMFont::setString(const std::string& text) {
     relayout();
 }
 
+void TextBMFont::setLetterSpacing(float spacing) {
+    if (isReleased() || !std::isfinite(spacing))
+        return;
+    m_letterSpacing = spacing;
+    relayout();
+}
+
 void TextBMFont::relayout() {
-    m_rendererSize = textMetrics().layout(m_text, TextStyle{m_fnt, kNominalSize, 0}, 0).size;
+    m_rendererSize = textMetrics().layout(m_text, TextStyle{m_fnt, kNominalSize, m_letterSpacing}, 0).size;
     updateContentSize();
 }
 
@@ -127,6 +136,7 @@ void TextBMFont::copySpecialProperties(const Widget& model) {
     auto& m = static_cast<const TextBMFont&>(model);
     m_fnt = m.m_fnt;
     m_text = m.m_text;
+    m_letterSpacing = m.m_letterSpacing;
     relayout();
 }
 

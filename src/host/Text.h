@@ -95,6 +95,9 @@ public:
     const std::string& getFntFile() const { return m_fnt; }
     void setString(const std::string& text);
     const std::string& getString() const { return m_text; }
+    // Extra advance between letters (negative draws them closer).
+    void setLetterSpacing(float spacing);
+    float getLetterSpacing() const { return m_letterSpacing; }
     Size getVirtualRendererSize() const override { return m_rendererSize; }
 
 protected:
@@ -104,6 +107,7 @@ protected:
 private:
     void relayout();
     std::string m_fnt, m_text;
+    float m_letterSpacing = 0;
     Size m_rendererSize;
 };
 

@@ -290,7 +290,7 @@ TEST_F(LayerBattleSkills, SkillsOutsideTheTableOrWithoutDescriptionOrArtGiveNoth
     desp(103, 11020);
     desp(508, 31630);
     EXPECT_FALSE(getSkillAction(508, caster, target, 2)) << "no art, no sound";
-    EXPECT_FALSE(hasSkillAction(513));
+    EXPECT_TRUE(hasSkillAction(513)) << "the tiger guard, now that the duel has its companion";
 }
 
 TEST_F(LayerBattleSkills, AnEffectOnTheCasterIsMirroredAsTheCasterAndGoesWhenItEnds) {

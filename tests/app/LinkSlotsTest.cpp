@@ -38,7 +38,6 @@ const std::set<std::string> kAllowedEmpty = {
     "NetClient.links.clearMapEffects",
     "NetClient.links.setPrivatePlayerName",
     "NetClient.links.actionUseSkill",
-    "NetClient.links.useCheckJiCheng",
     "PlatformTool::links.sceneStartHandStart",
     "PlatformTool::links.voiceCallback",
     "PlatformTool::links.onPlayVoiceFinish",
@@ -49,21 +48,12 @@ const std::set<std::string> kAllowedEmpty = {
     "UserConfig::ghosts.mainRoleAvatar",
     "GameEvent::links.getPlayerModel",
     "GameEvent::links.KHcandidate",
-    "GameEvent::links.addRedPointToTarget",
     "util::services().startAutoMoveToPos",
-    // The sticks' calls into the game scene's map touch and the left-bottom HUD's chat box, not
-    // built yet.
-    "LayerRocker::links.handleGhostsTouched",
-    "LayerRocker::links.handleGridSkillTouched",
-    "LayerRocker::links.findingTouchMove",
-    "LayerRocker::links.findingTouchEnd",
-    "LayerRocker::links.get_mainrole_pixespos",
+    // The sticks' call into the left-bottom HUD's chat box, not built yet.
     "LayerRocker::links.hitTestCall",
-    // The HUD's candidate targets come from the game scene's getAimGhosts, not built yet.
-    "HudTarget::links.getAimGhosts",
 };
 // Lower this with the list; never raise it (but for a new struct of slots whose modules are not built).
-constexpr size_t kMaxAllowedEmpty = 31;
+constexpr size_t kMaxAllowedEmpty = 23;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {
@@ -133,7 +123,7 @@ TEST_F(LinkSlots, StartUpLogsOneLinePerStructWithEmptySlots) {
     host::LogSink old = host::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
     logEmptyLinkSlots(startup);
     host::setLogSink(old);
-    ASSERT_EQ(lines.size(), 10u); // the structs with an empty slot
+    ASSERT_EQ(lines.size(), 9u); // the structs with an empty slot
     EXPECT_EQ(lines[0], "links empty: StartupHooks: bindScheduler, runApp, openView");
     EXPECT_EQ(lines[5], "links empty: UserConfig::ghosts: mainRoleAvatar");
     size_t named = 0;
@@ -144,11 +134,16 @@ TEST_F(LinkSlots, StartUpLogsOneLinePerStructWithEmptySlots) {
 
 TEST_F(LinkSlots, TheGameSceneFindsEveryBuiltPartAndLayerByName) {
     // The names whose modules are not built yet; a built one missing here is not wired.
-    const std::vector<std::string> unbuilt = {"UILeftCenter", "UILeftBottom",      "LayerGuide", "LayerVoice",
-                                              "UIUsageTip",   "UIQuickSuccession", "UIRedDot",   "UISceneGame"};
+    const std::vector<std::string> unbuilt = {"UILeftCenter", "UILeftBottom", "LayerVoice"};
     std::vector<std::string> missing = scenemodules::undefinedNames();
     std::sort(missing.begin(), missing.end());
     std::vector<std::string> expected = unbuilt;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(missing, expected);
+}
+
+TEST_F(LinkSlots, TheSceneListenersReachTheEffectOperationsByName) {
+    // Without a scene each runs and does nothing.
+    for (const char* op : {"handleBuffGotAnimation", "handleTaskFly", "onShakeScene"})
+        EXPECT_TRUE(scenemodules::call("UISceneGame", op)) << op;
 }

@@ -103,7 +103,7 @@ TEST_F(Queue, BackgroundTapsCloseTheFrontUnlessItsRowBlocks) {
 
 TEST_F(Queue, KeysWithoutABuiltRowAndShowsWithoutAKeyAreRefused) {
     show("confirm", {{"lblConfirm", "x"}});
-    for (const json& bad : {json("newSkill"), json("useItem"), json(5), json()}) {
+    for (const json& bad : {json("newSkill"), json("kingcity"), json(5), json()}) {
         NotifyEvent e(Notify::EVENT_SHOW_TIPS);
         if (!bad.is_null())
             e.set("str", bad);

@@ -112,6 +112,26 @@ TEST_F(Render, TextOutlineAndColourAreDrawn) {
     EXPECT_GT(count(150, kH - 80, 170, 80, [](SDL_Color c) { return c.b > 200 && c.r < 60; }), 20);
 }
 
+TEST_F(Render, BitmapFontTextIsDrawnWithItsLetterSpacing) {
+    ASSERT_TRUE(fe->fonts()->ok());
+    auto wide = TextBMFont::create("8888", "fonts/damage.fnt");
+    auto tight = TextBMFont::create("8888", "fonts/damage.fnt");
+    tight->setLetterSpacing(-6);
+    for (const auto& t : {wide, tight})
+        t->setAnchorPoint({0, 0});
+    wide->setPosition(10, 10);
+    tight->setPosition(170, 10);
+    scene->addChild(wide);
+    scene->addChild(tight);
+    frame();
+    Ink a = ink(0, kH - 80, 160, 80), b = ink(160, kH - 80, 160, 80);
+    ASSERT_GT(a.count, 20);
+    ASSERT_GT(b.count, 20);
+    // Three gaps of 6 closer: the drawn run is that much narrower, as its measured size says.
+    EXPECT_NEAR(a.width() - b.width(), 18, 3);
+    EXPECT_NEAR(wide->getContentSize().width - tight->getContentSize().width, 18, 0.01);
+}
+
 TEST_F(Render, AMissingPictureIsAPlaceholderOfItsSizeAndAPresentOneIsDrawn) {
     writePicture(dir / "red.png", 8, 8, {255, 0, 0, 255});
     auto missing = ImageView::create("nothere.png");

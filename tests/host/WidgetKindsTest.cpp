@@ -94,6 +94,23 @@ TEST(TextMeasure, IsDeterministicAndWrapsInAFixedArea) {
     EXPECT_EQ(t->getContentSize(), Size(30, 48));
 }
 
+TEST(TextMeasure, BitmapFontLetterSpacingGoesBetweenLettersAndIsCloned) {
+    auto t = TextBMFont::create("12345", "fonts/damage.fnt");
+    // Five ASCII glyphs at the nominal size, 10 each.
+    EXPECT_EQ(t->getContentSize(), Size(50, 24));
+    t->setLetterSpacing(-2);
+    EXPECT_EQ(t->getLetterSpacing(), -2);
+    EXPECT_EQ(t->getContentSize(), Size(42, 24)); // four gaps
+    t->setString("7");
+    EXPECT_EQ(t->getContentSize(), Size(10, 24)); // one letter: no gap
+    t->setString("12345");
+    t->setLetterSpacing(std::numeric_limits<float>::quiet_NaN()); // refused: the size stays sound
+    EXPECT_EQ(t->getLetterSpacing(), -2);
+    auto copy = std::static_pointer_cast<TextBMFont>(t->clone());
+    EXPECT_EQ(copy->getLetterSpacing(), -2);
+    EXPECT_EQ(copy->getContentSize(), Size(42, 24));
+}
+
 TEST(TextMeasure, ButtonWithoutPictureTakesItsTitleSize) {
     auto b = Button::create();
     b->setTitleFontSize(20);

@@ -17,6 +17,8 @@
 
 class LoginFlow : public BridgeTest {
 protected:
+    explicit LoginFlow(testserver::Scenario scenario = testserver::Scenario::defaults())
+        : server(std::move(scenario)) {}
     void SetUp() override {
         BridgeTest::SetUp();
         savedHooks = game::hooks;
@@ -43,7 +45,7 @@ protected:
     static std::string runningName() { return testserver::ClientRun::runningName(); }
     template <class T> static std::shared_ptr<T> runningAs() { return testserver::ClientRun::runningAs<T>(); }
 
-    testserver::TestServer server{testserver::Scenario::defaults()};
+    testserver::TestServer server;
     std::unique_ptr<testserver::ClientRun> run;
     game::Hooks savedHooks;
 };

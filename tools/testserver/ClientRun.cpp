@@ -76,12 +76,23 @@ void ClientRun::start() {
 
 bool ClientRun::runUntil(const std::function<bool()>& pred, unsigned maxFrames, std::chrono::milliseconds limit) {
     auto& director = host::Director::getInstance();
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto began = std::chrono::steady_clock::now();
+    const auto deadline = began + limit;
     for (unsigned i = 0; i < maxFrames; ++i) {
         if (pred())
             return true;
-        if (std::chrono::steady_clock::now() >= deadline)
+        auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
             return false;
+        // The client's time-outs count frames, the server answers in real time: on a loaded machine
+        // free-running frames would time out a request the server has not had the processor to
+        // answer. Past a short lead, frames run at most kMaxSpeedup times real time.
+        const double virtualSeconds = i / 60.0;
+        while (virtualSeconds > kFreeLeadSeconds &&
+               virtualSeconds > kMaxSpeedup * std::chrono::duration<double>(now - began).count()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            now = std::chrono::steady_clock::now();
+        }
         director.step(1.0 / 60);
         ++m_frames;
         // Loopback answers arrive on the server's thread: give it the processor now and then.

@@ -31,7 +31,9 @@ public:
 
     // Start-up: switches, display, search paths, bridge, links; the start scene runs.
     void start();
-    // Steps frames of 1/60 s until pred holds; false after maxFrames or the real-time limit.
+    // Steps frames of 1/60 s until pred holds; false after maxFrames or the real-time limit. The
+    // first kFreeLeadSeconds of frames run free, later ones at most kMaxSpeedup times real time.
+    static constexpr double kFreeLeadSeconds = 2, kMaxSpeedup = 60;
     bool runUntil(const std::function<bool()>& pred, unsigned maxFrames = 60 * 600,
                   std::chrono::milliseconds limit = std::chrono::seconds(60));
     bool runUntilScene(const std::string& name, unsigned maxFrames = 60 * 600);

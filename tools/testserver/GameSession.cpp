@@ -70,7 +70,25 @@ static_assert(std::size(kItemDespNames) == ItemDesp::kAllLetters.size());
 
 // The configuration record positions the scenario names (the rest stay 0 or "").
 constexpr size_t kCfgId = 0, kCfgName = 1, kCfgType = 2, kCfgSubType = 3, kCfgIcon = 5, kCfgColor = 15,
-                 kCfgStackMax = 34, kCfgDesp = 36;
+                 kCfgCanPush = 32, kCfgStackMax = 34, kCfgDesp = 36;
+
+// An own item on the wire (cNotifyItemChange), shown to the player; the fields the scenario does
+// not name are 0 or empty.
+ByteArray itemChangeMessage(const OwnItem& item) {
+    ByteArray b = msg(P::cNotifyItemChange);
+    b.writeInt(item.pos).writeInt(item.typeId).writeInt(0).writeInt(0).writeInt(0).writeInt(item.level);
+    b.writeInt(item.number);
+    for (int k = 0; k < 2; ++k)
+        b.writeShort(0).writeShort(0).writeInt64(0).writeShort(0).writeShort(0);
+    b.writeShort(0).writeShort(0).writeShort(0); // upgrades, failures, luck
+    b.writeInt(0);                               // show flags: shown
+    b.writeShort(0).writeShort(0).writeInt64(0).writeInt64(0).writeInt64(0);
+    b.writeInt(0).writeInt(0).writeInt(0).writeInt(0);
+    b.writeString("").writeString("").writeString("");
+    b.writeShort(0).writeInt(0).writeInt(0).writeInt(0).writeInt(0).writeInt(0);
+    b.writeShort(0);
+    return b;
+}
 
 } // namespace
 
@@ -150,13 +168,25 @@ void GameSession::handle(const ByteArray& message, int64_t nowMs, Outbox& out) {
         return pickUpAll(out);
     case P::cReqPushScriptTable: {
         std::string path = b.readString();
-        b.readString(); // the payload: the scripted answer does not depend on it
+        const std::string payload = b.readString(); // the scripted answer does not depend on it
         if (b.isBad())
             return log("dropped malformed cReqPushScriptTable");
         auto it = m_scenario.pushPaths.find(path);
         if (it == m_scenario.pushPaths.end())
-            return log("no scripted push for path " + path.substr(0, 80));
+            return log("no scripted push for path " + path.substr(0, 80) + " " + payload.substr(0, 200));
         return pushScript(&it->second, out);
+    }
+    case P::cReqBagUseItem: {
+        const int32_t pos = b.readInt(), typeId = b.readInt(), count = b.readInt();
+        if (b.isBad())
+            return log("dropped malformed cReqBagUseItem");
+        return log("bag use " + std::to_string(pos) + " " + std::to_string(typeId) + " " + std::to_string(count));
+    }
+    case P::cReqItemPositionExchange: {
+        const int32_t from = b.readInt(), to = b.readInt();
+        if (b.isBad())
+            return log("dropped malformed cReqItemPositionExchange");
+        return log("item move " + std::to_string(from) + " " + std::to_string(to));
     }
     case P::cReqServerScript: {
         std::string text = b.readString();
@@ -272,8 +302,9 @@ void GameSession::sendWorld(Outbox& out) {
     ByteArray cfg = msg(P::cNotifyItemConfigList);
     cfg.writeInt(int32_t(s.itemConfigs.size()));
     for (const ItemConfigEntry& e : s.itemConfigs) {
-        const json fields[] = {e.id, e.name, e.type, e.subType, e.iconId, e.color, e.stackMax, e.desp};
-        const size_t at[] = {kCfgId, kCfgName, kCfgType, kCfgSubType, kCfgIcon, kCfgColor, kCfgStackMax, kCfgDesp};
+        const json fields[] = {e.id, e.name, e.type, e.subType, e.iconId, e.color, e.canPush, e.stackMax, e.desp};
+        const size_t at[] = {kCfgId,    kCfgName,    kCfgType,     kCfgSubType, kCfgIcon,
+                             kCfgColor, kCfgCanPush, kCfgStackMax, kCfgDesp};
         writeRecord(cfg, kItemCfgFormat, [&](size_t pos) -> const json* {
             for (size_t k = 0; k < std::size(at); ++k)
                 if (at[k] == pos)
@@ -556,6 +587,10 @@ void GameSession::pushScript(const std::vector<Push>* pushes, Outbox& out) {
             out.messages.push_back(std::move(end));
             out.close = true;
             return;
+        }
+        if (p.item) {
+            out.messages.push_back(itemChangeMessage(*p.item));
+            continue;
         }
         out.messages.push_back(pushMessage(p, m_scenario.zipAbove));
     }

@@ -51,8 +51,16 @@ Push pushOf(const json& j) {
     get(j, "serverClose", p.serverClose);
     if (auto it = j.find("sessionClosed"); it != j.end())
         p.sessionEnd = it->get<std::string>();
-    if (p.type.empty() && !p.serverClose && !p.sessionEnd)
-        throw std::runtime_error("a push needs a type, serverClose or sessionClosed");
+    if (auto it = j.find("item"); it != j.end()) {
+        OwnItem item;
+        get(*it, "pos", item.pos);
+        get(*it, "typeId", item.typeId);
+        get(*it, "level", item.level);
+        get(*it, "number", item.number);
+        p.item = item;
+    }
+    if (p.type.empty() && !p.serverClose && !p.sessionEnd && !p.item)
+        throw std::runtime_error("a push needs a type, an item, serverClose or sessionClosed");
     return p;
 }
 
@@ -261,6 +269,7 @@ std::optional<Scenario> Scenario::parse(const std::string& text, std::string& er
             get(c, "iconId", e.iconId);
             get(c, "color", e.color);
             get(c, "stackMax", e.stackMax);
+            get(c, "canPush", e.canPush);
             get(c, "desp", e.desp);
             s.itemConfigs.push_back(e);
         }

@@ -82,6 +82,7 @@ struct MapInfo {
 
 struct ItemConfigEntry {
     int id = 0, type = 0, subType = 0, iconId = 0, color = 0, stackMax = 1;
+    int canPush = 0; // 1: offered by the client's better-item box when it arrives
     std::string name, desp;
 };
 
@@ -90,10 +91,17 @@ struct BuffEntry {
     std::string name, desp, icon;
 };
 
-// One scripted push: a server-script message of a type with a JSON body, or the end of the session.
+// An own item at a container position (worn positions below 0), with its enhancement level.
+struct OwnItem {
+    int pos = 0, typeId = 0, level = 0, number = 1;
+};
+
+// One scripted push: a server-script message of a type with a JSON body, an own item arriving
+// (cNotifyItemChange), or the end of the session.
 struct Push {
     std::string type{};
     nlohmann::json body{};
+    std::optional<OwnItem> item{};
     bool serverClose = false;                // cResServerClose, then the connection closes
     std::optional<std::string> sessionEnd{}; // cNotifySessionClosed with this text
 };

@@ -287,6 +287,27 @@ host::ActionPtr qundushu(const Cast& c) {
     return host::Spawn::create({onCaster(c, r), playAt(c.target, {0, 0}, 0, std::move(r1), c.facing.mirrored)});
 }
 
+// The tiger guard: the caster's companion comes first and stands, R plays on the caster (drawn in
+// facing 4), and the tiger breathes fire when R ends.
+host::ActionPtr zhaogou(const Cast& c) {
+    host::ActionPtr r = newSkillAnimateWithFrameData(c.R, 4);
+    if (!r)
+        return nullptr;
+    std::weak_ptr<host::Node> weakCaster = c.caster;
+    auto summon = host::CallFunc::create([weakCaster] {
+        auto rec = instanceOf(weakCaster.lock());
+        if (!rec)
+            return;
+        rec->_dog = Dog::create(rec->name, rec, rec->getEnemy(), rec->direction);
+        rec->_dog->doAction(STATE::STAND);
+    });
+    auto breathe = host::CallFunc::create([weakCaster] {
+        if (auto rec = instanceOf(weakCaster.lock()); rec && rec->_dog)
+            rec->_dog->skill();
+    });
+    return host::Sequence::create({summon, onCaster(c, r), breathe});
+}
+
 struct SkillEntry {
     host::ActionPtr (*play)(const Cast&);
     std::optional<int> facing;
@@ -304,6 +325,7 @@ const std::map<int, SkillEntry>& skillTable() {
         {504, {huofu, 4}},
         {508, {shengjiashu, 4}},
         {503, {qundushu, 4}},
+        {513, {zhaogou, std::nullopt}},
     };
     return table;
 }

@@ -2,14 +2,21 @@
 // avatar resource in an action at the fixed rhythm of FRAME_INDEX, a skill effect with the frame
 // data and sound of skillFrameRate, the run time between two points and the tile conversions.
 #pragma once
+#include "app/NotifyEvent.h"
 #include "core/GameMap.h"
 #include "host/Action.h"
 #include "host/Node.h"
 #include "host/Types.h"
+#include "host/Widget.h"
 
 #include <array>
+#include <deque>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 namespace LayerBattle {
 
@@ -89,8 +96,119 @@ std::optional<core::Tile> pixesPosToLogicPos(float x, float y);
 // (skill id, caster avatar node, target avatar node, facing) gives the action, run on the battle
 // layer that holds both nodes, that plays the skill's effects; nothing for a skill outside the
 // table, without a description, or whose effect animations are missing (the duel then waits).
-// The tiger guard (513) waits for the duel layer's companion and is not in the table yet.
 host::ActionPtr getSkillAction(int skillId, const host::NodePtr& caster, const host::NodePtr& target, int dir);
 bool hasSkillAction(int skillId);
+
+// ---------------------------------------------------------------- the duel replay layer
+
+struct Dog;
+struct Guard;
+
+// One fighter of a duel: its values, head frame, avatar node and action list.
+struct player : std::enable_shared_from_this<player> {
+    std::string name;
+    int job = 0, level = 0, gender = 0;
+    int64_t hp = 100, MaxHp = 100;
+    int clothId = 0, weaponId = 0, wingId = 0;
+    int direction = 0, guardLv = 1, state = 0;
+    host::WidgetPtr headLayout;
+    std::weak_ptr<player> enemy;
+    std::deque<nlohmann::json> seq;
+    host::NodePtr _avatar;
+    std::shared_ptr<Guard> _guard;
+    std::shared_ptr<Dog> _dog;
+
+    static std::shared_ptr<player> create(const nlohmann::json& data = nlohmann::json::object(),
+                                          const host::WidgetPtr& head = nullptr);
+    void ctor(const nlohmann::json& data, const host::WidgetPtr& head = nullptr);
+    void bindHeadLayout(const host::WidgetPtr& head);
+    void subHp(int64_t d);
+    bool isDie() const { return hp <= 0; }
+    void updateCloth(std::optional<int> action, std::optional<int> next = std::nullopt);
+    void updateWeapon(std::optional<int> action, std::optional<int> next = std::nullopt);
+    void updateWing(std::optional<int> action, std::optional<int> next = std::nullopt);
+    void useSkill(int skill, int64_t damage);
+    void walk(core::Tile tile);
+    void run(core::Tile tile);
+    void attack(std::optional<int> next);
+    void skill();
+    void die();
+    void beizhan();
+    void stand(std::optional<core::Tile> tile = std::nullopt);
+    void addEnemy(const std::shared_ptr<player>& other) { enemy = other; }
+    std::shared_ptr<player> getEnemy() const { return enemy.lock(); }
+    void callGuard(const std::string& guardName, std::optional<core::Tile> pos = std::nullopt);
+    // Plays the list (a given one replaces the fighter's) entry by entry.
+    void playActionSequence(std::optional<nlohmann::json> list = std::nullopt);
+    host::NodePtr getAvatar();
+
+private:
+    void next(double seconds);
+    // Runs (or walks, `slower` times as long) to the tile, then the next entry.
+    void moveOn(core::Tile tile, int action, double slower);
+    void updateLayer(const char* layer, int kind, int id, std::optional<int> action, std::optional<int> nextAction);
+};
+
+// The fighter of the avatar node (its field Instance), or nothing.
+std::shared_ptr<player> instanceOf(const host::NodePtr& avatar);
+
+// The tiger companion: a node named by its owner's name followed by "dog" in the battle layer.
+struct Dog {
+    std::string name;
+    std::weak_ptr<player> owner, enemy;
+    int dir = 4;
+    host::NodePtr node;
+    static std::shared_ptr<Dog> create(const std::string& name, const std::shared_ptr<player>& owner,
+                                       const std::shared_ptr<player>& enemy, int dir);
+    void doAction(int state);
+    void skill();
+};
+
+// The guard: the owner's summoned fighter of its guard level.
+struct Guard {
+    struct Level {
+        std::string name;
+        int id = 0, weapon = 0, cloth = 0;
+    };
+    // Levels 1 to 10.
+    static const std::array<Level, 10>& guardConfig();
+    std::string name;
+    std::weak_ptr<player> owner, enemy;
+    int dir = 4, guardLv = 1;
+    host::NodePtr node;
+    static std::shared_ptr<Guard> create(const std::string& name, const std::shared_ptr<player>& owner,
+                                         const std::shared_ptr<player>& enemy, int dir, int guardLv);
+    void guardAction(int state, std::optional<core::Tile> pos = std::nullopt);
+};
+
+// The head icons at (job - 100) * 2 + (gender - 199), counted from 1: warrior, wizard, Taoist, male
+// then female.
+inline constexpr std::array<std::string_view, 6> head_key{"head_mzs", "head_fzs", "head_mfs",
+                                                          "head_ffs", "head_mds", "head_fds"};
+// The head icon of a job and gender, or nothing outside the table.
+std::optional<std::string> headIcon(int job, int gender);
+
+inline constexpr float kMapSide = 2605; // 512 x 5 + 45
+inline constexpr const char* kDuelAtlas = "uipic/MenPaiLayer";
+
+// Builds the layer root (hidden) with its map image and follows the duel and map-change events.
+host::NodePtr init();
+void msgHandler(const NotifyEvent& event);
+void showBattle(const NotifyEvent& event);
+void initLayerView(const NotifyEvent& event);
+void battlePerformance(const NotifyEvent& event);
+void renderMap();
+void showResult(std::optional<nlohmann::json> data = std::nullopt);
+void exitBattle(bool noSend = false);
+
+// What the duel shows now (tests and the result panel).
+struct DuelView {
+    host::WidgetPtr root, layout;
+    host::NodePtr battleLayer;
+    std::shared_ptr<player> mine, other;
+    nlohmann::json battleResult;
+    std::optional<int> chosenCard;
+};
+DuelView duelView();
 
 } // namespace LayerBattle

@@ -6,6 +6,7 @@
 #include "app/PlatformTool.h"
 #include "app/init.h"
 #include "app/layers/LayerAlert.h"
+#include "app/panels/PanelMenu.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/zuvek/api.h"
@@ -61,7 +62,7 @@ const PanelRegistry& panel_all() {
         {"panel_guanchuan", row("PanelGuanChuan", 1083, 640, kRes)},
         {"main_xilian", row("PanelXiLian", 934, 599, kRes | kNoCache | kCloseCall | kBtnClose)},
         {"panel_npctalkc", row("PanelTalkNpcc", 960, 500, kNoCache | kBtnClose)},
-        {"panel_menu", row("PanelMenu", 960, 500, kRes)},
+        {"panel_menu", row("PanelMenu", 960, 500, kRes).screen(makePanel<PanelMenu>)},
         {"main_compose", row("PanelCompose", 945, 610, kRes | kNoCache | kBtnClose)},
         {"menu_recycle", row("PanelRecycle", 642, 687, kRes | kNoCache | kCloseCall | kBtnClose, 1400, 510, 998)},
         {"main_achieve", row("PanelAchieve", 790, 607, kRes | kNoCache | kCloseCall | kBtnClose)},

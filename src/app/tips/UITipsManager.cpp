@@ -1,16 +1,21 @@
 #include "app/tips/UITipsManager.h"
 
 #include "app/Notify.h"
+#include "app/tips/TipsAchieveComplete.h"
 #include "app/tips/TipsAddFriend.h"
 #include "app/tips/TipsAlert.h"
 #include "app/tips/TipsConfirm.h"
 #include "app/tips/TipsCreateGuild.h"
+#include "app/tips/TipsDefendResult.h"
 #include "app/tips/TipsEnemyTrack.h"
+#include "app/tips/TipsFly.h"
 #include "app/tips/TipsFriendOperate.h"
 #include "app/tips/TipsGotCallFriend.h"
 #include "app/tips/TipsGuildMember.h"
+#include "app/tips/TipsQuickBuy.h"
 #include "app/tips/TipsRevenge.h"
 #include "app/tips/TipsSendCallFriend.h"
+#include "app/tips/TipsUseItem.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/util/Encoding.h"
 #include "app/zuvek/NetClient.h"
@@ -39,16 +44,16 @@ std::map<std::string, TipsRow>& rows() {
         {"revenge", {"TipsRevenge", "TipsRevenge", false, make<TipsRevenge>()}},
         {"enemytrack", {"TipsEnemyTrack", "TipsEnemyTrack", false, make<TipsEnemyTrack>()}},
         {"friendOperate", {"TipsFriendOperate", "TipsPlayerOperate", false, make<TipsFriendOperate>()}},
-        {"useItem", {"TipsUseItem", "TipsUseItem", false, {}}},
+        {"useItem", {"TipsUseItem", "TipsUseItem", false, make<TipsUseItem>()}},
         {"createGuild", {"TipsCreateGuild", "TipsCreateGuild", false, make<TipsCreateGuild>()}},
         {"guildMember", {"TipsGuildMember", "TipsGuildMember", false, make<TipsGuildMember>()}},
-        {"quickBuy", {"TipsQuickBuy", "TipsQuickBuy", false, {}}},
+        {"quickBuy", {"TipsQuickBuy", "TipsQuickBuy", false, make<TipsQuickBuy>()}},
         {"kingcity", {"TipsKingCityStamp", "TipsKingCityStamp", false, {}}},
         {"compose", {"TipsCompose", "TipsCompose", false, {}}},
         {"welcome", {"TipsWelcome", "TipsWelcome", false, {}}},
-        {"taskFly", {"TipsFly", "TipsFly", false, {}}},
-        {"achieveComplete", {"TipsAchieveComplete", "TipsAchieveComplete", true, {}}},
-        {"defendResult", {"TipsDefendResult", "TipsDefendResult", false, {}}},
+        {"taskFly", {"TipsFly", "TipsFly", false, make<TipsFly>()}},
+        {"achieveComplete", {"TipsAchieveComplete", "TipsAchieveComplete", true, make<TipsAchieveComplete>()}},
+        {"defendResult", {"TipsDefendResult", "TipsDefendResult", false, make<TipsDefendResult>()}},
         {"funOpen", {"TipsOpenFun", "TipsOpenFun", false, {}}},
     };
     return table;

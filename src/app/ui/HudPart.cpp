@@ -64,4 +64,17 @@ std::optional<int64_t> integer(const nlohmann::json& obj, std::string_view key) 
     return util::jsonInteger(*it);
 }
 
+std::string textOf(const nlohmann::json& obj, std::string_view key) {
+    if (!obj.is_object())
+        return "";
+    auto it = obj.find(key);
+    if (it == obj.end())
+        return "";
+    if (it->is_string())
+        return it->get<std::string>();
+    if (it->is_number())
+        return util::numberText(it->get<double>());
+    return "";
+}
+
 } // namespace HudPart

@@ -46,5 +46,7 @@ std::optional<nlohmann::json> pushOfType(const NotifyEvent& e, std::string_view 
 std::optional<nlohmann::json> pushBody(const NotifyEvent& e);
 // A whole number from data (integer, fraction cut, or numeric text), or nothing.
 std::optional<int64_t> integer(const nlohmann::json& obj, std::string_view key);
+// A text field as it stands, a number as its text; "" for anything else.
+std::string textOf(const nlohmann::json& obj, std::string_view key);
 
 } // namespace HudPart

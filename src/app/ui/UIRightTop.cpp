@@ -265,17 +265,6 @@ host::TextPtr makeLabel(const std::string& text, host::Color3B colour, host::Vec
     return util::newUILabel(lp);
 }
 
-std::string timeText(const nlohmann::json& j, const char* key) {
-    auto it = j.find(key);
-    if (it == j.end())
-        return "";
-    if (it->is_string())
-        return it->get<std::string>();
-    if (it->is_number())
-        return util::numberText(it->get<double>());
-    return "";
-}
-
 } // namespace
 
 std::optional<int> modeOfIndex(int index) {
@@ -302,8 +291,8 @@ void serverStartDay(const std::string& data) {
     NetClient.mergeDay = num("mergeDay").value_or(0);
     NetClient.mergeTimes = num("mergeTimes").value_or(0);
     NetClient.isGM = num("isGM").value_or(0);
-    NetClient.server_start_time = timeText(*j, "server_start_time");
-    NetClient.server_merge_time = timeText(*j, "server_merge_time");
+    NetClient.server_start_time = HudPart::textOf(*j, "server_start_time");
+    NetClient.server_merge_time = HudPart::textOf(*j, "server_merge_time");
     if (!NetClient.serverTime)
         return;
     auto id = host::Director::getInstance().getScheduler().schedule(

@@ -93,6 +93,8 @@ void UISceneGameObject::loadModule() {
     };
     for (const auto& [id, name] : bindings)
         se.registerEvent(id, name);
+    registerTouchCallbacks();
+    loadEffects();
 }
 
 void UISceneGameObject::unloadModule() {
@@ -108,6 +110,8 @@ void UISceneGameObject::unloadModule() {
           core::SCRIPTEVENT_AFTER_ADD_NET_GHOST, core::SCRIPTEVENT_SELECT_SOME_ONE, core::SCRIPTEVENT_MAP_MEET,
           core::SCRIPTEVENT_MAP_BYE, core::SCRIPTEVENT_MAINROLE_AUTOMOVE})
         se.unregisterEvent(id);
+    unregisterTouchCallbacks();
+    unloadEffects();
     initVar();
 }
 
@@ -208,7 +212,7 @@ void UISceneGameObject::subscribeListeners() {
         .addEventListener(std::string(Notify::EVENT_HANDLE_CHG_AVA),
                           [](const NotifyEvent& e) { scenemodules::call("UISceneGame", "handleAutoChangeAim", e); })
         .addEventListener(std::string(Notify::EVENT_PUSH_PANEL_DATA),
-                          [](const NotifyEvent& e) { scenemodules::call("UISceneGame", "handlePanelData", e); })
+                          [this](const NotifyEvent& e) { handlePanelData(e); })
         .addEventListener(std::string(Notify::EVENT_SOCKET_ERROR), [this](const NotifyEvent& e) { onSocketError(&e); })
         .addEventListener(std::string(Notify::EVENT_START_PROGRESS),
                           [this](const NotifyEvent& e) { onShowProgressbar(e); })

@@ -1,7 +1,8 @@
 // The in-game scene controller: builds the main screen when the native game scene is entered and
 // tears it down when it is left, runs the frame loop, watches the connection and reconnects,
 // draws the target frames and boss bars, answers the native core's actor callbacks and shows the
-// automatic-action badges and bars. Its engine callbacks are registered by name at module load.
+// automatic-action badges and bars, the damage numbers and the short scene effects. Its engine
+// callbacks are registered by name at module load.
 #pragma once
 #include "app/NotifyEvent.h"
 #include "host/Scene.h"
@@ -9,9 +10,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class LayerPanel;
@@ -21,7 +24,8 @@ class PixesGhost;
 }
 namespace mainrole {
 struct MainRoleState;
-}
+struct AimGhost;
+} // namespace mainrole
 
 // The main role as the scene uses it, until its module installs every operation. An empty link
 // does nothing (a query reads as none).
@@ -33,6 +37,13 @@ struct SceneMainRoleLinks {
     std::function<double(int64_t ghostId)> getGhostDistance; // tiles, -1 without the ghost
     std::function<void(const std::string& mapId, int x, int y, int flag)> startAutoMoveToMap;
     std::function<mainrole::MainRoleState*()> state; // the flags the scene reads and writes
+    // What a tap on the map asks of the main role.
+    std::function<void(std::optional<int> skill)> quickAttack;
+    std::function<void(int skill)> startCastSkill;
+    std::function<int()> checkDefaultSkillAttack;
+    std::function<void(int skill, int64_t x, int64_t y)> pushGridSkillWait;
+    std::function<void()> stopAutoFight;
+    std::function<void()> stopAutoDart;
 };
 
 class UISceneGameObject {
@@ -44,6 +55,8 @@ public:
     static constexpr int kPongTag = 0x5353; // cResPing's watchdog
     static constexpr int kBlinkTag = 0x5354;
     static constexpr int kStepTag = 0x5355;
+    static constexpr int kOfflineTag = 0x5360; // the offline-play countdown
+    static constexpr int kShakeTag = 0x5356;
 
     // --- the main screen, reached by other modules through these fields
     host::WidgetPtr m_ltPartUI, m_rtPartUI, m_rbPartUI, m_lcPartUI, m_lbPartUI, m_tcPartUI, m_cbPartUI, InfoPart,
@@ -84,6 +97,7 @@ public:
         host::NodePtr autoActionWidget, autoActionSprite;
         std::optional<int> curAcitonId;
         host::NodePtr cruiseProgressMainBg, imgTaskTips, directFlyWidget;
+        std::optional<nlohmann::json> directFlyId; // the fly id of the last offer
     };
     const State& record() const { return m_st; }
     State& record() { return m_st; }
@@ -151,7 +165,78 @@ public:
     void showTaskTips(const NotifyEvent& event);
     void onKeyboard(const NotifyEvent*) {}
 
+    // --- map touch and target choice (screen points; map points are in the destination layer)
+    // True when a ghost under the point took the tap.
+    bool handleGhostsTouched(host::Vec2 screen);
+    void handleGridSkillTouched(host::Vec2 screen);
+    void startAutoMoveToPos(host::Vec2 screen);
+    // EVENT_MAP_TOUCHED with `pos` {x, y}: a walk there and a click marker.
+    void handleMapTouched(const NotifyEvent& event);
+    void addClickAnim(host::Vec2 mapPoint);
+    void findingTouchStart(host::Vec2 screen);
+    void findingTouchMove(host::Vec2 screen);
+    void findingTouchEnd(host::Vec2 screen);
+    // EVENT_HANDLE_CHG_AVA with an optional `targetType`: the next nearby target of that kind.
+    void handleAutoChangeAim(const NotifyEvent& event);
+    // The screen point of the centre of the character's tile, or nothing.
+    std::optional<host::Vec2> get_mainrole_pixespos() const;
+    // The attackable monsters or players near the character, best first: nearer, then lower HP,
+    // then lower id; one on the character's own tile after every other. Empty for other kinds.
+    static std::vector<mainrole::AimGhost> getAimGhosts(int kind, int attackMode);
+    // The engine's hit-test questions about the two statues drawn by shape.
+    static bool check_touch_pos(int64_t kind, int64_t cloth);
+    static bool handleTouchPixels(int64_t cloth, double x, double y);
+    static constexpr size_t kMaxClickMarkers = 3;
+
+    // --- server pushes that belong to no screen
+    void handlePanelData(const NotifyEvent& event);
+    // Fills the boss box's six drop slots from the decoded push record.
+    void setBossDropShow(const nlohmann::json& data);
+    static constexpr double kOfflineSeconds = 60;
+    // --- damage numbers and scene effects
+    // The number kinds of show_hp_mp_change.
+    enum DamageEffectKind : int {
+        DAMAGE_EFFECT_DAMAGE = 0,
+        DAMAGE_EFFECT_QIEGE = 1,
+        DAMAGE_EFFECT_BAOJI = 2,
+        DAMAGE_EFFECT_REALHURT = 3,
+        DAMAGE_EFFECT_PARRY = 4,
+        DAMAGE_EFFECT_MISS = 5,
+        DAMAGE_EFFECT_FANTAN = 6,
+        DAMAGE_EFFECT_HUIFU = 7,
+        DAMAGE_EFFECT_HUIFUPERCENT = 8,
+        DAMAGE_EFFECT_XIXUE = 9,
+        DAMAGE_EFFECT_MABI = 10,
+        DAMAGE_EFFECT_GLOVE = 11,
+        DAMAGE_EFFECT_FATE_SWORD = 12,
+        DAMAGE_EFFECT_SELF_DAMAGE = 13,
+    };
+    // How one kind of number looks and moves.
+    struct DamageEffect {
+        std::optional<int> titleEffect; // effect id of group EFFECT
+        std::string titlePicture;       // texture file; "" none
+        std::string font;               // bitmap font; "": no number, only the title
+        float diff = 0;                 // the title's right edge inside the label
+        float scale = 1;
+        host::Vec2 start, motion; // pixels from the sprite's position; travelled in the rise
+    };
+    using DamageEffectMap = std::map<int, DamageEffect>;
+    static const DamageEffectMap& PlayerDamageEffectMap(); // players and the own character
+    static const DamageEffectMap& MonsterDamageEffectMap();
+    // The picture stem of a buff that flies to the buff button, or nothing.
+    static std::optional<std::string_view> buffStem(int64_t buffId);
+    // The hidden wait of a floating number in seconds: the native delay / 1500, held within 0 and 5.
+    static double floatDelay(double delay);
+
+    void show_hp_mp_change(int64_t id, int64_t hp, int64_t mp, double delay, int64_t kind);
+    void handleBuffGotAnimation(const NotifyEvent* event);
+    void handleTaskFly(const NotifyEvent* event);
+    void onShakeScene(const NotifyEvent* event = nullptr);
+
 private:
+    void registerTouchCallbacks();
+    static void unregisterTouchCallbacks();
+    bool selectable(int64_t id) const;
     void runBuildChain();
     void buildPart(host::WidgetPtr& field, const char* layout, const char* module, int z);
     void buildLayer(host::NodePtr& field, const char* module, int z);
@@ -160,6 +245,8 @@ private:
     void subscribeListeners();
     void clearFields();
     void startBossStepping();
+    void loadEffects();
+    void unloadEffects();
     host::NodePtr overlay();
     State m_st;
 };
