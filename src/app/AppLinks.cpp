@@ -19,6 +19,7 @@
 #include "app/scenes/SceneKuaFu.h"
 #include "app/scenes/SceneStart.h"
 #include "app/tips/UITipsManager.h"
+#include "app/ui/HudTargetLinks.h"
 #include "app/ui/UICenterBottom.h"
 #include "app/ui/UIExtendModel.h"
 #include "app/ui/UIFuncPreview.h"
@@ -27,6 +28,7 @@
 #include "app/ui/UIPixesGhost.h"
 #include "app/ui/UIQuickSuccession.h"
 #include "app/ui/UIRedDot.h"
+#include "app/ui/UIRightBottom.h"
 #include "app/ui/UIRightTop.h"
 #include "app/ui/UITips.h"
 #include "app/ui/UITopCenter.h"
@@ -438,6 +440,16 @@ void bindSceneGameLinks() {
     r.get_mainrole_pixespos = [] { return UISceneGame.get_mainrole_pixespos(); };
 }
 
+// The HUD's target choice: the game scene's candidates, the ghost manager's selection, the main
+// role's attack.
+void bindHudTargetLinks() {
+    HudTarget::links.getAimGhosts = [](int kind, int attackMode) {
+        return UISceneGameObject::getAimGhosts(kind, attackMode);
+    };
+    HudTarget::links.selectSomeOne = [](int64_t id) { core::GhostManager::getInstance().selectGhost(id); };
+    HudTarget::links.quickAttack = [](std::optional<int> skill) { MainRole.quickAttack(skill); };
+}
+
 // The main-screen parts and layers the game scene finds by name.
 void bindSceneModules() {
     using scenemodules::Module;
@@ -450,6 +462,10 @@ void bindSceneModules() {
     leftTop.ops["update"] = [](const NotifyEvent&) { UILeftTop::update(); };
     scenemodules::define("UILeftTop", std::move(leftTop));
     scenemodules::define("UIRightTop", part(&UIRightTop::init_ui));
+    Module rightBottom = part(&UIRightBottom::init_ui);
+    rightBottom.ops["update"] = [](const NotifyEvent&) { UIRightBottom::update(); };
+    rightBottom.ops["updatepos"] = [](const NotifyEvent&) { UIRightBottom::updatepos(); };
+    scenemodules::define("UIRightBottom", std::move(rightBottom));
     Module topCentre = part(&UITopCenter::init_ui);
     topCentre.ops["showProgressBar"] = [](const NotifyEvent& e) { UITopCenter::showProgressBar(e); };
     topCentre.ops["hideProgressBar"] = [](const NotifyEvent&) { UITopCenter::hideProgressBar(); };
@@ -545,6 +561,7 @@ void bindAppLinks() {
     bindUtilServices();
     bindMainRoleLinks();
     bindSceneGameLinks();
+    bindHudTargetLinks();
     bindSceneModules();
 }
 
@@ -670,6 +687,9 @@ std::vector<std::string> emptyLinkSlots(const StartupHooks& startup) {
                              LINK_SLOT(SM, startCastSkill), LINK_SLOT(SM, checkDefaultSkillAttack),
                              LINK_SLOT(SM, pushGridSkillWait), LINK_SLOT(SM, stopAutoFight),
                              LINK_SLOT(SM, stopAutoDart)});
+    using HT = HudTarget::Links;
+    addEmptySlots(out, "HudTarget::links", HudTarget::links,
+                  std::array{LINK_SLOT(HT, getAimGhosts), LINK_SLOT(HT, selectSomeOne), LINK_SLOT(HT, quickAttack)});
     return out;
 }
 

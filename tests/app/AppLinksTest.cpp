@@ -9,6 +9,7 @@
 #include "app/Notify.h"
 #include "app/config/ItemConfig.h"
 #include "app/init.h"
+#include "app/ui/HudTargetLinks.h"
 #include "app/util/Link.h"
 #include "app/util/Services.h"
 #include "app/zuvek/api.h"
@@ -107,6 +108,14 @@ TEST_F(AppLinksTest, DisplaySettingsReachTheGhostsOnTheMap) {
     EXPECT_FALSE(core::GhostManager::getInstance().isHideEffects());
     EXPECT_FALSE(actor(1)->isHideEffect());
     EXPECT_FALSE(actor(2)->isHideFigure());
+}
+
+TEST_F(AppLinksTest, TheHudSelectsItsTargetThroughTheGhostManager) {
+    HudTarget::selectSomeOne(2);
+    EXPECT_EQ(core::GhostManager::getInstance().getSelectedID(), 2);
+    HudTarget::selectSomeOne(0);
+    EXPECT_EQ(core::GhostManager::getInstance().getSelectedID(), 0);
+    EXPECT_TRUE(HudTarget::links.quickAttack);
 }
 
 TEST_F(AppLinksTest, AGuildLinkAppliesThroughTheNetworkClient) {

@@ -7,6 +7,7 @@
 #include "app/PlatformTool.h"
 #include "app/UserConfig.h"
 #include "app/init.h"
+#include "app/ui/HudTargetLinks.h"
 #include "app/util/Services.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
@@ -66,6 +67,8 @@ protected:
         UserConfig::ghosts = {};
         GameEvent::links = {};
         util::resetServices();
+        savedTarget = HudTarget::links;
+        HudTarget::links = {};
 
         startup = hostStartupHooks();
         startup.bindPlatform();
@@ -79,6 +82,7 @@ protected:
         UserConfig::ghosts = saved.ghosts;
         GameEvent::links = saved.event;
         util::services() = saved.services;
+        HudTarget::links = savedTarget;
     }
     struct Saved {
         appinit::Hooks init;
@@ -89,6 +93,7 @@ protected:
         GameEvent::Links event;
         util::Services services;
     } saved;
+    HudTarget::Links savedTarget;
     StartupHooks startup;
 };
 
@@ -128,7 +133,7 @@ TEST_F(LinkSlots, StartUpLogsOneLinePerStructWithEmptySlots) {
 
 TEST_F(LinkSlots, TheGameSceneFindsEveryBuiltPartAndLayerByName) {
     // The names whose modules are not built yet; a built one missing here is not wired.
-    const std::vector<std::string> unbuilt = {"UIRightBottom", "UILeftCenter", "UILeftBottom", "LayerVoice"};
+    const std::vector<std::string> unbuilt = {"UILeftCenter", "UILeftBottom", "LayerVoice"};
     std::vector<std::string> missing = scenemodules::undefinedNames();
     std::sort(missing.begin(), missing.end());
     std::vector<std::string> expected = unbuilt;

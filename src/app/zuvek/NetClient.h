@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <span>
@@ -333,6 +334,8 @@ struct NetSession {
     std::map<int32_t, int64_t> mSkillCDTime, mPublicCDTime;
     // Game-clock time of the skill request's last random step (a target on the role's own tile).
     std::optional<int64_t> mLastRandMoveTime;
+    // Skills whose box on the skill wheel shows a cool-down; only the wheel sets and clears them.
+    std::set<int32_t> m_skillCD;
     std::map<int32_t, ShortCut> mShortCut;
 
     // --- combat, buffs and relive

@@ -6,9 +6,13 @@
 #include "app/layers/LayerAlert.h"
 #include "app/layers/LayerLoading.h"
 #include "app/tips/UITipsManager.h"
+#include "app/ui/UIBasicFunc.h"
+#include "app/ui/UIBottomTipManager.h"
 #include "app/ui/UIInfoPart.h"
 #include "app/ui/UINewsManager.h"
+#include "app/ui/UIRightBottom.h"
 #include "app/ui/UIScrollFight.h"
+#include "app/ui/UISkillModel.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
 #include "app/zuvek/scenes/login.h"
@@ -47,6 +51,18 @@ void resetInfoPart() {
 void resetNewsManager() {
     UINewsManager::reset();
 }
+void resetRightBottom() {
+    UIRightBottom::reset();
+}
+void resetSkillModel() {
+    UISkillModel::reset();
+}
+void resetBasicFunc() {
+    UIBasicFunc::reset();
+}
+void resetBottomTipManager() {
+    UIBottomTipManager::reset();
+}
 void resetLayerAlert() {
     LayerAlert::state() = LayerAlert::State{};
 }
@@ -73,15 +89,15 @@ constexpr ReloadEntry kList[] = {
     {"src/app/ui/UILeftTop", nullptr},
     {"src/app/ui/UILeftBottom", nullptr},
     {"src/app/ui/UILeftCenter", nullptr},
-    {"src/app/ui/UIRightBottom", nullptr},
+    {"src/app/ui/UIRightBottom", resetRightBottom},
     {"src/app/ui/UIRightTop", nullptr},
     {"src/app/ui/UITopCenter", nullptr},
     {"src/app/ui/UIAnimation", noModuleState},
     {"src/app/ui/UIInfoPart", resetInfoPart},
     {"src/app/ui/UIAttackModel", nullptr},
-    {"src/app/ui/UISkillModel", nullptr},
+    {"src/app/ui/UISkillModel", resetSkillModel},
     {"src/app/ui/UIPropModel", nullptr},
-    {"src/app/ui/UIBasicFunc", nullptr},
+    {"src/app/ui/UIBasicFunc", resetBasicFunc},
     {"src/app/ui/UIMiniMap", nullptr},
     {"src/app/ui/UITaskModel", nullptr},
     {"src/app/ui/UIUsageTip", nullptr},
@@ -96,7 +112,7 @@ constexpr ReloadEntry kList[] = {
     {"src/app/ui/UIPixesGhost", noModuleState},
     {"src/app/ui/UIItem", nullptr},
     {"src/app/ui/UIList", noModuleState},
-    {"src/app/ui/UIBottomTipManager", nullptr},
+    {"src/app/ui/UIBottomTipManager", resetBottomTipManager},
     {"src/app/ui/UIRichLabel", noModuleState},
     {"src/app/ui/AlertCheckbox", noModuleState},
     {"src/app/ui/UILoadingBar", noModuleState},
