@@ -17,6 +17,7 @@
 #include "app/scenes/SceneHotUpdate.h"
 #include "app/scenes/SceneStart.h"
 #include "app/tips/UITipsManager.h"
+#include "app/ui/HudTargetLinks.h"
 #include "app/ui/UICenterBottom.h"
 #include "app/ui/UIExtendModel.h"
 #include "app/ui/UIFuncPreview.h"
@@ -412,6 +413,12 @@ void bindSceneGameLinks() {
     };
 }
 
+// The HUD's target choice; the candidate list (the game scene's getAimGhosts) is not built yet.
+void bindHudTargetLinks() {
+    HudTarget::links.selectSomeOne = [](int64_t id) { core::GhostManager::getInstance().selectGhost(id); };
+    HudTarget::links.quickAttack = [](std::optional<int> skill) { MainRole.quickAttack(skill); };
+}
+
 // The main-screen parts and layers the game scene finds by name.
 void bindSceneModules() {
     using scenemodules::Module;
@@ -497,6 +504,7 @@ void bindAppLinks() {
     bindUtilServices();
     bindMainRoleLinks();
     bindSceneGameLinks();
+    bindHudTargetLinks();
     bindSceneModules();
 }
 
@@ -617,6 +625,9 @@ std::vector<std::string> emptyLinkSlots(const StartupHooks& startup) {
                   std::array{LINK_SLOT(SM, update), LINK_SLOT(SM, initVar), LINK_SLOT(SM, getAimGhostID),
                              LINK_SLOT(SM, setAimGhostID), LINK_SLOT(SM, getGhostDistance),
                              LINK_SLOT(SM, startAutoMoveToMap), LINK_SLOT(SM, state)});
+    using HT = HudTarget::Links;
+    addEmptySlots(out, "HudTarget::links", HudTarget::links,
+                  std::array{LINK_SLOT(HT, getAimGhosts), LINK_SLOT(HT, selectSomeOne), LINK_SLOT(HT, quickAttack)});
     return out;
 }
 

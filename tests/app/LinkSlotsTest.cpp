@@ -58,9 +58,11 @@ const std::set<std::string> kAllowedEmpty = {
     "LayerRocker::links.findingTouchEnd",
     "LayerRocker::links.get_mainrole_pixespos",
     "LayerRocker::links.hitTestCall",
+    // The HUD's candidate targets come from the game scene's getAimGhosts, not built yet.
+    "HudTarget::links.getAimGhosts",
 };
 // Lower this with the list; never raise it (but for a new struct of slots whose modules are not built).
-constexpr size_t kMaxAllowedEmpty = 30;
+constexpr size_t kMaxAllowedEmpty = 31;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {
@@ -126,7 +128,7 @@ TEST_F(LinkSlots, StartUpLogsOneLinePerStructWithEmptySlots) {
     host::LogSink old = host::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
     logEmptyLinkSlots(startup);
     host::setLogSink(old);
-    ASSERT_EQ(lines.size(), 9u); // the structs with an empty slot
+    ASSERT_EQ(lines.size(), 10u); // the structs with an empty slot
     EXPECT_EQ(lines[0], "links empty: StartupHooks: bindScheduler, runApp, openView");
     EXPECT_EQ(lines[5], "links empty: UserConfig::ghosts: mainRoleAvatar");
     size_t named = 0;
