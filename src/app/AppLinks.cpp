@@ -14,6 +14,7 @@
 #include "app/layers/LayerRockerRunning.h"
 #include "app/layers/LayerTips.h"
 #include "app/layers/LayerTouch.h"
+#include "app/layers/LayerVoice.h"
 #include "app/scenes/SceneHotUpdate.h"
 #include "app/scenes/SceneStart.h"
 #include "app/tips/UITipsManager.h"
@@ -22,6 +23,8 @@
 #include "app/ui/UIExtendModel.h"
 #include "app/ui/UIFuncPreview.h"
 #include "app/ui/UIInfoPart.h"
+#include "app/ui/UILeftBottom.h"
+#include "app/ui/UILeftCenter.h"
 #include "app/ui/UILeftTop.h"
 #include "app/ui/UIPixesGhost.h"
 #include "app/ui/UIRightTop.h"
@@ -56,6 +59,7 @@
 #include "host/Guard.h"
 #include "host/Layer.h"
 #include "host/Log.h"
+#include "host/VoiceService.h"
 
 #include <algorithm>
 #include <array>
@@ -132,6 +136,7 @@ void bindNetClientLinks() {
                      std::function<void(int)> onButton) { util::showAlert(title, text, buttons, std::move(onButton)); };
     l.resetLeftTopTick = [] { UILeftTop::resetTick(); };
     l.bagButtonPoint = [] { return UICenterBottom::bagFullPoint(); };
+    l.setPrivatePlayerName = [](const std::string& name) { UILeftBottom::setPrivatePlayerName(name); };
 }
 
 // The shared utilities' calls that the network client's item mirror answers.
@@ -172,6 +177,13 @@ void bindPlatformLinks() {
     l.pushScriptTable = [](const std::string& path, const std::string& payload) {
         NetClient.PushScriptTable(path, payload);
     };
+    // The voice layer hears the host's voice-message service through the global entries.
+    l.voiceCallback = [](const nlohmann::json& record) { LayerVoice::voiceCallback(record); };
+    l.onPlayVoiceFinish = [](const std::string& result) { LayerVoice::onPlayVoiceFinish(result); };
+    host::VoiceService::getInstance().setPlayFinishReport([](const std::string& flag) { onPlayVoiceFinish(flag); });
+    host::VoiceService::getInstance().setRecordReports(
+        [](const std::string& path, int64_t ms, const std::string& extra) { onStopRecord(path, ms, extra); },
+        [](const std::string& url, const std::string& extra) { onVoiceUploadSucc(url, extra); });
 }
 
 void bindUserConfigGhosts() {
@@ -406,6 +418,8 @@ void bindSceneGameLinks() {
              }});
     };
     // The sticks' view of the armed tile skill; clearing tells the HUD as disarming does.
+    // Touches on the chat box are the box's, not the sticks'.
+    LayerRocker::links.hitTestCall = [](host::Vec2 p) { return UILeftBottom::hitTestCall(p); };
     LayerRocker::links.gridSkillArmed = [] { return NetClient.mSelectGridSkill.has_value(); };
     LayerRocker::links.clearGridSkill = [] {
         NetClient.mSelectGridSkill.reset();
@@ -436,6 +450,15 @@ void bindSceneModules() {
     topCentre.ops["hideProgressBar"] = [](const NotifyEvent&) { UITopCenter::hideProgressBar(); };
     scenemodules::define("UITopCenter", std::move(topCentre));
     scenemodules::define("UICenterBottom", part(&UICenterBottom::init_ui));
+    Module leftBottom = part(&UILeftBottom::init_ui);
+    leftBottom.ops["setPrivatePlayerName"] = [](const NotifyEvent& e) {
+        UILeftBottom::setPrivatePlayerName(e.get<std::string>("name"));
+    };
+    scenemodules::define("UILeftBottom", std::move(leftBottom));
+    Module leftCentre = part(&UILeftCenter::init_ui);
+    leftCentre.ops["playerAmj"] = [](const NotifyEvent&) { UILeftCenter::playerAmj(); };
+    leftCentre.ops["sssssssssss"] = [](const NotifyEvent&) { UILeftCenter::sssssssssss(); };
+    scenemodules::define("UILeftCenter", std::move(leftCentre));
     scenemodules::define("UIInfoPart", part(&UIInfoPart::init_ui));
     scenemodules::define("UIWanfaTips", part(&UIWanfaTips::init_ui));
     Module extend;
@@ -456,6 +479,7 @@ void bindSceneModules() {
     scenemodules::define("LayerRocker", layer(&LayerRocker::init));
     scenemodules::define("LayerRockerRunning", layer(&LayerRockerRunning::init));
     scenemodules::define("LayerTouch", layer(&LayerTouch::init));
+    scenemodules::define("LayerVoice", layer(&LayerVoice::init));
 }
 } // namespace
 

@@ -35,12 +35,9 @@ const std::set<std::string> kAllowedEmpty = {
     "NetClient.links.enterKuaFuScene",
     // The map and chat handlers' calls into the game scene and the HUD.
     "NetClient.links.clearMapEffects",
-    "NetClient.links.setPrivatePlayerName",
     "NetClient.links.actionUseSkill",
     "NetClient.links.useCheckJiCheng",
     "PlatformTool::links.sceneStartHandStart",
-    "PlatformTool::links.voiceCallback",
-    "PlatformTool::links.onPlayVoiceFinish",
     "PlatformTool::links.fightPoint",
     "PlatformTool::links.vcoin",
     "PlatformTool::links.friendNames",
@@ -50,19 +47,17 @@ const std::set<std::string> kAllowedEmpty = {
     "GameEvent::links.KHcandidate",
     "GameEvent::links.addRedPointToTarget",
     "util::services().startAutoMoveToPos",
-    // The sticks' calls into the game scene's map touch and the left-bottom HUD's chat box, not
-    // built yet.
+    // The sticks' calls into the game scene's map touch, not built yet.
     "LayerRocker::links.handleGhostsTouched",
     "LayerRocker::links.handleGridSkillTouched",
     "LayerRocker::links.findingTouchMove",
     "LayerRocker::links.findingTouchEnd",
     "LayerRocker::links.get_mainrole_pixespos",
-    "LayerRocker::links.hitTestCall",
     // The HUD's candidate targets come from the game scene's getAimGhosts, not built yet.
     "HudTarget::links.getAimGhosts",
 };
 // Lower this with the list; never raise it (but for a new struct of slots whose modules are not built).
-constexpr size_t kMaxAllowedEmpty = 31;
+constexpr size_t kMaxAllowedEmpty = 27;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {
@@ -139,9 +134,8 @@ TEST_F(LinkSlots, StartUpLogsOneLinePerStructWithEmptySlots) {
 
 TEST_F(LinkSlots, TheGameSceneFindsEveryBuiltPartAndLayerByName) {
     // The names whose modules are not built yet; a built one missing here is not wired.
-    const std::vector<std::string> unbuilt = {"UIRightBottom",     "UILeftCenter", "UILeftBottom",
-                                              "LayerGuide",        "LayerVoice",   "UIUsageTip",
-                                              "UIQuickSuccession", "UIRedDot",     "UISceneGame"};
+    const std::vector<std::string> unbuilt = {"UIRightBottom",     "LayerGuide", "UIUsageTip",
+                                              "UIQuickSuccession", "UIRedDot",   "UISceneGame"};
     std::vector<std::string> missing = scenemodules::undefinedNames();
     std::sort(missing.begin(), missing.end());
     std::vector<std::string> expected = unbuilt;

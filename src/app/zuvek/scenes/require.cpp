@@ -7,6 +7,8 @@
 #include "app/layers/LayerLoading.h"
 #include "app/tips/UITipsManager.h"
 #include "app/ui/UIInfoPart.h"
+#include "app/ui/UILeftBottom.h"
+#include "app/ui/UILeftCenter.h"
 #include "app/ui/UINewsManager.h"
 #include "app/ui/UIScrollFight.h"
 #include "app/zuvek/NetClient.h"
@@ -31,6 +33,12 @@ void resetNetClient() {
 }
 void resetPlayAudio() {
     PlayAudio::reset();
+}
+void resetLeftBottom() {
+    UILeftBottom::reset();
+}
+void resetLeftCenter() {
+    UILeftCenter::reset();
 }
 void resetScrollFight() {
     UIScrollFight::clearData();
@@ -71,8 +79,8 @@ constexpr ReloadEntry kList[] = {
     {"src/app/FileList", noModuleState},
     {"src/app/zuvek/ui/UISceneGame", resetSceneGame},
     {"src/app/ui/UILeftTop", nullptr},
-    {"src/app/ui/UILeftBottom", nullptr},
-    {"src/app/ui/UILeftCenter", nullptr},
+    {"src/app/ui/UILeftBottom", resetLeftBottom},
+    {"src/app/ui/UILeftCenter", resetLeftCenter},
     {"src/app/ui/UIRightBottom", nullptr},
     {"src/app/ui/UIRightTop", nullptr},
     {"src/app/ui/UITopCenter", nullptr},
