@@ -417,9 +417,9 @@ void bindSceneGameLinks() {
                  NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_MAIN_ATTR_PLUS, {{"firstInQueue", firstInQueue}}));
              }});
     };
-    // The sticks' view of the armed tile skill; clearing tells the HUD as disarming does.
     // Touches on the chat box are the box's, not the sticks'.
     LayerRocker::links.hitTestCall = [](host::Vec2 p) { return UILeftBottom::hitTestCall(p); };
+    // The sticks' view of the armed tile skill; clearing tells the HUD as disarming does.
     LayerRocker::links.gridSkillArmed = [] { return NetClient.mSelectGridSkill.has_value(); };
     LayerRocker::links.clearGridSkill = [] {
         NetClient.mSelectGridSkill.reset();

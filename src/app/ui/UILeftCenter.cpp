@@ -2,6 +2,7 @@
 
 #include "app/Const.h"
 #include "app/GameEvent.h"
+#include "app/MainRole.h"
 #include "app/Notify.h"
 #include "app/UserConfig.h"
 #include "app/init.h"
@@ -16,6 +17,8 @@
 #include "host/Text.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace UILeftCenter {
 
@@ -23,6 +26,20 @@ namespace {
 
 using nlohmann::json;
 
+// The module state, replaced by every set-up.
+struct State {
+    std::weak_ptr<host::Widget> leftCenter;
+    int index = 1;
+    bool cutshow = false;
+    std::vector<std::weak_ptr<host::Widget>> panellist;
+    bool judgezoom = false;
+    bool showzd = false;
+    std::string curName;
+    nlohmann::json newStakData = nlohmann::json::array();
+    std::vector<mainrole::AimGhost> allAtkGhostPlayer;
+    std::vector<mainrole::AimGhost> allAtkGhostMonster;
+    std::weak_ptr<host::Widget> targetTaskBtn;
+};
 State g_state;
 
 host::WidgetPtr root() {
@@ -248,10 +265,6 @@ void fold() {
 }
 
 } // namespace
-
-const State& state() {
-    return g_state;
-}
 
 void reset() {
     g_state = State{};

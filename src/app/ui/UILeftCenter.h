@@ -2,14 +2,14 @@
 // the team, nearby players, nearby monsters) chosen by tab buttons, and a button below it that
 // opens the continent task overview. A tap on a nearby row attacks that ghost.
 #pragma once
-#include "app/MainRole.h"
 #include "app/NotifyEvent.h"
 #include "host/Widget.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace UILeftCenter {
 
@@ -18,21 +18,6 @@ inline constexpr int kCards = 3;
 inline constexpr float kFoldShift = 375;
 inline constexpr int kCardEffect = 1440035;
 
-// The module state, replaced by every set-up.
-struct State {
-    std::weak_ptr<host::Widget> leftCenter;
-    int index = 1;
-    bool cutshow = false;
-    std::vector<std::weak_ptr<host::Widget>> panellist;
-    bool judgezoom = false;
-    bool showzd = false;
-    std::string curName;
-    nlohmann::json newStakData = nlohmann::json::array();
-    std::vector<mainrole::AimGhost> allAtkGhostPlayer;
-    std::vector<mainrole::AimGhost> allAtkGhostMonster;
-    std::weak_ptr<host::Widget> targetTaskBtn;
-};
-const State& state();
 // Forgets the part (a reload of the game modules).
 void reset();
 
