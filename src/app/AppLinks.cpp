@@ -15,6 +15,7 @@
 #include "app/layers/LayerRockerRunning.h"
 #include "app/layers/LayerTips.h"
 #include "app/layers/LayerTouch.h"
+#include "app/layers/LayerVoice.h"
 #include "app/scenes/SceneHotUpdate.h"
 #include "app/scenes/SceneKuaFu.h"
 #include "app/scenes/SceneStart.h"
@@ -24,6 +25,8 @@
 #include "app/ui/UIExtendModel.h"
 #include "app/ui/UIFuncPreview.h"
 #include "app/ui/UIInfoPart.h"
+#include "app/ui/UILeftBottom.h"
+#include "app/ui/UILeftCenter.h"
 #include "app/ui/UILeftTop.h"
 #include "app/ui/UIPixesGhost.h"
 #include "app/ui/UIQuickSuccession.h"
@@ -62,6 +65,7 @@
 #include "host/Guard.h"
 #include "host/Layer.h"
 #include "host/Log.h"
+#include "host/VoiceService.h"
 
 #include <algorithm>
 #include <array>
@@ -140,6 +144,7 @@ void bindNetClientLinks() {
                      std::function<void(int)> onButton) { util::showAlert(title, text, buttons, std::move(onButton)); };
     l.resetLeftTopTick = [] { UILeftTop::resetTick(); };
     l.bagButtonPoint = [] { return UICenterBottom::bagFullPoint(); };
+    l.setPrivatePlayerName = [](const std::string& name) { UILeftBottom::setPrivatePlayerName(name); };
 }
 
 // The shared utilities' calls that the network client's item mirror answers.
@@ -180,6 +185,13 @@ void bindPlatformLinks() {
     l.pushScriptTable = [](const std::string& path, const std::string& payload) {
         NetClient.PushScriptTable(path, payload);
     };
+    // The voice layer hears the host's voice-message service through the global entries.
+    l.voiceCallback = [](const nlohmann::json& record) { LayerVoice::voiceCallback(record); };
+    l.onPlayVoiceFinish = [](const std::string& result) { LayerVoice::onPlayVoiceFinish(result); };
+    host::VoiceService::getInstance().setPlayFinishReport([](const std::string& flag) { onPlayVoiceFinish(flag); });
+    host::VoiceService::getInstance().setRecordReports(
+        [](const std::string& path, int64_t ms, const std::string& extra) { onStopRecord(path, ms, extra); },
+        [](const std::string& url, const std::string& extra) { onVoiceUploadSucc(url, extra); });
 }
 
 void bindUserConfigGhosts() {
@@ -425,6 +437,8 @@ void bindSceneGameLinks() {
                  NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_MAIN_ATTR_PLUS, {{"firstInQueue", firstInQueue}}));
              }});
     };
+    // Touches on the chat box are the box's, not the sticks'.
+    LayerRocker::links.hitTestCall = [](host::Vec2 p) { return UILeftBottom::hitTestCall(p); };
     // The sticks' view of the armed tile skill; clearing tells the HUD as disarming does.
     LayerRocker::links.gridSkillArmed = [] { return NetClient.mSelectGridSkill.has_value(); };
     LayerRocker::links.clearGridSkill = [] {
@@ -471,6 +485,15 @@ void bindSceneModules() {
     topCentre.ops["hideProgressBar"] = [](const NotifyEvent&) { UITopCenter::hideProgressBar(); };
     scenemodules::define("UITopCenter", std::move(topCentre));
     scenemodules::define("UICenterBottom", part(&UICenterBottom::init_ui));
+    Module leftBottom = part(&UILeftBottom::init_ui);
+    leftBottom.ops["setPrivatePlayerName"] = [](const NotifyEvent& e) {
+        UILeftBottom::setPrivatePlayerName(e.get<std::string>("name"));
+    };
+    scenemodules::define("UILeftBottom", std::move(leftBottom));
+    Module leftCentre = part(&UILeftCenter::init_ui);
+    leftCentre.ops["playerAmj"] = [](const NotifyEvent&) { UILeftCenter::playerAmj(); };
+    leftCentre.ops["sssssssssss"] = [](const NotifyEvent&) { UILeftCenter::sssssssssss(); };
+    scenemodules::define("UILeftCenter", std::move(leftCentre));
     scenemodules::define("UIInfoPart", part(&UIInfoPart::init_ui));
     scenemodules::define("UIWanfaTips", part(&UIWanfaTips::init_ui));
     Module extend;
@@ -513,6 +536,7 @@ void bindSceneModules() {
     scene.ops["handleTaskFly"] = [](const NotifyEvent& e) { UISceneGame.handleTaskFly(&e); };
     scene.ops["onShakeScene"] = [](const NotifyEvent& e) { UISceneGame.onShakeScene(&e); };
     scenemodules::define("UISceneGame", std::move(scene));
+    scenemodules::define("LayerVoice", layer(&LayerVoice::init));
 }
 } // namespace
 

@@ -4,6 +4,9 @@
 #include "desktop/SdlAudioBackend.h"
 #include "host/Audio.h"
 #include "host/Director.h"
+#include "host/FileUtils.h"
+#include "host/Http.h"
+#include "host/HttpVoiceBackend.h"
 #include "host/Log.h"
 
 #include <SDL_image.h>
@@ -85,6 +88,11 @@ void DesktopFrontEnd::attach() {
         if (auto audio = SdlAudioBackend::open()) {
             m_audio = audio.get();
             host::AudioEngine::getInstance().setBackend(std::move(audio));
+            // With real sound, chat voice clips are fetched and played too.
+            auto& voice = host::VoiceService::getInstance();
+            voice.setBackend(
+                std::make_unique<host::HttpVoiceBackend>(host::Http::getInstance(), host::AudioEngine::getInstance(),
+                                                         voice, host::FileUtils::getInstance().getWritablePath()));
         }
     }
     host::Director::getInstance().setFrontEnd({[this] { pumpEvents(); }, [this] { draw(); }});
@@ -97,6 +105,7 @@ void DesktopFrontEnd::detach() {
     host::Director::getInstance().setFrontEnd({});
     host::setTextMetrics(nullptr);
     if (m_audio) {
+        host::VoiceService::getInstance().reset();
         host::AudioEngine::getInstance().setBackend(std::make_unique<host::HeadlessAudioBackend>());
         m_audio = nullptr;
     }

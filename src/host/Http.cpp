@@ -19,6 +19,7 @@ struct Http::Transfer {
     NodeWeak guard;
     bool done = false;
     bool tooLarge = false;
+    size_t maxBody = Http::kMaxBodyBytes;
 
     ~Transfer() {
         if (easy)
@@ -32,7 +33,7 @@ namespace {
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Http::Transfer*>(user);
     size_t n = size * count;
-    if (t->response.body.size() + n > Http::kMaxBodyBytes) {
+    if (t->response.body.size() + n > t->maxBody) {
         t->tooLarge = true;
         return 0; // aborts the transfer
     }
@@ -103,6 +104,8 @@ HttpRequestId Http::start(HttpRequest&& req, HttpCallback&& callback, bool hasGu
     t->hasGuard = hasGuard;
     t->guard = std::move(guard);
     t->requestBody = std::move(req.body);
+    if (req.maxBodyBytes > 0)
+        t->maxBody = std::min(req.maxBodyBytes, kMaxBodyBytes);
     CURL* e = curl_easy_init();
     t->easy = e;
     bool ok = e && m_multi;

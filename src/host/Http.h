@@ -24,6 +24,8 @@ struct HttpRequest {
     std::string body; // POST only
     // Whole-request time-out; 0 means none of its own.
     long timeoutMs = 0;
+    // A smaller body cap for this request (0: Http::kMaxBodyBytes); a larger answer fails.
+    size_t maxBodyBytes = 0;
 };
 
 struct HttpResponse {

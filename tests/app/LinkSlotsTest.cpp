@@ -35,11 +35,8 @@ const std::set<std::string> kAllowedEmpty = {
     "game::hooks.sdkLogout2",
     // The map and chat handlers' calls into the game scene and the HUD.
     "NetClient.links.clearMapEffects",
-    "NetClient.links.setPrivatePlayerName",
     "NetClient.links.actionUseSkill",
     "PlatformTool::links.sceneStartHandStart",
-    "PlatformTool::links.voiceCallback",
-    "PlatformTool::links.onPlayVoiceFinish",
     "PlatformTool::links.fightPoint",
     "PlatformTool::links.vcoin",
     "PlatformTool::links.friendNames",
@@ -48,11 +45,9 @@ const std::set<std::string> kAllowedEmpty = {
     "GameEvent::links.getPlayerModel",
     "GameEvent::links.KHcandidate",
     "util::services().startAutoMoveToPos",
-    // The sticks' call into the left-bottom HUD's chat box, not built yet.
-    "LayerRocker::links.hitTestCall",
 };
 // Lower this with the list; never raise it (but for a new struct of slots whose modules are not built).
-constexpr size_t kMaxAllowedEmpty = 22;
+constexpr size_t kMaxAllowedEmpty = 18;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {
@@ -122,7 +117,7 @@ TEST_F(LinkSlots, StartUpLogsOneLinePerStructWithEmptySlots) {
     host::LogSink old = host::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
     logEmptyLinkSlots(startup);
     host::setLogSink(old);
-    ASSERT_EQ(lines.size(), 9u); // the structs with an empty slot
+    ASSERT_EQ(lines.size(), 10u); // the structs with an empty slot
     EXPECT_EQ(lines[0], "links empty: StartupHooks: bindScheduler, runApp, openView");
     EXPECT_EQ(lines[5], "links empty: UserConfig::ghosts: mainRoleAvatar");
     size_t named = 0;
@@ -133,7 +128,7 @@ TEST_F(LinkSlots, StartUpLogsOneLinePerStructWithEmptySlots) {
 
 TEST_F(LinkSlots, TheGameSceneFindsEveryBuiltPartAndLayerByName) {
     // The names whose modules are not built yet; a built one missing here is not wired.
-    const std::vector<std::string> unbuilt = {"UILeftCenter", "UILeftBottom", "LayerVoice"};
+    const std::vector<std::string> unbuilt = {};
     std::vector<std::string> missing = scenemodules::undefinedNames();
     std::sort(missing.begin(), missing.end());
     std::vector<std::string> expected = unbuilt;

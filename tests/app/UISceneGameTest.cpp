@@ -278,10 +278,10 @@ TEST_F(SceneGame, EntryBuildsTheRegisteredPartsAndSkipsTheMissingOnes) {
     scenemodules::Module usage;
     usage.initScene = [&](const host::NodePtr&) { built.push_back("UIUsageTip"); };
     scenemodules::define("UIUsageTip", usage);
-    // No layout "LCPart" ships: the part is skipped like a layout without root.
     auto scene = enter();
-    EXPECT_EQ(built, (std::vector<std::string>{"LayerGuide", "UIUsageTip"}));
-    EXPECT_FALSE(UISceneGame.m_lcPartUI);
+    EXPECT_EQ(built, (std::vector<std::string>{"UILeftCenter:LCPart", "LayerGuide", "UIUsageTip"}));
+    ASSERT_TRUE(UISceneGame.m_lcPartUI);
+    EXPECT_EQ(UISceneGame.m_lcPartUI->getLocalZOrder(), 12);
     ASSERT_TRUE(UISceneGame.m_layerGuide);
     EXPECT_EQ(UISceneGame.m_layerGuide->getLocalZOrder(), 200);
     ASSERT_TRUE(UISceneGame.m_LayerPanel);

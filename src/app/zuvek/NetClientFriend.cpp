@@ -372,6 +372,7 @@ void NetClientObject::onNotifyGroupState(netmsg::NotifyGroupState&& m) {
         member.state = s.state;
         member.maxhp = s.maxhp;
         member.hp = s.hp;
+        member.hpKnown = true;
         member.mp = s.mp;
         member.job = s.job;
         member.level = s.level;

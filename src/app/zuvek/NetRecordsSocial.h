@@ -60,6 +60,8 @@ struct GroupMember {
     std::string name;
     int32_t state = 0;
     int64_t maxhp = 0, hp = 0, mp = 0;
+    // Set once a team-state message has brought the member's HP (a member who just joined has none).
+    bool hpKnown = false;
     int32_t job = 0, level = 0, power = 0;
     std::string locateMap;
     int32_t gender = 0;

@@ -9,6 +9,8 @@
 #include "app/ui/UIBasicFunc.h"
 #include "app/ui/UIBottomTipManager.h"
 #include "app/ui/UIInfoPart.h"
+#include "app/ui/UILeftBottom.h"
+#include "app/ui/UILeftCenter.h"
 #include "app/ui/UINewsManager.h"
 #include "app/ui/UIRightBottom.h"
 #include "app/ui/UIScrollFight.h"
@@ -35,6 +37,12 @@ void resetNetClient() {
 }
 void resetPlayAudio() {
     PlayAudio::reset();
+}
+void resetLeftBottom() {
+    UILeftBottom::reset();
+}
+void resetLeftCenter() {
+    UILeftCenter::reset();
 }
 void resetScrollFight() {
     UIScrollFight::clearData();
@@ -87,8 +95,8 @@ constexpr ReloadEntry kList[] = {
     {"src/app/FileList", noModuleState},
     {"src/app/zuvek/ui/UISceneGame", resetSceneGame},
     {"src/app/ui/UILeftTop", nullptr},
-    {"src/app/ui/UILeftBottom", nullptr},
-    {"src/app/ui/UILeftCenter", nullptr},
+    {"src/app/ui/UILeftBottom", resetLeftBottom},
+    {"src/app/ui/UILeftCenter", resetLeftCenter},
     {"src/app/ui/UIRightBottom", resetRightBottom},
     {"src/app/ui/UIRightTop", nullptr},
     {"src/app/ui/UITopCenter", nullptr},
