@@ -19,21 +19,16 @@
 #include "host/Director.h"
 #include "host/Scene.h"
 
+#include "BenchStage.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 namespace {
 
-struct HudWorld {
+struct HudWorld : BenchStage {
     explicit HudWorld(bool withParts) {
-        host::Clock::useVirtual();
-        auto& d = host::Director::getInstance();
-        d.reset();
-        scene = host::Scene::create();
-        d.runWithScene(scene);
-        NetClient.removeAllEventListeners();
-        NetClient.setSocketManager(&sockets);
         auto& nc = core::NativeNetClient::getInstance();
         nc.enterMap("bench", 300, 300);
         nc.addGhost(1, Const::GHOST_THIS, 150, 150, "me");
@@ -66,8 +61,6 @@ struct HudWorld {
         host::Director::getInstance().reset();
         host::Clock::useReal();
     }
-    host::ScenePtr scene;
-    core::SocketManager sockets;
     std::vector<host::WidgetPtr> parts;
     bool ok = true;
 };

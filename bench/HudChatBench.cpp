@@ -12,21 +12,16 @@
 #include "host/Director.h"
 #include "host/Scene.h"
 
+#include "BenchStage.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 namespace {
 
-struct ChatWorld {
+struct ChatWorld : BenchStage {
     ChatWorld() {
-        host::Clock::useVirtual();
-        auto& d = host::Director::getInstance();
-        d.reset();
-        scene = host::Scene::create();
-        d.runWithScene(scene);
-        NetClient.removeAllEventListeners();
-        NetClient.setSocketManager(&sockets);
         root = UILayoutLoader::load("uilayout/LBPart.uif");
         if (!root)
             return;
@@ -41,8 +36,6 @@ struct ChatWorld {
         host::Director::getInstance().reset();
         host::Clock::useReal();
     }
-    host::ScenePtr scene;
-    core::SocketManager sockets;
     host::WidgetPtr root;
 };
 

@@ -13,6 +13,8 @@
 #include "host/Director.h"
 #include "host/Scene.h"
 
+#include "BenchStage.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -20,15 +22,8 @@
 
 namespace {
 
-struct RightBottomWorld {
+struct RightBottomWorld : BenchStage {
     explicit RightBottomWorld(int players) {
-        host::Clock::useVirtual();
-        auto& d = host::Director::getInstance();
-        d.reset();
-        scene = host::Scene::create();
-        d.runWithScene(scene);
-        NetClient.removeAllEventListeners();
-        NetClient.setSocketManager(&sockets);
         saved = HudTarget::links;
         for (int i = 0; i < players; ++i) {
             mainrole::AimGhost g;
@@ -59,8 +54,6 @@ struct RightBottomWorld {
         host::Director::getInstance().reset();
         host::Clock::useReal();
     }
-    host::ScenePtr scene;
-    core::SocketManager sockets;
     host::WidgetPtr root;
     HudTarget::Links saved;
     std::vector<mainrole::AimGhost> nearby;
