@@ -332,8 +332,8 @@ using RightBottom = RightBottomFixture;
 
 TEST_F(RightBottom, HpTextsReadWholePercentsAndDeadBelowOne) {
     const std::tuple<int64_t, int64_t, std::string> cases[] = {
-        {99, 10000, "陣亡"}, {100, 10000, "1%"}, {0, 100, "陣亡"},   {50, 0, "陣亡"},
-        {50, -3, "陣亡"},    {-5, 100, "陣亡"},  {100, 100, "100%"}, {500, 100, "100%"}};
+        {99, 10000, "陣亡"}, {100, 10000, "1%"}, {0, 100, "陣亡"},   {50, 0, "陣亡"},       {50, -3, "陣亡"},
+        {-5, 100, "陣亡"},   {100, 100, "100%"}, {500, 100, "100%"}, {INT64_MAX, 1, "100%"}};
     for (const auto& [hp, maxHp, shown] : cases)
         EXPECT_EQ(UIRightBottom::hpText(hp, maxHp), shown) << hp << "/" << maxHp;
     EXPECT_EQ(UIRightBottom::bossCountText(3725), "02:05 后刷新");

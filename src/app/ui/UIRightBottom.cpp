@@ -454,7 +454,7 @@ void hookButtons() {
 std::string hpText(int64_t hp, int64_t maxHp) {
     int64_t percent = 0;
     if (maxHp > 0 && hp > 0)
-        percent = std::min<int64_t>(100, int64_t(double(hp) / double(maxHp) * 100));
+        percent = int64_t(std::min(100.0, double(hp) / double(maxHp) * 100));
     return percent == 0 ? "陣亡" : std::to_string(percent) + "%";
 }
 
