@@ -39,7 +39,7 @@ protected:
 TEST_F(KuaFuEndToEnd, ThePushMovesTheSessionToTheCrossServerAndTheCallHomeBringsItBack) {
     ASSERT_TRUE(loginToMap());
     // The switch's 7.5 s before the retry dialog must not run out before the servers' answers.
-    run->setFramePause(std::chrono::milliseconds(1));
+    run->setMaxSpeedup(16);
     // The cross-server knows the ticket the home server hands over.
     const std::string crossTicket = cross.realm().issueTicket("t1");
     server.sendToAllSessions(kuaFuPush(crossTicket, cross.gamePort()));

@@ -23,7 +23,7 @@ TEST_F(ReconnectEndToEnd, AKilledGameServerLeadsThroughTheWaitSceneBackToTheMap)
     ASSERT_TRUE(MAIN_IS_IN_GAME);
     ASSERT_EQ(server.sessionCount(), 1u);
     // The wait scene's 8 s must not run out before the server's answers arrive.
-    run->setFramePause(std::chrono::milliseconds(1));
+    run->setMaxSpeedup(16);
     const std::string mapId = *NetClient.mNetMap.mMapID;
 
     server.killGame();

@@ -86,19 +86,17 @@ bool ClientRun::runUntil(const std::function<bool()>& pred, unsigned maxFrames, 
             return false;
         // The client's time-outs count frames, the server answers in real time: on a loaded machine
         // free-running frames would time out a request the server has not had the processor to
-        // answer. Past a short lead, frames run at most kMaxSpeedup times real time.
+        // answer. Past a short lead, frames run at most m_maxSpeedup times real time.
         const double virtualSeconds = i / 60.0;
         while (virtualSeconds > kFreeLeadSeconds &&
-               virtualSeconds > kMaxSpeedup * std::chrono::duration<double>(now - began).count()) {
+               virtualSeconds > m_maxSpeedup * std::chrono::duration<double>(now - began).count()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             now = std::chrono::steady_clock::now();
         }
         director.step(1.0 / 60);
         ++m_frames;
         // Loopback answers arrive on the server's thread: give it the processor now and then.
-        if (m_pause.count() > 0)
-            std::this_thread::sleep_for(m_pause);
-        else if (i % 8 == 7)
+        if (i % 8 == 7)
             std::this_thread::yield();
     }
     return pred();

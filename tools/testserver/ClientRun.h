@@ -45,15 +45,15 @@ public:
     bool typeLogin(const std::string& account, const std::string& password);
     // Frames stepped so far.
     unsigned long long frames() const { return m_frames; }
-    // A real-time pause after every frame (none by default), for runs whose client time-outs must not
-    // overtake loopback answers: with 1 ms, 8 s of client time leave the server about half a second.
-    void setFramePause(std::chrono::microseconds pause) { m_pause = pause; }
+    // A lower cap than kMaxSpeedup, for runs whose client time-outs must not overtake loopback
+    // answers: at 16, 8 s of client time leave the server about half a second.
+    void setMaxSpeedup(double speedup) { m_maxSpeedup = speedup; }
 
 private:
     TestServer& m_server;
     std::string m_writable;
     unsigned long long m_frames = 0;
-    std::chrono::microseconds m_pause{0};
+    double m_maxSpeedup = kMaxSpeedup;
 };
 
 } // namespace testserver
