@@ -144,7 +144,8 @@ private:
     // One check for the whole value, then one load turned from the wire's big-endian order. On a
     // short read the cursor goes to the end and bad is set.
     template <class U> static U readBE(const std::uint8_t*& cur, const std::uint8_t* end, bool& bad) {
-        if (sizeof(U) > static_cast<std::size_t>(end - cur)) [[unlikely]] {
+        // As addresses, so the end of this value is computed once and becomes the next cursor.
+        if (reinterpret_cast<std::uintptr_t>(cur) + sizeof(U) > reinterpret_cast<std::uintptr_t>(end)) [[unlikely]] {
             bad = true;
             cur = end;
             return 0;
