@@ -102,6 +102,8 @@ TEST_F(GameEventTips, FunctionOpeningClosesOnlyAfterItsIconHasLanded) {
     EXPECT_EQ(label("funTitle"), "背包");
     EXPECT_FALSE(visible("box_open"));
     EXPECT_TRUE(visible("imgFlyIcon"));
+    // Its picture may change its size on arrival: the flight aims by the size it starts with.
+    const float startWidth = widget<host::Widget>("imgFlyIcon")->getContentSize().width;
     const host::Rect s = HudPart::screen();
     EXPECT_TRUE(widget<host::Widget>("box_open")->getChildByName("funEffect"));
     run(0.25);
@@ -115,7 +117,7 @@ TEST_F(GameEventTips, FunctionOpeningClosesOnlyAfterItsIconHasLanded) {
     EXPECT_TRUE(visible("box_open"));
     EXPECT_FALSE(visible("imgFlyIcon"));
     auto fly = widget<host::Widget>("imgFlyIcon");
-    EXPECT_FLOAT_EQ(fly->getPositionX(), s.size.width / 2 + fly->getContentSize().width / 2);
+    EXPECT_FLOAT_EQ(fly->getPositionX(), s.size.width / 2 + startWidth / 2);
     EXPECT_FLOAT_EQ(fly->getPositionY(), s.size.height / 2);
     EXPECT_TRUE(opened().empty());
     // Landed: a tap anywhere closes it with the sound and opens the function's screen.
