@@ -171,8 +171,8 @@ private:
     template <class U> void writeBE(U v);
 
     std::vector<std::uint8_t> m_data;
-    // The read cursor as a pointer rather than an index: it cannot alias the integers a record
-    // reader stores, so it stays in a register across a run of reads.
+    // The read cursor as a pointer rather than an index, so a read is one compare against the end,
+    // one load and one add, and the end of one value is the start of the next.
     const std::uint8_t* m_cur = nullptr;
     bool m_bad = false;
 };
