@@ -4,6 +4,7 @@
 #pragma once
 #include "UtilWidgetFixture.h"
 
+#include "app/GlobalDef.h"
 #include "app/NetProtocol.h"
 #include "app/UserConfig.h"
 #include "app/tips/UITipsManager.h"
@@ -33,6 +34,8 @@ protected:
         clearClient();
         UserConfig::setStorage(nullptr);
         UserConfig::reset();
+        // Loading the settings mirrors them into the global switches: back to their start values.
+        GlobalDef::load();
     }
     static void clearClient() {
         NetClient.AlertCheckbox.clear();

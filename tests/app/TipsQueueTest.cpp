@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 using namespace tipstest;
 using nlohmann::json;
@@ -31,9 +32,10 @@ struct Queue : TipsFixture {
     Queue() {
         Counted::builds = Counted::closes = 0;
         Counted::shown.clear();
-        // Stand-in layouts for rows whose tips are not built here.
+        // Three rows get stand-in layouts and the counting module, to watch the queue rules.
         std::filesystem::create_directories(dir / "src/app/uilayout");
         for (auto key : {"welcome", "compose", "achieveComplete"}) {
+            kept[key] = UITipsManager::tipsConfig().at(key).factory;
             const std::string uif = UITipsManager::tipsConfig().at(key).uif;
             std::ofstream(dir / ("src/app/uilayout/" + uif + ".uif"))
                 << "id=1 parent=0 type=0 n=\"" << uif << "\" w=200 h=100 v=true\n";
@@ -44,10 +46,12 @@ struct Queue : TipsFixture {
     }
     ~Queue() override {
         host::FileUtils::getInstance().setSearchPaths(oldPaths);
-        for (auto key : {"welcome", "compose", "achieveComplete"})
-            UITipsManager::setTipsFactory(key, {});
+        // The real tips come back for the other tests.
+        for (const auto& [key, factory] : kept)
+            UITipsManager::setTipsFactory(key, factory);
     }
     std::vector<std::string> oldPaths;
+    std::map<std::string, TipsModuleFactory> kept;
     size_t queued() const { return UITipsManager::state().eventQuene.size(); }
 };
 
@@ -103,7 +107,7 @@ TEST_F(Queue, BackgroundTapsCloseTheFrontUnlessItsRowBlocks) {
 
 TEST_F(Queue, KeysWithoutABuiltRowAndShowsWithoutAKeyAreRefused) {
     show("confirm", {{"lblConfirm", "x"}});
-    for (const json& bad : {json("newSkill"), json("kingcity"), json(5), json()}) {
+    for (const json& bad : {json("newSkill"), json("enemyTrack"), json(5), json()}) {
         NotifyEvent e(Notify::EVENT_SHOW_TIPS);
         if (!bad.is_null())
             e.set("str", bad);
@@ -127,7 +131,8 @@ TEST_F(Queue, TheQueueKeepsItsNewestHundred) {
 
 TEST_F(Queue, ALayoutThatDoesNotLoadRemovesItsEntryAsAHideWould) {
     show("confirm", {{"lblConfirm", "下"}});
-    std::filesystem::remove(dir / "src/app/uilayout/TipsWelcome.uif");
+    // A malformed copy in front of the shipped layout: it yields nothing.
+    std::ofstream(dir / "src/app/uilayout/TipsWelcome.uif") << "id=1 parent=0 type=0 n=\"TipsWelcome\n";
     show("welcome", {{"tag", "A"}});
     EXPECT_EQ(Counted::builds, 0);
     EXPECT_EQ(queued(), 1u);

@@ -233,6 +233,12 @@ TEST(AnnounceHelpers, EscapeNamesAndJoin) {
     EXPECT_TRUE(util::isSafeResName("img_red-dot.v2"));
     for (const char* bad : {"", "..", "a/b", "a..b", "x y", "名字"})
         EXPECT_FALSE(util::isSafeResName(bad)) << bad;
+    // Picture paths: a plain name, or names below one of the picture folders.
+    for (const char* good : {"null", "picicon/520520520.png", "needload/OpenFun/open_img_dt.png", "pic/item/1.png"})
+        EXPECT_TRUE(util::isSafePicturePath(good)) << good;
+    for (const char* bad : {"", "/etc/passwd", "picicon/../x.png", "picicon/", "picicon//a.png", "res/a.png",
+                            "piciconx/a.png", "needload/a b.png", "..", "needload\\a.png"})
+        EXPECT_FALSE(util::isSafePicturePath(bad)) << bad;
     std::vector<int> a{1};
     std::vector<int>& r = utilapp::uptable(a, {{2, 3}, {}, {4}});
     EXPECT_EQ(&r, &a);

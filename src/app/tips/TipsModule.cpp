@@ -3,6 +3,8 @@
 #include "app/Notify.h"
 #include "app/ui/AlertCheckbox.h"
 #include "app/ui/UIRedPoint.h"
+#include "app/ui/UIRichLabel.h"
+#include "app/ui/UITableView.h"
 #include "app/util/Encoding.h"
 #include "app/util/NumberText.h"
 #include "app/zuvek/NetClient.h"
@@ -10,6 +12,10 @@
 #include "host/Text.h"
 
 namespace TipsModuleUtil {
+
+namespace {
+constexpr const char* kRichLabel = "richLabel";
+} // namespace
 
 void hideTips(const std::string& key) {
     NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_HIDE_TIPS, {{"str", key}}));
@@ -27,21 +33,52 @@ void onTap(const host::WidgetPtr& widget, std::function<void()> action) {
     UIRedPoint::addUIPoint(widget, [action = std::move(action)](host::Widget&, host::TouchEventType) { action(); });
 }
 
+std::optional<std::string> text(const nlohmann::json& value) {
+    if (value.is_string())
+        return value.get<std::string>();
+    if (value.is_number_integer())
+        return std::to_string(value.get<int64_t>());
+    if (value.is_number())
+        return util::numberText(value.get<double>());
+    return std::nullopt;
+}
+
 std::optional<std::string> text(const nlohmann::json& fields, const std::string& key) {
+    if (!fields.is_object())
+        return std::nullopt;
     auto it = fields.find(key);
     if (it == fields.end())
         return std::nullopt;
-    if (it->is_string())
-        return it->get<std::string>();
-    if (it->is_number_integer())
-        return std::to_string(it->get<int64_t>());
-    if (it->is_number())
-        return util::numberText(it->get<double>());
-    return std::nullopt;
+    return text(*it);
 }
 
 void sendScript(const std::string& path, const nlohmann::json& object) {
     NetClient.PushScriptTable(path, util::encode(object));
+}
+
+void fillRichRows(const TipRecord& self, const std::string& listName, std::vector<std::string> rows, host::Vec2 at) {
+    auto list = child<UITableView>(self, listName);
+    if (!list)
+        return;
+    const float width = list->getContentSize().width;
+    auto shared = std::make_shared<const std::vector<std::string>>(std::move(rows));
+    // Cells are built as they come into view and reused: the label of a reused cell is refilled.
+    list->reloadData(static_cast<double>(shared->size()), [shared, width, at](host::Widget& cell) {
+        const int64_t i = UITableView::entryIndexOf(cell);
+        if (i < 1 || i > static_cast<int64_t>(shared->size()))
+            return;
+        auto label = std::dynamic_pointer_cast<UIRichLabel>(cell.getChildByName(kRichLabel));
+        if (!label) {
+            UIRichLabel::Options o;
+            o.size = {width, 30};
+            o.space = 3;
+            o.name = kRichLabel;
+            label = UIRichLabel::create(o);
+            cell.addChild(label);
+        }
+        label->setPosition(at);
+        label->setRichLabel((*shared)[static_cast<size_t>(i - 1)], std::nullopt, 18.f);
+    });
 }
 
 host::WidgetPtr checkBoxOf(const TipRecord& self, host::Vec2 at) {

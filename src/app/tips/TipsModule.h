@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the manager knows of the tip on screen: its key and the root of its layout (absent when
 // the layout did not load). Modules keep their own fields in themselves.
@@ -43,10 +44,15 @@ template <class T> std::shared_ptr<T> child(const TipRecord& self, const std::st
 void setLabel(const TipRecord& self, const std::string& name, const std::string& value);
 // Binds a tap through the shared button handler (click sound); nothing for a missing widget.
 void onTap(const host::WidgetPtr& widget, std::function<void()> action);
-// A text field of the event: strings as they are, numbers as their decimal text, else nothing.
+// A value as text: strings as they are, numbers as their decimal text, else nothing.
+std::optional<std::string> text(const nlohmann::json& value);
+// A text field of the event (or of any object); nothing when the object has no such field.
 std::optional<std::string> text(const nlohmann::json& fields, const std::string& key);
 // Sends a server-script request with the JSON text of the object.
 void sendScript(const std::string& path, const nlohmann::json& object);
+// Fills the tip's table view of that name with one row per mark-up text: each row holds a rich
+// label "richLabel" (the list's width by 30, line spacing 3) at `at`, laid out at font size 18.
+void fillRichRows(const TipRecord& self, const std::string& listName, std::vector<std::string> rows, host::Vec2 at);
 
 } // namespace TipsModuleUtil
 

@@ -4,6 +4,7 @@
 #include "app/tips/TipsAchieveComplete.h"
 #include "app/tips/TipsAddFriend.h"
 #include "app/tips/TipsAlert.h"
+#include "app/tips/TipsCompose.h"
 #include "app/tips/TipsConfirm.h"
 #include "app/tips/TipsCreateGuild.h"
 #include "app/tips/TipsDefendResult.h"
@@ -12,10 +13,13 @@
 #include "app/tips/TipsFriendOperate.h"
 #include "app/tips/TipsGotCallFriend.h"
 #include "app/tips/TipsGuildMember.h"
+#include "app/tips/TipsKingCityStamp.h"
+#include "app/tips/TipsOpenFun.h"
 #include "app/tips/TipsQuickBuy.h"
 #include "app/tips/TipsRevenge.h"
 #include "app/tips/TipsSendCallFriend.h"
 #include "app/tips/TipsUseItem.h"
+#include "app/tips/TipsWelcome.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/util/Encoding.h"
 #include "app/zuvek/NetClient.h"
@@ -48,13 +52,13 @@ std::map<std::string, TipsRow>& rows() {
         {"createGuild", {"TipsCreateGuild", "TipsCreateGuild", false, make<TipsCreateGuild>()}},
         {"guildMember", {"TipsGuildMember", "TipsGuildMember", false, make<TipsGuildMember>()}},
         {"quickBuy", {"TipsQuickBuy", "TipsQuickBuy", false, make<TipsQuickBuy>()}},
-        {"kingcity", {"TipsKingCityStamp", "TipsKingCityStamp", false, {}}},
-        {"compose", {"TipsCompose", "TipsCompose", false, {}}},
-        {"welcome", {"TipsWelcome", "TipsWelcome", false, {}}},
+        {"kingcity", {"TipsKingCityStamp", "TipsKingCityStamp", false, make<TipsKingCityStamp>()}},
+        {"compose", {"TipsCompose", "TipsCompose", false, make<TipsCompose>()}},
+        {"welcome", {"TipsWelcome", "TipsWelcome", false, make<TipsWelcome>()}},
         {"taskFly", {"TipsFly", "TipsFly", false, make<TipsFly>()}},
         {"achieveComplete", {"TipsAchieveComplete", "TipsAchieveComplete", true, make<TipsAchieveComplete>()}},
         {"defendResult", {"TipsDefendResult", "TipsDefendResult", false, make<TipsDefendResult>()}},
-        {"funOpen", {"TipsOpenFun", "TipsOpenFun", false, {}}},
+        {"funOpen", {"TipsOpenFun", "TipsOpenFun", false, make<TipsOpenFun>()}},
     };
     return table;
 }

@@ -26,7 +26,7 @@ struct TipsRow {
 };
 // The registry by tip key.
 const std::map<std::string, TipsRow>& tipsConfig();
-// Installs the module of a row (the tips of other modules register here when they land).
+// Replaces the module of a row (the queue tests put a stand-in there).
 void setTipsFactory(const std::string& key, TipsModuleFactory factory);
 
 struct State {

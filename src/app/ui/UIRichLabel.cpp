@@ -12,7 +12,6 @@
 #include "host/Log.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace {
@@ -179,9 +178,6 @@ const ItemCfg* itemByIdOrName(const std::string& text) {
     return ItemConfig.GetConfigByName(text);
 }
 
-// Folders of pictures that mark-up may name in front of a resource name.
-constexpr std::array<std::string_view, 5> kPictureFolders{"needload", "picicon", "pic", "minimap", "stateitem"};
-
 } // namespace
 
 const std::string* HtmlPiece::attr(std::string_view key) const {
@@ -235,29 +231,7 @@ std::vector<HtmlPiece> parserHtml(std::string_view source) {
 }
 
 bool isRichPictureName(std::string_view src) {
-    size_t slash = src.rfind('/');
-    if (slash == std::string_view::npos)
-        return util::isSafeResName(src, "rich-text picture");
-    std::string_view folders = src.substr(0, slash);
-    bool ok = false;
-    for (auto f : kPictureFolders)
-        ok = ok || folders == f || (folders.starts_with(f) && folders.size() > f.size() && folders[f.size()] == '/');
-    if (ok) {
-        // Every part below the folder is a resource name.
-        size_t from = 0;
-        while (ok && from <= src.size()) {
-            size_t next = src.find('/', from);
-            std::string_view part =
-                src.substr(from, next == std::string_view::npos ? std::string_view::npos : next - from);
-            ok = util::isSafeResName(part, "rich-text picture");
-            if (next == std::string_view::npos)
-                break;
-            from = next + 1;
-        }
-        return ok;
-    }
-    host::log("refused rich-text picture name: " + std::string(src.substr(0, 64)));
-    return false;
+    return util::isSafePicturePath(src, "rich-text picture");
 }
 
 UIRichLabelPtr UIRichLabel::create(const Options& options) {

@@ -14,6 +14,7 @@
 #include "host/ImageView.h"
 #include "host/Log.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -43,6 +44,37 @@ bool isSafeResName(std::string_view name, std::string_view context) {
     }
     if (!ok)
         host::log("refused " + std::string(context) + " name: " + std::string(name.substr(0, 64)));
+    return ok;
+}
+
+namespace {
+// Folders of pictures that outside data may name in front of a resource name.
+constexpr std::array<std::string_view, 5> kPictureFolders{"needload", "picicon", "pic", "minimap", "stateitem"};
+} // namespace
+
+bool isSafePicturePath(std::string_view path, std::string_view context) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return isSafeResName(path, context);
+    std::string_view folders = path.substr(0, slash);
+    bool ok = false;
+    for (auto f : kPictureFolders)
+        ok = ok || folders == f || (folders.starts_with(f) && folders.size() > f.size() && folders[f.size()] == '/');
+    if (!ok) {
+        host::log("refused " + std::string(context) + " name: " + std::string(path.substr(0, 64)));
+        return false;
+    }
+    // Every part below the folder is a resource name.
+    size_t from = 0;
+    while (ok && from <= path.size()) {
+        size_t next = path.find('/', from);
+        std::string_view part =
+            path.substr(from, next == std::string_view::npos ? std::string_view::npos : next - from);
+        ok = isSafeResName(part, context);
+        if (next == std::string_view::npos)
+            break;
+        from = next + 1;
+    }
     return ok;
 }
 

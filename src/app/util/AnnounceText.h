@@ -1,5 +1,5 @@
 // The pre-login rich text of announcements over the core's HTML-subset parser, the list join and
-// the name-plate nudge of the pre-login module; the mark-up escape and the resource-name check.
+// the name-plate nudge of the pre-login module; the mark-up escape and the resource-name and picture-path checks.
 #pragma once
 #include "app/util/Link.h"
 #include "host/RichText.h"
@@ -18,6 +18,9 @@ std::string escapeRichText(std::string_view text);
 // A name from server data that goes into a resource path: [A-Za-z0-9_.-]+ without "..".
 // Refused names are logged with the context.
 bool isSafeResName(std::string_view name, std::string_view context = "resource");
+// A picture path from outside data: a resource name, or resource names below one of the picture
+// folders (needload, picicon, pic, minimap, stateitem). Refused paths are logged with the context.
+bool isSafePicturePath(std::string_view path, std::string_view context = "picture");
 
 } // namespace util
 
