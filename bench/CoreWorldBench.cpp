@@ -131,6 +131,23 @@ static void BM_AStar500DefaultCap(benchmark::State& state) {
 }
 BENCHMARK(BM_AStar500DefaultCap)->Unit(benchmark::kMillisecond);
 
+// The first search of a finder on that map: what it builds from the map's blocks is included.
+static void BM_AStar500FirstSearch(benchmark::State& state) {
+    GameMap map = wallsMap();
+    size_t len = 0;
+    int expanded = 0;
+    for (auto _ : state) {
+        PathFinder pf;
+        auto path = pf.findPath(map, {2, 2}, {497, 497});
+        len = path.size();
+        expanded = pf.lastExpanded();
+        benchmark::DoNotOptimize(path.data());
+    }
+    state.counters["path"] = static_cast<double>(len);
+    state.counters["expanded"] = expanded;
+}
+BENCHMARK(BM_AStar500FirstSearch)->Unit(benchmark::kMillisecond);
+
 // A whole frame (host actions and the core update) with the load scaled: 1,000 ghosts and
 // 10,000 animated nodes per unit. items_per_second is nodes plus ghosts per second: it should
 // stay about the same as the load grows.

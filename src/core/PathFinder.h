@@ -22,21 +22,24 @@ public:
     int lastExpanded() const { return m_expanded; }
 
 private:
-    void resize(size_t cells);
-    std::vector<uint8_t> m_blocked; // the map's grid with a blocked border
-    struct Cell {
-        // Below the search's generation unseen, equal to it open, one above it closed.
-        uint32_t mark = 0;
-        uint32_t g = 0;
-        uint32_t parent = 0;
-    };
-    std::vector<Cell> m_cells; // one record per cell: a neighbour costs one cache line
+    // Brings the step masks up to the map's blocks; a no-op while they are unchanged.
+    void sync(const GameMap& map);
+
+    // The blocks the masks were built from, and their map's width.
+    std::vector<uint8_t> m_grid;
+    int m_width = 0;
+    // Per cell, bit d set when the step in direction d stays on the map, lands on a free cell
+    // and, for a diagonal, passes two free side cells.
+    std::vector<uint8_t> m_steps;
+    // Per cell one word, so a neighbour costs four bytes: kUnseen, kClosed, or g + 1 while open.
+    // A search leaves kUnseen behind in every cell it touched.
+    std::vector<uint32_t> m_cost;
+    std::vector<uint8_t> m_cameFrom; // the direction of the step that reached the cell
     // The open cells by f, in a ring of buckets: a step raises f by at most 28 (the heuristic is
     // consistent, so f never falls), so 32 buckets hold every open f. Each bucket is a stack, so
     // among equal f the cell pushed last (the deepest) comes first.
     static constexpr size_t kBuckets = 32;
     std::vector<uint32_t> m_open[kBuckets];
-    uint32_t m_generation = 0;
     int m_expanded = 0;
 };
 

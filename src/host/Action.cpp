@@ -14,6 +14,18 @@ namespace {
 // Composite bodies that take no time would otherwise spin; more cycles than this in one frame are dropped.
 constexpr int kMaxCyclesPerStep = 10000;
 
+// One link down is the inner action itself (its first two cache lines: an action's fields run
+// past the first); further down is the inner action's own business.
+void prefetchInner(const Action* inner, int depth) {
+    if (!inner)
+        return;
+    if (depth <= 1) {
+        __builtin_prefetch(inner);
+        __builtin_prefetch(reinterpret_cast<const char*>(inner) + 64);
+    } else
+        inner->prefetch(depth - 1);
+}
+
 double sane(double seconds) {
     return std::isfinite(seconds) && seconds > 0 ? seconds : 0;
 }
@@ -265,6 +277,16 @@ void Sequence::startWithTarget(Node* target) {
     m_current = false;
 }
 
+// The current part: first its slot in the list, then the part.
+void Sequence::prefetch(int depth) const {
+    if (m_index >= m_actions.size())
+        return;
+    if (depth <= 1)
+        __builtin_prefetch(m_actions.data() + m_index);
+    else
+        prefetchInner(m_actions[m_index].get(), depth - 1);
+}
+
 bool Sequence::advance(double dt, double& leftover) {
     double rest = dt;
     while (m_index < m_actions.size()) {
@@ -358,6 +380,10 @@ void Repeat::startWithTarget(Node* target) {
     m_current = false;
 }
 
+void Repeat::prefetch(int depth) const {
+    prefetchInner(m_inner.get(), depth);
+}
+
 bool Repeat::advance(double dt, double& leftover) {
     double rest = dt;
     while (m_count < m_times) {
@@ -399,6 +425,10 @@ void RepeatForever::startWithTarget(Node* target) {
     m_current = false;
 }
 
+void RepeatForever::prefetch(int depth) const {
+    prefetchInner(m_inner.get(), depth);
+}
+
 bool RepeatForever::step(double dt, double&) {
     double rest = dt;
     for (int cycle = 0; cycle < kMaxCyclesPerStep; ++cycle) {
@@ -438,6 +468,10 @@ void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     if (m_inner)
         m_inner->startWithTarget(target);
+}
+
+void ActionEase::prefetch(int depth) const {
+    prefetchInner(m_inner.get(), depth);
 }
 
 void ActionEase::update(double t) {

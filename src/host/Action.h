@@ -48,6 +48,9 @@ public:
     virtual bool step(double dt, double& leftover) = 0;
     // Ends the action where it is (also called once when it finishes).
     virtual void stop();
+    // Asks memory for the state the next step will read `depth` links below this action (this
+    // one being already at hand), so that a frame over many nodes overlaps those loads.
+    virtual void prefetch(int depth) const { (void)depth; }
 
 protected:
     Action() = default;
@@ -276,6 +279,7 @@ public:
     explicit Sequence(std::vector<ActionPtr> actions);
     void startWithTarget(Node* target) override;
     void stop() override;
+    void prefetch(int depth) const override;
 
 protected:
     bool advance(double dt, double& leftover) override;
@@ -309,6 +313,7 @@ public:
     Repeat(ActionPtr action, unsigned times);
     void startWithTarget(Node* target) override;
     void stop() override;
+    void prefetch(int depth) const override;
 
 protected:
     bool advance(double dt, double& leftover) override;
@@ -329,6 +334,7 @@ public:
     void startWithTarget(Node* target) override;
     bool step(double dt, double& leftover) override;
     void stop() override;
+    void prefetch(int depth) const override;
 
 private:
     ActionPtr m_inner;
@@ -342,6 +348,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(double t) override;
     void stop() override;
+    void prefetch(int depth) const override;
 
 protected:
     explicit ActionEase(ActionIntervalPtr inner);

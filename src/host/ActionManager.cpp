@@ -245,22 +245,32 @@ void ActionManager::stepActions(size_t index, double dt) {
 }
 
 // Nodes and actions lie scattered over the heap; with many of them a frame waits on memory at
-// every entry. Asking early for what the entries a few places ahead will read lets those loads
-// overlap: first the action list and the node, later the first action, once its pointer is in.
+// every entry, one link after another (list, action, its parts, node). Each stage below asks,
+// a few entries ahead, for the next link of an entry whose earlier links an earlier stage
+// already brought in, so the loads of many entries overlap instead of queueing.
 void ActionManager::prefetchAhead(size_t i, size_t count) const {
-    constexpr size_t kNear = 8, kFar = 16;
-    if (i + kFar < count) {
-        const Entry& far = m_entries[i + kFar];
-        __builtin_prefetch(far.actions.data());
-        if (const Node* n = far.node) {
-            __builtin_prefetch(&n->m_parent);
-            __builtin_prefetch(&n->m_running);
+    constexpr size_t kStride = 6, kStages = 5;
+    if (i + kStride * kStages < count) {
+        const Entry& e = m_entries[i + kStride * kStages];
+        __builtin_prefetch(e.actions.data());
+        if (const Node* n = e.node) {
+            __builtin_prefetch(n);
+            __builtin_prefetch(&n->m_position);
         }
     }
-    if (i + kNear < count) {
-        const Entry& near = m_entries[i + kNear];
-        if (!near.actions.empty())
-            __builtin_prefetch(near.actions.front().get());
+    for (size_t stage = kStages - 1; stage >= 1; --stage) {
+        const size_t at = i + kStride * stage;
+        if (at >= count)
+            continue;
+        const Entry& e = m_entries[at];
+        if (e.actions.empty() || !e.actions.front())
+            continue;
+        const Action* a = e.actions.front().get();
+        if (stage == kStages - 1) {
+            __builtin_prefetch(a);
+            __builtin_prefetch(reinterpret_cast<const char*>(a) + 64);
+        } else
+            a->prefetch(static_cast<int>(kStages - 1 - stage));
     }
 }
 

@@ -64,7 +64,7 @@ private:
     // Removed actions stay alive until the running frame ends: one may be inside its own step.
     void retire(ActionPtr a);
     void stepActions(size_t index, double dt);
-    void prefetchAhead(size_t index, size_t count) const;
+    [[gnu::always_inline]] inline void prefetchAhead(size_t index, size_t count) const;
     void compact();
 
     std::vector<Entry> m_entries;

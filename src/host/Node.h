@@ -189,6 +189,13 @@ private:
     size_t m_actionEntry = 0;                 // its place in that manager's list
 
     Node* m_parent = nullptr;
+    // What every frame's action step reads and writes, next to the parent in the node's first
+    // 64 bytes, so a frame over many nodes touches one or two cache lines of each.
+    bool m_running = false;
+    bool m_released = false;
+    bool m_visible = true;
+    uint8_t m_opacity = 255;
+    Vec2 m_position;
     // In draw order. A removal empties its slot (constant time); the holes are closed at the
     // next look at the list, or once they are half of it. The last slot is never empty.
     mutable std::vector<NodePtr> m_children;
@@ -197,21 +204,16 @@ private:
     std::string m_name;
     int m_tag = -1;
     std::map<std::string, std::any> m_user;
-    Vec2 m_position;
     Vec2 m_anchor;
     Size m_contentSize;
     float m_scaleX = 1, m_scaleY = 1;
     float m_rotation = 0;
     bool m_ignoreAnchor = false;
-    bool m_visible = true;
-    uint8_t m_opacity = 255;
     bool m_cascadeOpacity = true;
     Color3B m_color;
     NodeShading m_shading;
     int m_localZ = 0;
     unsigned m_arrival = 0;
-    bool m_running = false;
-    bool m_released = false;
     std::function<void(NodeEvent)> m_eventHandler;
 };
 

@@ -240,3 +240,47 @@ TEST(PathFinder, OpenGroundAndStraightLinesGiveDirectPaths) {
     for (Tile t : path)
         EXPECT_EQ(t.x, 150);
 }
+
+// One finder on one map whose blocks change between searches, with searches cut short by a small
+// bound in between: every search sees the blocks as they are and still gives the least cost.
+TEST(PathFinder, FollowsBlocksChangedBetweenSearchesOnTheSameMap) {
+    std::mt19937 rng(5);
+    GameMap map("m", 40, 30);
+    PathFinder pf;
+    const Tile from{1, 15}, to{38, 15};
+    auto path = pf.findPath(map, from, to);
+    ASSERT_EQ(path.size(), 37u);
+    // A wall across the straight line, then a gap in it, then the gap closed again.
+    for (int y = 0; y < 30; ++y)
+        map.setBlock(20, y, true);
+    EXPECT_TRUE(pf.findPath(map, from, to).empty());
+    map.setBlock(20, 3, false);
+    path = pf.findPath(map, from, to);
+    ASSERT_FALSE(path.empty());
+    expectValidPath(map, from, path);
+    EXPECT_EQ(pathCost(from, path), referenceCost(map, from, to));
+    map.setBlock(20, 3, true);
+    EXPECT_TRUE(pf.findPath(map, from, to).empty());
+    map.setBlock(20, 3, false);
+    for (int round = 0; round < 200; ++round) {
+        const int x = static_cast<int>(rng() % 40), y = static_cast<int>(rng() % 30);
+        if (x != 20)
+            map.setBlock(x, y, !map.isBlock(x, y));
+        Tile a{static_cast<int>(rng() % 40), static_cast<int>(rng() % 30)};
+        Tile b{static_cast<int>(rng() % 40), static_cast<int>(rng() % 30)};
+        if (map.isBlock(b.x, b.y) || a == b)
+            continue;
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        pf.findPath(map, b, a, 1 + static_cast<int>(rng() % 50)); // stopped early, leaves nothing behind
+        const int want = referenceCost(map, a, b);
+        path = pf.findPath(map, a, b);
+        if (want < 0) {
+            EXPECT_TRUE(path.empty());
+            continue;
+        }
+        ASSERT_FALSE(path.empty());
+        expectValidPath(map, a, path);
+        EXPECT_EQ(path.back(), b);
+        EXPECT_EQ(pathCost(a, path), want);
+    }
+}
