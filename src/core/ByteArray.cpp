@@ -10,50 +10,69 @@
 
 namespace core {
 
-namespace {
-const WireValue& noValue() {
-    static const WireValue v;
-    return v;
-}
-} // namespace
-
-const WireValue& WireValues::at(std::size_t pos) const {
-    if (pos == 0 || pos >= m_items.size())
-        return noValue();
-    return m_items[pos];
+WireValue WireValues::at(std::size_t pos) const {
+    const Slot& v = slot(pos);
+    return {v.kind, v.num, v.kind == 'z' ? std::string_view(m_texts[v.text]) : std::string_view()};
 }
 
 std::int32_t WireValues::i(std::size_t pos) const {
-    const WireValue& v = at(pos);
+    const Slot& v = slot(pos);
     return v.kind == 'i' ? static_cast<std::int32_t>(v.num) : 0;
 }
 
 std::int16_t WireValues::s(std::size_t pos) const {
-    const WireValue& v = at(pos);
+    const Slot& v = slot(pos);
     return v.kind == 's' ? static_cast<std::int16_t>(v.num) : 0;
 }
 
 std::int64_t WireValues::l(std::size_t pos) const {
-    const WireValue& v = at(pos);
+    const Slot& v = slot(pos);
     return v.kind == 'l' ? v.num : 0;
 }
 
 const std::string& WireValues::z(std::size_t pos) const {
-    return at(pos).str;
-}
-
-std::int64_t WireValues::number(std::size_t pos) const {
-    return at(pos).num;
+    static const std::string kEmpty;
+    const Slot& v = slot(pos);
+    return v.kind == 'z' ? m_texts[v.text] : kEmpty;
 }
 
 ByteArray::ByteArray(const void* data, std::size_t size)
-    : m_data(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size) {}
+    : m_data(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size),
+      m_cur(m_data.data()) {}
+
+ByteArray::ByteArray(const ByteArray& other)
+    : m_data(other.m_data), m_cur(m_data.data() + other.position()), m_bad(other.m_bad) {}
+
+ByteArray::ByteArray(ByteArray&& other) noexcept
+    : m_data(std::move(other.m_data)), m_cur(other.m_cur), m_bad(other.m_bad) {
+    // A moved vector keeps its buffer, so the cursor still points into it; the source is left empty.
+    other.clear();
+}
+
+ByteArray& ByteArray::operator=(const ByteArray& other) {
+    if (this != &other) {
+        m_data = other.m_data;
+        m_cur = m_data.data() + other.position();
+        m_bad = other.m_bad;
+    }
+    return *this;
+}
+
+ByteArray& ByteArray::operator=(ByteArray&& other) noexcept {
+    if (this != &other) {
+        m_data = std::move(other.m_data);
+        m_cur = other.m_cur;
+        m_bad = other.m_bad;
+        other.clear();
+    }
+    return *this;
+}
 
 template <class U> void ByteArray::writeBE(U v) {
     std::uint8_t b[sizeof(U)];
     for (std::size_t k = 0; k < sizeof(U); ++k)
         b[k] = static_cast<std::uint8_t>(v >> (8 * (sizeof(U) - 1 - k)));
-    m_data.insert(m_data.end(), b, b + sizeof(U));
+    writeBytes(b, sizeof(U));
 }
 
 std::string ByteArray::readStringByZip(std::int32_t n) {
@@ -76,29 +95,51 @@ std::string ByteArray::readStringByZip(std::int32_t n) {
 
 WireValues ByteArray::getValues(std::string_view format) {
     WireValues out;
-    out.m_items.resize(format.size() + 1);
+    out.m_slots.resize(format.size());
+    std::size_t texts = 0;
+    for (const char c : format)
+        texts += c == 'z';
+    out.m_texts.reserve(texts);
+    // The cursor in locals: the byte loads and the slot stores cannot alias them, so they stay in
+    // registers for the whole run instead of going through memory at every field.
+    const std::uint8_t* cur = m_cur;
+    const std::uint8_t* const stop = end();
+    bool bad = m_bad;
     for (std::size_t k = 0; k < format.size(); ++k) {
-        WireValue& v = out.m_items[k + 1];
+        WireValues::Slot& v = out.m_slots[k];
         v.kind = format[k];
         switch (format[k]) {
         case 'i':
-            v.num = readInt();
+            v.num = static_cast<std::int32_t>(readBE<std::uint32_t>(cur, stop, bad));
             break;
         case 's':
-            v.num = readShort();
+            v.num = static_cast<std::int16_t>(readBE<std::uint16_t>(cur, stop, bad));
             break;
         case 'l':
-            v.num = readInt64();
+            v.num = static_cast<std::int64_t>(readBE<std::uint64_t>(cur, stop, bad));
             break;
-        case 'z':
-            v.str = readString();
+        case 'z': {
+            const std::uint32_t n = readBE<std::uint32_t>(cur, stop, bad);
+            v.text = static_cast<std::uint32_t>(out.m_texts.size());
+            if (n > static_cast<std::size_t>(stop - cur)) {
+                bad = true;
+                cur = stop;
+                out.m_texts.emplace_back();
+            } else {
+                out.m_texts.emplace_back(reinterpret_cast<const char*>(cur), n);
+                cur += n;
+            }
             break;
+        }
         default:
             v.kind = 0;
-            markBad();
+            bad = true;
+            cur = stop;
             break;
         }
     }
+    m_cur = cur;
+    m_bad = bad;
     return out;
 }
 
@@ -142,8 +183,7 @@ ByteArray& ByteArray::writeInt64(std::int64_t v) {
     return *this;
 }
 ByteArray& ByteArray::writeByte(std::uint8_t v) {
-    m_data.push_back(v);
-    return *this;
+    return writeBytes(&v, 1);
 }
 ByteArray& ByteArray::writeFloat(float v) {
     writeBE(std::bit_cast<std::uint32_t>(v));
@@ -166,13 +206,15 @@ ByteArray& ByteArray::writeStringByZip(std::string_view s) {
 }
 ByteArray& ByteArray::writeBytes(const void* data, std::size_t size) {
     const auto* p = static_cast<const std::uint8_t*>(data);
+    const std::size_t pos = position();
     m_data.insert(m_data.end(), p, p + size);
+    reseat(pos);
     return *this;
 }
 
 void ByteArray::clear() {
     m_data.clear();
-    m_pos = 0;
+    m_cur = m_data.data();
     m_bad = false;
 }
 

@@ -13,37 +13,55 @@
 
 namespace core {
 
-// One value of a getValues run.
+// One value of a getValues run, as WireValues::at gives it.
 struct WireValue {
     char kind = 0; // the format letter: 'i', 's', 'l', 'z'; 0 for none
     std::int64_t num = 0;
-    std::string str;
+    std::string_view str; // the text of a 'z', valid while its WireValues lives
 };
 
 // The result of getValues: values in field order, the first at position 1 (position 0 is unused).
 // A position out of range or of another kind gives 0 or an empty text.
 class WireValues {
 public:
-    std::size_t size() const { return m_items.size() - 1; } // number of values
-    const WireValue& at(std::size_t pos) const;
-    char kind(std::size_t pos) const { return at(pos).kind; }
+    std::size_t size() const { return m_slots.size(); } // number of values
+    WireValue at(std::size_t pos) const;
+    char kind(std::size_t pos) const { return slot(pos).kind; }
     std::int32_t i(std::size_t pos) const;
     std::int16_t s(std::size_t pos) const;
     std::int64_t l(std::size_t pos) const;
     const std::string& z(std::size_t pos) const;
     // Any integer kind widened to int64.
-    std::int64_t number(std::size_t pos) const;
+    std::int64_t number(std::size_t pos) const { return slot(pos).num; }
 
 private:
     friend class ByteArray;
-    std::vector<WireValue> m_items = std::vector<WireValue>(1);
+    // Numbers stay in one flat array with no text per field; the few texts live apart.
+    struct Slot {
+        std::int64_t num = 0;
+        std::uint32_t text = 0; // index into m_texts for a 'z'
+        char kind = 0;
+    };
+    const Slot& slot(std::size_t pos) const {
+        static constexpr Slot kNone{};
+        // Position 0 wraps around to a huge index and so falls out with the rest.
+        return pos - 1 < m_slots.size() ? m_slots[pos - 1] : kNone;
+    }
+    std::vector<Slot> m_slots;
+    std::vector<std::string> m_texts;
 };
 
 class ByteArray {
 public:
     ByteArray() = default;
-    explicit ByteArray(std::vector<std::uint8_t> bytes) : m_data(std::move(bytes)) {}
+    explicit ByteArray(std::vector<std::uint8_t> bytes) : m_data(std::move(bytes)), m_cur(m_data.data()) {}
     ByteArray(const void* data, std::size_t size);
+    // The cursor points into the bytes, so copies and moves carry it over as a position.
+    ByteArray(const ByteArray& other);
+    ByteArray(ByteArray&& other) noexcept;
+    ByteArray& operator=(const ByteArray& other);
+    ByteArray& operator=(ByteArray&& other) noexcept;
+    ~ByteArray() = default;
 
     // --- reads (position advances; bad arrays give 0 / "") ---
     std::int16_t readShort() { return static_cast<std::int16_t>(readBE<std::uint16_t>()); }
@@ -86,21 +104,24 @@ public:
     ByteArray& writeBytes(const void* data, std::size_t size);
 
     // --- state ---
-    std::size_t position() const { return m_pos; }
-    // Moves the read position; a position past the end marks the array bad.
+    std::size_t position() const { return static_cast<std::size_t>(m_cur - m_data.data()); }
+    // Moves the read position; a position past the end marks the array bad. A bad array stays at
+    // its end, which is what lets a read skip testing the mark: nothing is left to read.
     void setPosition(std::size_t pos) {
+        if (m_bad) [[unlikely]]
+            return;
         if (pos > m_data.size()) [[unlikely]]
             markBad();
         else
-            m_pos = pos;
+            m_cur = m_data.data() + pos;
     }
     std::size_t length() const { return m_data.size(); }
-    std::size_t available() const { return m_data.size() - m_pos; }
+    std::size_t available() const { return left(); }
     bool isBad() const { return m_bad; }
     bool ok() const { return !m_bad; }
     void markBad() {
         m_bad = true;
-        m_pos = m_data.size();
+        m_cur = end();
     }
     // Empties the array, rewinds and clears the bad mark.
     void clear();
@@ -108,27 +129,35 @@ public:
     const std::vector<std::uint8_t>& bytes() const { return m_data; }
 
 private:
+    const std::uint8_t* end() const { return m_data.data() + m_data.size(); }
+    std::size_t left() const { return static_cast<std::size_t>(end() - m_cur); }
     // Returns the start of n readable bytes and advances, or nullptr (marking bad).
     const std::uint8_t* take(std::size_t n) {
-        if (m_bad || n > m_data.size() - m_pos) [[unlikely]] {
+        if (n > left()) [[unlikely]] {
             markBad();
             return nullptr;
         }
-        const std::uint8_t* p = m_data.data() + m_pos;
-        m_pos += n;
+        const std::uint8_t* p = m_cur;
+        m_cur += n;
         return p;
     }
-    // One check for the whole value, then one load turned from the wire's big-endian order.
-    template <class U> U readBE() {
-        if (m_bad || sizeof(U) > m_data.size() - m_pos) [[unlikely]] {
-            markBad();
+    // One check for the whole value, then one load turned from the wire's big-endian order. On a
+    // short read the cursor goes to the end and bad is set.
+    template <class U> static U readBE(const std::uint8_t*& cur, const std::uint8_t* end, bool& bad) {
+        // As addresses, so the end of this value is computed once and becomes the next cursor.
+        if (reinterpret_cast<std::uintptr_t>(cur) + sizeof(U) > reinterpret_cast<std::uintptr_t>(end)) [[unlikely]] {
+            bad = true;
+            cur = end;
             return 0;
         }
         U v;
-        std::memcpy(&v, m_data.data() + m_pos, sizeof(U));
-        m_pos += sizeof(U);
+        std::memcpy(&v, cur, sizeof(U));
+        cur += sizeof(U);
         return fromBigEndian(v);
     }
+    template <class U> U readBE() { return readBE<U>(m_cur, end(), m_bad); }
+    // Puts the cursor back at pos after the bytes grew (and maybe moved); a bad array stays at its end.
+    void reseat(std::size_t pos) { m_cur = m_bad ? end() : m_data.data() + pos; }
     template <class U> static U fromBigEndian(U v) {
         if constexpr (sizeof(U) == 1 || std::endian::native == std::endian::big)
             return v;
@@ -142,7 +171,9 @@ private:
     template <class U> void writeBE(U v);
 
     std::vector<std::uint8_t> m_data;
-    std::size_t m_pos = 0;
+    // The read cursor as a pointer rather than an index, so a read is one compare against the end,
+    // one load and one add, and the end of one value is the start of the next.
+    const std::uint8_t* m_cur = nullptr;
     bool m_bad = false;
 };
 

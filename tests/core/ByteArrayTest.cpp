@@ -256,3 +256,101 @@ TEST(ByteArray, PositionMovesWithinTheMessageOnly) {
     b.setPosition(7);
     EXPECT_TRUE(b.isBad());
 }
+
+TEST(ByteArray, ABadArrayStaysAtItsEndWhateverMovesItsPosition) {
+    ByteArray b(bytesOf({0, 0, 0, 2, 'h', 'i', 0, 0, 0, 0, 0x12, 0x34}));
+    b.setPosition(b.length() + 1);
+    ASSERT_TRUE(b.isBad());
+    EXPECT_EQ(b.position(), b.length());
+    // Neither a position move nor bytes written afterwards give it anything to read.
+    b.setPosition(0);
+    EXPECT_EQ(b.position(), b.length());
+    b.writeInt(0x01020304).writeString("more");
+    EXPECT_EQ(b.position(), b.length());
+    EXPECT_EQ(b.available(), 0u);
+    EXPECT_EQ(b.readInt(), 0);
+    EXPECT_EQ(b.readShort(), 0);
+    EXPECT_EQ(b.readInt64(), 0);
+    EXPECT_EQ(b.readDouble(), 0.0);
+    EXPECT_EQ(b.readString(), "");
+    EXPECT_TRUE(b.getValues("iz").z(2).empty());
+    EXPECT_TRUE(b.isBad());
+    // Only clear() starts over.
+    b.clear();
+    b.writeShort(0x1234);
+    EXPECT_TRUE(b.ok());
+    EXPECT_EQ(b.readShort(), 0x1234);
+}
+
+TEST(ByteArray, EmptyTextsReadRightUpToTheEnd) {
+    ByteArray b;
+    b.writeString("").writeString("a").writeString("");
+    EXPECT_EQ(b.readString(), "");
+    EXPECT_EQ(b.readString(), "a");
+    EXPECT_EQ(b.readString(), ""); // its count ends the message: zero bytes taken at the very end
+    EXPECT_TRUE(b.ok());
+    EXPECT_EQ(b.available(), 0u);
+    EXPECT_EQ(b.readString(), "");
+    EXPECT_TRUE(b.isBad());
+}
+
+TEST(ByteArray, CopiesMovesAndWritesKeepTheReadPosition) {
+    ByteArray src;
+    src.writeInt(1).writeInt(2).writeInt(3);
+    EXPECT_EQ(src.readInt(), 1);
+
+    ByteArray copy(src);
+    EXPECT_EQ(copy.position(), 4u);
+    EXPECT_EQ(copy.readInt(), 2);
+    EXPECT_EQ(src.readInt(), 2); // the copy reads its own bytes
+    ByteArray assigned;
+    assigned = copy;
+    EXPECT_EQ(assigned.readInt(), 3);
+    const ByteArray& self = assigned;
+    assigned = self;
+    EXPECT_EQ(assigned.position(), 12u);
+
+    ByteArray moved(std::move(src));
+    EXPECT_EQ(moved.position(), 8u);
+    EXPECT_EQ(moved.readInt(), 3);
+    EXPECT_EQ(src.length(), 0u); // NOLINT(bugprone-use-after-move): a moved-from array is empty
+    EXPECT_EQ(src.readByte(), 0);
+    ByteArray target;
+    target = std::move(copy);
+    EXPECT_EQ(target.readInt(), 3);
+
+    // Growing the bytes (and so maybe moving them) keeps the cursor on the same byte.
+    ByteArray grow;
+    grow.writeShort(7);
+    EXPECT_EQ(grow.readShort(), 7);
+    for (int k = 0; k < 1000; ++k)
+        grow.writeInt(k);
+    EXPECT_EQ(grow.position(), 2u);
+    EXPECT_EQ(grow.readInt(), 0);
+    EXPECT_EQ(grow.readInt(), 1);
+
+    ByteArray bad;
+    bad.markBad();
+    const ByteArray badCopy(bad);
+    EXPECT_TRUE(badCopy.isBad());
+}
+
+TEST(ByteArray, GetValuesAtGivesKindNumberAndText) {
+    ByteArray b;
+    b.writeString("名").writeShort(-3).writeString("x");
+    const auto v = b.getValues("zsz");
+    ASSERT_TRUE(b.ok());
+    EXPECT_EQ(v.at(1).kind, 'z');
+    EXPECT_EQ(v.at(1).str, "名");
+    EXPECT_EQ(v.at(1).num, 0);
+    EXPECT_EQ(v.number(1), 0);
+    EXPECT_EQ(v.at(2).num, -3);
+    EXPECT_TRUE(v.at(2).str.empty());
+    EXPECT_EQ(v.z(2), "");
+    EXPECT_EQ(v.z(3), "x");
+    EXPECT_EQ(v.at(4).kind, 0);
+    const core::WireValues none;
+    EXPECT_EQ(none.size(), 0u);
+    EXPECT_EQ(none.kind(1), 0);
+    EXPECT_EQ(none.z(0), "");
+}
