@@ -14,6 +14,45 @@ ActionManager::~ActionManager() {
     clear();
 }
 
+void ActionManager::ActionSlots::push_back(ActionPtr a) {
+    if (m_size == 0)
+        m_first = std::move(a);
+    else
+        m_rest.push_back(std::move(a));
+    ++m_size;
+}
+
+void ActionManager::ActionSlots::erase(size_t i) {
+    if (i >= m_size)
+        return;
+    if (i > 0) {
+        m_rest.erase(m_rest.begin() + static_cast<std::ptrdiff_t>(i - 1));
+    } else if (m_rest.empty()) {
+        m_first.reset();
+    } else {
+        m_first = std::move(m_rest.front());
+        m_rest.erase(m_rest.begin());
+    }
+    --m_size;
+}
+
+void ActionManager::ActionSlots::eraseNulls() {
+    for (size_t i = m_size; i-- > 0;)
+        if (!(*this)[i])
+            erase(i);
+}
+
+std::vector<ActionPtr> ActionManager::ActionSlots::take() {
+    std::vector<ActionPtr> out;
+    out.reserve(m_size);
+    for (size_t i = 0; i < m_size; ++i)
+        out.push_back(std::move((*this)[i]));
+    m_first.reset();
+    m_rest.clear();
+    m_size = 0;
+    return out;
+}
+
 ActionManager::Entry* ActionManager::find(const Node* target) {
     if (!target || target->m_actionManager != this)
         return nullptr;
@@ -32,8 +71,7 @@ ActionManager::Entry* ActionManager::obtain(Node* target) {
         e.dead = false;
         return &e;
     }
-    NodeWeak weak = target->weak_from_this();
-    if (weak.expired()) {
+    if (target->weak_from_this().expired()) {
         log("action manager: node not held by a shared pointer, ignored");
         return nullptr;
     }
@@ -43,7 +81,6 @@ ActionManager::Entry* ActionManager::obtain(Node* target) {
     target->m_actionEntry = m_entries.size();
     Entry& e = m_entries.emplace_back();
     e.node = target;
-    e.weak = std::move(weak);
     return &e;
 }
 
@@ -66,8 +103,7 @@ void ActionManager::retire(ActionPtr a) {
 }
 
 void ActionManager::drop(Entry& e) {
-    auto actions = std::move(e.actions);
-    e.actions.clear();
+    auto actions = e.actions.take();
     if (e.update) {
         e.update.reset();
         --m_withUpdate;
@@ -87,7 +123,7 @@ void ActionManager::removeSlot(Entry& e, size_t index) {
     if (m_running) {
         e.actions[index] = nullptr;
     } else {
-        e.actions.erase(e.actions.begin() + static_cast<std::ptrdiff_t>(index));
+        e.actions.erase(index);
         if (e.actions.empty() && !e.update)
             e.dead = true;
     }
@@ -121,11 +157,10 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     std::vector<ActionPtr> actions;
     if (m_running) {
         // The frame loop is walking the slots: empty them in place.
-        for (auto& a : e->actions)
-            actions.push_back(std::exchange(a, nullptr));
+        for (size_t i = 0; i < e->actions.size(); ++i)
+            actions.push_back(std::exchange(e->actions[i], nullptr));
     } else {
-        actions = std::move(e->actions);
-        e->actions.clear();
+        actions = e->actions.take();
         if (!e->update)
             e->dead = true;
     }
@@ -142,9 +177,11 @@ void ActionManager::removeAction(const ActionPtr& action, Node* target) {
     Entry* e = action ? find(target) : nullptr;
     if (!e)
         return;
-    auto it = std::find(e->actions.begin(), e->actions.end(), action);
-    if (it != e->actions.end())
-        removeSlot(*e, static_cast<size_t>(it - e->actions.begin()));
+    for (size_t i = 0; i < e->actions.size(); ++i)
+        if (e->actions[i] == action) {
+            removeSlot(*e, i);
+            break;
+        }
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -171,9 +208,9 @@ ActionPtr ActionManager::getActionByTag(int tag, const Node* target) const {
     const Entry* e = Node::isNull(target) ? nullptr : find(target);
     if (!e)
         return nullptr;
-    for (auto& a : e->actions)
-        if (a && a->getTag() == tag)
-            return a;
+    for (size_t i = 0; i < e->actions.size(); ++i)
+        if (e->actions[i] && e->actions[i]->getTag() == tag)
+            return e->actions[i];
     return nullptr;
 }
 
@@ -181,8 +218,10 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     const Entry* e = Node::isNull(target) ? nullptr : find(target);
     if (!e)
         return 0;
-    return static_cast<size_t>(
-        std::count_if(e->actions.begin(), e->actions.end(), [](auto& a) { return a != nullptr; }));
+    size_t n = 0;
+    for (size_t i = 0; i < e->actions.size(); ++i)
+        n += e->actions[i] != nullptr;
+    return n;
 }
 
 void ActionManager::scheduleUpdate(Node* target, std::function<void(float)> update) {
@@ -222,7 +261,7 @@ void ActionManager::stepActions(size_t index, double dt) {
     Node* node = m_entries[index].node;
     // A node in a tree is kept alive by its parent, and through this frame by keepThroughFrame
     // when a callback takes it out; only a running node without a parent needs holding here.
-    NodePtr hold = node->getParent() ? nullptr : m_entries[index].weak.lock();
+    NodePtr hold = node->getParent() ? nullptr : node->weak_from_this().lock();
     const size_t n = m_entries[index].actions.size(); // actions run during this frame wait for the next
     for (size_t j = 0; j < n; ++j) {
         // Callbacks may add entries (moving the list) or empty this one: look it up again.
@@ -245,32 +284,29 @@ void ActionManager::stepActions(size_t index, double dt) {
 }
 
 // Nodes and actions lie scattered over the heap; with many of them a frame waits on memory at
-// every entry, one link after another (list, action, its parts, node). Each stage below asks,
-// a few entries ahead, for the next link of an entry whose earlier links an earlier stage
-// already brought in, so the loads of many entries overlap instead of queueing.
+// every entry, one link after another (action, its parts, node). Each stage below asks, a few
+// entries ahead, for the next link of an entry whose earlier links an earlier stage already
+// brought in, so the loads of many entries overlap instead of queueing.
 void ActionManager::prefetchAhead(size_t i, size_t count) const {
-    constexpr size_t kStride = 6, kStages = 5;
-    if (i + kStride * kStages < count) {
-        const Entry& e = m_entries[i + kStride * kStages];
-        __builtin_prefetch(e.actions.data());
-        if (const Node* n = e.node) {
-            __builtin_prefetch(n);
-            __builtin_prefetch(&n->m_position);
-        }
-    }
-    for (size_t stage = kStages - 1; stage >= 1; --stage) {
+    constexpr size_t kStride = 6, kStages = 4;
+    for (size_t stage = kStages; stage >= 1; --stage) {
         const size_t at = i + kStride * stage;
         if (at >= count)
             continue;
         const Entry& e = m_entries[at];
-        if (e.actions.empty() || !e.actions.front())
-            continue;
-        const Action* a = e.actions.front().get();
-        if (stage == kStages - 1) {
-            __builtin_prefetch(a);
-            __builtin_prefetch(reinterpret_cast<const char*>(a) + 64);
-        } else
-            a->prefetch(static_cast<int>(kStages - 1 - stage));
+        const Action* a = e.actions.empty() ? nullptr : e.actions[0].get();
+        if (stage == kStages) {
+            if (const Node* n = e.node) {
+                __builtin_prefetch(n);
+                __builtin_prefetch(&n->m_position);
+            }
+            if (a) {
+                __builtin_prefetch(a);
+                __builtin_prefetch(reinterpret_cast<const char*>(a) + 64);
+            }
+        } else if (a) {
+            a->prefetch(static_cast<int>(kStages - stage));
+        }
     }
 }
 
@@ -306,7 +342,7 @@ void ActionManager::update(double dt) {
         }
         if (!node->isRunning())
             continue;
-        NodePtr hold = node->getParent() ? nullptr : e.weak.lock();
+        NodePtr hold = node->getParent() ? nullptr : node->weak_from_this().lock();
         auto fn = e.update;
         float fdt = static_cast<float>(dt);
         guarded("node update", [&] { (*fn)(fdt); });
@@ -332,7 +368,7 @@ void ActionManager::compact() {
             drop(m_entries[i]); // not reached by the frame (first used in it)
         Entry& e = m_entries[i];
         if (!e.dead) {
-            std::erase(e.actions, nullptr);
+            e.actions.eraseNulls();
             if (e.actions.empty() && !e.update)
                 e.dead = true;
         }
@@ -363,7 +399,7 @@ void ActionManager::clear() {
         if (e.node)
             e.node->m_actionManager = nullptr;
     for (auto& e : entries)
-        for (auto& a : e.actions)
+        for (auto& a : e.actions.take())
             if (a) {
                 a->m_managed = false;
                 a->stop();

@@ -47,10 +47,29 @@ public:
     void keepThroughFrame(const NodePtr& node);
 
 private:
+    // One node's actions in order. The first lies in place, since most nodes run one: a frame
+    // then reads it with the entry instead of from a list of its own elsewhere on the heap.
+    class ActionSlots {
+    public:
+        size_t size() const { return m_size; }
+        bool empty() const { return m_size == 0; }
+        ActionPtr& operator[](size_t i) { return i == 0 ? m_first : m_rest[i - 1]; }
+        const ActionPtr& operator[](size_t i) const { return i == 0 ? m_first : m_rest[i - 1]; }
+        void push_back(ActionPtr a);
+        void erase(size_t i);
+        void eraseNulls();
+        // Moves every slot out, in order, and leaves none.
+        std::vector<ActionPtr> take();
+
+    private:
+        ActionPtr m_first;
+        std::vector<ActionPtr> m_rest; // the slots after the first
+        size_t m_size = 0;
+    };
+
     struct Entry {
         Node* node = nullptr; // nothing once the node is destroyed
-        NodeWeak weak;
-        std::vector<ActionPtr> actions; // empty slots while a frame runs
+        ActionSlots actions;  // empty slots while a frame runs
         std::shared_ptr<std::function<void(float)>> update;
         uint64_t updateFrame = 0;
         bool dead = false;
