@@ -114,7 +114,7 @@ BENCHMARK(BM_MessageDecodeTypedReads);
 // The same fields read the way the record readers do: one typed read per field, in wire order.
 struct OwnedItem {
     std::int32_t i[12];
-    std::int16_t s[12];
+    std::int16_t s[13];
     std::int64_t l[6];
     float f;
     std::string name;
@@ -170,7 +170,7 @@ void BM_FrameDecodeToByteArrays(benchmark::State& state) {
     constexpr std::size_t kRead = 16 * 1024;
     for (auto _ : state) {
         core::wire::FrameDecoder d;
-        std::vector<std::uint8_t> body;
+        core::ByteArray::Bytes body;
         for (std::size_t at = 0; at < stream.size(); at += kRead) {
             d.feed(stream.data() + at, std::min(kRead, stream.size() - at));
             while (d.next(body)) {

@@ -82,10 +82,11 @@ std::string ByteArray::readStringByZip(std::int32_t n) {
         markBad();
         return {};
     }
-    const std::uint8_t* p = take(static_cast<std::size_t>(n));
+    const char8_t* p = take(static_cast<std::size_t>(n));
     if (!p)
         return {};
-    auto text = codec::inflateZlib(p, static_cast<std::size_t>(n), wire::kMaxInflated);
+    auto text =
+        codec::inflateZlib(reinterpret_cast<const std::uint8_t*>(p), static_cast<std::size_t>(n), wire::kMaxInflated);
     if (!text) {
         markBad();
         return {};
@@ -102,8 +103,8 @@ WireValues ByteArray::getValues(std::string_view format) {
     out.m_texts.reserve(texts);
     // The cursor in locals: the byte loads and the slot stores cannot alias them, so they stay in
     // registers for the whole run instead of going through memory at every field.
-    const std::uint8_t* cur = m_cur;
-    const std::uint8_t* const stop = end();
+    const char8_t* cur = m_cur;
+    const char8_t* const stop = end();
     bool bad = m_bad;
     for (std::size_t k = 0; k < format.size(); ++k) {
         WireValues::Slot& v = out.m_slots[k];

@@ -3,6 +3,7 @@
 // marks the array bad for good and gives 0 or an empty text, and every later read does the same,
 // so a handler reads on and drops the whole message when it sees isBad().
 #pragma once
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -51,10 +52,43 @@ private:
     std::vector<std::string> m_texts;
 };
 
+// The bytes of a ByteArray as unsigned bytes, valid while the array is unchanged: read in place,
+// compared with or copied into a byte vector.
+class ByteView {
+public:
+    using value_type = std::uint8_t;
+    using const_iterator = const std::uint8_t*;
+    using iterator = const_iterator;
+    ByteView(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+    const std::uint8_t* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const std::uint8_t* begin() const { return m_data; }
+    const std::uint8_t* end() const { return m_data + m_size; }
+    std::uint8_t operator[](std::size_t k) const { return m_data[k]; }
+    operator std::vector<std::uint8_t>() const { return {begin(), end()}; }
+    friend bool operator==(const ByteView& a, const std::vector<std::uint8_t>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    }
+    friend bool operator==(const ByteView& a, const ByteView& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_size;
+};
+
 class ByteArray {
 public:
+    // The bytes are kept as char8_t: loads of that type cannot alias the cursor (unlike unsigned char),
+    // so a run of reads keeps the cursor in a register instead of storing it after every field.
+    using Bytes = std::vector<char8_t>;
+
     ByteArray() = default;
-    explicit ByteArray(std::vector<std::uint8_t> bytes) : m_data(std::move(bytes)), m_cur(m_data.data()) {}
+    // Takes the bytes as they come off the wire, without a copy.
+    explicit ByteArray(Bytes bytes) : m_data(std::move(bytes)), m_cur(m_data.data()) {}
+    explicit ByteArray(const std::vector<std::uint8_t>& bytes) : ByteArray(bytes.data(), bytes.size()) {}
     ByteArray(const void* data, std::size_t size);
     // The cursor points into the bytes, so copies and moves carry it over as a position.
     ByteArray(const ByteArray& other);
@@ -74,7 +108,11 @@ public:
     double readDouble() { return std::bit_cast<double>(readBE<std::uint64_t>()); }
     std::string readString() {
         const std::uint32_t n = readBE<std::uint32_t>();
-        const std::uint8_t* p = take(n);
+        // Most texts are names: with the bytes behind them still in the message they are copied in
+        // one fixed-size move rather than through a library call.
+        if (n <= kShortText && left() >= kShortText)
+            return readShortText(n);
+        const char8_t* p = take(n);
         return p ? std::string(reinterpret_cast<const char*>(p), n) : std::string();
     }
     // n bytes of a zlib stream (n is the int read before it), inflated and capped at wire::kMaxInflated.
@@ -125,55 +163,57 @@ public:
     }
     // Empties the array, rewinds and clears the bad mark.
     void clear();
-    const std::uint8_t* data() const { return m_data.data(); }
-    const std::vector<std::uint8_t>& bytes() const { return m_data; }
+    // Any object may be read through unsigned char, so the bytes are handed out as such.
+    const std::uint8_t* data() const { return reinterpret_cast<const std::uint8_t*>(m_data.data()); }
+    ByteView bytes() const { return {data(), m_data.size()}; }
 
 private:
-    const std::uint8_t* end() const { return m_data.data() + m_data.size(); }
+    const char8_t* end() const { return m_data.data() + m_data.size(); }
     std::size_t left() const { return static_cast<std::size_t>(end() - m_cur); }
     // Returns the start of n readable bytes and advances, or nullptr (marking bad).
-    const std::uint8_t* take(std::size_t n) {
+    const char8_t* take(std::size_t n) {
         if (n > left()) [[unlikely]] {
             markBad();
             return nullptr;
         }
-        const std::uint8_t* p = m_cur;
+        const char8_t* p = m_cur;
         m_cur += n;
         return p;
     }
-    // One check for the whole value, then one load turned from the wire's big-endian order. On a
-    // short read the cursor goes to the end and bad is set.
-    template <class U> static U readBE(const std::uint8_t*& cur, const std::uint8_t* end, bool& bad) {
+    // One check for the whole value, then the bytes in the wire's big-endian order, which the
+    // compiler turns into one swapped load. On a short read the cursor goes to the end and bad is set.
+    template <class U> static U readBE(const char8_t*& cur, const char8_t* end, bool& bad) {
         // As addresses, so the end of this value is computed once and becomes the next cursor.
         if (reinterpret_cast<std::uintptr_t>(cur) + sizeof(U) > reinterpret_cast<std::uintptr_t>(end)) [[unlikely]] {
             bad = true;
             cur = end;
             return 0;
         }
-        U v;
-        std::memcpy(&v, cur, sizeof(U));
+        // Byte by byte and not a memcpy: a memcpy load may alias anything, the cursor included.
+        U v = 0;
+        for (std::size_t k = 0; k < sizeof(U); ++k)
+            v = static_cast<U>(static_cast<U>(v << 8) | static_cast<U>(cur[k]));
         cur += sizeof(U);
-        return fromBigEndian(v);
+        return v;
     }
     template <class U> U readBE() { return readBE<U>(m_cur, end(), m_bad); }
     // Puts the cursor back at pos after the bytes grew (and maybe moved); a bad array stays at its end.
     void reseat(std::size_t pos) { m_cur = m_bad ? end() : m_data.data() + pos; }
-    template <class U> static U fromBigEndian(U v) {
-        if constexpr (sizeof(U) == 1 || std::endian::native == std::endian::big)
-            return v;
-        else if constexpr (sizeof(U) == 2)
-            return __builtin_bswap16(v);
-        else if constexpr (sizeof(U) == 4)
-            return __builtin_bswap32(v);
-        else
-            return __builtin_bswap64(v);
-    }
     template <class U> void writeBE(U v);
+    static constexpr std::size_t kShortText = 15; // what a std::string holds without the heap
+    // n <= kShortText, with at least kShortText bytes left.
+    std::string readShortText(std::size_t n) {
+        std::string s(kShortText, '\0');
+        std::memcpy(s.data(), m_cur, kShortText);
+        m_cur += n;
+        s.resize(n);
+        return s;
+    }
 
-    std::vector<std::uint8_t> m_data;
+    Bytes m_data;
     // The read cursor as a pointer rather than an index, so a read is one compare against the end,
     // one load and one add, and the end of one value is the start of the next.
-    const std::uint8_t* m_cur = nullptr;
+    const char8_t* m_cur = nullptr;
     bool m_bad = false;
 };
 

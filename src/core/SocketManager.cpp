@@ -99,7 +99,7 @@ struct SocketManager::Impl {
                 return;
             }
             c->decoder.feed(c->rx.data(), n);
-            std::vector<std::uint8_t> body;
+            ByteArray::Bytes body;
             while (c->decoder.next(body)) {
                 ByteArray msg(std::move(body));
                 body = {};

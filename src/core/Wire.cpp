@@ -1,9 +1,11 @@
 #include "core/Wire.h"
 
+#include <cstring>
+
 namespace core::wire {
 
 namespace {
-std::uint32_t peekLength(const std::uint8_t* p) {
+std::uint32_t peekLength(const char8_t* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
 }
 } // namespace
@@ -27,7 +29,10 @@ void FrameDecoder::feed(const std::uint8_t* data, std::size_t size) {
         m_buf.erase(m_buf.begin(), m_buf.begin() + static_cast<std::ptrdiff_t>(m_pos));
         m_pos = 0;
     }
-    m_buf.insert(m_buf.end(), data, data + size);
+    // A byte copy: inserting the bytes one by one as another type is a loop per byte.
+    const std::size_t had = m_buf.size();
+    m_buf.resize(had + size);
+    std::memcpy(m_buf.data() + had, data, size);
     checkHeader();
 }
 
@@ -44,7 +49,7 @@ void FrameDecoder::checkHeader() {
     }
 }
 
-bool FrameDecoder::next(std::vector<std::uint8_t>& out) {
+template <class Byte> bool FrameDecoder::nextInto(std::vector<Byte>& out) {
     if (m_bad || buffered() < kHeaderSize)
         return false;
     const std::uint32_t len = peekLength(m_buf.data() + m_pos);
@@ -59,6 +64,14 @@ bool FrameDecoder::next(std::vector<std::uint8_t>& out) {
     }
     checkHeader();
     return true;
+}
+
+bool FrameDecoder::next(std::vector<std::uint8_t>& out) {
+    return nextInto(out);
+}
+
+bool FrameDecoder::next(std::vector<char8_t>& out) {
+    return nextInto(out);
 }
 
 void FrameDecoder::reset() {

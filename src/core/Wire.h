@@ -29,6 +29,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace core::wire {
@@ -49,7 +52,9 @@ class FrameDecoder {
 public:
     void feed(const std::uint8_t* data, std::size_t size);
     // Moves the next complete body into out; false when none is complete yet or the stream is bad.
+    // The char8_t form is what a ByteArray takes over without a copy.
     bool next(std::vector<std::uint8_t>& out);
+    bool next(std::vector<char8_t>& out);
     bool bad() const { return m_bad; }
     // The announced body length that made the stream bad (0 when not bad).
     std::uint64_t badLength() const { return m_badLength; }
@@ -58,8 +63,20 @@ public:
 
 private:
     void checkHeader();
+    template <class Byte> bool nextInto(std::vector<Byte>& out);
 
-    std::vector<std::uint8_t> m_buf;
+    // Grows without zero-filling: every byte is copied in right after.
+    template <class T> struct Uninitialized : std::allocator<T> {
+        template <class U> struct rebind { using other = Uninitialized<U>; };
+        Uninitialized() = default;
+        template <class U> Uninitialized(const Uninitialized<U>& /*unused*/) noexcept {}
+        template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+        template <class U, class... Args> void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    // Bytes as a ByteArray keeps them, so a body for one is a plain copy and not a conversion.
+    std::vector<char8_t, Uninitialized<char8_t>> m_buf;
     std::size_t m_pos = 0;
     bool m_bad = false;
     std::uint64_t m_badLength = 0;

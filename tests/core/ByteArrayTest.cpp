@@ -294,6 +294,61 @@ TEST(ByteArray, EmptyTextsReadRightUpToTheEnd) {
     EXPECT_TRUE(b.isBad());
 }
 
+TEST(ByteArray, TextsReadWholeWhateverTheirLengthAndTheBytesBehindThem) {
+    // Short texts with enough message behind them take a fixed-size copy; the rest take the
+    // counted one. Either way a text ends where its count says and the next field follows.
+    for (std::size_t len : {0u, 1u, 2u, 9u, 14u, 15u, 16u, 40u}) {
+        for (std::size_t behind : {0u, 1u, 10u, 11u, 12u, 30u}) {
+            SCOPED_TRACE(testing::Message() << "length " << len << ", bytes behind " << behind);
+            std::string text;
+            for (std::size_t k = 0; k < len; ++k)
+                text += static_cast<char>(0xC0 + k); // not zero, so a cut or a zero fill shows
+            ByteArray b;
+            b.writeString(text);
+            for (std::size_t k = 0; k < behind; ++k)
+                b.writeByte(static_cast<std::uint8_t>(k + 1));
+            const std::string got = b.readString();
+            EXPECT_EQ(got, text);
+            EXPECT_EQ(got.size(), len);
+            EXPECT_EQ(got.c_str()[len], '\0');
+            EXPECT_EQ(b.position(), 4 + len);
+            for (std::size_t k = 0; k < behind; ++k)
+                EXPECT_EQ(b.readByte(), k + 1);
+            EXPECT_TRUE(b.ok());
+            EXPECT_EQ(b.available(), 0u);
+        }
+    }
+    // A short count with fewer bytes than it announces is refused, however many it is short of.
+    for (std::uint32_t count : {1u, 5u, 15u}) {
+        ByteArray b;
+        b.writeUInt(count).writeBytes("abcdefghijklmnop", count - 1);
+        EXPECT_EQ(b.readString(), "");
+        EXPECT_TRUE(b.isBad());
+    }
+}
+
+TEST(ByteArray, TheBytesViewReadsComparesAndCopiesLikeAByteVector) {
+    const std::vector<std::uint8_t> raw = bytesOf({0x70, 0x01, 0xFF, 0, 0x80});
+    ByteArray b(raw);
+    const core::ByteView v = b.bytes();
+    EXPECT_EQ(v, raw);
+    EXPECT_FALSE(v == bytesOf({0x70, 0x01, 0xFF, 0}));
+    EXPECT_EQ(v.size(), raw.size());
+    EXPECT_EQ(v[2], 0xFF);
+    EXPECT_EQ(v.data(), b.data());
+    const std::vector<std::uint8_t> copy = v;
+    EXPECT_EQ(copy, raw);
+    EXPECT_EQ(std::vector<std::uint8_t>(v.begin() + 1, v.end()), bytesOf({0x01, 0xFF, 0, 0x80}));
+    EXPECT_TRUE(ByteArray().bytes().empty());
+    // Built from the wire form, the same bytes read the same.
+    ByteArray w(ByteArray::Bytes{0x70, 0x01, 0xFF, 0, 0x80});
+    EXPECT_EQ(w.bytes(), v);
+    EXPECT_EQ(w.readUShort(), 0x7001);
+    EXPECT_EQ(w.readShort(), -256);
+    EXPECT_EQ(w.readByte(), 0x80);
+    EXPECT_TRUE(w.ok());
+}
+
 TEST(ByteArray, CopiesMovesAndWritesKeepTheReadPosition) {
     ByteArray src;
     src.writeInt(1).writeInt(2).writeInt(3);

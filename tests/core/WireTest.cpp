@@ -69,3 +69,29 @@ TEST(Wire, AnIllegalLengthMakesTheStreamBadWithoutBufferingIt) {
     atMax.feed(h.data(), h.size());
     EXPECT_FALSE(atMax.bad());
 }
+
+TEST(Wire, BodiesForAByteArrayAreTheSameBytesInTurnWithTheOtherForm) {
+    const std::vector<std::vector<std::uint8_t>> bodies = {
+        {0x70, 0x00}, {0x70, 0x01, 0xFF, 0x80, 3}, std::vector<std::uint8_t>(300, 0xA5), {0x71, 0x41, 0}};
+    const auto stream = framed(bodies);
+    FrameDecoder d;
+    d.feed(stream.data(), stream.size());
+    core::ByteArray::Bytes body;
+    std::vector<std::uint8_t> plain;
+    for (std::size_t k = 0; k < bodies.size(); ++k) {
+        SCOPED_TRACE(k);
+        // Alternate the two forms: they share one buffer and one position.
+        if (k % 2 == 0) {
+            ASSERT_TRUE(d.next(body));
+            core::ByteArray msg(std::move(body));
+            body = {};
+            EXPECT_EQ(msg.bytes(), bodies[k]);
+            EXPECT_EQ(msg.readUShort(), bodies[k][0] << 8 | bodies[k][1]);
+        } else {
+            ASSERT_TRUE(d.next(plain));
+            EXPECT_EQ(plain, bodies[k]);
+        }
+    }
+    EXPECT_FALSE(d.next(body));
+    EXPECT_EQ(d.buffered(), 0u);
+}

@@ -84,7 +84,7 @@ struct TestServer::Impl {
                 if (ec || self->closed)
                     return self->close();
                 self->decoder.feed(self->rx.data(), n);
-                std::vector<uint8_t> body;
+                core::ByteArray::Bytes body;
                 while (!self->closing && self->decoder.next(body)) {
                     Outbox out;
                     try {
