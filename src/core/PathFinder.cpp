@@ -12,8 +12,9 @@ constexpr uint32_t kStraight = 10, kDiagonal = 14;
 // Clockwise from north; odd directions are diagonals.
 constexpr int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-constexpr uint32_t kUnseen = UINT32_MAX, kClosed = 0;
 constexpr uint32_t kCost[8] = {kStraight, kDiagonal, kStraight, kDiagonal, kStraight, kDiagonal, kStraight, kDiagonal};
+constexpr uint32_t kUnseen = UINT32_MAX, kBorder = 0;
+constexpr size_t kFirstStack = 1024;
 
 uint32_t octile(int x0, int y0, int x1, int y1) {
     uint32_t dx = static_cast<uint32_t>(std::abs(x1 - x0)), dy = static_cast<uint32_t>(std::abs(y1 - y0));
@@ -30,30 +31,38 @@ void PathFinder::sync(const GameMap& map) {
         return;
     m_grid = grid;
     m_width = w;
-    const size_t cells = grid.size();
-    if (m_cost.size() != cells) {
-        m_cost.assign(cells, kUnseen);
-        m_cameFrom.assign(cells, 0);
+    const size_t pw = static_cast<size_t>(w) + 2, ph = static_cast<size_t>(h) + 2;
+    if (m_cost.size() != pw * ph || m_steps.size() != pw * ph) {
+        // The border is closed for good; map cells start unseen and every search restores them.
+        m_cost.assign(pw * ph, kBorder);
+        for (size_t y = 1; y + 1 < ph; ++y)
+            std::fill(&m_cost[y * pw + 1], &m_cost[y * pw + pw - 1], kUnseen);
+        m_steps.assign(pw * ph, 0);
     }
-    m_steps.resize(cells);
-    // Free cells with a blocked border, so every neighbour is a fixed offset.
-    const size_t pw = static_cast<size_t>(w) + 2;
-    std::vector<uint8_t> free(pw * (static_cast<size_t>(h) + 2), 0);
+    std::vector<uint8_t> free(pw * ph, 0);
     for (size_t y = 0; y < static_cast<size_t>(h); ++y)
         for (size_t x = 0; x < static_cast<size_t>(w); ++x)
             free[(y + 1) * pw + x + 1] = grid[y * w + x] ? 0 : 1;
-    for (size_t y = 0; y < static_cast<size_t>(h); ++y) {
-        // Each row pointer stands on the row's first map cell, so index -1 is its border cell.
-        const uint8_t* up = &free[y * pw + 1];
+    for (size_t y = 1; y + 1 < ph; ++y) {
+        const uint8_t* up = &free[(y - 1) * pw];
         const uint8_t* row = up + pw;
         const uint8_t* down = row + pw;
-        uint8_t* out = &m_steps[y * w];
-        for (int x = 0; x < w; ++x) {
+        uint8_t* out = &m_steps[y * pw];
+        for (size_t x = 1; x + 1 < pw; ++x) {
             const uint32_t n = up[x], e = row[x + 1], s = down[x], wst = row[x - 1];
             out[x] = static_cast<uint8_t>(n | (n & e & up[x + 1]) << 1 | e << 2 | (e & s & down[x + 1]) << 3 | s << 4 |
                                           (s & wst & down[x - 1]) << 5 | wst << 6 | (wst & n & up[x - 1]) << 7);
         }
     }
+}
+
+void PathFinder::grow(size_t bucket, uint32_t*& base, uint32_t*& top, uint32_t*& end) {
+    auto& store = m_open[bucket];
+    const size_t used = static_cast<size_t>(top - base);
+    store.resize(std::max(store.size() * 2, kFirstStack));
+    base = store.data();
+    top = base + used;
+    end = base + store.size();
 }
 
 std::vector<Tile> PathFinder::findPath(const GameMap& map, Tile from, Tile to, int maxExpand) {
@@ -64,45 +73,53 @@ std::vector<Tile> PathFinder::findPath(const GameMap& map, Tile from, Tile to, i
     if (maxExpand < 0)
         maxExpand = static_cast<int>(std::min<int64_t>(int64_t(w) * h, INT32_MAX));
     sync(map);
+    const uint32_t pw = static_cast<uint32_t>(w) + 2;
     const uint8_t* steps = m_steps.data();
     uint32_t* cost = m_cost.data();
-    uint8_t* cameFrom = m_cameFrom.data();
-    auto index = [w](int x, int y) {
-        return static_cast<uint32_t>(y) * static_cast<uint32_t>(w) + static_cast<uint32_t>(x);
-    };
+    auto index = [pw](int x, int y) { return (static_cast<uint32_t>(y) + 1) * pw + static_cast<uint32_t>(x) + 1; };
     // Open entries carry their cell's coordinates, so nothing is divided back out of an index.
     auto pack = [](int x, int y) { return static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 16; };
     int offset[8];
     for (int d = 0; d < 8; ++d)
-        offset[d] = kDy[d] * w + kDx[d];
+        offset[d] = kDy[d] * static_cast<int>(pw) + kDx[d];
+    // The stacks' tops live in locals while the search runs; the vectors only hold the entries.
+    uint32_t* base[kBuckets];
+    uint32_t* top[kBuckets];
+    uint32_t* end[kBuckets];
+    for (size_t b = 0; b < kBuckets; ++b) {
+        if (m_open[b].empty())
+            m_open[b].resize(kFirstStack);
+        base[b] = top[b] = m_open[b].data();
+        end[b] = base[b] + m_open[b].size();
+    }
+    auto push = [&](uint32_t f, uint32_t entry) {
+        const size_t b = f % kBuckets;
+        if (top[b] == end[b]) [[unlikely]]
+            grow(b, base[b], top[b], end[b]);
+        *top[b]++ = entry;
+    };
 
     const uint32_t start = index(from.x, from.y);
     const uint32_t goal = index(to.x, to.y);
-    for (auto& b : m_open)
-        b.clear();
     size_t openCount = 1;
-    cost[start] = 1;
+    cost[start] = 1u << 3;
     uint32_t f = octile(from.x, from.y, to.x, to.y);
-    m_open[f % kBuckets].push_back(pack(from.x, from.y));
+    push(f, pack(from.x, from.y));
     // The box of expanded cells: every touched cell lies within one step of it.
     int x0 = from.x, x1 = from.x, y0 = from.y, y1 = from.y;
 
     bool found = false;
     while (openCount > 0) {
-        auto* bucket = &m_open[f % kBuckets];
-        while (bucket->empty()) {
+        while (top[f % kBuckets] == base[f % kBuckets])
             ++f;
-            bucket = &m_open[f % kBuckets];
-        }
-        const uint32_t packed = bucket->back();
-        bucket->pop_back();
+        const uint32_t packed = *--top[f % kBuckets];
         --openCount;
         const int cx = static_cast<int>(packed & 0xFFFF), cy = static_cast<int>(packed >> 16);
         const uint32_t cell = index(cx, cy);
-        const uint32_t g1 = cost[cell];
-        if (g1 == kClosed)
+        const uint32_t word = cost[cell];
+        if (word < 8)
             continue; // an older entry of a cell reached again more cheaply
-        cost[cell] = kClosed;
+        cost[cell] = word & 7;
         if (cell == goal) {
             found = true;
             break;
@@ -113,27 +130,33 @@ std::vector<Tile> PathFinder::findPath(const GameMap& map, Tile from, Tile to, i
         x1 = std::max(x1, cx);
         y0 = std::min(y0, cy);
         y1 = std::max(y1, cy);
-        for (uint32_t bits = steps[cell]; bits != 0; bits &= bits - 1) {
-            const int d = std::countr_zero(bits);
-            const uint32_t n = cell + offset[d];
+        // Which neighbours this cell reaches more cheaply, all eight compared without a branch:
+        // a word above the threshold is unseen or open at a higher cost.
+        const uint32_t g1 = word >> 3;
+        const uint32_t straight = (g1 + kStraight) << 3 | 7, diagonal = (g1 + kDiagonal) << 3 | 7;
+        const uint32_t* up = cost + cell - pw;
+        const uint32_t* mid = cost + cell;
+        const uint32_t* down = cost + cell + pw;
+        uint32_t better = uint32_t(up[0] > straight) | uint32_t(up[1] > diagonal) << 1 |
+                          uint32_t(mid[1] > straight) << 2 | uint32_t(down[1] > diagonal) << 3 |
+                          uint32_t(down[0] > straight) << 4 | uint32_t(down[-1] > diagonal) << 5 |
+                          uint32_t(mid[-1] > straight) << 6 | uint32_t(up[-1] > diagonal) << 7;
+        for (better &= steps[cell]; better != 0; better &= better - 1) {
+            const int d = std::countr_zero(better);
             const uint32_t ng1 = g1 + kCost[d];
-            if (cost[n] <= ng1)
-                continue; // closed, or open at no higher cost
-            cost[n] = ng1;
-            cameFrom[n] = static_cast<uint8_t>(d);
+            cost[cell + offset[d]] = ng1 << 3 | static_cast<uint32_t>(d);
             const int nx = cx + kDx[d], ny = cy + kDy[d];
-            m_open[(ng1 - 1 + octile(nx, ny, to.x, to.y)) % kBuckets].push_back(pack(nx, ny));
+            push(ng1 - 1 + octile(nx, ny, to.x, to.y), pack(nx, ny));
             ++openCount;
         }
     }
     std::vector<Tile> path;
     if (found) {
-        for (uint32_t c = goal; c != start; c -= offset[cameFrom[c]])
-            path.push_back(
-                {static_cast<int>(c % static_cast<uint32_t>(w)), static_cast<int>(c / static_cast<uint32_t>(w))});
+        for (uint32_t c = goal; c != start; c -= offset[cost[c] & 7])
+            path.push_back({static_cast<int>(c % pw) - 1, static_cast<int>(c / pw) - 1});
         std::reverse(path.begin(), path.end());
     }
-    // Leave every cell unseen for the next search.
+    // Leave every map cell unseen for the next search.
     x0 = std::max(x0 - 1, 0);
     x1 = std::min(x1 + 1, w - 1);
     for (int y = std::max(y0 - 1, 0); y <= std::min(y1 + 1, h - 1); ++y)
