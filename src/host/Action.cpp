@@ -267,30 +267,30 @@ std::shared_ptr<Sequence> Sequence::create(std::vector<ActionPtr> actions) {
     return std::make_shared<Sequence>(std::move(actions));
 }
 
-Sequence::Sequence(std::vector<ActionPtr> actions) : CompositeAction(0), m_actions(withoutNulls(std::move(actions))) {
-    m_duration = sumDurations(m_actions);
+Sequence::Sequence(std::vector<ActionPtr> actions) : CompositeAction(0) {
+    auto parts = withoutNulls(std::move(actions));
+    m_duration = sumDurations(parts);
+    m_count = static_cast<uint32_t>(parts.size());
+    m_actions = std::make_unique<ActionPtr[]>(parts.size());
+    std::move(parts.begin(), parts.end(), m_actions.get());
+    m_part = m_count ? m_actions[0].get() : nullptr;
 }
 
 void Sequence::startWithTarget(Node* target) {
     CompositeAction::startWithTarget(target);
     m_index = 0;
+    m_part = m_count ? m_actions[0].get() : nullptr;
     m_current = false;
 }
 
-// The current part: first its slot in the list, then the part.
 void Sequence::prefetch(int depth) const {
-    if (m_index >= m_actions.size())
-        return;
-    if (depth <= 1)
-        __builtin_prefetch(m_actions.data() + m_index);
-    else
-        prefetchInner(m_actions[m_index].get(), depth - 1);
+    prefetchInner(m_part, depth);
 }
 
 bool Sequence::advance(double dt, double& leftover) {
     double rest = dt;
-    while (m_index < m_actions.size()) {
-        Action& a = *m_actions[m_index];
+    while (m_part) {
+        Action& a = *m_part;
         if (!m_current) {
             a.startWithTarget(m_target);
             m_current = true;
@@ -304,6 +304,7 @@ bool Sequence::advance(double dt, double& leftover) {
         a.stop();
         m_current = false;
         ++m_index;
+        m_part = m_index < m_count ? m_actions[m_index].get() : nullptr;
         rest = left;
     }
     m_done = true;
@@ -312,8 +313,8 @@ bool Sequence::advance(double dt, double& leftover) {
 }
 
 void Sequence::stop() {
-    if (m_current && m_index < m_actions.size())
-        m_actions[m_index]->stop();
+    if (m_current && m_part)
+        m_part->stop();
     m_current = false;
     CompositeAction::stop();
 }

@@ -57,15 +57,23 @@ protected:
     // Still worth stepping: not stopped and its target not released.
     bool alive() const { return !m_stopped && m_target && !m_target->isReleased(); }
 
+    // Packed into 32 bytes with the vtable pointer: a frame reads these for every action of a
+    // chain, so the smaller the object the fewer cache lines a frame over many nodes touches.
     Node* m_target = nullptr;
-    bool m_stopped = false;
-    bool m_done = false;
-    int m_tag = kInvalidTag;
 
 private:
     friend class ActionManager;
     uint64_t m_runFrame = 0; // frame in which it was run: not stepped in that frame
-    bool m_managed = false;  // owned by the action manager
+
+protected:
+    int m_tag = kInvalidTag;
+    bool m_stopped = false;
+    bool m_done = false;
+    // Composites: the inner action they are in has been started (here, where it costs no room).
+    bool m_current = false;
+
+private:
+    bool m_managed = false; // owned by the action manager
 };
 
 // An action that takes no time: it acts once, when stepped.
@@ -285,9 +293,12 @@ protected:
     bool advance(double dt, double& leftover) override;
 
 private:
-    std::vector<ActionPtr> m_actions;
-    size_t m_index = 0;
-    bool m_current = false; // m_actions[m_index] has been started
+    // A fixed array rather than a vector: the object stays within a smaller allocation.
+    std::unique_ptr<ActionPtr[]> m_actions;
+    uint32_t m_count = 0;
+    uint32_t m_index = 0;
+    // The part at m_index, at hand without a look into the array (another cache line per frame).
+    Action* m_part = nullptr;
 };
 
 // Runs its actions together; ends when the longest ends.
@@ -322,7 +333,6 @@ private:
     ActionPtr m_inner;
     unsigned m_times;
     unsigned m_count = 0;
-    bool m_current = false;
 };
 
 // Runs an action again and again until stopped. A body that takes no time runs once per frame.
@@ -338,7 +348,6 @@ public:
 
 private:
     ActionPtr m_inner;
-    bool m_current = false;
 };
 
 // --- eases: the wrapped action's progress goes through a curve; duration and endpoints are kept.

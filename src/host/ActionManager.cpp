@@ -15,10 +15,13 @@ ActionManager::~ActionManager() {
 }
 
 void ActionManager::ActionSlots::push_back(ActionPtr a) {
-    if (m_size == 0)
+    if (m_size == 0) {
         m_first = std::move(a);
-    else
-        m_rest.push_back(std::move(a));
+    } else {
+        if (!m_rest)
+            m_rest = std::make_unique<std::vector<ActionPtr>>();
+        m_rest->push_back(std::move(a));
+    }
     ++m_size;
 }
 
@@ -26,12 +29,12 @@ void ActionManager::ActionSlots::erase(size_t i) {
     if (i >= m_size)
         return;
     if (i > 0) {
-        m_rest.erase(m_rest.begin() + static_cast<std::ptrdiff_t>(i - 1));
-    } else if (m_rest.empty()) {
+        m_rest->erase(m_rest->begin() + static_cast<std::ptrdiff_t>(i - 1));
+    } else if (m_size == 1) {
         m_first.reset();
     } else {
-        m_first = std::move(m_rest.front());
-        m_rest.erase(m_rest.begin());
+        m_first = std::move(m_rest->front());
+        m_rest->erase(m_rest->begin());
     }
     --m_size;
 }
@@ -48,7 +51,7 @@ std::vector<ActionPtr> ActionManager::ActionSlots::take() {
     for (size_t i = 0; i < m_size; ++i)
         out.push_back(std::move((*this)[i]));
     m_first.reset();
-    m_rest.clear();
+    m_rest.reset();
     m_size = 0;
     return out;
 }
@@ -237,15 +240,15 @@ void ActionManager::scheduleUpdate(Node* target, std::function<void(float)> upda
         if (at == m_updateList.end() || *at != index)
             m_updateList.insert(at, index);
     }
-    e->update = std::make_shared<std::function<void(float)>>(std::move(update));
-    e->updateFrame = m_frame;
+    e->update =
+        std::make_unique<Update>(Update{std::make_shared<std::function<void(float)>>(std::move(update)), m_frame});
 }
 
 void ActionManager::unscheduleUpdate(Node* target) {
     Entry* e = find(target);
     if (!e || !e->update)
         return;
-    e->update.reset(); // a call in progress holds its own reference
+    e->update.reset();
     --m_withUpdate;
     m_ended = true;
     if (e->actions.empty())
@@ -333,7 +336,7 @@ void ActionManager::update(double dt) {
         if (i >= count || m_withUpdate == 0)
             break;
         Entry& e = m_entries[i];
-        if (e.dead || !e.update || e.updateFrame == m_frame)
+        if (e.dead || !e.update || e.update->frame == m_frame)
             continue;
         Node* node = e.node;
         if (!node || node->isReleased()) {
@@ -343,7 +346,7 @@ void ActionManager::update(double dt) {
         if (!node->isRunning())
             continue;
         NodePtr hold = node->getParent() ? nullptr : node->weak_from_this().lock();
-        auto fn = e.update;
+        auto fn = e.update->fn;
         float fdt = static_cast<float>(dt);
         guarded("node update", [&] { (*fn)(fdt); });
     }

@@ -53,8 +53,8 @@ private:
     public:
         size_t size() const { return m_size; }
         bool empty() const { return m_size == 0; }
-        ActionPtr& operator[](size_t i) { return i == 0 ? m_first : m_rest[i - 1]; }
-        const ActionPtr& operator[](size_t i) const { return i == 0 ? m_first : m_rest[i - 1]; }
+        ActionPtr& operator[](size_t i) { return i == 0 ? m_first : (*m_rest)[i - 1]; }
+        const ActionPtr& operator[](size_t i) const { return i == 0 ? m_first : (*m_rest)[i - 1]; }
         void push_back(ActionPtr a);
         void erase(size_t i);
         void eraseNulls();
@@ -63,15 +63,20 @@ private:
 
     private:
         ActionPtr m_first;
-        std::vector<ActionPtr> m_rest; // the slots after the first
-        size_t m_size = 0;
+        std::unique_ptr<std::vector<ActionPtr>> m_rest; // the slots after the first, when any
+        uint32_t m_size = 0;
     };
 
+    struct Update {
+        std::shared_ptr<std::function<void(float)>> fn; // a call in progress holds its own reference
+        uint64_t frame = 0;                             // scheduled in it: not called in that frame
+    };
+
+    // Small, since a frame streams through every entry: what few nodes have lies out of line.
     struct Entry {
         Node* node = nullptr; // nothing once the node is destroyed
         ActionSlots actions;  // empty slots while a frame runs
-        std::shared_ptr<std::function<void(float)>> update;
-        uint64_t updateFrame = 0;
+        std::unique_ptr<Update> update;
         bool dead = false;
     };
 

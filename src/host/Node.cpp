@@ -33,6 +33,12 @@ NodePtr Node::create() {
 
 Node::Node() = default;
 
+Node::Extras& Node::extras() {
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    return *m_extras;
+}
+
 Node::~Node() {
     if (m_actionManager)
         m_actionManager->forgetNode(this);
@@ -68,7 +74,7 @@ void Node::addChild(const NodePtr& child, int localZOrder, int tag) {
 void Node::addChild(const NodePtr& child, int localZOrder, const std::string& name) {
     if (m_released || !child || child->m_released || child->m_parent)
         return;
-    child->m_name = name;
+    child->setName(name);
     addChild(child, localZOrder);
 }
 
@@ -186,9 +192,9 @@ void Node::releaseTree() {
         if (NodePtr c = m_children[i])
             c->releaseTree();
     onRelease();
-    if (m_eventHandler) {
-        auto handler = std::move(m_eventHandler);
-        m_eventHandler = nullptr;
+    if (m_extras && m_extras->eventHandler) {
+        auto handler = std::move(m_extras->eventHandler);
+        m_extras->eventHandler = nullptr;
         handler(NodeEvent::Cleanup);
     }
     // Children stay attached to the released parent so their handles see a consistent (dead) tree,
@@ -198,7 +204,8 @@ void Node::releaseTree() {
             c->m_parent = nullptr;
     m_children.clear();
     m_holes = 0;
-    m_user.clear();
+    if (m_extras)
+        m_extras->user.clear();
 }
 
 NodePtr Node::getParentPtr() const {
@@ -207,7 +214,7 @@ NodePtr Node::getParentPtr() const {
 
 NodePtr Node::getChildByName(const std::string& name) const {
     for (auto& c : m_children)
-        if (c && c->m_name == name)
+        if (c && c->getName() == name)
             return c;
     return nullptr;
 }
@@ -220,7 +227,7 @@ NodePtr Node::getChildByTag(int tag) const {
 }
 
 NodePtr Node::findByName(const std::string& name) {
-    if (m_name == name)
+    if (getName() == name)
         return shared_from_this();
     for (auto& c : m_children)
         if (c)
@@ -242,9 +249,13 @@ bool Node::walk(const std::function<bool(Node&)>& visit) {
 
 // --- identity
 
+const std::string& Node::getName() const {
+    static const std::string none;
+    return m_extras ? m_extras->name : none;
+}
 void Node::setName(const std::string& name) {
-    if (!m_released)
-        m_name = name;
+    if (!m_released && (m_extras || !name.empty()))
+        extras().name = name;
 }
 void Node::setTag(int tag) {
     if (!m_released)
@@ -252,14 +263,17 @@ void Node::setTag(int tag) {
 }
 void Node::setUserValue(const std::string& key, std::any value) {
     if (!m_released)
-        m_user[key] = std::move(value);
+        extras().user[key] = std::move(value);
 }
 const std::any* Node::getUserValue(const std::string& key) const {
-    auto it = m_user.find(key);
-    return it == m_user.end() ? nullptr : &it->second;
+    if (!m_extras)
+        return nullptr;
+    auto it = m_extras->user.find(key);
+    return it == m_extras->user.end() ? nullptr : &it->second;
 }
 void Node::clearUserValue(const std::string& key) {
-    m_user.erase(key);
+    if (m_extras)
+        m_extras->user.erase(key);
 }
 
 // --- geometry
@@ -379,9 +393,14 @@ void Node::setColor(Color3B c) {
         m_color = c;
 }
 
+const NodeShading& Node::getShading() const {
+    static const NodeShading none;
+    return m_extras ? m_extras->shading : none;
+}
+
 void Node::setShading(const NodeShading& shading) {
-    if (!m_released)
-        m_shading = shading;
+    if (!m_released && (m_extras || shading != NodeShading{}))
+        extras().shading = shading;
 }
 
 void Node::setLocalZOrder(int z) {
@@ -419,8 +438,8 @@ void Node::onEnter() {
     if (m_running || m_released)
         return;
     m_running = true;
-    if (m_eventHandler)
-        m_eventHandler(NodeEvent::Enter);
+    if (m_extras && m_extras->eventHandler)
+        m_extras->eventHandler(NodeEvent::Enter);
     auto children = getChildren();
     for (auto& c : children)
         c->onEnter();
@@ -433,14 +452,25 @@ void Node::onExit() {
     for (auto& c : children)
         c->onExit();
     m_running = false;
-    if (m_eventHandler)
-        m_eventHandler(NodeEvent::Exit);
+    if (m_extras && m_extras->eventHandler)
+        m_extras->eventHandler(NodeEvent::Exit);
+}
+
+void Node::setNodeEventHandler(std::function<void(NodeEvent)> handler) {
+    if (m_extras || handler)
+        extras().eventHandler = std::move(handler);
 }
 
 void Node::copyNodePropertiesTo(Node& o) const {
-    o.m_name = m_name;
+    if (m_extras) {
+        Extras& x = o.extras();
+        x.name = m_extras->name;
+        x.user = m_extras->user;
+    } else if (o.m_extras) {
+        o.m_extras->name.clear();
+        o.m_extras->user.clear();
+    }
     o.m_tag = m_tag;
-    o.m_user = m_user;
     o.m_position = m_position;
     o.m_anchor = m_anchor;
     o.m_contentSize = m_contentSize;

@@ -76,7 +76,7 @@ public:
     bool walk(const std::function<bool(Node&)>& visit);
 
     // --- identity and user fields
-    const std::string& getName() const { return m_name; }
+    const std::string& getName() const;
     void setName(const std::string& name);
     int getTag() const { return m_tag; }
     void setTag(int tag);
@@ -144,7 +144,7 @@ public:
     Color3B getColor() const { return m_color; }
     // What a renderer draws this node with; None draws it normally.
     void setShading(const NodeShading& shading);
-    const NodeShading& getShading() const { return m_shading; }
+    const NodeShading& getShading() const;
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return m_localZ; }
     // Monotonic insertion stamp: keeps the order among equal z-orders stable.
@@ -153,7 +153,7 @@ public:
     // --- life cycle
     bool isRunning() const { return m_running; }
     // Called with Enter when the node joins a running tree, Exit when it leaves, Cleanup when released.
-    void setNodeEventHandler(std::function<void(NodeEvent)> handler) { m_eventHandler = std::move(handler); }
+    void setNodeEventHandler(std::function<void(NodeEvent)> handler);
     virtual void onEnter();
     virtual void onExit();
 
@@ -196,25 +196,33 @@ private:
     bool m_visible = true;
     uint8_t m_opacity = 255;
     Vec2 m_position;
+    int m_tag = -1;
     // In draw order. A removal empties its slot (constant time); the holes are closed at the
     // next look at the list, or once they are half of it. The last slot is never empty.
     mutable std::vector<NodePtr> m_children;
-    mutable size_t m_holes = 0;
     mutable size_t m_index = 0; // this node's slot in its parent's list
-    std::string m_name;
-    int m_tag = -1;
-    std::map<std::string, std::any> m_user;
+
+    // What few nodes have, out of line: a frame over many nodes streams through their memory,
+    // so every byte a node holds in place costs time.
+    struct Extras {
+        std::string name;
+        std::map<std::string, std::any> user;
+        NodeShading shading;
+        std::function<void(NodeEvent)> eventHandler;
+    };
+    Extras& extras();
+    std::unique_ptr<Extras> m_extras;
+
     Vec2 m_anchor;
     Size m_contentSize;
     float m_scaleX = 1, m_scaleY = 1;
     float m_rotation = 0;
-    bool m_ignoreAnchor = false;
-    bool m_cascadeOpacity = true;
-    Color3B m_color;
-    NodeShading m_shading;
+    mutable uint32_t m_holes = 0;
     int m_localZ = 0;
     unsigned m_arrival = 0;
-    std::function<void(NodeEvent)> m_eventHandler;
+    Color3B m_color;
+    bool m_ignoreAnchor = false;
+    bool m_cascadeOpacity = true;
 };
 
 } // namespace host
