@@ -278,7 +278,8 @@ TEST_F(KuaFuSwitch, TheBarStopsAfter101StepsAndTheRetryDialogComesFiveSecondsLat
     EXPECT_FLOAT_EQ(bar->getContentSize().height, 31);
     EXPECT_NEAR(light->getPosition().x, 968.9, 0.01);
     EXPECT_FLOAT_EQ(light->getPosition().y, 100);
-    ASSERT_TRUE(silent.waitForConnections(1));
+    // The connect runs through the socket manager, so it is polled while the test waits.
+    ASSERT_TRUE(testsupport::pollUntil(sockets, [&] { return silent.connectionCount() == 1; }));
     run(4.4);
     EXPECT_EQ(s->percent(), 101) << "the bar stands still during the wait";
     EXPECT_TRUE(alerts().shown.empty());
