@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <new>
+#include <thread>
 
 #include <sanitizer/asan_interface.h> // no-ops unless built with the address sanitizer
 
@@ -11,7 +12,7 @@ namespace host {
 
 namespace {
 constexpr size_t kGrain = 16;
-constexpr std::align_val_t kAlign{Pool::kLine};
+constexpr std::align_val_t kWindowAlign{Pool::kWindow};
 } // namespace
 
 Pool& Pool::forSize(size_t size) {
@@ -26,39 +27,47 @@ Pool& Pool::forSize(size_t size) {
 }
 
 // A stride of whole lines keeps every block at the same place within its first line.
-Pool::Pool(size_t size) : m_stride((std::max<size_t>(size, 1) + kLine - 1) / kLine * kLine) {}
+Pool::Pool(size_t size)
+    : m_stride((std::max<size_t>(size, 1) + kLine - 1) / kLine * kLine), m_blocks((kWindow - kLine) / m_stride) {}
 
 Pool::~Pool() {
     for (auto& c : m_chunks) {
-        ASAN_UNPOISON_MEMORY_REGION(c.first, kChunkBlocks * m_stride);
-        ::operator delete(c.memory, kAlign);
+        ASAN_UNPOISON_MEMORY_REGION(c.first, m_blocks * m_stride);
+        ::operator delete(c.first - (kLine - kHeader), kWindow, kWindowAlign);
     }
 }
 
+void Pool::SpinLock::lock() {
+    while (m_held.exchange(true, std::memory_order_acquire))
+        while (m_held.load(std::memory_order_relaxed))
+            std::this_thread::yield();
+}
+
 size_t Pool::chunkCount() const {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_lock);
     return m_chunks.size();
 }
 
+// The window's first line holds the chunk's number; the first block's count block ends that line.
 size_t Pool::addChunk() {
-    auto* memory = static_cast<char*>(::operator new(kChunkBlocks* m_stride + kLine, kAlign));
+    auto* window = static_cast<char*>(::operator new(kWindow, kWindowAlign));
+    const size_t index = m_chunks.size();
+    *reinterpret_cast<size_t*>(window) = index;
     Chunk& c = m_chunks.emplace_back();
-    c.memory = memory;
-    c.first = memory + kLine - kHeader;
-    // Under the address sanitizer a free block is off limits, as a freed heap block would be.
-    ASAN_POISON_MEMORY_REGION(c.first, kChunkBlocks * m_stride);
-    std::fill(std::begin(c.free), std::end(c.free), ~uint64_t{0});
-    const size_t index = m_chunks.size() - 1;
+    c.first = window + kLine - kHeader;
+    std::fill(std::begin(c.free), std::end(c.free), 0);
+    for (size_t i = 0; i < m_blocks; ++i)
+        c.free[i / 64] |= uint64_t{1} << (i % 64);
     if (m_withFree.size() * 64 <= index)
         m_withFree.push_back(0);
     m_withFree[index / 64] |= uint64_t{1} << (index % 64);
-    auto at = std::lower_bound(m_byPlace.begin(), m_byPlace.end(), std::pair<char*, size_t>{c.first, 0});
-    m_byPlace.insert(at, {c.first, index});
+    // Under the address sanitizer a free block is off limits, as a freed heap block would be.
+    ASAN_POISON_MEMORY_REGION(c.first, m_blocks * m_stride);
     return index;
 }
 
 void* Pool::allocate() {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_lock);
     size_t chunk = m_chunks.size();
     for (size_t w = 0; w < m_withFree.size(); ++w)
         if (m_withFree[w]) {
@@ -87,10 +96,9 @@ void Pool::deallocate(void* block) {
     if (!block)
         return;
     auto* p = static_cast<char*>(block);
-    std::lock_guard lock(m_mutex);
-    auto at = std::upper_bound(m_byPlace.begin(), m_byPlace.end(), p,
-                               [](char* q, const std::pair<char*, size_t>& e) { return q < e.first; });
-    const size_t chunk = std::prev(at)->second;
+    const auto* window = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p) & ~(kWindow - 1));
+    const size_t chunk = *reinterpret_cast<const size_t*>(window);
+    std::lock_guard lock(m_lock);
     const auto i = static_cast<size_t>(p - m_chunks[chunk].first) / m_stride;
     m_chunks[chunk].free[i / 64] |= uint64_t{1} << (i % 64);
     m_withFree[chunk / 64] |= uint64_t{1} << (chunk % 64);

@@ -8,6 +8,7 @@
 // Blocks may be freed from any thread (a shared pointer may be let go anywhere); a pool keeps its
 // memory for its next objects.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,8 @@ public:
     static constexpr size_t kHeader = 16;
     // Larger blocks are left to the ordinary heap.
     static constexpr size_t kMaxBlock = 1024;
-    static constexpr size_t kChunkBlocks = 512;
+    // A chunk fills a window of this size aligned to it, so a block finds its chunk at once.
+    static constexpr size_t kWindow = 64 * 1024;
 
     // The one pool for blocks of `size` bytes (at most kMaxBlock). Never destroyed: blocks may
     // come back after every static object is gone.
@@ -38,24 +40,34 @@ public:
     void* allocate();
     // `block` must come from this pool's allocate().
     void deallocate(void* block);
-    // Distance between two neighbouring blocks.
+    // Distance between two neighbouring blocks, and how many a chunk holds.
     size_t stride() const { return m_stride; }
+    size_t blocksPerChunk() const { return m_blocks; }
     size_t chunkCount() const;
 
 private:
-    static constexpr size_t kWords = kChunkBlocks / 64;
+    static constexpr size_t kWords = kWindow / kLine / 64;
     struct Chunk {
-        char* memory;
         char* first; // the first block
         uint64_t free[kWords];
     };
     size_t addChunk();
 
-    mutable std::mutex m_mutex;
+    // Held for a few instructions at a time, almost never by two threads at once.
+    class SpinLock {
+    public:
+        void lock();
+        void unlock() { m_held.store(false, std::memory_order_release); }
+
+    private:
+        std::atomic<bool> m_held{false};
+    };
+
+    mutable SpinLock m_lock;
     const size_t m_stride;
-    std::vector<Chunk> m_chunks;                     // oldest first
-    std::vector<uint64_t> m_withFree;                // a bit per chunk that has a free block
-    std::vector<std::pair<char*, size_t>> m_byPlace; // (first block, chunk), by address
+    const size_t m_blocks;
+    std::vector<Chunk> m_chunks;      // oldest first
+    std::vector<uint64_t> m_withFree; // a bit per chunk that has a free block
 };
 
 // An allocator for std::allocate_shared: the one block holding count block and object comes

@@ -33,21 +33,26 @@ void expectApart(const std::vector<void*>& blocks, size_t size) {
 TEST(Pool, BlocksAreApartAndAFreedBlockOfLowestPlaceIsTakenFirst) {
     const size_t size = 88;
     Pool pool(size);
-    const size_t n = Pool::kChunkBlocks * 2 + 7; // over more than one chunk
+    const size_t n = pool.blocksPerChunk() * 2 + 7; // over more than one chunk
     std::vector<void*> blocks;
     for (size_t i = 0; i < n; ++i)
         blocks.push_back(pool.allocate());
     expectApart(blocks, size);
     EXPECT_EQ(pool.chunkCount(), 3u);
 
-    // Freed in a scattered order, across chunks; taken back in ascending order of place.
+    // Freed in a scattered order, across chunks; taken back oldest chunk first, in ascending
+    // order within a chunk: the order in which they were first handed out.
+    const size_t b = pool.blocksPerChunk();
+    std::vector<size_t> order = {2 * b + 3, 3, b + 5, 4, 2 * b, 0, b - 1, b};
     std::vector<void*> freed;
-    for (size_t i : {900u, 3u, 520u, 4u, 1030u, 0u, 511u, 512u})
+    for (size_t i : order)
         freed.push_back(blocks[i]);
-    for (void* b : freed)
-        pool.deallocate(b);
-    std::vector<void*> expected = freed;
-    std::sort(expected.begin(), expected.end(), [](void* a, void* b) { return addr(a) < addr(b); });
+    for (void* f : freed)
+        pool.deallocate(f);
+    std::sort(order.begin(), order.end());
+    std::vector<void*> expected;
+    for (size_t i : order)
+        expected.push_back(blocks[i]);
     std::vector<void*> again;
     for (size_t i = 0; i < freed.size(); ++i)
         again.push_back(pool.allocate());
@@ -86,7 +91,7 @@ TEST(Pool, BlocksFreedOnAnotherThreadComeBack) {
     const size_t size = 48;
     Pool pool(size);
     std::vector<void*> blocks;
-    for (size_t i = 0; i < Pool::kChunkBlocks; ++i)
+    for (size_t i = 0; i < pool.blocksPerChunk(); ++i)
         blocks.push_back(pool.allocate());
     // One thread frees the first half while this one takes blocks of its own.
     std::vector<void*> own;
@@ -94,18 +99,18 @@ TEST(Pool, BlocksFreedOnAnotherThreadComeBack) {
         for (size_t i = 0; i < blocks.size() / 2; ++i)
             pool.deallocate(blocks[i]);
     });
-    for (size_t i = 0; i < Pool::kChunkBlocks / 4; ++i)
+    for (size_t i = 0; i < pool.blocksPerChunk() / 4; ++i)
         own.push_back(pool.allocate());
     other.join();
     // Every block freed over there is free here: the pool grows only once all free blocks are taken.
     const size_t chunks = pool.chunkCount();
-    const size_t live = blocks.size() / 2 + own.size();
+    const size_t live = blocks.size() - blocks.size() / 2 + own.size();
     size_t taken = 0;
     while (pool.chunkCount() == chunks) {
         own.push_back(pool.allocate());
         ++taken;
     }
-    EXPECT_EQ(taken - 1, chunks * Pool::kChunkBlocks - live);
+    EXPECT_EQ(taken - 1, chunks * pool.blocksPerChunk() - live);
     own.insert(own.end(), blocks.begin() + static_cast<std::ptrdiff_t>(blocks.size() / 2), blocks.end());
     std::sort(own.begin(), own.end());
     EXPECT_EQ(std::adjacent_find(own.begin(), own.end()), own.end()) << "no block handed out twice";
