@@ -33,7 +33,7 @@ Pool::Pool(size_t size)
 Pool::~Pool() {
     for (auto& c : m_chunks) {
         ASAN_UNPOISON_MEMORY_REGION(c.first, m_blocks * m_stride);
-        ::operator delete(c.first - (kLine - kHeader), kWindow, kWindowAlign);
+        ::operator delete(c.first - (kLine - kHeader), kWindowAlign);
     }
 }
 
@@ -96,7 +96,7 @@ void Pool::deallocate(void* block) {
     if (!block)
         return;
     auto* p = static_cast<char*>(block);
-    const auto* window = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p) & ~(kWindow - 1));
+    const char* window = p - (reinterpret_cast<uintptr_t>(p) & (kWindow - 1));
     const size_t chunk = *reinterpret_cast<const size_t*>(window);
     std::lock_guard lock(m_lock);
     const auto i = static_cast<size_t>(p - m_chunks[chunk].first) / m_stride;
