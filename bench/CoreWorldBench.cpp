@@ -148,6 +148,44 @@ static void BM_AStar500FirstSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_AStar500FirstSearch)->Unit(benchmark::kMillisecond);
 
+// What a finder pays once per map to learn it: a fresh finder's first long search, then the
+// next whole-map search, which builds the landmarks before it runs.
+static void BM_AStar500LandmarkBuild(benchmark::State& state) {
+    GameMap map = wallsMap();
+    for (auto _ : state) {
+        PathFinder pf;
+        benchmark::DoNotOptimize(pf.findPath(map, {2, 2}, {497, 497}).data());
+        benchmark::DoNotOptimize(pf.findPath(map, {2, 2}, {497, 497}).data());
+    }
+}
+BENCHMARK(BM_AStar500LandmarkBuild)->Unit(benchmark::kMillisecond);
+
+// 64 paths between random free cells of that map: by the straight-line estimate alone (0), and
+// by a finder that has built its landmarks (1).
+static void BM_AStar500RandomPairs(benchmark::State& state) {
+    GameMap map = wallsMap();
+    PathFinder pf(state.range(0) ? PathFinder::kQuarterOfTheMap : INT32_MAX);
+    std::mt19937 rng(3);
+    std::vector<std::pair<Tile, Tile>> pairs;
+    while (pairs.size() < 64) {
+        const Tile a{int(rng() % 500), int(rng() % 500)}, b{int(rng() % 500), int(rng() % 500)};
+        if (!(a == b) && !map.isBlock(a.x, a.y) && !map.isBlock(b.x, b.y))
+            pairs.push_back({a, b});
+    }
+    pf.findPath(map, {2, 2}, {497, 497});
+    pf.findPath(map, {2, 2}, {497, 497});
+    int64_t expanded = 0;
+    for (auto _ : state) {
+        expanded = 0;
+        for (const auto& [a, b] : pairs) {
+            benchmark::DoNotOptimize(pf.findPath(map, a, b).data());
+            expanded += pf.lastExpanded();
+        }
+    }
+    state.counters["expanded"] = static_cast<double>(expanded);
+}
+BENCHMARK(BM_AStar500RandomPairs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // A whole frame (host actions and the core update) with the load scaled: 1,000 ghosts and
 // 10,000 animated nodes per unit. items_per_second is nodes plus ghosts per second: it should
 // stay about the same as the load grows.

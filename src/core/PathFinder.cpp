@@ -13,7 +13,7 @@ constexpr uint32_t kStraight = 10, kDiagonal = 14;
 constexpr int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 constexpr uint32_t kCost[8] = {kStraight, kDiagonal, kStraight, kDiagonal, kStraight, kDiagonal, kStraight, kDiagonal};
-constexpr uint32_t kUnseen = UINT32_MAX, kBorder = 0;
+constexpr uint32_t kUnseen = UINT32_MAX, kBorder = 0, kFar = UINT32_MAX;
 constexpr size_t kFirstStack = 1024;
 
 uint32_t octile(int x0, int y0, int x1, int y1) {
@@ -22,15 +22,23 @@ uint32_t octile(int x0, int y0, int x1, int y1) {
     return kDiagonal * lo + kStraight * (hi - lo);
 }
 
+uint32_t distance(uint32_t a, uint32_t b) {
+    return a > b ? a - b : b - a;
+}
+
 } // namespace
 
 void PathFinder::sync(const GameMap& map) {
     const auto& grid = map.blockGrid();
     const int w = map.getWidth(), h = map.getHeight();
-    if (w == m_width && grid.size() == m_grid.size() && std::memcmp(grid.data(), m_grid.data(), grid.size()) == 0)
+    if (w == m_width && h == m_height && grid.size() == m_grid.size() &&
+        std::memcmp(grid.data(), m_grid.data(), grid.size()) == 0)
         return;
     m_grid = grid;
     m_width = w;
+    m_height = h;
+    m_landmarks.clear();
+    m_longSeen = false;
     const size_t pw = static_cast<size_t>(w) + 2, ph = static_cast<size_t>(h) + 2;
     if (m_cost.size() != pw * ph || m_steps.size() != pw * ph) {
         // The border is closed for good; map cells start unseen and every search restores them.
@@ -65,20 +73,14 @@ void PathFinder::grow(size_t bucket, uint32_t*& base, uint32_t*& top, uint32_t*&
     end = base + store.size();
 }
 
-std::vector<Tile> PathFinder::findPath(const GameMap& map, Tile from, Tile to, int maxExpand) {
-    m_expanded = 0;
-    if (from == to || !map.isInside(from.x, from.y) || map.isBlock(to.x, to.y))
-        return {};
-    const int w = map.getWidth(), h = map.getHeight();
-    if (maxExpand < 0)
-        maxExpand = static_cast<int>(std::min<int64_t>(int64_t(w) * h, INT32_MAX));
-    sync(map);
-    const uint32_t pw = static_cast<uint32_t>(w) + 2;
+template <class Estimate, class Closed>
+bool PathFinder::run(uint32_t start, int x, int y, uint32_t goal, int maxExpand, Estimate estimate, Closed closed) {
+    const uint32_t pw = static_cast<uint32_t>(m_width) + 2;
     const uint8_t* steps = m_steps.data();
     uint32_t* cost = m_cost.data();
-    auto index = [pw](int x, int y) { return (static_cast<uint32_t>(y) + 1) * pw + static_cast<uint32_t>(x) + 1; };
+    auto index = [pw](int cx, int cy) { return (static_cast<uint32_t>(cy) + 1) * pw + static_cast<uint32_t>(cx) + 1; };
     // Open entries carry their cell's coordinates, so nothing is divided back out of an index.
-    auto pack = [](int x, int y) { return static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 16; };
+    auto pack = [](int cx, int cy) { return static_cast<uint32_t>(cx) | static_cast<uint32_t>(cy) << 16; };
     int offset[8];
     for (int d = 0; d < 8; ++d)
         offset[d] = kDy[d] * static_cast<int>(pw) + kDx[d];
@@ -99,14 +101,12 @@ std::vector<Tile> PathFinder::findPath(const GameMap& map, Tile from, Tile to, i
         *top[b]++ = entry;
     };
 
-    const uint32_t start = index(from.x, from.y);
-    const uint32_t goal = index(to.x, to.y);
     size_t openCount = 1;
     cost[start] = 1u << 3;
-    uint32_t f = octile(from.x, from.y, to.x, to.y);
-    push(f, pack(from.x, from.y));
+    uint32_t f = estimate(x, y, start);
+    push(f, pack(x, y));
     // The box of expanded cells: every touched cell lies within one step of it.
-    int x0 = from.x, x1 = from.x, y0 = from.y, y1 = from.y;
+    int x0 = x, x1 = x, y0 = y, y1 = y;
 
     bool found = false;
     while (openCount > 0) {
@@ -133,6 +133,7 @@ std::vector<Tile> PathFinder::findPath(const GameMap& map, Tile from, Tile to, i
         // Which neighbours this cell reaches more cheaply, all eight compared without a branch:
         // a word above the threshold is unseen or open at a higher cost.
         const uint32_t g1 = word >> 3;
+        closed(cell, g1 - 1);
         const uint32_t straight = (g1 + kStraight) << 3 | 7, diagonal = (g1 + kDiagonal) << 3 | 7;
         const uint32_t* up = cost + cell - pw;
         const uint32_t* mid = cost + cell;
@@ -144,23 +145,107 @@ std::vector<Tile> PathFinder::findPath(const GameMap& map, Tile from, Tile to, i
         for (better &= steps[cell]; better != 0; better &= better - 1) {
             const int d = std::countr_zero(better);
             const uint32_t ng1 = g1 + kCost[d];
-            cost[cell + offset[d]] = ng1 << 3 | static_cast<uint32_t>(d);
+            const uint32_t next = cell + static_cast<uint32_t>(offset[d]);
+            cost[next] = ng1 << 3 | static_cast<uint32_t>(d);
             const int nx = cx + kDx[d], ny = cy + kDy[d];
-            push(ng1 - 1 + octile(nx, ny, to.x, to.y), pack(nx, ny));
+            push(ng1 - 1 + estimate(nx, ny, next), pack(nx, ny));
             ++openCount;
         }
     }
+    m_x0 = x0;
+    m_x1 = x1;
+    m_y0 = y0;
+    m_y1 = y1;
+    return found;
+}
+
+void PathFinder::clearTouched() {
+    const uint32_t pw = static_cast<uint32_t>(m_width) + 2;
+    const int x0 = std::max(m_x0 - 1, 0), x1 = std::min(m_x1 + 1, m_width - 1);
+    for (int y = std::max(m_y0 - 1, 0); y <= std::min(m_y1 + 1, m_height - 1); ++y) {
+        uint32_t* row = m_cost.data() + (static_cast<uint32_t>(y) + 1) * pw + 1;
+        std::fill(row + x0, row + x1 + 1, kUnseen);
+    }
+    m_x1 = m_y1 = -1;
+}
+
+uint32_t PathFinder::flood(uint32_t from, int slot) {
+    const uint32_t pw = static_cast<uint32_t>(m_width) + 2;
+    uint32_t* out = m_landmarks.data() + slot;
+    uint32_t farthest = from;
+    run(
+        from, static_cast<int>(from % pw) - 1, static_cast<int>(from / pw) - 1, kFar, INT32_MAX,
+        [](int, int, uint32_t) { return 0u; },
+        [&](uint32_t cell, uint32_t g) {
+            out[2 * static_cast<size_t>(cell)] = g;
+            farthest = cell; // cells close in order of distance
+        });
+    clearTouched();
+    return farthest;
+}
+
+// Two landmarks far apart, on the seed's side of the map: the cell farthest from the seed, and
+// the one farthest from that.
+void PathFinder::buildLandmarks(uint32_t seed) {
+    m_landmarks.assign(2 * m_cost.size(), kFar);
+    const uint32_t first = flood(seed, 0);
+    const uint32_t second = flood(first, 0);
+    flood(second, 1);
+    m_expanded = 0;
+}
+
+std::vector<Tile> PathFinder::findPath(const GameMap& map, Tile from, Tile to, int maxExpand) {
+    m_expanded = 0;
+    if (from == to || !map.isInside(from.x, from.y) || map.isBlock(to.x, to.y))
+        return {};
+    const int w = map.getWidth(), h = map.getHeight();
+    const int64_t cells = int64_t(w) * h;
+    if (maxExpand < 0)
+        maxExpand = static_cast<int>(std::min<int64_t>(cells, INT32_MAX));
+    sync(map);
+    const uint32_t pw = static_cast<uint32_t>(w) + 2;
+    auto index = [pw](int x, int y) { return (static_cast<uint32_t>(y) + 1) * pw + static_cast<uint32_t>(x) + 1; };
+    const uint32_t start = index(from.x, from.y);
+    const uint32_t goal = index(to.x, to.y);
+    // From a blocked start the first steps may lead into parts of the map the landmarks do not
+    // reach: such a search goes by the straight line alone.
+    const bool startFree = !map.isBlock(from.x, from.y);
+    // Building costs three floods of the map: worth it only for a search that may cover the
+    // whole map anyway, on blocks where an earlier search already ran long.
+    if (m_landmarks.empty() && m_longSeen && startFree && maxExpand >= cells)
+        buildLandmarks(start);
+    auto straightLine = [&](int x, int y, uint32_t) { return octile(x, y, to.x, to.y); };
+    bool found = false;
+    if (!m_landmarks.empty() && startFree && m_landmarks[2 * size_t(start)] != kFar) {
+        const uint32_t* marks = m_landmarks.data();
+        const uint32_t toFirst = marks[2 * size_t(goal)], toSecond = marks[2 * size_t(goal) + 1];
+        if (toFirst == kFar)
+            return {}; // the target lies in another part of the map
+        found = run(
+            start, from.x, from.y, goal, maxExpand,
+            [&](int x, int y, uint32_t cell) {
+                const uint32_t* at = marks + 2 * size_t(cell);
+                return std::max({octile(x, y, to.x, to.y), distance(toFirst, at[0]), distance(toSecond, at[1])});
+            },
+            [](uint32_t, uint32_t) {});
+    } else if (!m_landmarks.empty() && startFree && m_landmarks[2 * size_t(goal)] != kFar) {
+        return {}; // the start lies in a part the landmarks miss, the target in theirs
+    } else {
+        found = run(start, from.x, from.y, goal, maxExpand, straightLine, [](uint32_t, uint32_t) {});
+    }
     std::vector<Tile> path;
     if (found) {
-        for (uint32_t c = goal; c != start; c -= offset[cost[c] & 7])
+        int offset[8];
+        for (int d = 0; d < 8; ++d)
+            offset[d] = kDy[d] * static_cast<int>(pw) + kDx[d];
+        for (uint32_t c = goal; c != start; c -= static_cast<uint32_t>(offset[m_cost[c] & 7]))
             path.push_back({static_cast<int>(c % pw) - 1, static_cast<int>(c / pw) - 1});
         std::reverse(path.begin(), path.end());
     }
-    // Leave every map cell unseen for the next search.
-    x0 = std::max(x0 - 1, 0);
-    x1 = std::min(x1 + 1, w - 1);
-    for (int y = std::max(y0 - 1, 0); y <= std::min(y1 + 1, h - 1); ++y)
-        std::fill(cost + index(x0, y), cost + index(x1, y) + 1, kUnseen);
+    clearTouched();
+    const int64_t longSearch = m_longSearch < 0 ? cells / 4 : m_longSearch;
+    if (m_expanded >= longSearch)
+        m_longSeen = true;
     return path;
 }
 

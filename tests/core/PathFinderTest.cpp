@@ -284,3 +284,95 @@ TEST(PathFinder, FollowsBlocksChangedBetweenSearchesOnTheSameMap) {
         EXPECT_EQ(pathCost(a, path), want);
     }
 }
+
+// A finder that counts every search as long builds landmarks at its second whole-map search and
+// then uses them. Over random maps with rooms, walls and blocks toggled between searches, with
+// starts on blocked cells and targets out of reach among them, every path still has the least
+// cost, and a search cut short by a bound never builds them.
+TEST(PathFinder, SearchesWithLandmarksKeepTheLeastCost) {
+    std::mt19937 rng(21);
+    int withLandmarks = 0, unreachable = 0, blockedStarts = 0;
+    for (int round = 0; round < 150; ++round) {
+        const int w = 8 + static_cast<int>(rng() % 50), h = 8 + static_cast<int>(rng() % 50);
+        GameMap map("m", w, h);
+        const int density = static_cast<int>(rng() % 35);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (static_cast<int>(rng() % 100) < density)
+                    map.setBlock(x, y, true);
+        for (int k = 0; k < 2; ++k) { // walls, one of them closed when the round is odd
+            const int at = static_cast<int>(rng() % w);
+            for (int y = 0; y < h; ++y)
+                if (round % 2 || rng() % 10)
+                    map.setBlock(at, y, true);
+        }
+        PathFinder pf(1);
+        for (int q = 0; q < 12; ++q) {
+            if (q == 8) { // new blocks: the landmarks go and are built again
+                const int x = static_cast<int>(rng() % w), y = static_cast<int>(rng() % h);
+                map.setBlock(x, y, !map.isBlock(x, y));
+                map.setBlock(w - 1, h - 1, false);
+                pf.findPath(map, {0, 0}, {w - 1, h - 1}, 3);
+                EXPECT_FALSE(pf.hasLandmarks());
+            }
+            Tile from{static_cast<int>(rng() % w), static_cast<int>(rng() % h)};
+            Tile to{static_cast<int>(rng() % w), static_cast<int>(rng() % h)};
+            if (map.isBlock(to.x, to.y) || from == to)
+                continue;
+            SCOPED_TRACE(testing::Message() << "round " << round << " query " << q << " from " << from.x << ","
+                                            << from.y << " to " << to.x << "," << to.y);
+            const bool had = pf.hasLandmarks();
+            const int want = referenceCost(map, from, to);
+            auto path = pf.findPath(map, from, to);
+            withLandmarks += had;
+            blockedStarts += map.isBlock(from.x, from.y);
+            if (want < 0) {
+                EXPECT_TRUE(path.empty());
+                unreachable += had;
+                continue;
+            }
+            ASSERT_FALSE(path.empty());
+            expectValidPath(map, from, path);
+            EXPECT_EQ(path.back(), to);
+            EXPECT_EQ(pathCost(from, path), want);
+            // A bounded search neither builds landmarks nor loses the ones there are.
+            const bool before = pf.hasLandmarks();
+            pf.findPath(map, to, from, 5);
+            EXPECT_EQ(pf.hasLandmarks(), before);
+        }
+    }
+    EXPECT_GT(withLandmarks, 800);
+    EXPECT_GT(unreachable, 50);
+    EXPECT_GT(blockedStarts, 50);
+}
+
+// With landmarks built, a target walled off from the start is known unreachable without a search,
+// from either side; two cells both out of the landmarks' reach still find each other; and a way
+// around a wall takes far fewer expansions than by the straight line alone.
+TEST(PathFinder, LandmarksTellAWalledOffTargetAtOnceAndLeadAroundWalls) {
+    GameMap map("m", 200, 200);
+    for (int i = 0; i < 200; ++i)
+        map.setBlock(100, i, true);
+    for (int x = 0; x < 90; ++x)
+        map.setBlock(x, 100, true); // across the left half, open near the full wall
+    PathFinder pf;
+    EXPECT_TRUE(pf.findPath(map, {10, 10}, {150, 10}).empty()); // long: half the map
+    EXPECT_TRUE(pf.findPath(map, {10, 10}, {150, 10}, 500).empty());
+    EXPECT_FALSE(pf.hasLandmarks()); // a bounded search does not build them
+    EXPECT_TRUE(pf.findPath(map, {10, 10}, {150, 10}).empty());
+    ASSERT_TRUE(pf.hasLandmarks());
+    EXPECT_EQ(pf.lastExpanded(), 0);
+    EXPECT_TRUE(pf.findPath(map, {150, 10}, {10, 10}).empty());
+    EXPECT_EQ(pf.lastExpanded(), 0);
+    auto path = pf.findPath(map, {150, 10}, {190, 190});
+    ASSERT_FALSE(path.empty());
+    expectValidPath(map, {150, 10}, path);
+    EXPECT_EQ(pathCost({150, 10}, path), referenceCost(map, {150, 10}, {190, 190}));
+    path = pf.findPath(map, {10, 190}, {10, 10});
+    ASSERT_FALSE(path.empty());
+    expectValidPath(map, {10, 190}, path);
+    EXPECT_EQ(pathCost({10, 190}, path), referenceCost(map, {10, 190}, {10, 10}));
+    PathFinder plain;
+    EXPECT_EQ(pathCost({10, 190}, plain.findPath(map, {10, 190}, {10, 10})), pathCost({10, 190}, path));
+    EXPECT_LT(pf.lastExpanded() * 2, plain.lastExpanded());
+}
