@@ -87,7 +87,7 @@ bool ActionInterval::step(double dt, double& leftover) {
 // --- instants
 
 std::shared_ptr<CallFunc> CallFunc::create(std::function<void()> fn) {
-    return std::make_shared<CallFunc>(std::move(fn));
+    return makePooled<CallFunc>(std::move(fn));
 }
 
 void CallFunc::execute() {
@@ -96,7 +96,7 @@ void CallFunc::execute() {
 }
 
 std::shared_ptr<CallFuncN> CallFuncN::create(std::function<void(Node*)> fn) {
-    return std::make_shared<CallFuncN>(std::move(fn));
+    return makePooled<CallFuncN>(std::move(fn));
 }
 
 void CallFuncN::execute() {
@@ -108,11 +108,11 @@ void CallFuncN::execute() {
 // --- intervals
 
 std::shared_ptr<DelayTime> DelayTime::create(double seconds) {
-    return std::make_shared<DelayTime>(seconds);
+    return makePooled<DelayTime>(seconds);
 }
 
 std::shared_ptr<MoveTo> MoveTo::create(double seconds, Vec2 position) {
-    return std::make_shared<MoveTo>(seconds, position);
+    return makePooled<MoveTo>(seconds, position);
 }
 
 void MoveTo::startWithTarget(Node* target) {
@@ -125,7 +125,7 @@ void MoveTo::update(double t) {
 }
 
 std::shared_ptr<MoveBy> MoveBy::create(double seconds, Vec2 delta) {
-    return std::make_shared<MoveBy>(seconds, delta);
+    return makePooled<MoveBy>(seconds, delta);
 }
 
 void MoveBy::startWithTarget(Node* target) {
@@ -140,11 +140,11 @@ void MoveBy::update(double t) {
 }
 
 std::shared_ptr<ScaleTo> ScaleTo::create(double seconds, float scale) {
-    return std::make_shared<ScaleTo>(seconds, scale, scale);
+    return makePooled<ScaleTo>(seconds, scale, scale);
 }
 
 std::shared_ptr<ScaleTo> ScaleTo::create(double seconds, float sx, float sy) {
-    return std::make_shared<ScaleTo>(seconds, sx, sy);
+    return makePooled<ScaleTo>(seconds, sx, sy);
 }
 
 void ScaleTo::startWithTarget(Node* target) {
@@ -158,7 +158,7 @@ void ScaleTo::update(double t) {
 }
 
 std::shared_ptr<RotateBy> RotateBy::create(double seconds, float degrees) {
-    return std::make_shared<RotateBy>(seconds, degrees);
+    return makePooled<RotateBy>(seconds, degrees);
 }
 
 void RotateBy::startWithTarget(Node* target) {
@@ -171,7 +171,7 @@ void RotateBy::update(double t) {
 }
 
 std::shared_ptr<FadeTo> FadeTo::create(double seconds, uint8_t opacity) {
-    return std::make_shared<FadeTo>(seconds, opacity);
+    return makePooled<FadeTo>(seconds, opacity);
 }
 
 void FadeTo::startWithTarget(Node* target) {
@@ -185,7 +185,7 @@ void FadeTo::update(double t) {
 }
 
 std::shared_ptr<ProgressFromTo> ProgressFromTo::create(double seconds, float from, float to) {
-    return std::make_shared<ProgressFromTo>(seconds, from, to);
+    return makePooled<ProgressFromTo>(seconds, from, to);
 }
 
 void ProgressFromTo::update(double t) {
@@ -194,7 +194,7 @@ void ProgressFromTo::update(double t) {
 }
 
 std::shared_ptr<Animate> Animate::create(Animation animation) {
-    return std::make_shared<Animate>(std::move(animation));
+    return makePooled<Animate>(std::move(animation));
 }
 
 Animate::Animate(Animation a)
@@ -264,7 +264,7 @@ double maxDuration(const std::vector<ActionPtr>& v) {
 } // namespace
 
 std::shared_ptr<Sequence> Sequence::create(std::vector<ActionPtr> actions) {
-    return std::make_shared<Sequence>(std::move(actions));
+    return makePooled<Sequence>(std::move(actions));
 }
 
 Sequence::Sequence(std::vector<ActionPtr> actions) : CompositeAction(0) {
@@ -320,7 +320,7 @@ void Sequence::stop() {
 }
 
 std::shared_ptr<Spawn> Spawn::create(std::vector<ActionPtr> actions) {
-    return std::make_shared<Spawn>(std::move(actions));
+    return makePooled<Spawn>(std::move(actions));
 }
 
 Spawn::Spawn(std::vector<ActionPtr> actions) : CompositeAction(0), m_actions(withoutNulls(std::move(actions))) {
@@ -364,7 +364,7 @@ void Spawn::stop() {
 }
 
 std::shared_ptr<Repeat> Repeat::create(ActionPtr action, unsigned times) {
-    return std::make_shared<Repeat>(std::move(action), times);
+    return makePooled<Repeat>(std::move(action), times);
 }
 
 Repeat::Repeat(ActionPtr action, unsigned times) : CompositeAction(0), m_inner(std::move(action)), m_times(times) {
@@ -418,7 +418,7 @@ std::shared_ptr<RepeatForever> RepeatForever::create(ActionPtr action) {
         log("RepeatForever: empty action ignored");
         return nullptr;
     }
-    return std::make_shared<RepeatForever>(std::move(action));
+    return makePooled<RepeatForever>(std::move(action));
 }
 
 void RepeatForever::startWithTarget(Node* target) {
@@ -487,21 +487,21 @@ void ActionEase::stop() {
 }
 
 std::shared_ptr<EaseSineOut> EaseSineOut::create(ActionIntervalPtr a) {
-    return std::make_shared<EaseSineOut>(std::move(a));
+    return makePooled<EaseSineOut>(std::move(a));
 }
 double EaseSineOut::ease(double t) const {
     return std::sin(t * std::numbers::pi / 2);
 }
 
 std::shared_ptr<EaseExponentialOut> EaseExponentialOut::create(ActionIntervalPtr a) {
-    return std::make_shared<EaseExponentialOut>(std::move(a));
+    return makePooled<EaseExponentialOut>(std::move(a));
 }
 double EaseExponentialOut::ease(double t) const {
     return 1 - std::pow(2.0, -10 * t);
 }
 
 std::shared_ptr<EaseQuarticOut> EaseQuarticOut::create(ActionIntervalPtr a) {
-    return std::make_shared<EaseQuarticOut>(std::move(a));
+    return makePooled<EaseQuarticOut>(std::move(a));
 }
 double EaseQuarticOut::ease(double t) const {
     double u = t - 1;
@@ -509,7 +509,7 @@ double EaseQuarticOut::ease(double t) const {
 }
 
 std::shared_ptr<EaseIn> EaseIn::create(ActionIntervalPtr a, double rate) {
-    return std::make_shared<EaseIn>(std::move(a), rate);
+    return makePooled<EaseIn>(std::move(a), rate);
 }
 double EaseIn::ease(double t) const {
     return std::pow(t, m_rate > 0 ? m_rate : 1.0);

@@ -12,6 +12,7 @@
 //   a released node's actions stop and are dropped.
 #pragma once
 #include "host/Node.h"
+#include "host/Pool.h"
 
 #include <cstdint>
 #include <functional>
@@ -57,15 +58,10 @@ protected:
     // Still worth stepping: not stopped and its target not released.
     bool alive() const { return !m_stopped && m_target && !m_target->isReleased(); }
 
-    // Packed into 32 bytes with the vtable pointer: a frame reads these for every action of a
-    // chain, so the smaller the object the fewer cache lines a frame over many nodes touches.
+    // Packed into 24 bytes with the vtable pointer: a frame reads these for every action of a
+    // chain, so the smaller the object the fewer cache lines a frame over many nodes touches
+    // (the frame an action was run in is kept by the action manager, beside its slot).
     Node* m_target = nullptr;
-
-private:
-    friend class ActionManager;
-    uint64_t m_runFrame = 0; // frame in which it was run: not stepped in that frame
-
-protected:
     int m_tag = kInvalidTag;
     bool m_stopped = false;
     bool m_done = false;
@@ -73,6 +69,7 @@ protected:
     bool m_current = false;
 
 private:
+    friend class ActionManager;
     bool m_managed = false; // owned by the action manager
 };
 
@@ -131,7 +128,7 @@ private:
 
 class Show : public ActionInstant {
 public:
-    static std::shared_ptr<Show> create() { return std::make_shared<Show>(); }
+    static std::shared_ptr<Show> create() { return makePooled<Show>(); }
 
 protected:
     void execute() override { m_target->setVisible(true); }
@@ -139,7 +136,7 @@ protected:
 
 class Hide : public ActionInstant {
 public:
-    static std::shared_ptr<Hide> create() { return std::make_shared<Hide>(); }
+    static std::shared_ptr<Hide> create() { return makePooled<Hide>(); }
 
 protected:
     void execute() override { m_target->setVisible(false); }
@@ -148,7 +145,7 @@ protected:
 // Removes the target from its parent and releases it.
 class RemoveSelf : public ActionInstant {
 public:
-    static std::shared_ptr<RemoveSelf> create() { return std::make_shared<RemoveSelf>(); }
+    static std::shared_ptr<RemoveSelf> create() { return makePooled<RemoveSelf>(); }
 
 protected:
     void execute() override { m_target->removeFromParent(true); }
@@ -293,12 +290,13 @@ protected:
     bool advance(double dt, double& leftover) override;
 
 private:
+    // The part at m_index, at hand without a look into the array (another cache line per frame);
+    // first, so that a step between two parts reads only the object's first line.
+    Action* m_part = nullptr;
     // A fixed array rather than a vector: the object stays within a smaller allocation.
     std::unique_ptr<ActionPtr[]> m_actions;
     uint32_t m_count = 0;
     uint32_t m_index = 0;
-    // The part at m_index, at hand without a look into the array (another cache line per frame).
-    Action* m_part = nullptr;
 };
 
 // Runs its actions together; ends when the longest ends.

@@ -14,13 +14,14 @@ ActionManager::~ActionManager() {
     clear();
 }
 
-void ActionManager::ActionSlots::push_back(ActionPtr a) {
+void ActionManager::ActionSlots::push_back(ActionPtr a, uint64_t frame) {
     if (m_size == 0) {
         m_first = std::move(a);
+        m_firstFrame = frame;
     } else {
         if (!m_rest)
-            m_rest = std::make_unique<std::vector<ActionPtr>>();
-        m_rest->push_back(std::move(a));
+            m_rest = std::make_unique<std::vector<Slot>>();
+        m_rest->push_back({std::move(a), frame});
     }
     ++m_size;
 }
@@ -33,7 +34,8 @@ void ActionManager::ActionSlots::erase(size_t i) {
     } else if (m_size == 1) {
         m_first.reset();
     } else {
-        m_first = std::move(m_rest->front());
+        m_first = std::move(m_rest->front().action);
+        m_firstFrame = m_rest->front().frame;
         m_rest->erase(m_rest->begin());
     }
     --m_size;
@@ -147,8 +149,7 @@ ActionPtr ActionManager::addAction(const ActionPtr& action, Node* target) {
     if (!e)
         return action;
     action->m_managed = true;
-    action->m_runFrame = m_frame;
-    e->actions.push_back(action);
+    e->actions.push_back(action, m_frame);
     action->startWithTarget(target);
     return action;
 }
@@ -272,7 +273,7 @@ void ActionManager::stepActions(size_t index, double dt) {
         if (e.dead || j >= e.actions.size() || !node->isRunning())
             break;                      // stopped, or paused until it enters again
         Action* a = e.actions[j].get(); // a removed action is retired, alive until the frame ends
-        if (!a || a->m_runFrame == m_frame)
+        if (!a || e.actions.runFrame(j) == m_frame)
             continue;
         double leftover = 0;
         bool done = a->step(dt, leftover);

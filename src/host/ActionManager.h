@@ -53,17 +53,24 @@ private:
     public:
         size_t size() const { return m_size; }
         bool empty() const { return m_size == 0; }
-        ActionPtr& operator[](size_t i) { return i == 0 ? m_first : (*m_rest)[i - 1]; }
-        const ActionPtr& operator[](size_t i) const { return i == 0 ? m_first : (*m_rest)[i - 1]; }
-        void push_back(ActionPtr a);
+        ActionPtr& operator[](size_t i) { return i == 0 ? m_first : (*m_rest)[i - 1].action; }
+        const ActionPtr& operator[](size_t i) const { return i == 0 ? m_first : (*m_rest)[i - 1].action; }
+        // The frame the action in slot i was run in: it is not stepped in that frame.
+        uint64_t runFrame(size_t i) const { return i == 0 ? m_firstFrame : (*m_rest)[i - 1].frame; }
+        void push_back(ActionPtr a, uint64_t frame);
         void erase(size_t i);
         void eraseNulls();
         // Moves every slot out, in order, and leaves none.
         std::vector<ActionPtr> take();
 
     private:
+        struct Slot {
+            ActionPtr action;
+            uint64_t frame;
+        };
         ActionPtr m_first;
-        std::unique_ptr<std::vector<ActionPtr>> m_rest; // the slots after the first, when any
+        uint64_t m_firstFrame = 0;
+        std::unique_ptr<std::vector<Slot>> m_rest; // the slots after the first, when any
         uint32_t m_size = 0;
     };
 
@@ -75,9 +82,10 @@ private:
     // Small, since a frame streams through every entry: what few nodes have lies out of line.
     struct Entry {
         Node* node = nullptr; // nothing once the node is destroyed
-        ActionSlots actions;  // empty slots while a frame runs
-        std::unique_ptr<Update> update;
+        // Empty slots while a frame runs. The flag below lies in its tail padding: 56 bytes.
+        [[no_unique_address]] ActionSlots actions;
         bool dead = false;
+        std::unique_ptr<Update> update;
     };
 
     Entry* find(const Node* target);

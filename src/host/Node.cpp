@@ -1,6 +1,7 @@
 #include "host/Node.h"
 
 #include "host/ActionManager.h"
+#include "host/Pool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,7 @@ Affine Affine::inverse() const {
 }
 
 NodePtr Node::create() {
-    return std::make_shared<Node>();
+    return makePooled<Node>();
 }
 
 Node::Node() = default;

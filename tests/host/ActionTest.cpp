@@ -120,6 +120,26 @@ TEST_F(ActionTiming, ActionRunDuringAFrameStartsInTheNextFrame) {
     EXPECT_THAT(fired, ElementsAre(40u));
 }
 
+// A timer fires before the frame's actions: an action run from it waits for the next frame, also
+// when stopping an older action moves it up into that one's slot.
+TEST_F(ActionTiming, ActionRunBeforeTheFramesStepWaitsAlsoInAnEarlierSlot) {
+    auto n = addNode();
+    auto older = n->runAction(DelayTime::create(100));
+    director().stepFrames(3);
+    std::vector<uint64_t> fired;
+    uint64_t ranIn = 0;
+    director().getScheduler().scheduleOnce(
+        [&] {
+            ranIn = director().getTotalFrames();
+            n->runAction(CallFunc::create(mark(fired)));
+            n->stopAction(older);
+        },
+        0);
+    director().stepFrames(3);
+    ASSERT_NE(ranIn, 0u);
+    EXPECT_THAT(fired, ElementsAre(ranIn + 1));
+}
+
 TEST_F(ActionTiming, ActionsOfANodeOutsideTheRunningTreeWaitUntilItEnters) {
     auto n = Node::create();
     n->runAction(MoveTo::create(1, {60, 0}));
