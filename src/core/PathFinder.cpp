@@ -1,6 +1,7 @@
 #include "core/PathFinder.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,19 @@ uint32_t octile(int x0, int y0, int x1, int y1) {
 
 uint32_t distance(uint32_t a, uint32_t b) {
     return a > b ? a - b : b - a;
+}
+
+// Cells of a grid with a one-cell border, pw cells a row.
+uint32_t bordered(uint32_t pw, int x, int y) {
+    return (static_cast<uint32_t>(y) + 1) * pw + static_cast<uint32_t>(x) + 1;
+}
+
+// How far the cell one step away in each direction lies.
+std::array<int, 8> stepOffsets(uint32_t pw) {
+    std::array<int, 8> offset{};
+    for (int d = 0; d < 8; ++d)
+        offset[d] = kDy[d] * static_cast<int>(pw) + kDx[d];
+    return offset;
 }
 
 } // namespace
@@ -78,12 +92,9 @@ bool PathFinder::run(uint32_t start, int x, int y, uint32_t goal, int maxExpand,
     const uint32_t pw = static_cast<uint32_t>(m_width) + 2;
     const uint8_t* steps = m_steps.data();
     uint32_t* cost = m_cost.data();
-    auto index = [pw](int cx, int cy) { return (static_cast<uint32_t>(cy) + 1) * pw + static_cast<uint32_t>(cx) + 1; };
     // Open entries carry their cell's coordinates, so nothing is divided back out of an index.
     auto pack = [](int cx, int cy) { return static_cast<uint32_t>(cx) | static_cast<uint32_t>(cy) << 16; };
-    int offset[8];
-    for (int d = 0; d < 8; ++d)
-        offset[d] = kDy[d] * static_cast<int>(pw) + kDx[d];
+    const std::array<int, 8> offset = stepOffsets(pw);
     // The stacks' tops live in locals while the search runs; the vectors only hold the entries.
     uint32_t* base[kBuckets];
     uint32_t* top[kBuckets];
@@ -115,7 +126,7 @@ bool PathFinder::run(uint32_t start, int x, int y, uint32_t goal, int maxExpand,
         const uint32_t packed = *--top[f % kBuckets];
         --openCount;
         const int cx = static_cast<int>(packed & 0xFFFF), cy = static_cast<int>(packed >> 16);
-        const uint32_t cell = index(cx, cy);
+        const uint32_t cell = bordered(pw, cx, cy);
         const uint32_t word = cost[cell];
         if (word < 8)
             continue; // an older entry of a cell reached again more cheaply
@@ -163,7 +174,7 @@ void PathFinder::clearTouched() {
     const uint32_t pw = static_cast<uint32_t>(m_width) + 2;
     const int x0 = std::max(m_x0 - 1, 0), x1 = std::min(m_x1 + 1, m_width - 1);
     for (int y = std::max(m_y0 - 1, 0); y <= std::min(m_y1 + 1, m_height - 1); ++y) {
-        uint32_t* row = m_cost.data() + (static_cast<uint32_t>(y) + 1) * pw + 1;
+        uint32_t* row = m_cost.data() + bordered(pw, 0, y);
         std::fill(row + x0, row + x1 + 1, kUnseen);
     }
     m_x1 = m_y1 = -1;
@@ -204,9 +215,8 @@ std::vector<Tile> PathFinder::findPath(const GameMap& map, Tile from, Tile to, i
         maxExpand = static_cast<int>(std::min<int64_t>(cells, INT32_MAX));
     sync(map);
     const uint32_t pw = static_cast<uint32_t>(w) + 2;
-    auto index = [pw](int x, int y) { return (static_cast<uint32_t>(y) + 1) * pw + static_cast<uint32_t>(x) + 1; };
-    const uint32_t start = index(from.x, from.y);
-    const uint32_t goal = index(to.x, to.y);
+    const uint32_t start = bordered(pw, from.x, from.y);
+    const uint32_t goal = bordered(pw, to.x, to.y);
     // From a blocked start the first steps may lead into parts of the map the landmarks do not
     // reach: such a search goes by the straight line alone.
     const bool startFree = !map.isBlock(from.x, from.y);
@@ -214,30 +224,28 @@ std::vector<Tile> PathFinder::findPath(const GameMap& map, Tile from, Tile to, i
     // whole map anyway, on blocks where an earlier search already ran long.
     if (m_landmarks.empty() && m_longSeen && startFree && maxExpand >= cells)
         buildLandmarks(start);
+    const uint32_t* marks = startFree && !m_landmarks.empty() ? m_landmarks.data() : nullptr;
+    // Both landmarks lie in one part of the map: a cell the first one misses, the second misses too.
+    const bool startMarked = marks && marks[2 * size_t(start)] != kFar;
+    const bool goalMarked = marks && marks[2 * size_t(goal)] != kFar;
+    if (startMarked != goalMarked)
+        return {}; // start and target lie in different parts of the map
     auto straightLine = [&](int x, int y, uint32_t) { return octile(x, y, to.x, to.y); };
+    auto noHook = [](uint32_t, uint32_t) {};
     bool found = false;
-    if (!m_landmarks.empty() && startFree && m_landmarks[2 * size_t(start)] != kFar) {
-        const uint32_t* marks = m_landmarks.data();
+    if (startMarked) {
         const uint32_t toFirst = marks[2 * size_t(goal)], toSecond = marks[2 * size_t(goal) + 1];
-        if (toFirst == kFar)
-            return {}; // the target lies in another part of the map
-        found = run(
-            start, from.x, from.y, goal, maxExpand,
-            [&](int x, int y, uint32_t cell) {
-                const uint32_t* at = marks + 2 * size_t(cell);
-                return std::max({octile(x, y, to.x, to.y), distance(toFirst, at[0]), distance(toSecond, at[1])});
-            },
-            [](uint32_t, uint32_t) {});
-    } else if (!m_landmarks.empty() && startFree && m_landmarks[2 * size_t(goal)] != kFar) {
-        return {}; // the start lies in a part the landmarks miss, the target in theirs
+        auto withLandmarks = [&](int x, int y, uint32_t cell) {
+            const uint32_t* at = marks + 2 * size_t(cell);
+            return std::max({straightLine(x, y, cell), distance(toFirst, at[0]), distance(toSecond, at[1])});
+        };
+        found = run(start, from.x, from.y, goal, maxExpand, withLandmarks, noHook);
     } else {
-        found = run(start, from.x, from.y, goal, maxExpand, straightLine, [](uint32_t, uint32_t) {});
+        found = run(start, from.x, from.y, goal, maxExpand, straightLine, noHook);
     }
     std::vector<Tile> path;
     if (found) {
-        int offset[8];
-        for (int d = 0; d < 8; ++d)
-            offset[d] = kDy[d] * static_cast<int>(pw) + kDx[d];
+        const std::array<int, 8> offset = stepOffsets(pw);
         for (uint32_t c = goal; c != start; c -= static_cast<uint32_t>(offset[m_cost[c] & 7]))
             path.push_back({static_cast<int>(c % pw) - 1, static_cast<int>(c / pw) - 1});
         std::reverse(path.begin(), path.end());
