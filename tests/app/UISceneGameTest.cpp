@@ -14,6 +14,7 @@
 #include "app/zuvek/ui/UISceneGameModules.h"
 #include "core/AnimationManager.h"
 #include "core/GameScene.h"
+#include "core/NativeNetClient.h"
 #include "core/ScriptEvents.h"
 #include "host/ImageView.h"
 #include "host/KeyValueStore.h"
@@ -124,6 +125,12 @@ protected:
     void SetUp() override {
         SceneGame::SetUp();
         NetClient.attachSocketCallbacks();
+        // The client's own message path, counting the answers to pings it reads.
+        sockets.setMessageCallback([this](core::ByteArray& m) {
+            if (idOf(m) == NetProtocol::cResPing)
+                ++pongs;
+            core::NativeNetClient::getInstance().onSocketMessage(m);
+        });
         peer.setHandler([this](testsupport::GamePeer& p, core::ByteArray& m) {
             if (answerPings && idOf(m) == NetProtocol::cReqPing)
                 p.send(msg(NetProtocol::cResPing));
@@ -153,6 +160,7 @@ protected:
     }
     testsupport::GamePeer peer;
     bool answerPings = true;
+    size_t pongs = 0; // answers to pings the client has read
 };
 
 TEST_F(SceneGameLoopback, EntrySendsItsRequestsInOrderThenPingsEvery3Seconds) {
@@ -183,7 +191,13 @@ TEST_F(SceneGameLoopback, EntrySendsItsRequestsInOrderThenPingsEvery3Seconds) {
     const size_t mark = peer.messageCount();
     run(2.9);
     EXPECT_EQ(countId(since(mark), NetProtocol::cReqPing), 0u);
-    run(12.0 - 2.9);
+    // Each answer is read before the clock runs on to the next ping, as from a server on the
+    // same machine: the frames alone outrun the peer's thread on a busy machine.
+    for (size_t k = 1; k <= 3; ++k) {
+        run(k == 1 ? 0.5 : 3.0);
+        ASSERT_TRUE(testsupport::pollUntil(sockets, [&] { return pongs >= k; })) << "ping " << k;
+    }
+    run(12.0 - 9.4);
     ASSERT_TRUE(testsupport::pollUntil(sockets, [&] { return countId(since(mark), NetProtocol::cReqPing) >= 4; }));
     EXPECT_EQ(countId(since(mark), NetProtocol::cReqPing), 4u);
     EXPECT_TRUE(MAIN_IS_IN_GAME);
