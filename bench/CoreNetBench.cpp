@@ -111,6 +111,35 @@ void BM_MessageDecodeTypedReads(benchmark::State& state) {
 }
 BENCHMARK(BM_MessageDecodeTypedReads);
 
+// The letter loop above with no read at all, each letter only adding its width: what that loop
+// costs before it touches a byte, so its own share of the time above can be told apart.
+void BM_MessageFormatLettersOnly(benchmark::State& state) {
+    auto msgs = makeMessages();
+    for (auto _ : state) {
+        for (std::size_t m = 0; m < msgs.size(); ++m) {
+            const char* format = kItemFormat;
+            benchmark::DoNotOptimize(format); // else the whole loop folds to a constant
+            std::int64_t width = 0;
+            for (const char* f = format; *f; ++f) {
+                switch (*f) {
+                case 'i':
+                    width += 4;
+                    break;
+                case 's':
+                    width += 2;
+                    break;
+                case 'l':
+                    width += 8;
+                    break;
+                }
+            }
+            benchmark::DoNotOptimize(width);
+        }
+    }
+    finish(state, msgs);
+}
+BENCHMARK(BM_MessageFormatLettersOnly);
+
 // The same fields read the way the record readers do: one typed read per field, in wire order.
 struct OwnedItem {
     std::int32_t i[12];
