@@ -175,6 +175,14 @@ int referenceCost(const GameMap& map, Tile from, Tile to) {
     }
     return -1;
 }
+
+// Blocks each cell with a chance of `percent` in 100.
+void scatterBlocks(GameMap& map, std::mt19937& rng, int percent) {
+    for (int y = 0; y < map.getHeight(); ++y)
+        for (int x = 0; x < map.getWidth(); ++x)
+            if (static_cast<int>(rng() % 100) < percent)
+                map.setBlock(x, y, true);
+}
 } // namespace
 
 // Over random maps of every density, with walls and rooms, the search finds a path exactly when
@@ -186,11 +194,7 @@ TEST(PathFinder, RandomMapsGiveAPathOfTheLeastCostExactlyWhenOneExists) {
     for (int round = 0; round < 600; ++round) {
         const int w = 2 + static_cast<int>(rng() % 60), h = 2 + static_cast<int>(rng() % 60);
         GameMap map("m", w, h);
-        const int density = static_cast<int>(rng() % 45);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (static_cast<int>(rng() % 100) < density)
-                    map.setBlock(x, y, true);
+        scatterBlocks(map, rng, static_cast<int>(rng() % 45));
         if (round % 3 == 0) // a few long walls with gaps
             for (int k = 0; k < 3; ++k) {
                 const int at = static_cast<int>(rng() % w);
@@ -295,11 +299,7 @@ TEST(PathFinder, SearchesWithLandmarksKeepTheLeastCost) {
     for (int round = 0; round < 150; ++round) {
         const int w = 8 + static_cast<int>(rng() % 50), h = 8 + static_cast<int>(rng() % 50);
         GameMap map("m", w, h);
-        const int density = static_cast<int>(rng() % 35);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (static_cast<int>(rng() % 100) < density)
-                    map.setBlock(x, y, true);
+        scatterBlocks(map, rng, static_cast<int>(rng() % 35));
         for (int k = 0; k < 2; ++k) { // walls, one of them closed when the round is odd
             const int at = static_cast<int>(rng() % w);
             for (int y = 0; y < h; ++y)
