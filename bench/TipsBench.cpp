@@ -17,8 +17,8 @@
 
 namespace {
 
-struct Stage {
-    Stage() {
+struct TipsStage {
+    TipsStage() {
         host::Clock::useVirtual();
         host::Director::getInstance().reset();
         scene = host::Scene::create();
@@ -27,7 +27,7 @@ struct Stage {
         UITipsManager::reset();
         NetClient.m_alertListAlert.clear();
     }
-    ~Stage() {
+    ~TipsStage() {
         UITipsManager::reset();
         UIInfoPart::reset();
         NetClient.removeAllEventListeners();
@@ -45,7 +45,7 @@ const NotifyEvent kHide(Notify::EVENT_HIDE_TIPS, {{"str", "confirm"}});
 
 // 1,000 shows into a queue kept full, then hides until it is empty; per show or hide.
 void BM_TipsFullQueue(benchmark::State& state) {
-    Stage stage;
+    TipsStage stage;
     stage.scene->addChild(UITipsManager::init(), 105);
     int64_t ops = 0;
     for (auto _ : state) {
@@ -62,7 +62,7 @@ void BM_TipsFullQueue(benchmark::State& state) {
 BENCHMARK(BM_TipsFullQueue)->Unit(benchmark::kMillisecond);
 
 void BM_TipsShowHideEmptyQueue(benchmark::State& state) {
-    Stage stage;
+    TipsStage stage;
     stage.scene->addChild(UITipsManager::init(), 105);
     for (auto _ : state) {
         NetClient.dispatchEvent(showEvent(1));
@@ -74,7 +74,7 @@ BENCHMARK(BM_TipsShowHideEmptyQueue)->Unit(benchmark::kMicrosecond);
 
 // 1,000 "alert" notices in one frame, the bands built and drawing.
 void BM_AlertBurstWithBands(benchmark::State& state) {
-    Stage stage;
+    TipsStage stage;
     auto part = UILayoutLoader::load("uilayout/InfoPart.uif");
     if (!part) {
         state.SkipWithError("InfoPart layout missing");
@@ -92,7 +92,7 @@ void BM_AlertBurstWithBands(benchmark::State& state) {
 BENCHMARK(BM_AlertBurstWithBands)->Unit(benchmark::kMillisecond);
 
 void BM_AlertBurstNoBand(benchmark::State& state) {
-    Stage stage;
+    TipsStage stage;
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i)
             NetClient.alertLocalMsg("背包已满 " + std::to_string(i));

@@ -304,9 +304,15 @@ template <class S, size_t N>
 void addEmptySlots(std::vector<std::string>& out, std::string_view owner, const S& links,
                    const std::array<Slot<S>, N>& slots) {
     static_assert(sizeof(S) == N * sizeof(std::function<void()>), "every slot of the link struct is listed");
-    for (const auto& [name, filled] : slots)
-        if (!filled(links))
-            out.push_back(std::string(owner) + "." + std::string(name));
+    for (const auto& [name, filled] : slots) {
+        if (filled(links))
+            continue;
+        // Appended in place: g++ 12 at -O2 takes the moved temporaries of owner + "." + name
+        // for an overflow (a false -Warray-bounds) when the standard headers come precompiled.
+        std::string slot(owner);
+        slot.append(".").append(name);
+        out.push_back(std::move(slot));
+    }
 }
 
 #define LINK_SLOT(S, field)                                                                                            \

@@ -50,7 +50,6 @@ namespace {
 
 using core::argAt;
 using core::Args;
-using core::Value;
 
 bool effectsOn() {
     return G_SwitchEffect == 1;
@@ -99,7 +98,7 @@ constexpr std::array<SkillSound, 17> kSkillSounds{{
 }};
 
 // The packet of an engine message event: the core hands it as a shared byte array or a pointer.
-core::ByteArray* packetOf(const Value& v) {
+core::ByteArray* packetOf(const core::Value& v) {
     if (auto p = core::toObject<core::ByteArray>(v))
         return p.get();
     if (auto a = std::get_if<std::any>(&v))
@@ -110,7 +109,7 @@ core::ByteArray* packetOf(const Value& v) {
 
 // Registers a function by its own name; handlers of this layer return nothing.
 void reg(const char* name, std::function<void(const Args&)> f) {
-    core::ScriptEvents::getInstance().registerFunction(name, [f = std::move(f)](const Args& a) -> Value {
+    core::ScriptEvents::getInstance().registerFunction(name, [f = std::move(f)](const Args& a) -> core::Value {
         f(a);
         return {};
     });
@@ -248,7 +247,7 @@ void load() {
         show_ghost_name(core::toInt(argAt(a, 0)), core::toNode(argAt(a, 1)), core::toText(argAt(a, 2)));
     });
     reg(core::fn::show_dart_name, [](const Args& a) {
-        const Value& n = argAt(a, 1);
+        const core::Value& n = argAt(a, 1);
         show_dart_name(core::toNode(argAt(a, 0)),
                        core::isNothing(n) ? std::nullopt : std::optional<std::string>(core::toText(n)));
     });

@@ -65,7 +65,7 @@ int64_t squaredTileDistance(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
 
 namespace {
 
-MainRoleObject& instance() {
+MainRoleObject& mainRoleInstance() {
     static MainRoleObject role;
     return role;
 }
@@ -87,7 +87,7 @@ mainrole::AimGhost snapshotOf(const core::NetGhostPtr& g) {
 
 } // namespace
 
-MainRoleObject& MainRole = instance();
+MainRoleObject& MainRole = mainRoleInstance();
 
 void MainRoleObject::reload() {
     state = mainrole::MainRoleState{};

@@ -294,6 +294,9 @@ public:
     static constexpr int64_t kPickAllGapMs = 500;
 
 private:
+    // The attack mode that leaves other players alone.
+    static constexpr int kPeaceMode = 101;
+
     // The monster search of the action start's phase 2.
     std::optional<int> searchStep(const std::shared_ptr<core::MainAvatar>& avatar);
 

@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int kFightAnima = 1140002;
-constexpr int kPeaceMode = 101;
 constexpr int32_t kRandomStone = 32010003;
 constexpr int64_t kWalkBackSq = 150 * 150;
 constexpr int64_t kPotionGapMs = 300;

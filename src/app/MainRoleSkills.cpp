@@ -109,8 +109,6 @@ void MainRoleObject::sortByPriority(std::vector<mainrole::AimGhost>& monsters) {
 
 namespace {
 
-constexpr int kPeaceMode = 101;
-
 bool settingOn(const char* key) {
     const nlohmann::json v = UserConfig::getConf(key);
     return !v.is_null() && v != false;

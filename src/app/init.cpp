@@ -2,10 +2,6 @@
 
 #include <string>
 
-namespace {
-bool g_loaded = false;
-}
-
 void set_fps(int fps) {
     if (fps <= 0)
         return;
@@ -17,6 +13,10 @@ void set_fps(int fps) {
 }
 
 namespace appinit {
+
+namespace {
+bool g_loaded = false;
+}
 
 bool loaded() {
     return g_loaded;

@@ -26,6 +26,10 @@ struct Tile {
     constexpr bool operator==(const Tile&) const = default;
 };
 
+// The tile step of each direction: 0 up, clockwise to 7 up-left; odd directions are diagonals.
+inline constexpr int kStepDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+inline constexpr int kStepDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+
 // An NPC mark of the map (what the mini-map draws).
 struct MapNpcMark {
     std::string name, shortName;

@@ -11,8 +11,6 @@
 namespace core {
 
 namespace {
-constexpr int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-constexpr int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 // A one-step or attack-position search looks only this far.
 constexpr int kShortSearch = 4000;
 
@@ -24,11 +22,11 @@ int octileCost(Tile a, Tile b) {
     return 14 * std::min(dx, dy) + 10 * (std::max(dx, dy) - std::min(dx, dy));
 }
 bool stepAllowed(const GameMap& map, Tile from, int dir) {
-    Tile to{from.x + kDx[dir], from.y + kDy[dir]};
+    Tile to{from.x + kStepDx[dir], from.y + kStepDy[dir]};
     if (map.isBlock(to.x, to.y))
         return false;
-    if (kDx[dir] != 0 && kDy[dir] != 0)
-        return !map.isBlock(from.x + kDx[dir], from.y) && !map.isBlock(from.x, from.y + kDy[dir]);
+    if (kStepDx[dir] != 0 && kStepDy[dir] != 0)
+        return !map.isBlock(from.x + kStepDx[dir], from.y) && !map.isBlock(from.x, from.y + kStepDy[dir]);
     return true;
 }
 } // namespace
@@ -44,7 +42,7 @@ std::shared_ptr<PixesGhost> MainAvatar::self() {
 int MainAvatar::directionTo(Tile from, Tile to) const {
     int dx = (to.x > from.x) - (to.x < from.x), dy = (to.y > from.y) - (to.y < from.y);
     for (int d = 0; d < 8; ++d)
-        if (kDx[d] == dx && kDy[d] == dy)
+        if (kStepDx[d] == dx && kStepDy[d] == dy)
             return d;
     return static_cast<int>(PAttr(avatar::dir));
 }
@@ -170,7 +168,7 @@ bool MainAvatar::walkDir(int dir) {
     if (dir < 0 || dir > 7)
         return false;
     Tile t = getTile();
-    return startStep({t.x + kDx[dir], t.y + kDy[dir]}, 1);
+    return startStep({t.x + kStepDx[dir], t.y + kStepDy[dir]}, 1);
 }
 
 void MainAvatar::touchWalkStart(host::Vec2 mapPoint) {
@@ -226,7 +224,7 @@ Tile MainAvatar::getRandomTile() {
         Tile t = queue.front();
         queue.pop_front();
         for (int d = 0; d < 8; ++d) {
-            Tile n{t.x + kDx[d], t.y + kDy[d]};
+            Tile n{t.x + kStepDx[d], t.y + kStepDy[d]};
             if (chebyshev(n, start) > kRandomTileRadius || seen[idx(n)] || !stepAllowed(*map, t, d))
                 continue;
             seen[idx(n)] = 1;
@@ -282,7 +280,7 @@ void MainAvatar::chooseNext() {
             int dir = directionTo(me, m_touchTarget);
             for (int turn : {0, 1, -1}) {
                 int d = (dir + turn + 8) % 8;
-                if (startStep({me.x + kDx[d], me.y + kDy[d]}, 1))
+                if (startStep({me.x + kStepDx[d], me.y + kStepDy[d]}, 1))
                     break;
             }
         }

@@ -10,9 +10,6 @@ namespace core {
 
 namespace {
 constexpr uint32_t kStraight = 10, kDiagonal = 14;
-// Clockwise from north; odd directions are diagonals.
-constexpr int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-constexpr int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 constexpr uint32_t kCost[8] = {kStraight, kDiagonal, kStraight, kDiagonal, kStraight, kDiagonal, kStraight, kDiagonal};
 constexpr uint32_t kUnseen = UINT32_MAX, kBorder = 0, kFar = UINT32_MAX;
 constexpr size_t kFirstStack = 1024;
@@ -36,7 +33,7 @@ uint32_t bordered(uint32_t pw, int x, int y) {
 std::array<int, 8> stepOffsets(uint32_t pw) {
     std::array<int, 8> offset{};
     for (int d = 0; d < 8; ++d)
-        offset[d] = kDy[d] * static_cast<int>(pw) + kDx[d];
+        offset[d] = kStepDy[d] * static_cast<int>(pw) + kStepDx[d];
     return offset;
 }
 
@@ -158,7 +155,7 @@ bool PathFinder::run(uint32_t start, int x, int y, uint32_t goal, int maxExpand,
             const uint32_t ng1 = g1 + kCost[d];
             const uint32_t next = cell + static_cast<uint32_t>(offset[d]);
             cost[next] = ng1 << 3 | static_cast<uint32_t>(d);
-            const int nx = cx + kDx[d], ny = cy + kDy[d];
+            const int nx = cx + kStepDx[d], ny = cy + kStepDy[d];
             push(ng1 - 1 + estimate(nx, ny, next), pack(nx, ny));
             ++openCount;
         }

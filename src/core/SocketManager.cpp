@@ -17,26 +17,26 @@ using asio::ip::tcp;
 constexpr std::size_t kReadChunk = 64 * 1024;
 // A server that stops reading must not make us buffer without end.
 constexpr std::size_t kMaxQueuedBytes = 16u * 1024 * 1024;
-
-// One connection attempt and, when it succeeds, its session. Handlers hold it alive; `open`
-// false means it was stopped or failed, and late completions do nothing.
-struct Conn {
-    explicit Conn(asio::io_context& io) : sock(io), resolver(io) {}
-    tcp::socket sock;
-    tcp::resolver resolver;
-    bool open = true;
-    bool connected = false;
-    SocketManager::ConnectCallback onConnect;
-    std::array<std::uint8_t, kReadChunk> rx{};
-    wire::FrameDecoder decoder;
-    std::deque<std::vector<std::uint8_t>> writes;
-    std::size_t queuedBytes = 0;
-    bool writing = false;
-};
-using ConnPtr = std::shared_ptr<Conn>;
 } // namespace
 
 struct SocketManager::Impl {
+    // One connection attempt and, when it succeeds, its session. Handlers hold it alive; `open`
+    // false means it was stopped or failed, and late completions do nothing.
+    struct Conn {
+        explicit Conn(asio::io_context& io) : sock(io), resolver(io) {}
+        tcp::socket sock;
+        tcp::resolver resolver;
+        bool open = true;
+        bool connected = false;
+        SocketManager::ConnectCallback onConnect;
+        std::array<std::uint8_t, kReadChunk> rx{};
+        wire::FrameDecoder decoder;
+        std::deque<std::vector<std::uint8_t>> writes;
+        std::size_t queuedBytes = 0;
+        bool writing = false;
+    };
+    using ConnPtr = std::shared_ptr<Conn>;
+
     asio::io_context io;
     ConnPtr conn;
     // Held by shared_ptr so a callback may replace itself while it runs.
@@ -148,7 +148,7 @@ SocketManager& SocketManager::getInstance() {
 void SocketManager::startSocketAsync(const std::string& host, int port, ConnectCallback callback) {
     Impl& im = *m_impl;
     im.close(im.conn);
-    auto c = std::make_shared<Conn>(im.io);
+    auto c = std::make_shared<Impl::Conn>(im.io);
     c->onConnect = std::move(callback);
     im.conn = c;
     if (host.empty() || port <= 0 || port > 65535) {
@@ -186,7 +186,7 @@ ByteArray& SocketManager::getSendByteArray() {
 
 void SocketManager::sendPacket() {
     Impl& im = *m_impl;
-    ConnPtr c = im.conn;
+    Impl::ConnPtr c = im.conn;
     if (!c || !c->connected) {
         ++m_dropped;
         return;

@@ -26,7 +26,7 @@ void prefetchInner(const Action* inner, int depth) {
         inner->prefetch(depth - 1);
 }
 
-double sane(double seconds) {
+double saneDuration(double seconds) {
     return std::isfinite(seconds) && seconds > 0 ? seconds : 0;
 }
 
@@ -65,7 +65,7 @@ bool ActionInstant::step(double dt, double& leftover) {
     return true;
 }
 
-ActionInterval::ActionInterval(double duration) : m_duration(sane(duration)) {}
+ActionInterval::ActionInterval(double duration) : m_duration(saneDuration(duration)) {}
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -198,7 +198,8 @@ std::shared_ptr<Animate> Animate::create(Animation animation) {
 }
 
 Animate::Animate(Animation a)
-    : ActionInterval(static_cast<double>(sane(a.delayPerUnit)) * static_cast<double>(a.frames.size()) * a.loops),
+    : ActionInterval(static_cast<double>(saneDuration(a.delayPerUnit)) * static_cast<double>(a.frames.size()) *
+                     a.loops),
       m_animation(std::move(a)) {}
 
 void Animate::startWithTarget(Node* target) {

@@ -8,7 +8,7 @@
 namespace host {
 
 namespace {
-std::weak_ptr<EditBox>& current() {
+std::weak_ptr<EditBox>& currentBox() {
     static std::weak_ptr<EditBox> b;
     return b;
 }
@@ -104,18 +104,18 @@ void EditBox::openKeyboard() {
     if (isReleased() || isEditing())
         return;
     keyboard::close();
-    current() = std::static_pointer_cast<EditBox>(shared_from_this());
+    currentBox() = std::static_pointer_cast<EditBox>(shared_from_this());
     fire(EditBoxEvent::Began);
 }
 
 bool EditBox::isEditing() const {
-    return current().lock().get() == this;
+    return currentBox().lock().get() == this;
 }
 
 void EditBox::onRelease() {
     Widget::onRelease();
     if (isEditing())
-        current().reset();
+        currentBox().reset();
     m_handler = nullptr;
 }
 
@@ -142,7 +142,7 @@ void EditBox::copySpecialProperties(const Widget& model) {
 namespace keyboard {
 
 EditBoxPtr attached() {
-    auto b = current().lock();
+    auto b = currentBox().lock();
     return b && !b->isReleased() ? b : nullptr;
 }
 
@@ -174,7 +174,7 @@ void pressReturn() {
     auto b = attached();
     if (!b)
         return;
-    current().reset();
+    currentBox().reset();
     KeyboardAccess::fire(*b, EditBoxEvent::Ended);
     KeyboardAccess::fire(*b, EditBoxEvent::Return);
 }
@@ -183,7 +183,7 @@ void close() {
     if (auto f = attachedField())
         f->detachWithIME();
     auto b = attached();
-    current().reset();
+    currentBox().reset();
     if (b)
         KeyboardAccess::fire(*b, EditBoxEvent::Ended);
 }

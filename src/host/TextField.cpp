@@ -7,7 +7,7 @@
 namespace host {
 
 namespace {
-std::weak_ptr<TextField>& current() {
+std::weak_ptr<TextField>& currentField() {
     static std::weak_ptr<TextField> f;
     return f;
 }
@@ -146,21 +146,21 @@ void TextField::fire(TextFieldEventType e) {
 }
 
 bool TextField::isAttached() const {
-    return current().lock().get() == this;
+    return currentField().lock().get() == this;
 }
 
 void TextField::attachWithIME() {
     if (isReleased() || isAttached())
         return;
     keyboard::close(); // the input that had the keyboard hears it go first
-    current() = std::static_pointer_cast<TextField>(shared_from_this());
+    currentField() = std::static_pointer_cast<TextField>(shared_from_this());
     fire(TextFieldEventType::AttachWithIME);
 }
 
 void TextField::detachWithIME() {
     if (!isAttached())
         return;
-    current().reset();
+    currentField().reset();
     fire(TextFieldEventType::DetachWithIME);
 }
 
@@ -202,7 +202,7 @@ void TextField::releaseUpEvent() {
 void TextField::onRelease() {
     Widget::onRelease();
     if (isAttached())
-        current().reset();
+        currentField().reset();
     m_listener = nullptr;
 }
 
@@ -225,7 +225,7 @@ void TextField::copySpecialProperties(const Widget& model) {
 
 namespace keyboard {
 TextFieldPtr attachedField() {
-    auto f = current().lock();
+    auto f = currentField().lock();
     return f && !f->isReleased() ? f : nullptr;
 }
 } // namespace keyboard

@@ -14,6 +14,7 @@
 #include "core/MainAvatar.h"
 #include "core/NativeCore.h"
 #include "core/NativeNetClient.h"
+#include "core/ScriptEvents.h"
 #include "core/SocketManager.h"
 #include "host/FileUtils.h"
 #include "host/HostFixture.h"
@@ -111,6 +112,7 @@ protected:
     static std::shared_ptr<host::Text> label(const host::NodePtr& plate, const std::string& name) {
         return plate ? std::dynamic_pointer_cast<host::Text>(plate->getChildByName(name)) : nullptr;
     }
+    static core::ScriptEvents& se() { return core::ScriptEvents::getInstance(); }
 
     // Requests handed to the (unconnected) socket since the start of the test.
     uint64_t sentCount() const { return sockets.droppedPackets(); }

@@ -10,9 +10,6 @@
 #include <cstdio>
 
 namespace {
-core::ScriptEvents& se() {
-    return core::ScriptEvents::getInstance();
-}
 bool sameColour(host::Color4B a, host::Color4B b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }

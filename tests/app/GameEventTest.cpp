@@ -11,12 +11,6 @@
 
 #include <set>
 
-namespace {
-core::ScriptEvents& se() {
-    return core::ScriptEvents::getInstance();
-}
-} // namespace
-
 using GameEventTest = GameEventFixture;
 
 TEST_F(GameEventTest, IdTableHasTheFortyThreeIdsAndTheHandledOnesAreBoundByName) {

@@ -28,8 +28,6 @@ struct SkillTest : ::testing::Test {
     void cast(int skill, int64_t at) { own[skill] = pub[skill] = at; }
 };
 
-} // namespace
-
 TEST_F(SkillTest, DescriptionIsTheFirstMatch) {
     auto d = R::getSkillDesp(desps, 104);
     ASSERT_TRUE(d);
@@ -114,3 +112,5 @@ TEST(SkillFamilies, Bounds) {
         EXPECT_EQ(R::IsLieHuoTypeSkill(c.id), c.liehuo) << c.id;
     }
 }
+
+} // namespace

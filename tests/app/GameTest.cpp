@@ -77,8 +77,6 @@ protected:
     std::function<void()> pendingAtlas;
 };
 
-} // namespace
-
 TEST_F(GameSession, CleanGameResetsTheClockNetworkAndMainRoleAndKeepsTheSession) {
     std::vector<std::string> logs;
     game::hooks.bridgeLog = [&](const std::string& s) { logs.push_back(s); };
@@ -253,3 +251,5 @@ TEST_F(GameSession, GetMainRoleIsNullWithoutAnAvatar) {
     EXPECT_EQ(game::GetMainRole(), nullptr);
     EXPECT_EQ(asked, 1);
 }
+
+} // namespace

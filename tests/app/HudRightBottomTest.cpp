@@ -20,7 +20,7 @@ namespace {
 
 using hudtest::tap;
 
-mainrole::AimGhost ghost(int64_t id, const std::string& name = "", int64_t hp = 100, int64_t maxHp = 100) {
+mainrole::AimGhost candidate(int64_t id, const std::string& name = "", int64_t hp = 100, int64_t maxHp = 100) {
     mainrole::AimGhost g;
     g.mID = id;
     g.mName = name;
@@ -209,14 +209,14 @@ TEST_F(SkillWheel, SwipesBeyondThirtyPixelsSwitchThePreferredKindAndEveryTouchAt
 
 TEST_F(SkillWheel, TheMainAttackSelectsTheFirstCandidateOnceAndKeepsTheLock) {
     UISkillModel::init(w(root, "skill_touch"));
-    candidates[Const::GHOST_MONSTER] = {ghost(41), ghost(42)};
+    candidates[Const::GHOST_MONSTER] = {candidate(41), candidate(42)};
     auto attack = w<host::Button>(root, "btn_main_attack");
     EXPECT_FLOAT_EQ(attack->getScale(), 0.8f);
     tap(attack); // press and release: two runs
     EXPECT_EQ(selected, std::vector<int64_t>{41}) << "players preferred, none near: the monsters";
     EXPECT_EQ(MainRole.state.lockAttackPlayer, 41);
     EXPECT_EQ(attacksWith(std::nullopt), 2u);
-    candidates[Const::GHOST_PLAYER] = {ghost(7001)};
+    candidates[Const::GHOST_PLAYER] = {candidate(7001)};
     tap(attack);
     EXPECT_EQ(selected.size(), 1u) << "a lock already set stays";
     EXPECT_EQ(attacksWith(std::nullopt), 4u);
@@ -346,8 +346,8 @@ TEST_F(RightBottom, ThePlayersListFillsFourRowsOnlyWhileShownAndATapAttacks) {
     UIRightBottom::init_ui(root);
     EXPECT_EQ(lastScript(), (std::pair<std::string, json>{"gui.PanelBoss.onPanelData", {{"actionid", "reqBind"}}}));
     EXPECT_EQ(UINewsManager::state().list.lock(), w(root, "tipsList")) << "the pending-notice icons are hosted";
-    candidates[Const::GHOST_PLAYER] = {ghost(1, "甲", 50), ghost(2, "乙", 0), ghost(3, "丙"), ghost(4, "丁"),
-                                       ghost(5, "戊")};
+    candidates[Const::GHOST_PLAYER] = {candidate(1, "甲", 50), candidate(2, "乙", 0), candidate(3, "丙"),
+                                       candidate(4, "丁"), candidate(5, "戊")};
     UIRightBottom::update();
     EXPECT_TRUE(aimCalls.empty()) << "hidden list: not refreshed";
     tap(w(root, "targetBtn"));

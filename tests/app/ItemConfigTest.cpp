@@ -40,8 +40,6 @@ std::vector<int> ids(const std::vector<ItemConfigTable::CfgPtr>& list) {
     return out;
 }
 
-} // namespace
-
 TEST(ItemCfgWire, FieldsFollowWireOrder) {
     auto c = ItemCfg::fromValues(itemValues(7, "剑"));
     ASSERT_TRUE(c);
@@ -182,3 +180,5 @@ TEST(AttrConfigRegistry, ReplacesById) {
     EXPECT_EQ(AttrConfig.GetConfig(10), nullptr);
     AttrConfig.reset();
 }
+
+} // namespace

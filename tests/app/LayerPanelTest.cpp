@@ -504,8 +504,6 @@ TEST_F(Panels, EveryRegisteredKeyOpensAndCloses) {
     EXPECT_TRUE(panels->existPanels().empty());
 }
 
-} // namespace
-
 TEST_F(Panels, TheRechargeScreenStopsAutomaticFightingWhileTheMainTaskCanRun) {
     int stops = 0;
     game::hooks.mainRoleStopAutoFight = [&] { ++stops; };
@@ -528,3 +526,5 @@ TEST_F(Panels, TheRechargeScreenStopsAutomaticFightingWhileTheMainTaskCanRun) {
     NetClient.mTasks.clear();
     game::hooks.mainRoleStopAutoFight = nullptr;
 }
+
+} // namespace

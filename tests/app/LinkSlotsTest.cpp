@@ -92,8 +92,6 @@ protected:
     StartupHooks startup;
 };
 
-} // namespace
-
 TEST_F(LinkSlots, OnlyTheListedSlotsStayEmpty) {
     ASSERT_LE(kAllowedEmpty.size(), kMaxAllowedEmpty);
     const std::vector<std::string> empty = emptyLinkSlots(startup);
@@ -141,3 +139,5 @@ TEST_F(LinkSlots, TheSceneListenersReachTheEffectOperationsByName) {
     for (const char* op : {"handleBuffGotAnimation", "handleTaskFly", "onShakeScene"})
         EXPECT_TRUE(scenemodules::call("UISceneGame", op)) << op;
 }
+
+} // namespace

@@ -19,19 +19,6 @@ using testsupport::pollUntil;
 
 namespace {
 
-core::ByteArray push(const std::string& type, const std::string& body) {
-    core::ByteArray m = msg(NetProtocol::cNotifyPushScriptTable);
-    m.writeString(type).writeInt(0).writeString(body);
-    return m;
-}
-
-core::ByteArray zippedPush(const std::string& type, const std::string& body) {
-    core::ByteArray m = msg(NetProtocol::cNotifyPushScriptTable);
-    m.writeString(type);
-    m.writeStringByZip(body);
-    return m;
-}
-
 core::ByteArray alert(int kinds, const std::string& text) {
     core::ByteArray m = msg(NetProtocol::cNotifyAlert);
     m.writeInt(kinds).writeInt(0).writeString(text);

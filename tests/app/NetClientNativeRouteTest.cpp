@@ -1,6 +1,7 @@
 // The road of a server message: socket -> native consumer -> on_message -> NetClient.ParseMsg,
 // over a real loopback connection with the engine callback layer loaded.
 #include "GameEventFixture.h"
+#include "NetTestUtil.h"
 
 #include "app/Notify.h"
 #include "support/GamePeer.h"
@@ -9,12 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-core::ByteArray msg(uint16_t id) {
-    core::ByteArray b;
-    b.writeUShort(id);
-    return b;
-}
 
 class NativeRoute : public GameEventFixture {
 protected:
@@ -63,14 +58,14 @@ TEST_F(NativeRoute, LoopbackMessagesPassTheCoreFirstThenReachParseMsg) {
     ASSERT_TRUE(testsupport::pollUntil(sockets, [&] { return connected; }));
     ASSERT_TRUE(peer.waitForConnections(1)); // the peer sends only to a connection it has taken
 
-    core::ByteArray enter = msg(NetProtocol::cNotifyMapEnter);
+    core::ByteArray enter = nettest::msg(NetProtocol::cNotifyMapEnter);
     enter.writeString("m7").writeInt(5).writeInt(6).writeInt(2).writeInt(1).writeString("absent").writeString("Town");
     enter.writeInt(0).writeInt(0).writeInt(1).writeInt(0);
-    core::ByteArray load = msg(NetProtocol::cNotifyCharacterLoad);
+    core::ByteArray load = nettest::msg(NetProtocol::cNotifyCharacterLoad);
     load.writeUInt(77).writeString("me").writeShort(5).writeShort(6).writeByte(2);
-    core::ByteArray hp = msg(NetProtocol::cNotifyHPMPChange);
+    core::ByteArray hp = nettest::msg(NetProtocol::cNotifyHPMPChange);
     hp.writeUInt(77).writeInt64(900).writeInt64(40).writeInt64(1000).writeInt64(50);
-    core::ByteArray auth = msg(NetProtocol::cResAuthenticate);
+    core::ByteArray auth = nettest::msg(NetProtocol::cResAuthenticate);
     auth.writeInt(100);
     for (auto* m : {&enter, &load, &hp, &auth})
         peer.send(*m);
@@ -100,7 +95,7 @@ TEST_F(NativeRoute, UnflaggedConsumedIdsStopAtTheCore) {
     nc.setNetMsgListen(NetProtocol::cNotifyDie, false);
     addOwn(1);
     addGhost(9, Const::GHOST_MONSTER);
-    core::ByteArray die = msg(NetProtocol::cNotifyDie);
+    core::ByteArray die = nettest::msg(NetProtocol::cNotifyDie);
     die.writeUInt(9).writeInt(0);
     nc.onSocketMessage(die);
     EXPECT_TRUE(seen.empty());

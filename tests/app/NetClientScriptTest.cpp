@@ -8,19 +8,6 @@ using nlohmann::json;
 
 namespace {
 
-core::ByteArray push(const std::string& type, const std::string& body, int flagForPlain = 0) {
-    core::ByteArray m = msg(NetProtocol::cNotifyPushScriptTable);
-    m.writeString(type).writeInt(flagForPlain).writeString(body);
-    return m;
-}
-
-core::ByteArray zippedPush(const std::string& type, const std::string& body) {
-    core::ByteArray m = msg(NetProtocol::cNotifyPushScriptTable);
-    m.writeString(type);
-    m.writeStringByZip(body); // the int count, then the stream
-    return m;
-}
-
 struct Script : NetFixture {
     Script() {
         record({std::string(Notify::EVENT_PUSH_PANEL_DATA), std::string(Notify::EVENT_GUI_BUTTON),

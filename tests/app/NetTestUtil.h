@@ -91,6 +91,21 @@ inline void writeSkillDesp(core::ByteArray& b, int32_t id, const std::string& na
     b.writeInt(0);
 }
 
+// A script-table push: the type, the plain flag, then the body.
+inline core::ByteArray push(const std::string& type, const std::string& body, int flagForPlain = 0) {
+    core::ByteArray m = msg(NetProtocol::cNotifyPushScriptTable);
+    m.writeString(type).writeInt(flagForPlain).writeString(body);
+    return m;
+}
+
+// A script-table push with a zipped body.
+inline core::ByteArray zippedPush(const std::string& type, const std::string& body) {
+    core::ByteArray m = msg(NetProtocol::cNotifyPushScriptTable);
+    m.writeString(type);
+    m.writeStringByZip(body); // the int count, then the stream
+    return m;
+}
+
 inline void resetGameState() {
     game::resetSession();
     zuvekKuaFu = ZuvekKuaFu{};

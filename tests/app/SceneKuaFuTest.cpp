@@ -3,6 +3,7 @@
 // first map; the way home clears the record and enters again at home; the return to login clears
 // the cross-server state; the bar, the retry dialog and its answers on the virtual clock.
 #include "GameEventFixture.h"
+#include "NetTestUtil.h"
 
 #include "app/scenes/SceneKuaFu.h"
 #include "app/zuvek/api.h"
@@ -19,12 +20,6 @@
 #include <optional>
 
 namespace {
-
-core::ByteArray msg(uint16_t id) {
-    core::ByteArray b;
-    b.writeUShort(id);
-    return b;
-}
 
 struct AuthRequest {
     int32_t type = 0;
@@ -60,7 +55,7 @@ private:
                 std::lock_guard lock(m_mu);
                 m_auths.push_back(a);
             }
-            core::ByteArray r = msg(NetProtocol::cResAuthenticate);
+            core::ByteArray r = nettest::msg(NetProtocol::cResAuthenticate);
             r.writeInt(a.ticket == m_ticket ? 100 : 1);
             p.send(r);
         } else if (id == NetProtocol::cReqEnterGame) {
@@ -68,10 +63,10 @@ private:
                 std::lock_guard lock(m_mu);
                 m_entries.push_back(m.readString());
             }
-            core::ByteArray r = msg(NetProtocol::cResEnterGame);
+            core::ByteArray r = nettest::msg(NetProtocol::cResEnterGame);
             r.writeInt(100);
             p.send(r);
-            core::ByteArray map = msg(NetProtocol::cNotifyMapEnter);
+            core::ByteArray map = nettest::msg(NetProtocol::cNotifyMapEnter);
             map.writeString(m_map).writeInt(5).writeInt(6).writeInt(2).writeInt(1).writeString("absent");
             map.writeString("Arena").writeInt(0).writeInt(0).writeInt(0).writeInt(0);
             p.send(map);
@@ -84,7 +79,7 @@ private:
 };
 
 core::ByteArray kuaFuPush(const std::string& ticket, uint16_t port, int32_t seed) {
-    core::ByteArray b = msg(NetProtocol::cNotifyKuafuInfo);
+    core::ByteArray b = nettest::msg(NetProtocol::cNotifyKuafuInfo);
     b.writeString(ticket).writeString("acc1").writeString("s1.老兵").writeString("127.0.0.1");
     b.writeString(std::to_string(port)).writeString("");
     b.writeInt(seed);
@@ -94,7 +89,7 @@ core::ByteArray kuaFuPush(const std::string& ticket, uint16_t port, int32_t seed
 }
 
 core::ByteArray homeCall(const std::string& ticket, const std::string& result) {
-    core::ByteArray b = msg(NetProtocol::cNotifyKuafuEnterMainServer);
+    core::ByteArray b = nettest::msg(NetProtocol::cNotifyKuafuEnterMainServer);
     b.writeString(ticket).writeString(result);
     return b;
 }

@@ -246,8 +246,6 @@ TEST_F(Queue, TheCheckBoxKeepsItsMessageOnceInTheSettingsList) {
     EXPECT_EQ(list(), json::array({"m"}));
 }
 
-} // namespace
-
 TEST_F(Queue, DroppingABoundItemAsksFirstAndDestroysItOnlyOnConfirm) {
     UITips::DropBindItem(7, 10001);
     ASSERT_TRUE(tip()) << "the item tips' confirm reaches the queue";
@@ -260,3 +258,5 @@ TEST_F(Queue, DroppingABoundItemAsksFirstAndDestroysItOnlyOnConfirm) {
     core::ByteArray copy(sendBuffer->bytes());
     EXPECT_EQ(copy.readUShort(), NetProtocol::cReqDestoryItem);
 }
+
+} // namespace

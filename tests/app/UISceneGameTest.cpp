@@ -1,6 +1,7 @@
 // The game scene controller over the native game scene: entry and exit, the frame loop, the
 // connection watch on a loopback peer, target frames and boss bars, actor callbacks and badges.
 #include "GameEventFixture.h"
+#include "NetTestUtil.h"
 
 #include "app/MainRole.h"
 #include "app/Notify.h"
@@ -26,12 +27,6 @@
 
 namespace {
 
-core::ByteArray msg(uint16_t id) {
-    core::ByteArray b;
-    b.writeUShort(id);
-    return b;
-}
-
 // The path of a script request, "" for any other request.
 std::string scriptPath(const core::ByteArray& m) {
     core::ByteArray c(m.bytes());
@@ -40,7 +35,7 @@ std::string scriptPath(const core::ByteArray& m) {
     return c.readString();
 }
 
-uint16_t idOf(const core::ByteArray& m) {
+uint16_t messageId(const core::ByteArray& m) {
     core::ByteArray c(m.bytes());
     return c.readUShort();
 }
@@ -127,23 +122,23 @@ protected:
         NetClient.attachSocketCallbacks();
         // The client's own message path, counting the answers to pings it reads.
         sockets.setMessageCallback([this](core::ByteArray& m) {
-            if (idOf(m) == NetProtocol::cResPing)
+            if (messageId(m) == NetProtocol::cResPing)
                 ++pongs;
             core::NativeNetClient::getInstance().onSocketMessage(m);
         });
         peer.setHandler([this](testsupport::GamePeer& p, core::ByteArray& m) {
-            if (answerPings && idOf(m) == NetProtocol::cReqPing)
-                p.send(msg(NetProtocol::cResPing));
+            if (answerPings && messageId(m) == NetProtocol::cReqPing)
+                p.send(nettest::msg(NetProtocol::cResPing));
         });
         bool ok = false;
         sockets.startSocketAsync("127.0.0.1", peer.port(), [&](bool r) { ok = r; });
         ASSERT_TRUE(testsupport::pollUntil(sockets, [&] { return ok; }));
         ASSERT_TRUE(peer.waitForConnections(1));
         // The server puts the character on a map.
-        core::ByteArray enterMap = msg(NetProtocol::cNotifyMapEnter);
+        core::ByteArray enterMap = nettest::msg(NetProtocol::cNotifyMapEnter);
         enterMap.writeString("m7").writeInt(5).writeInt(6).writeInt(2).writeInt(1).writeString("absent");
         enterMap.writeString("Town").writeInt(0).writeInt(0).writeInt(0).writeInt(0);
-        core::ByteArray load = msg(NetProtocol::cNotifyCharacterLoad);
+        core::ByteArray load = nettest::msg(NetProtocol::cNotifyCharacterLoad);
         load.writeUInt(77).writeString("me").writeShort(5).writeShort(6).writeByte(2);
         peer.send(enterMap);
         peer.send(load);
@@ -156,7 +151,8 @@ protected:
         return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
     }
     size_t countId(const std::vector<core::ByteArray>& ms, uint16_t id) const {
-        return static_cast<size_t>(std::count_if(ms.begin(), ms.end(), [&](const auto& m) { return idOf(m) == id; }));
+        return static_cast<size_t>(
+            std::count_if(ms.begin(), ms.end(), [&](const auto& m) { return messageId(m) == id; }));
     }
     testsupport::GamePeer peer;
     bool answerPings = true;
@@ -178,9 +174,9 @@ TEST_F(SceneGameLoopback, EntrySendsItsRequestsInOrderThenPingsEvery3Seconds) {
         const std::string path = scriptPath(m);
         if (!path.empty())
             order.push_back(path);
-        else if (idOf(m) == NetProtocol::cReqGetMails)
+        else if (messageId(m) == NetProtocol::cReqGetMails)
             order.push_back("mails");
-        else if (idOf(m) == NetProtocol::cReqFriendFresh)
+        else if (messageId(m) == NetProtocol::cReqFriendFresh)
             order.push_back("friends");
     }
     EXPECT_EQ(order, (std::vector<std::string>{"gui.moduleRedPoint.reqRedPointInfo", "mails",

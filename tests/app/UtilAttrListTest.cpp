@@ -84,7 +84,6 @@ struct AttrGainTest : HostFrameTest {
         return {infoPart, [this](const std::string& line, bool first) { announced.emplace_back(line, first); }};
     }
 };
-} // namespace
 
 TEST_F(AttrGainTest, LinesAppearAfterTheWaitFirstOneMarked) {
     std::map<std::string, double> diff{{"HpMax", 100}, {"DC", 1}, {"DCMax", 2}};
@@ -143,3 +142,5 @@ TEST_F(AttrGainTest, TheNetworkClientsRisesGoToTheMidQueueAndTheAlertLayer) {
     NetClient.msgMid = savedMid;
     NetClient.links = savedLinks;
 }
+
+} // namespace

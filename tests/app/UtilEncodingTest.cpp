@@ -251,7 +251,6 @@ struct HttpGetTest : ::testing::Test {
         return false;
     }
 };
-} // namespace
 
 TEST_F(HttpGetTest, CallsBackOnlyWhileTheNodeLives) {
     peer.route("GET", "/name", testsupport::HttpPeer::Response{200, R"({"ok":1})", {}});
@@ -281,3 +280,5 @@ TEST_F(HttpGetTest, CallsBackOnlyWhileTheNodeLives) {
     EXPECT_EQ(goneCalls, 0);
     EXPECT_EQ(peer.requests().size(), 4u);
 }
+
+} // namespace

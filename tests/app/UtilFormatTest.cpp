@@ -213,7 +213,6 @@ struct LocalTimeTest : ::testing::Test {
         tzset();
     }
 };
-} // namespace
 
 TEST_F(LocalTimeTest, DatesAndConvertToTime) {
     EXPECT_EQ(util::formatDate(), "2024年3月5日");
@@ -298,3 +297,5 @@ TEST(UtilJsonInteger, ReadsWholeNumbersAndRefusesTheRest) {
     for (const auto& [in, want] : cases)
         EXPECT_EQ(util::jsonInteger(in), want) << in.dump();
 }
+
+} // namespace

@@ -43,7 +43,6 @@ struct RecycleTest : ::testing::Test {
         configs[id] = cfg;
     }
 };
-} // namespace
 
 TEST_F(RecycleTest, TheFirstGroupThatCoversTheLevelDecides) {
     auto s = source();
@@ -83,3 +82,5 @@ TEST_F(RecycleTest, NothingTickedOrNoGroupsSendsNothing) {
     util::GetRecItemList(source());
     EXPECT_TRUE(sent.empty());
 }
+
+} // namespace

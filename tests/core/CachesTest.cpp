@@ -51,7 +51,6 @@ protected:
 };
 
 using testsupport::FakeTransport;
-} // namespace
 
 TEST_F(Caches, AsyncAtlasCompletesOnALaterUpdateAsEvent2) {
     write("uipic/MainUI.atlas", "# main\nframe btn_ok.png 0 0 10 20\nframe btn_no.png 10 0 10 20\nframe bad 1\n");
@@ -234,3 +233,5 @@ TEST(ScriptEventsTest, BindingsMissingFunctionsAndHandledResults) {
     EXPECT_FALSE(toBool(Value()));
     EXPECT_FALSE(toBool(Value(int64_t(0))));
 }
+
+} // namespace

@@ -116,8 +116,6 @@ TEST_F(HostBindings, FramesBuiltWithTheirOwnUnitsHoldTheirTime) {
     EXPECT_FALSE(animationAction(createAnimation({}, 1.f / 30, 1)));
 }
 
-} // namespace
-
 TEST_F(HostBindings, WindowFocusRaisesBackgroundAndForegroundOnceWithTheHostTime) {
     bindHost();
     bindHost(); // bound again after a Director reset: still one event per change
@@ -144,3 +142,5 @@ TEST_F(HostBindings, WindowFocusRaisesBackgroundAndForegroundOnceWithTheHostTime
     EXPECT_EQ(seen[0], std::make_pair(std::string("bg"), t0));
     EXPECT_EQ(seen[1], std::make_pair(std::string("fg"), t0 + 31000));
 }
+
+} // namespace

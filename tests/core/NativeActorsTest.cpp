@@ -35,9 +35,9 @@ NativeMessageIds actorIds() {
     ids.buffDesp = 0x117;
     return ids;
 }
-const NativeMessageIds kIds = actorIds();
+const NativeMessageIds kActorIds = actorIds();
 
-ByteArray msg(uint16_t id) {
+ByteArray actorMessage(uint16_t id) {
     ByteArray b;
     b.writeUShort(id);
     return b;
@@ -55,7 +55,7 @@ struct MeetFields {
 };
 
 ByteArray meet(const MeetFields& f) {
-    ByteArray b = msg(kIds.mapMeet);
+    ByteArray b = actorMessage(kActorIds.mapMeet);
     b.writeUInt(f.id).writeInt(f.kind).writeShort(f.x).writeShort(f.y).writeByte(f.dir).writeString(f.name);
     b.writeInt(11).writeInt(12).writeInt(0).writeInt(14);           // cloth, weapon, mount, wing
     b.writeInt(f.level).writeInt(100).writeInt(200).writeInt(5);    // level, job, gender, speed
@@ -64,32 +64,32 @@ ByteArray meet(const MeetFields& f) {
     return b;
 }
 ByteArray bye(uint32_t id) {
-    ByteArray b = msg(kIds.mapBye);
+    ByteArray b = actorMessage(kActorIds.mapBye);
     b.writeUInt(id);
     return b;
 }
 ByteArray item(uint32_t id, int16_t x, int16_t y, int32_t typeId, uint32_t owner, const std::string& name) {
-    ByteArray b = msg(kIds.mapItem);
+    ByteArray b = actorMessage(kActorIds.mapItem);
     b.writeUInt(id).writeShort(x).writeShort(y).writeInt(typeId).writeInt(4).writeUInt(owner).writeString(name);
     return b;
 }
 ByteArray step(uint16_t which, uint32_t id, int16_t x, int16_t y, uint8_t dir) {
-    ByteArray b = msg(which);
+    ByteArray b = actorMessage(which);
     b.writeUInt(id).writeShort(x).writeShort(y).writeByte(dir);
     return b;
 }
 ByteArray turn(uint32_t id, uint8_t dir) {
-    ByteArray b = msg(kIds.turn);
+    ByteArray b = actorMessage(kActorIds.turn);
     b.writeUInt(id).writeByte(dir);
     return b;
 }
 ByteArray attack(uint32_t id, uint8_t dir, int32_t skill, uint32_t target, int16_t tx, int16_t ty) {
-    ByteArray b = msg(kIds.attack);
+    ByteArray b = actorMessage(kActorIds.attack);
     b.writeUInt(id).writeByte(dir).writeInt(skill).writeUInt(target).writeShort(tx).writeShort(ty);
     return b;
 }
-ByteArray die(uint32_t id) {
-    ByteArray b = msg(kIds.die);
+ByteArray dieNow(uint32_t id) {
+    ByteArray b = actorMessage(kActorIds.die);
     b.writeUInt(id).writeInt(0);
     return b;
 }
@@ -98,7 +98,7 @@ struct Def {
     std::string name, desp, icon;
 };
 ByteArray buffDesp(const std::vector<Def>& defs) {
-    ByteArray b = msg(kIds.buffDesp);
+    ByteArray b = actorMessage(kActorIds.buffDesp);
     b.writeInt(int32_t(defs.size()));
     for (auto& d : defs)
         b.writeInt(d.id).writeInt(d.ui).writeInt(d.sort).writeString(d.name).writeString(d.desp).writeString(d.icon);
@@ -110,7 +110,7 @@ protected:
     void SetUp() override {
         resetAll();
         oldSink = host::setLogSink([this](std::string_view l) { logs.emplace_back(l); });
-        nc.setMessageIds(kIds);
+        nc.setMessageIds(kActorIds);
         se.registerFunction("on_message", [this](const Args&) {
             ++handed;
             return Value();
@@ -132,11 +132,11 @@ protected:
             return Value();
         });
         // The map and the own character 1 at (10, 10).
-        ByteArray enter = msg(kIds.mapEnter);
+        ByteArray enter = actorMessage(kActorIds.mapEnter);
         enter.writeString("m1").writeInt(10).writeInt(10).writeInt(4).writeInt(0).writeString("none");
         enter.writeString("Map").writeInt(0).writeInt(0).writeInt(0).writeInt(0);
         feed(enter);
-        ByteArray load = msg(kIds.characterLoad);
+        ByteArray load = actorMessage(kActorIds.characterLoad);
         load.writeUInt(1).writeString("me").writeShort(10).writeShort(10).writeByte(4);
         feed(load);
         calls.clear();
@@ -205,7 +205,7 @@ TEST_F(Actors, AMonsterEntersWalksTurnsStrikesAndLeaves) {
     EXPECT_EQ(p->PAttr(avatar::dir), 2);
     EXPECT_EQ(p->PAttr(avatar::x), 12);
 
-    feed(step(kIds.walk, 7, 13, 12, 2));
+    feed(step(kActorIds.walk, 7, 13, 12, 2));
     EXPECT_EQ(g->getX(), 13);
     EXPECT_EQ(p->PAttr(avatar::x), 13);
     EXPECT_EQ(state(7), STATE_WALK);
@@ -214,7 +214,7 @@ TEST_F(Actors, AMonsterEntersWalksTurnsStrikesAndLeaves) {
     update(0.4f);
     EXPECT_EQ(state(7), STATE_IDLE);
 
-    feed(step(kIds.run, 7, 15, 13, 3));
+    feed(step(kActorIds.run, 7, 15, 13, 3));
     EXPECT_EQ(g->getX(), 15);
     EXPECT_EQ(g->getY(), 13);
     EXPECT_EQ(g->attrInt(attr::dir), 3);
@@ -264,8 +264,8 @@ TEST_F(Actors, APlayerMeetsWithTheAfterAddEventAndAMeetAgainReplacesIt) {
 
 TEST_F(Actors, ADeathStopsTheActorWhichStaysUntilItLeaves) {
     feed(meet({}));
-    feed(step(kIds.walk, 7, 13, 12, 2));
-    feed(die(7));
+    feed(step(kActorIds.walk, 7, 13, 12, 2));
+    feed(dieNow(7));
     auto g = nc.getGhostByID(7);
     ASSERT_TRUE(g);
     EXPECT_EQ(g->attrInt(attr::dead), 1);
@@ -301,7 +301,7 @@ TEST_F(Actors, ADropLiesOnTheGroundWithItsNamePlateUntilPickedUp) {
     EXPECT_EQ(nc.getNearestItem(), g);
     EXPECT_EQ(nc.getGhostsAtPos(GHOST_ITEM, 11, 10), std::vector<int64_t>{40});
     // Items do not walk.
-    feed(step(kIds.walk, 40, 12, 10, 2));
+    feed(step(kActorIds.walk, 40, 12, 10, 2));
     EXPECT_EQ(g->getX(), 11);
     feed(bye(40));
     EXPECT_FALSE(nc.getNearestItem());
@@ -315,15 +315,15 @@ TEST_F(Actors, TheOwnCharacterIsTheAvatarsAndNoActorMessageMovesOrRemovesIt) {
     f.id = 1;
     feed(meet(f));
     feed(item(1, 3, 3, 1, 0, "x"));
-    feed(step(kIds.walk, 1, 11, 10, 2));
-    feed(step(kIds.run, 1, 12, 10, 2));
+    feed(step(kActorIds.walk, 1, 11, 10, 2));
+    feed(step(kActorIds.run, 1, 12, 10, 2));
     feed(turn(1, 6));
     feed(attack(1, 6, 100, 7, 1, 1));
     feed(bye(1));
     EXPECT_EQ(nc.getMainGhost(), own);
     EXPECT_EQ(snapshot(), before);
     // Unknown ids change nothing either.
-    feed(step(kIds.walk, 99, 1, 1, 1));
+    feed(step(kActorIds.walk, 99, 1, 1, 1));
     feed(bye(99));
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(dropped(), 0);
@@ -354,8 +354,8 @@ TEST_F(Actors, CutShortUnknownKindsAndRefusedCountsChangeNothing) {
     const std::vector<ByteArray> full = {
         meet(player),
         item(41, 2, 2, 5, 0, "drop"),
-        step(kIds.walk, 7, 13, 13, 3),
-        step(kIds.run, 7, 14, 14, 3),
+        step(kActorIds.walk, 7, 13, 13, 3),
+        step(kActorIds.run, 7, 14, 14, 3),
         turn(7, 1),
         attack(7, 1, 100, 1, 10, 10),
         buffDesp({{1, 1, 1, "a", "b", "c"}, {2, 2, 2, "d", "e", "f"}}),
@@ -381,10 +381,10 @@ TEST_F(Actors, CutShortUnknownKindsAndRefusedCountsChangeNothing) {
         feed(meet(f));
     }
     feed(item(0, 1, 1, 1, 0, "none"));
-    ByteArray huge = msg(kIds.buffDesp);
+    ByteArray huge = actorMessage(kActorIds.buffDesp);
     huge.writeInt(1 << 30).writeInt(1).writeInt(1).writeInt(1).writeString("").writeString("").writeString("");
     feed(huge);
-    ByteArray tooMany = msg(kIds.buffDesp);
+    ByteArray tooMany = actorMessage(kActorIds.buffDesp);
     tooMany.writeInt(NativeNetClient::kMaxBuffDespPerMessage + 1);
     for (int i = 0; i <= NativeNetClient::kMaxBuffDespPerMessage; ++i)
         tooMany.writeInt(100 + i).writeInt(0).writeInt(0).writeString("").writeString("").writeString("");
@@ -400,7 +400,7 @@ TEST_F(Actors, CutShortUnknownKindsAndRefusedCountsChangeNothing) {
 }
 
 TEST_F(Actors, WithoutTheirIdsTheMessagesAreNotConsumedAndGoOn) {
-    NativeMessageIds ids = kIds;
+    NativeMessageIds ids = kActorIds;
     ids.mapMeet = ids.walk = 0;
     nc.setMessageIds(ids);
     feed(meet({}));
@@ -410,12 +410,12 @@ TEST_F(Actors, WithoutTheirIdsTheMessagesAreNotConsumedAndGoOn) {
 
 TEST_F(Actors, RandomBodiesNeverCrash) {
     std::mt19937 rng(11);
-    const uint16_t ids[] = {kIds.mapMeet, kIds.mapBye, kIds.mapItem, kIds.walk,
-                            kIds.run,     kIds.turn,   kIds.attack,  kIds.buffDesp};
+    const uint16_t ids[] = {kActorIds.mapMeet, kActorIds.mapBye, kActorIds.mapItem, kActorIds.walk,
+                            kActorIds.run,     kActorIds.turn,   kActorIds.attack,  kActorIds.buffDesp};
     feed(meet({}));
     for (int round = 0; round < 300; ++round) {
         for (uint16_t id : ids) {
-            ByteArray b = msg(id);
+            ByteArray b = actorMessage(id);
             // Small ids so that records name ghosts that exist.
             b.writeUInt(rng() % 2 ? 7 : rng() % 50);
             int n = int(rng() % 64);

@@ -64,8 +64,6 @@ protected:
     std::vector<int> errors;
 };
 
-} // namespace
-
 TEST_F(SocketFixture, ConnectsSendsAndReceivesWholeMessages) {
     ASSERT_TRUE(connect());
     EXPECT_TRUE(sockets.isConnected());
@@ -275,3 +273,5 @@ TEST_F(SocketFixture, AHandlerMayReplaceItselfAndReconnectFromACallback) {
     EXPECT_TRUE(*again);
     EXPECT_TRUE(peer.waitForConnections(2));
 }
+
+} // namespace

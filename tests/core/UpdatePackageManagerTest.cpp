@@ -109,7 +109,7 @@ protected:
                 auto z = codec::deflateZlib(body);
                 body.assign(z.begin(), z.end());
             }
-            peer.route("GET", "/pkg/" + path, [this, path, body](const testsupport::HttpPeer::Request&) {
+            peer.route("GET", "/pkg/" + path, [this, path = path, body](const testsupport::HttpPeer::Request&) {
                 return testsupport::HttpPeer::Response{failing.contains(path) ? 503 : 200, body};
             });
         }

@@ -50,7 +50,6 @@ protected:
     GhostManager& gm = GhostManager::getInstance();
     ScriptEvents& se = ScriptEvents::getInstance();
 };
-} // namespace
 
 TEST_F(World, GhostAttributesByIndexAndOutOfRangeIsHarmless) {
     auto g = nc.addGhost(7, GHOST_MONSTER, 3, 4, "wolf");
@@ -352,3 +351,5 @@ TEST_F(World, ReliveCountdownCallsByNameEverySecond) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(toInt(r.calls[i].second[0]), 3 - i);
 }
+
+} // namespace

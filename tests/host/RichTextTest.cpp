@@ -44,7 +44,7 @@ TEST(RichTextTest, WrapsToItsWidthWithTheVerticalSpaceAndReportsTheSize) {
     EXPECT_EQ(r->getLaidOutSize(), Size(100, 24 + 8 + 24));
     EXPECT_EQ(r->getContentSize(), Size(100, 56));
     auto first = std::static_pointer_cast<Text>(r->getLines()[0][0]);
-    EXPECT_EQ(first->getTextColor(), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(first->getTextColor(), (Color4B{255, 0, 0, 255}));
     EXPECT_EQ(first->getPosition(), Vec2(0, 32));
     EXPECT_EQ(r->getLines()[0][1]->getPosition(), Vec2(60, 32));
     EXPECT_EQ(r->getLines()[1][0]->getPosition(), Vec2(0, 0));

@@ -47,16 +47,16 @@ TEST_F(Screen, TabGroupReportsTheTappedButtonAndColoursTheSelection) {
 
     // Before any colours are given the tabs keep theirs.
     tap({50, 130});
-    EXPECT_EQ(b->getTitleColor(), Color3B(1, 2, 3));
+    EXPECT_EQ(b->getTitleColor(), (Color3B{1, 2, 3}));
     EXPECT_EQ(group->getSelectedTab(), b);
 
     group->setTextColor({10, 10, 10}, {200, 200, 200});
-    EXPECT_EQ(a->getTitleColor(), Color3B(10, 10, 10));
-    EXPECT_EQ(b->getTitleColor(), Color3B(200, 200, 200));
+    EXPECT_EQ(a->getTitleColor(), (Color3B{10, 10, 10}));
+    EXPECT_EQ(b->getTitleColor(), (Color3B{200, 200, 200}));
     tap({50, 180});
     tap({50, 180}); // the selected tab again: reported again
-    EXPECT_EQ(a->getTitleColor(), Color3B(200, 200, 200));
-    EXPECT_EQ(b->getTitleColor(), Color3B(10, 10, 10));
+    EXPECT_EQ(a->getTitleColor(), (Color3B{200, 200, 200}));
+    EXPECT_EQ(b->getTitleColor(), (Color3B{10, 10, 10}));
     // Dragged off the button: no tab change.
     tap({50, 130}, {50, 20});
     EXPECT_EQ(got, (std::vector<std::string>{"Button_109", "Button_100", "Button_100"}));

@@ -14,20 +14,18 @@ namespace testsupport {
 
 using asio::ip::tcp;
 
-namespace {
-struct Session {
-    explicit Session(asio::io_context& io) : sock(io) {}
-    tcp::socket sock;
-    std::array<std::uint8_t, 16 * 1024> rx{};
-    core::wire::FrameDecoder decoder;
-    std::deque<std::vector<std::uint8_t>> writes;
-    bool open = true;
-    bool closeWhenDrained = false;
-};
-using SessionPtr = std::shared_ptr<Session>;
-} // namespace
-
 struct GamePeer::Impl {
+    struct Session {
+        explicit Session(asio::io_context& io) : sock(io) {}
+        tcp::socket sock;
+        std::array<std::uint8_t, 16 * 1024> rx{};
+        core::wire::FrameDecoder decoder;
+        std::deque<std::vector<std::uint8_t>> writes;
+        bool open = true;
+        bool closeWhenDrained = false;
+    };
+    using SessionPtr = std::shared_ptr<Session>;
+
     explicit Impl(GamePeer& o) : owner(o), acceptor(io), guard(asio::make_work_guard(io)) {}
 
     GamePeer& owner;

@@ -11,7 +11,7 @@ using ojson = nlohmann::ordered_json;
 
 namespace {
 
-HttpResponse json(const ojson& body, int status = 200) {
+HttpResponse jsonResponse(const ojson& body, int status = 200) {
     HttpResponse r;
     r.status = status;
     // Texts from requests (account names) may be broken UTF-8: replaced, never a throw.
@@ -95,24 +95,24 @@ ojson HttpApi::serverEntry(const ServerInfo& s) const {
 
 HttpResponse HttpApi::loginAnswer(const std::optional<Account>& account) const {
     if (!account)
-        return json({{"code", 101}, {"message", "账号或密码错误"}});
+        return jsonResponse({{"code", 101}, {"message", "账号或密码错误"}});
     ojson servers = ojson::array();
     for (const ServerInfo& s : m_scenario.servers)
         servers.push_back(serverEntry(s));
-    return json({{"code", 0},
-                 {"message", "ok"},
-                 {"data",
-                  {{"player", {{"accountId", account->accountId}, {"loginKey", account->loginKey}}},
-                   {"serverInfo", {{"servers", servers}}},
-                   {"anncInfo", {{"annc", platformAnnouncement(m_scenario.announcement)}}}}}});
+    return jsonResponse({{"code", 0},
+                         {"message", "ok"},
+                         {"data",
+                          {{"player", {{"accountId", account->accountId}, {"loginKey", account->loginKey}}},
+                           {"serverInfo", {{"servers", servers}}},
+                           {"anncInfo", {{"annc", platformAnnouncement(m_scenario.announcement)}}}}}});
 }
 
 HttpResponse HttpApi::verification(const std::optional<Account>& account) {
     if (!account)
-        return json({{"error_code", "7"}, {"message", "用户不存在"}});
+        return jsonResponse({{"error_code", "7"}, {"message", "用户不存在"}});
     if (!account->allowed)
-        return json({{"error_code", "-15"}, {"message", "no permission"}});
-    return json(
+        return jsonResponse({{"error_code", "-15"}, {"message", "no permission"}});
+    return jsonResponse(
         {{"error_code", "1"}, {"username", account->account}, {"ticket", m_realm.issueTicket(account->account)}});
 }
 
@@ -133,29 +133,29 @@ HttpResponse HttpApi::answer(const HttpRequest& req) {
     }
     if (path == "/api/versions") {
         const std::string latest = m_scenario.versions.empty() ? std::string() : m_scenario.versions.back();
-        return json({{"code", 0}, {"data", {{"versions", m_scenario.versions}, {"latest", latest}}}});
+        return jsonResponse({{"code", 0}, {"data", {{"versions", m_scenario.versions}, {"latest", latest}}}});
     }
     if (path == "/api/serverList" || path == "/api/kuafuServerList") {
         ojson servers = ojson::array();
         for (const ServerInfo& s : path == "/api/serverList" ? m_scenario.servers : m_scenario.crossServers)
             servers.push_back(serverEntry(s));
-        return json({{"code", 0}, {"data", {{"servers", servers}}}});
+        return jsonResponse({{"code", 0}, {"data", {{"servers", servers}}}});
     }
     if (path == "/playerRegister") {
         if (m_realm.registerAccount(param("account"), param("password")))
-            return json({{"code", 0}, {"message", "注册成功"}});
-        return json({{"code", 101}, {"message", "账号已存在或不可用"}});
+            return jsonResponse({{"code", 0}, {"message", "注册成功"}});
+        return jsonResponse({{"code", 101}, {"message", "账号已存在或不可用"}});
     }
     if (path == "/api/login")
         return loginAnswer(m_realm.login(param("account"), param("password")));
     if (path == "/onLoginZk") {
         if (req.method != "POST")
-            return json({{"code", 405}}, 405);
+            return jsonResponse({{"code", 405}}, 405);
         // The depth-capped decoder: a deeply nested body must not exhaust the stack.
         const auto body = util::decode(req.body);
         if (!body || !body->is_object() || !body->value("account", nlohmann::json()).is_string() ||
             !body->value("password", nlohmann::json()).is_string())
-            return json({{"code", 101}, {"message", "请求信息错误"}});
+            return jsonResponse({{"code", 101}, {"message", "请求信息错误"}});
         return loginAnswer(
             m_realm.login((*body)["account"].get<std::string>(), (*body)["password"].get<std::string>()));
     }
@@ -164,21 +164,21 @@ HttpResponse HttpApi::answer(const HttpRequest& req) {
         for (const ServerInfo& s : m_scenario.servers)
             known = known || std::to_string(s.id) == param("serverId");
         if (!known)
-            return json({{"error_code", "3"}, {"message", "服务器不存在"}});
+            return jsonResponse({{"error_code", "3"}, {"message", "服务器不存在"}});
         return verification(m_realm.byLoginKey(param("loginKey")));
     }
     if (path == "/app/qmlogin.php") {
         // The test entry's callback: the account name comes as the sign and as the user name.
         if (param("sign") != param("uname"))
-            return json({{"error_code", "2"}, {"message", "签名错误"}});
+            return jsonResponse({{"error_code", "2"}, {"message", "签名错误"}});
         return verification(m_realm.byName(param("uname")));
     }
     if (path == "/app/rename.php") {
         if (m_realm.renameCharacter(param("uname"), param("oldname"), param("newname")))
-            return json({{"error_code", "1"}});
-        return json({{"error_code", "0"}, {"message", "改名失败"}});
+            return jsonResponse({{"error_code", "1"}});
+        return jsonResponse({{"error_code", "0"}, {"message", "改名失败"}});
     }
-    return json({{"code", 404}, {"message", "not found"}}, 404);
+    return jsonResponse({{"code", 404}, {"message", "not found"}}, 404);
 }
 
 } // namespace testserver

@@ -103,7 +103,7 @@ bool mainRoleDead() {
     return me && core::toBool(me->NetAttr(Const::net_dead));
 }
 
-std::string jsonText(const nlohmann::json& v) {
+std::string shownText(const nlohmann::json& v) {
     if (v.is_string())
         return v.get<std::string>();
     if (v.is_number_integer())
@@ -204,7 +204,7 @@ void LayerPanel::handleOpenEvent(const NotifyEvent& record) {
             const double level = func.level.get<double>();
             const int need = level > 1e9 ? 1000000000 : level < -1e9 ? -1000000000 : static_cast<int>(level);
             if (!game::MainRoleLevelHigherThen(need))
-                NetClient.alertLocalMsg(jsonText(func.funcname) + "功能暂未开放，" + jsonText(func.level) + "级开放");
+                NetClient.alertLocalMsg(shownText(func.funcname) + "功能暂未开放，" + shownText(func.level) + "级开放");
         }
         return;
     }

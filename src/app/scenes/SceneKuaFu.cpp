@@ -20,8 +20,6 @@
 
 namespace {
 
-using sceneparts::child;
-
 constexpr double kBarStepSeconds = 1.0 / 40;
 constexpr double kCheckSeconds = 0.1;
 constexpr double kConnectAfter = 1;
@@ -80,7 +78,7 @@ void SceneKuaFu::showLayout() {
     sceneparts::fitToScreen(_loadUI);
     addChild(_loadUI);
     const host::Rect& vis = VISIBLE_RECT;
-    if (auto bg = child<host::ImageView>(_loadUI, "seceneBg")) {
+    if (auto bg = sceneparts::child<host::ImageView>(_loadUI, "seceneBg")) {
         bg->loadTexture(m_switchForm ? "needload/img_loading_bottom_02.jpg" : "needload/img_loading_bottom_01.jpg");
         bg->setAnchorPoint({0.5f, 0.5f});
         const host::Size size = _loadUI->getContentSize();
@@ -88,16 +86,16 @@ void SceneKuaFu::showLayout() {
         if (vis.size.height > 640)
             bg->setScale(vis.size.height / 640);
     }
-    if (auto hint = child<host::Text>(_loadUI, "lbl_hint")) {
+    if (auto hint = sceneparts::child<host::Text>(_loadUI, "lbl_hint")) {
         hint->setString(m_switchForm ? "正在跨服，请稍等" : "正在返回，请稍等");
         hint->setAnchorPoint({0.5f, 0.5f});
         hint->setPosition(_loadUI->convertToNodeSpace(Const::bottom(0, 140)));
     }
-    if (auto frame = child(_loadUI, "seceneBarBg")) {
+    if (auto frame = sceneparts::child(_loadUI, "seceneBarBg")) {
         frame->setAnchorPoint({0.5f, 0.5f});
         frame->setPosition(_loadUI->convertToNodeSpace(Const::bottom(0, 100)));
     }
-    if (auto bar = child(_loadUI, "bar")) {
+    if (auto bar = sceneparts::child(_loadUI, "bar")) {
         bar->setContentSize({40, 31});
         bar->setAnchorPoint({0, 0.5f});
         bar->setPosition(120, 100);
@@ -119,9 +117,9 @@ void SceneKuaFu::barStep() {
             {host::DelayTime::create(maxWaitingTime), callOn(self, [](SceneKuaFu& s) { s.wait(); })}));
     }
     const float x = static_cast<float>(_percent) * kBarStepPixels;
-    if (auto bar = child(_loadUI, "bar"))
+    if (auto bar = sceneparts::child(_loadUI, "bar"))
         bar->setContentSize({x, 31});
-    if (auto light = child(_loadUI, "bar_light"))
+    if (auto light = sceneparts::child(_loadUI, "bar_light"))
         light->setPosition(70 + x, 100);
 }
 

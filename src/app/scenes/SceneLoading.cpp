@@ -134,8 +134,6 @@ namespace {
 
 constexpr const char* kMusic = "sound/loading.mp3";
 
-using sceneparts::child;
-
 host::Scheduler& scheduler() {
     return host::Director::getInstance().getScheduler();
 }
@@ -185,7 +183,7 @@ void SceneLoading::onEnter() {
         sceneparts::fitToScreen(_loadUI);
         addChild(_loadUI);
         sceneparts::placeLoadingLayout(_loadUI, "needload/loading_1.png");
-        if (auto label = child<host::Text>(_loadUI, "labPer"))
+        if (auto label = sceneparts::child<host::Text>(_loadUI, "labPer"))
             label->setString("正在连接服务器进入游戏...");
     } else {
         _loadUI = nullptr;
@@ -269,11 +267,11 @@ void SceneLoading::step() {
             fail("login first error", characterAndServer(), "服务器连接超时", false);
         return;
     }
-    if (auto light = child(_loadUI, "bar_light")) {
+    if (auto light = sceneparts::child(_loadUI, "bar_light")) {
         if (!light->isVisible())
             light->setVisible(true);
         const double width = loadingstages::barWidth(_percent);
-        if (auto mask = child(_loadUI, "mask"))
+        if (auto mask = sceneparts::child(_loadUI, "mask"))
             mask->setContentSize({static_cast<float>(width), 227});
         light->setPosition(static_cast<float>(width - 200), 0);
     }

@@ -2,6 +2,7 @@
 
 #include "app/PlatformTool.h"
 #include "app/zuvek/base.h"
+#include "app/zuvek/scenes/SceneParts.h"
 #include "app/zuvek/scenes/login.h"
 #include "config.h"
 #include "core/CacheManager.h"
@@ -25,10 +26,6 @@ void setLabel(const std::string& text) {
     auto label = g_state.label.lock();
     if (!host::Node::isNull(label))
         label->setString(text);
-}
-
-host::Vec2 screenCentre() {
-    return {VISIBLE_RECT.origin.x + VISIBLE_RECT.size.width / 2, VISIBLE_RECT.origin.y + VISIBLE_RECT.size.height / 2};
 }
 
 void onProbeAnswer(const host::HttpResponse& res) {
@@ -71,7 +68,7 @@ const SceneStart::State& SceneStart::state() {
 
 void SceneStart::onEnter() {
     host::Scene::onEnter();
-    const host::Vec2 centre = screenCentre();
+    const host::Vec2 centre = sceneparts::screenCentre();
     auto image = host::Sprite::create("needload/loading.png");
     image->setPosition(centre.x, centre.y + 90);
     image->setScale(0.3f);

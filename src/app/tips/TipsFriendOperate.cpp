@@ -54,11 +54,6 @@ bool allowedCrossServer(std::string_view button) {
     return button == "btnSee" || button == "btnJB";
 }
 
-int intField(const nlohmann::json& r, const char* key, int fallback) {
-    auto it = r.find(key);
-    return it != r.end() && it->is_number() ? it->get<int>() : fallback;
-}
-
 host::Button* firstButton(host::Node& cell) {
     host::Button* found = nullptr;
     cell.walk([&](host::Node& n) {

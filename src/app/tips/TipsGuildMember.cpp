@@ -8,12 +8,7 @@
 using namespace TipsModuleUtil;
 
 namespace {
-constexpr const char* kPath = "gui.PanelGuild.onPanelData";
-
-int intField(const nlohmann::json& r, const char* key, int fallback) {
-    auto it = r.find(key);
-    return it != r.end() && it->is_number() ? it->get<int>() : fallback;
-}
+constexpr const char* kGuildPanelPath = "gui.PanelGuild.onPanelData";
 } // namespace
 
 void registerStranger(const nlohmann::json& record, const char* onlineField) {
@@ -63,6 +58,6 @@ void TipsGuildMember::initView(TipRecord& self, const NotifyEvent& event) {
                             std::pair{"btn_appoint_elder", "appointAdv"}, std::pair{"btn_dismiss_post", "dismissPost"},
                             std::pair{"btn_kick_out", "kickOut"}}) {
         const char* action = row.second;
-        bind(row.first, [name, action] { sendScript(kPath, {{"actionid", action}, {"memberName", name}}); });
+        bind(row.first, [name, action] { sendScript(kGuildPanelPath, {{"actionid", action}, {"memberName", name}}); });
     }
 }

@@ -52,6 +52,11 @@ std::optional<std::string> text(const nlohmann::json& fields, const std::string&
     return text(*it);
 }
 
+int intField(const nlohmann::json& r, const char* key, int fallback) {
+    auto it = r.find(key);
+    return it != r.end() && it->is_number() ? it->get<int>() : fallback;
+}
+
 void sendScript(const std::string& path, const nlohmann::json& object) {
     NetClient.PushScriptTable(path, util::encode(object));
 }

@@ -48,6 +48,8 @@ void onTap(const host::WidgetPtr& widget, std::function<void()> action);
 std::optional<std::string> text(const nlohmann::json& value);
 // A text field of the event (or of any object); nothing when the object has no such field.
 std::optional<std::string> text(const nlohmann::json& fields, const std::string& key);
+// A number field of a record as an int; the fallback when it is absent or no number.
+int intField(const nlohmann::json& r, const char* key, int fallback);
 // Sends a server-script request with the JSON text of the object.
 void sendScript(const std::string& path, const nlohmann::json& object);
 // Fills the tip's table view of that name with one row per mark-up text: each row holds a rich

@@ -11,8 +11,8 @@
 using namespace TipsModuleUtil;
 
 namespace {
-constexpr const char* kPath = "gui.PanelFriend.onPanelData";
-constexpr float kFont = 18;
+constexpr const char* kFriendPanelPath = "gui.PanelFriend.onPanelData";
+constexpr float kWordsFont = 18;
 } // namespace
 
 void TipsRevenge::showWords() {
@@ -21,7 +21,7 @@ void TipsRevenge::showWords() {
         return;
     rich->setVisible(true);
     // The words are the player's own or the server's copy of them: escaped all the same.
-    rich->setRichLabel("<font color=#E7BA52>" + util::escapeRichText(m_words) + "</font>", std::nullopt, kFont);
+    rich->setRichLabel("<font color=#E7BA52>" + util::escapeRichText(m_words) + "</font>", std::nullopt, kWordsFont);
 }
 
 void TipsRevenge::initView(TipRecord& self, const NotifyEvent&) {
@@ -40,7 +40,7 @@ void TipsRevenge::initView(TipRecord& self, const NotifyEvent&) {
         p.size = {s.width, 28};
         p.name = "editboxFind";
         p.color = host::Color4B{0xE7, 0xBA, 0x52, 255};
-        p.fontSize = kFont;
+        p.fontSize = kWordsFont;
         p.maxlen = kMaxChars;
         p.inputMode = host::EditBox::InputMode::Any;
         p.placeHolder = "";
@@ -87,9 +87,9 @@ void TipsRevenge::initView(TipRecord& self, const NotifyEvent&) {
             });
     }
     onTap(child<host::Widget>(self, "btn_sure"), [this, key] {
-        sendScript(kPath, {{"actionid", "revengeChange"}, {"str", m_words}});
+        sendScript(kFriendPanelPath, {{"actionid", "revengeChange"}, {"str", m_words}});
         hideTips(key);
     });
     onTap(child<host::Widget>(self, "btn_close"), [key] { hideTips(key); });
-    sendScript(kPath, {{"actionid", "getRevenge"}});
+    sendScript(kFriendPanelPath, {{"actionid", "getRevenge"}});
 }

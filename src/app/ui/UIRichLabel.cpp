@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr std::string_view kWhite = "0xffffff";
+constexpr std::string_view kDefaultColour = "0xffffff";
 constexpr float kDefaultSize = 20;
 // Height of the second and later line breaks of a row.
 constexpr float kRowBreakHeight = 10;
@@ -381,7 +381,7 @@ host::Size UIRichLabel::setRichLabel(std::string_view markup, const std::optiona
     const float width = m_rich->getCustomSize().width;
     m_parentKey = parentKey.value_or("");
     const float defaultSize = size && std::isfinite(*size) && *size > 0 ? *size : kDefaultSize;
-    const std::string defaultColour = colour ? *colour : std::string(kWhite);
+    const std::string defaultColour = colour ? *colour : std::string(kDefaultColour);
 
     std::vector<HtmlPiece> pieces = parserHtml(markup);
     std::vector<std::string> colours{defaultColour};

@@ -38,14 +38,14 @@ constexpr uint16_t kConsumedIds[] = {NATIVE_CONSUMED_MESSAGES(NET_NATIVE_ID) NAT
 #undef NET_NATIVE_ID
 static_assert(distinctNonZero(kConsumedIds), "each consumed message has its own id");
 
-NetClientObject& instance() {
+NetClientObject& netClientInstance() {
     static NetClientObject client;
     return client;
 }
 
 } // namespace
 
-NetClientObject& NetClient = instance();
+NetClientObject& NetClient = netClientInstance();
 
 std::span<const uint16_t> NetClientObject::listenIds() {
     return kListenIds;

@@ -17,9 +17,9 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -528,6 +528,8 @@ public:
     void setTask(NetTask task);
 
     // --- notices
+    // The colour of a gain in a right notice.
+    static constexpr const char* kGainColour = "30FF00";
     void alertLocalMsg(const std::string& msg, const std::string& mtype = "alert",
                        nlohmann::json param = nlohmann::json(), bool firstInQueue = false);
     void dispatchChangeAlertMsg(const std::string& str1, const std::string& str2, int64_t change);

@@ -31,7 +31,6 @@ std::size_t paramTableBytes(const std::map<int32_t, std::string>& t) {
     return n;
 }
 
-constexpr const char* kGainColour = "30FF00";
 constexpr const char* kGoldColour = "00BFFF";
 
 // A right notice of one coloured segment.

@@ -12,8 +12,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kGainColour = "30FF00";
-
 // The digit of a decimal number at a power of ten (units 1, tens 10, ...), sign ignored.
 int digitAt(int64_t value, uint64_t place) {
     uint64_t u = value < 0 ? uint64_t(-(value + 1)) + 1 : uint64_t(value);
@@ -23,7 +21,8 @@ int digitAt(int64_t value, uint64_t place) {
 // One gain-coloured segment as the JSON text of a right notice; server text may hold bytes that
 // are no UTF-8, which must not throw the whole notice away.
 std::string gainSegments(const std::string& text) {
-    return json::array({json::array({text, kGainColour})}).dump(-1, ' ', false, json::error_handler_t::replace);
+    return json::array({json::array({text, NetClientObject::kGainColour})})
+        .dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 // Notice texts nested too deep for the shared decoder count as plain text.

@@ -2,20 +2,6 @@
 
 #include "core/ByteArray.h"
 
-namespace {
-
-int32_t read_i(core::ByteArray& ba) {
-    return ba.readInt();
-}
-int64_t read_l(core::ByteArray& ba) {
-    return ba.readInt64();
-}
-std::string read_z(core::ByteArray& ba) {
-    return ba.readString();
-}
-
-} // namespace
-
 #define NET_RECORD_READ(kind, name) r.name = read_##kind(ba);
 
 NetChar NetChar::read(core::ByteArray& ba) {

@@ -1,13 +1,11 @@
 // Records of the session, character and item-definition messages, read in wire order.
 #pragma once
+#include "core/ByteArray.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace core {
-class ByteArray;
-}
 
 // Smallest wire size of a run of fields by getValues letters (a string is at least its length prefix).
 constexpr size_t wireBytesOf(std::string_view letters) {
@@ -15,6 +13,17 @@ constexpr size_t wireBytesOf(std::string_view letters) {
     for (char c : letters)
         n += c == 'l' ? 8 : c == 's' ? 2 : 4;
     return n;
+}
+
+// Readers of one field by its getValues letter, for the records' field lists.
+inline int32_t read_i(core::ByteArray& ba) {
+    return ba.readInt();
+}
+inline int64_t read_l(core::ByteArray& ba) {
+    return ba.readInt64();
+}
+inline std::string read_z(core::ByteArray& ba) {
+    return ba.readString();
 }
 
 // One character of the account, as the character list carries it.

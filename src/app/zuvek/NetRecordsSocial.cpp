@@ -18,15 +18,6 @@ namespace {
 int16_t read_s(core::ByteArray& ba) {
     return ba.readShort();
 }
-int32_t read_i(core::ByteArray& ba) {
-    return ba.readInt();
-}
-int64_t read_l(core::ByteArray& ba) {
-    return ba.readInt64();
-}
-std::string read_z(core::ByteArray& ba) {
-    return ba.readString();
-}
 uint8_t read_b(core::ByteArray& ba) {
     return ba.readByte();
 }

@@ -60,13 +60,6 @@ std::string jobText(int job) {
 
 namespace {
 
-using sceneparts::child;
-
-void setText(const std::shared_ptr<host::Text>& t, const std::string& text) {
-    if (!host::Node::isNull(t))
-        t->setString(text);
-}
-
 // Our texts for the create results the server explains and the scene otherwise leaves silent.
 std::string createResultText(int result, const std::string& msg) {
     switch (result) {
@@ -87,19 +80,19 @@ std::shared_ptr<SceneNewCreateRole> SceneNewCreateRole::create(int createType, i
     return std::make_shared<SceneNewCreateRole>(createType, relogin);
 }
 
-SceneNewCreateRole::SceneNewCreateRole(int type, int re) : createType(type), relogin(re) {
+SceneNewCreateRole::SceneNewCreateRole(int, int re) : relogin(re) {
     setName("SceneNewCreateRole");
 }
 
 std::shared_ptr<host::Widget> SceneNewCreateRole::widget(const std::string& name) const {
-    return child(m_root, name);
+    return sceneparts::child(m_root, name);
 }
 
 std::string SceneNewCreateRole::shownMessage() const {
     auto box = widget("panelmain5");
     if (!box || !box->isVisible())
         return {};
-    auto t = child<host::Text>(box, "kuang_info1");
+    auto t = sceneparts::child<host::Text>(box, "kuang_info1");
     return t ? t->getString() : std::string();
 }
 
@@ -115,7 +108,7 @@ void SceneNewCreateRole::onEnter() {
     sceneparts::fitToScreen(m_root);
     addChild(m_root);
     _index = 1;
-    if (auto bg = child<host::ImageView>(m_root, "mainbj"))
+    if (auto bg = sceneparts::child<host::ImageView>(m_root, "mainbj"))
         bg->loadTexture("needload/SceneNewCreateRole_bjmain.png");
 
     std::weak_ptr<SceneNewCreateRole> weak = std::static_pointer_cast<SceneNewCreateRole>(shared_from_this());
@@ -133,8 +126,8 @@ void SceneNewCreateRole::onEnter() {
             };
         else if (i == 3)
             confirm = [](SceneNewCreateRole& s) { s.onDeleteConfirmed(); };
-        on(child(dialog, "Buttonquer"), confirm);
-        on(child(dialog, "Buttonquxiao"), [](SceneNewCreateRole& s) { s.closeDialogs(); });
+        on(sceneparts::child(dialog, "Buttonquer"), confirm);
+        on(sceneparts::child(dialog, "Buttonquxiao"), [](SceneNewCreateRole& s) { s.closeDialogs(); });
     }
 
     if (auto holder = widget("SceneNewCreateRole_bj8")) {
@@ -194,9 +187,11 @@ void SceneNewCreateRole::initData() {
     for (int slot = 1; slot <= 2; ++slot) {
         auto panel = widget("role_panel" + std::to_string(slot));
         const NetChar* c = slotRecord(slot);
-        setText(child<host::Text>(panel, "datainfo1"), c ? c->mName : std::string());
-        setText(child<host::Text>(panel, "datainfo2"), c ? std::to_string(c->mLevel) : std::string());
-        setText(child<host::Text>(panel, "datainfo3"), c ? rolenames::jobText(c->mJob) : std::string());
+        sceneparts::setText(sceneparts::child<host::Text>(panel, "datainfo1"), c ? c->mName : std::string());
+        sceneparts::setText(sceneparts::child<host::Text>(panel, "datainfo2"),
+                            c ? std::to_string(c->mLevel) : std::string());
+        sceneparts::setText(sceneparts::child<host::Text>(panel, "datainfo3"),
+                            c ? rolenames::jobText(c->mJob) : std::string());
         if (auto figure = widget("effects_role" + std::to_string(slot)))
             figure->setVisible(c != nullptr);
     }
@@ -226,17 +221,19 @@ void SceneNewCreateRole::initButton() {
     on(widget("xuanze1"), [](SceneNewCreateRole& s) { s.chooseSlot(1); });
     on(widget("xuanze2"), [](SceneNewCreateRole& s) { s.chooseSlot(2); });
     auto bar = widget("func_panel");
-    on(child(bar, "Button1"), [](SceneNewCreateRole& s) { s.onCreateButton(); });
-    on(child(bar, "Button2"), [](SceneNewCreateRole& s) { s.onKeyboard(NotifyEvent("", {{"key", "back"}})); });
-    on(child(bar, "Button3"), [](SceneNewCreateRole& s) { s.onDelete(); });
-    on(child(bar, "Button4"), [](SceneNewCreateRole& s) {
+    on(sceneparts::child(bar, "Button1"), [](SceneNewCreateRole& s) { s.onCreateButton(); });
+    on(sceneparts::child(bar, "Button2"), [](SceneNewCreateRole& s) {
+        s.onKeyboard(NotifyEvent("", {{"key", "back"}}));
+    });
+    on(sceneparts::child(bar, "Button3"), [](SceneNewCreateRole& s) { s.onDelete(); });
+    on(sceneparts::child(bar, "Button4"), [](SceneNewCreateRole& s) {
         if (auto d = s.widget("panelmain4"))
             d->setVisible(true);
     });
-    on(child(bar, "Button5"), [](SceneNewCreateRole& s) { s.onEnterGame(); });
+    on(sceneparts::child(bar, "Button5"), [](SceneNewCreateRole& s) { s.onEnterGame(); });
     auto form = widget("creation_panel");
-    on(child(form, "submit"), [](SceneNewCreateRole& s) { s.onSubmit(); });
-    on(child(form, "randname"), [](SceneNewCreateRole& s) { s.onRandomName(); });
+    on(sceneparts::child(form, "submit"), [](SceneNewCreateRole& s) { s.onSubmit(); });
+    on(sceneparts::child(form, "randname"), [](SceneNewCreateRole& s) { s.onRandomName(); });
     if (form)
         form->setVisible(NetClient._netChars.empty());
 }
@@ -257,7 +254,7 @@ void SceneNewCreateRole::message(const std::string& text) {
     auto box = widget("panelmain5");
     if (!box)
         return;
-    setText(child<host::Text>(box, "kuang_info1"), text);
+    sceneparts::setText(sceneparts::child<host::Text>(box, "kuang_info1"), text);
     box->setVisible(true);
 }
 

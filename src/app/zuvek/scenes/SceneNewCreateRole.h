@@ -29,6 +29,7 @@ std::string jobText(int job);
 
 class SceneNewCreateRole : public host::Scene {
 public:
+    // createType is accepted as the callers pass it; this scene does not use it.
     static std::shared_ptr<SceneNewCreateRole> create(int createType, int relogin);
     SceneNewCreateRole(int createType, int relogin);
     void onEnter() override;
@@ -70,7 +71,7 @@ private:
     void setSessionFlags();
     const NetChar* slotRecord(int slot) const;
 
-    int createType, relogin;
+    int relogin;
     int _index = 1;
     int m_curGen = 1;
     std::string m_pendingName;

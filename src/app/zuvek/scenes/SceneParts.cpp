@@ -2,6 +2,7 @@
 
 #include "app/Const.h"
 #include "app/init.h"
+#include "app/language/zh_CN.h"
 #include "config.h"
 #include "host/Action.h"
 #include "host/Director.h"
@@ -19,6 +20,19 @@ host::SpritePtr loopingFrameSprite(const std::string& prefix, int first, int las
     auto sprite = a.frames.empty() ? host::Sprite::create() : host::Sprite::createWithSpriteFrameName(a.frames.front());
     sprite->runAction(host::RepeatForever::create(host::Animate::create(std::move(a))));
     return sprite;
+}
+
+host::Vec2 screenCentre() {
+    return {VISIBLE_RECT.origin.x + VISIBLE_RECT.size.width / 2, VISIBLE_RECT.origin.y + VISIBLE_RECT.size.height / 2};
+}
+
+std::string lanText(std::string_view key) {
+    return std::string(lan::get(key).value_or(key));
+}
+
+void setText(const std::shared_ptr<host::Text>& t, const std::string& text) {
+    if (!host::Node::isNull(t))
+        t->setString(text);
 }
 
 void fitToScreen(const std::shared_ptr<host::Widget>& root) {

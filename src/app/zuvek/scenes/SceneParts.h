@@ -4,15 +4,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/GameEvent.h"
 #include "host/Sprite.h"
+#include "host/Text.h"
 #include "host/Widget.h"
 
 namespace sceneparts {
 
 // The descendant of a layout root by its layout name and kind; null when absent or of another kind.
+// Callers qualify it: a using-declaration would reach every later source of a unity batch.
 template <class T = host::Widget>
 std::shared_ptr<T> child(const std::shared_ptr<host::Widget>& root, const std::string& name) {
     if (host::Node::isNull(root))
@@ -32,6 +35,13 @@ void onClick(const std::shared_ptr<host::Widget>& button, const std::shared_ptr<
             act(*s);
     });
 }
+
+// The centre of the visible area.
+host::Vec2 screenCentre();
+// The language text of a key; the key itself when it has none.
+std::string lanText(std::string_view key);
+// Sets a label's text; nothing without a label.
+void setText(const std::shared_ptr<host::Text>& t, const std::string& text);
 
 // Sizes a layout root to the visible area and centres it there.
 void fitToScreen(const std::shared_ptr<host::Widget>& root);

@@ -22,6 +22,7 @@
 #include "app/zuvek/game.h"
 #include "app/zuvek/myapp.h"
 #include "app/zuvek/scenes/SceneNewCreateRole.h"
+#include "app/zuvek/scenes/SceneParts.h"
 #include "app/zuvek/scenes/notice.h"
 #include "app/zuvek/scenes/require.h"
 #include "app/zuvek/scenes/selectserver.h"
@@ -50,16 +51,8 @@ namespace {
 
 bool g_moduleLoaded = false;
 
-host::Vec2 screenCentre() {
-    return {VISIBLE_RECT.origin.x + VISIBLE_RECT.size.width / 2, VISIBLE_RECT.origin.y + VISIBLE_RECT.size.height / 2};
-}
-
-std::string lanText(std::string_view key) {
-    return std::string(lan::get(key).value_or(key));
-}
-
 template <class T = host::Widget>
-std::shared_ptr<T> child(const std::shared_ptr<host::Widget>& root, const std::string& name) {
+std::shared_ptr<T> widgetByName(const std::shared_ptr<host::Widget>& root, const std::string& name) {
     if (host::Node::isNull(root))
         return nullptr;
     return std::dynamic_pointer_cast<T>(GameEvent::getWidgetByName(root, name));
@@ -69,7 +62,7 @@ void centre(const std::shared_ptr<host::Node>& node) {
     if (host::Node::isNull(node))
         return;
     node->setAnchorPoint({0.5f, 0.5f});
-    node->setPosition(screenCentre());
+    node->setPosition(sceneparts::screenCentre());
 }
 
 void loadAtlasChain(std::vector<std::string> atlases, std::function<void()> done,
@@ -328,18 +321,18 @@ void SceneLogin::buildScreen() {
     std::weak_ptr<host::Node> weakSelf = shared_from_this();
     auto self = [weakSelf]() { return std::dynamic_pointer_cast<SceneLogin>(weakSelf.lock()); };
 
-    if (auto b = child(m_root, "btn_login"))
+    if (auto b = widgetByName(m_root, "btn_login"))
         GameEvent::addClickEventListener(b, [self](host::Widget&) {
             if (auto s = self())
                 s->onLoginButton();
         });
-    if (auto b = child(m_root, "btn_register"))
+    if (auto b = widgetByName(m_root, "btn_register"))
         GameEvent::addClickEventListener(b, [self](host::Widget&) {
             if (auto s = self())
                 s->onRegisterButton();
         });
 
-    m_noticeBox = child(m_root, "box_notice");
+    m_noticeBox = widgetByName(m_root, "box_notice");
     if (m_noticeBox) {
         centre(m_noticeBox);
         m_noticeBox->setTouchEnabled(true);
@@ -349,16 +342,16 @@ void SceneLogin::buildScreen() {
                 b->setVisible(false);
         };
         GameEvent::addClickEventListener(m_noticeBox, hide);
-        if (auto enter = child(m_noticeBox, "btn_enter"))
+        if (auto enter = widgetByName(m_noticeBox, "btn_enter"))
             GameEvent::addClickEventListener(enter, hide);
     }
 
     addPictureWhenLoaded("zuvek/ui/logo.png", {0, 1}, {vis.minX() + 10, vis.maxY() - 10});
 
-    if (auto opt = child(m_root, "box_opt")) {
+    if (auto opt = widgetByName(m_root, "box_opt")) {
         opt->setAnchorPoint({1, 1});
         opt->setPosition(vis.maxX(), vis.maxY());
-        if (auto b = child(opt, "btn_notice"))
+        if (auto b = widgetByName(opt, "btn_notice"))
             GameEvent::addClickEventListener(b, [self](host::Widget&) {
                 if (auto s = self())
                     s->readAnnouncements();
@@ -367,9 +360,9 @@ void SceneLogin::buildScreen() {
 
     addPictureWhenLoaded("needload/tip_chenmi.png", {0.5f, 0}, {vis.minX() + vis.size.width / 2, vis.minY()});
 
-    auto box = child(m_root, "box_login");
+    auto box = widgetByName(m_root, "box_login");
     centre(box);
-    m_prompt = child<host::Text>(m_root, "Text_Prompt");
+    m_prompt = widgetByName<host::Text>(m_root, "Text_Prompt");
     if (m_prompt)
         m_prompt->setVisible(false);
 
@@ -379,7 +372,7 @@ void SceneLogin::buildScreen() {
     } else {
         auto makeBox = [](const std::string& holderName, const std::shared_ptr<host::Widget>& root,
                           const std::string& placeHolder) -> host::EditBoxPtr {
-            auto holder = child(root, holderName);
+            auto holder = widgetByName(root, holderName);
             if (!holder || !links.newEditBox)
                 return nullptr;
             auto edit = links.newEditBox("picicon/null.png", 234, 40, placeHolder);
@@ -402,11 +395,11 @@ void SceneLogin::buildScreen() {
 
     host::guarded("login announcements", [this] { readAnnouncements(); });
 
-    loadSceneBackground(child<host::ImageView>(m_root, "img_bg"), "zuvek/ui/Login/0000012.png");
+    loadSceneBackground(widgetByName<host::ImageView>(m_root, "img_bg"), "zuvek/ui/Login/0000012.png");
 
     PlatformTool::doSdkLogin();
 
-    if (auto ver = child<host::Text>(m_root, "txt_ver"))
+    if (auto ver = widgetByName<host::Text>(m_root, "txt_ver"))
         ver->setString("当前版本：" + host::KeyValueStore::getInstance().getStringForKey("Version", "0"));
 }
 
@@ -444,7 +437,7 @@ void SceneLogin::onLoginButton() {
     const std::string account = m_account ? m_account->getText() : std::string();
     const std::string password = m_password ? m_password->getText() : std::string();
     if (account.empty() || password.empty()) {
-        showPrompt(lanText("SceneLogin_Account_Empty"));
+        showPrompt(sceneparts::lanText("SceneLogin_Account_Empty"));
         return;
     }
     game::gameKey = account;
@@ -483,12 +476,12 @@ void SceneLogin::onRegisterButton() {
             if (!code)
                 return;
             if (*code == 0) {
-                PlatformTool::showMsg(lanText("Register_Success"));
+                PlatformTool::showMsg(sceneparts::lanText("Register_Success"));
             } else if (*code == 10) {
-                PlatformTool::showMsg(lanText("Have_Register"));
+                PlatformTool::showMsg(sceneparts::lanText("Have_Register"));
             } else if (*code == 11) {
                 if (auto s = std::dynamic_pointer_cast<SceneLogin>(weak.lock()); !host::Node::isNull(s))
-                    s->showPrompt(lanText("SceneLogin_Account_Empty"));
+                    s->showPrompt(sceneparts::lanText("SceneLogin_Account_Empty"));
             } else if (*code == 99) {
                 auto msg = answer->find("message");
                 if (msg != answer->end() && msg->is_string())
@@ -503,7 +496,7 @@ void SceneLogin::showPrompt(const std::string& text) {
     if (host::Node::isNull(m_prompt))
         return;
     m_prompt->stopAllActions();
-    const host::Vec2 c = screenCentre();
+    const host::Vec2 c = sceneparts::screenCentre();
     m_prompt->setPosition(c.x, c.y + 200);
     m_prompt->setString(text);
     m_prompt->setVisible(true);
@@ -524,10 +517,10 @@ void SceneLogin::readAnnouncements() {
 }
 
 void SceneLogin::fillAnnouncementList() {
-    auto list = child<host::ListView>(m_noticeBox, "list_type");
+    auto list = widgetByName<host::ListView>(m_noticeBox, "list_type");
     if (!list)
         return;
-    std::weak_ptr<host::Widget> weakText = child(m_noticeBox, "scroll_annc");
+    std::weak_ptr<host::Widget> weakText = widgetByName(m_noticeBox, "scroll_annc");
     auto entries = std::make_shared<nlohmann::json>(game::annc);
     UIList::Params p;
     p.list = list;

@@ -65,24 +65,9 @@ std::string textOf(const nlohmann::json& entry, const char* key) {
     return {};
 }
 
-using sceneparts::child;
-
 std::shared_ptr<host::Widget> childOf(host::Widget& w, const std::string& name) {
     return std::dynamic_pointer_cast<host::Widget>(
         GameEvent::getWidgetByName(std::static_pointer_cast<host::Widget>(w.shared_from_this()), name));
-}
-
-void setText(const std::shared_ptr<host::Text>& t, const std::string& text) {
-    if (!host::Node::isNull(t))
-        t->setString(text);
-}
-
-std::string lanText(std::string_view key) {
-    return std::string(lan::get(key).value_or(key));
-}
-
-host::Vec2 screenCentre() {
-    return {VISIBLE_RECT.origin.x + VISIBLE_RECT.size.width / 2, VISIBLE_RECT.origin.y + VISIBLE_RECT.size.height / 2};
 }
 
 } // namespace
@@ -193,10 +178,10 @@ void selectserver::onEnter() {
     addChild(m_root);
     const char* names[4] = {"main_panel", "severelist_panel", "announcement_panel", "indulge_panel"};
     for (int i = 0; i < 4; ++i)
-        panel_list[i] = child(m_root, names[i]);
-    if (auto bj = child<host::ImageView>(m_root, "mainbjin"))
+        panel_list[i] = sceneparts::child(m_root, names[i]);
+    if (auto bj = sceneparts::child<host::ImageView>(m_root, "mainbjin"))
         bj->loadTexture("needload/SceneSelectServer_bj1112.png");
-    if (auto bg = child<host::ImageView>(panel_list[1], "severelist_bg"))
+    if (auto bg = sceneparts::child<host::ImageView>(panel_list[1], "severelist_bg"))
         bg->loadTexture("needload/SceneSelectServer_bj9.png");
 
     std::weak_ptr<selectserver> weak = std::static_pointer_cast<selectserver>(shared_from_this());
@@ -252,45 +237,46 @@ const nlohmann::json* selectserver::chosenEntry() const {
 }
 
 std::string selectserver::chosenName() const {
-    auto name = child<host::Text>(panel(1), "severename");
+    auto name = sceneparts::child<host::Text>(panel(1), "severename");
     return name ? name->getString() : std::string();
 }
 
 void selectserver::refreshMainName() {
     if (const nlohmann::json* e = chosenEntry())
-        setText(child<host::Text>(panel(1), "severename"), textOf(*e, "name"));
+        sceneparts::setText(sceneparts::child<host::Text>(panel(1), "severename"), textOf(*e, "name"));
 }
 
 void selectserver::initMainPanel() {
     auto main = panel(1);
     auto self = std::static_pointer_cast<selectserver>(shared_from_this());
     auto on = [&](const std::string& name, std::function<void(selectserver&)> act) {
-        sceneparts::onClick(child(main, name), self, std::move(act));
+        sceneparts::onClick(sceneparts::child(main, name), self, std::move(act));
     };
     on("main_Button7", [](selectserver& s) { s.openPanel(3); });
     for (size_t i = 0; i < kFooter.size(); ++i)
-        setText(child<host::Text>(main, "describe_info" + std::to_string(i + 1)), std::string(kFooter[i]));
+        sceneparts::setText(sceneparts::child<host::Text>(main, "describe_info" + std::to_string(i + 1)),
+                            std::string(kFooter[i]));
     if (serverList.empty())
         return;
     refreshMainName();
     on("main_Button1", [](selectserver& s) { s.openPanel(2); });
     on("main_Button2", [](selectserver& s) { s.openPanel(2); });
     on("main_Button3", [](selectserver& s) {
-        auto tick = child(s.panel(1), "xuanzhong");
+        auto tick = sceneparts::child(s.panel(1), "xuanzhong");
         if (tick && tick->isVisible())
             s.pushLoginButton();
         else
             sceneparts::showAlert("提示", "请勾选阅读条例!", {"确定", "取消"});
     });
     on("main_Button4", [](selectserver& s) {
-        if (auto tick = child(s.panel(1), "xuanzhong"))
+        if (auto tick = sceneparts::child(s.panel(1), "xuanzhong"))
             tick->setVisible(!tick->isVisible());
     });
     auto terms = [](bool agreement) {
         return [agreement](selectserver& s) {
-            if (auto t = child(s.panel(4), "miaoshuinfo2"))
+            if (auto t = sceneparts::child(s.panel(4), "miaoshuinfo2"))
                 t->setVisible(agreement);
-            if (auto t = child(s.panel(4), "miaoshuinfo"))
+            if (auto t = sceneparts::child(s.panel(4), "miaoshuinfo"))
                 t->setVisible(!agreement);
             s.openPanel(4);
         };
@@ -311,17 +297,17 @@ void selectserver::initServerListPanel() {
     const size_t n = serverList.size();
     labelnum = serverzones::tabCount(n);
     std::weak_ptr<selectserver> weak = std::static_pointer_cast<selectserver>(shared_from_this());
-    if (auto recent = child(list, "recently_button")) {
+    if (auto recent = sceneparts::child(list, "recently_button")) {
         std::string name;
         if (n > 0)
             name = textOf(serverList[m_lastPosition.value_or(1) - 1], "name");
-        setText(child<host::Text>(recent, "info6"), name);
+        sceneparts::setText(sceneparts::child<host::Text>(recent, "info6"), name);
         GameEvent::addClickEventListener(recent, [weak](host::Widget&) {
             if (auto s = weak.lock(); !host::Node::isNull(s))
                 s->choose(s->m_lastPosition);
         });
     }
-    if (auto outside = child(list, "touch_layer")) {
+    if (auto outside = sceneparts::child(list, "touch_layer")) {
         outside->setContentSize(VISIBLE_RECT.size);
         GameEvent::addClickEventListener(outside, [weak](host::Widget&) {
             if (auto s = weak.lock(); !host::Node::isNull(s))
@@ -330,7 +316,7 @@ void selectserver::initServerListPanel() {
     }
     if (list)
         list->setTouchEnabled(true);
-    if (auto tabs = child<UITableView>(list, "severelistdata")) {
+    if (auto tabs = sceneparts::child<UITableView>(list, "severelistdata")) {
         tabs->reloadData(static_cast<double>(labelnum), [weak](host::Widget& cell) {
             auto s = weak.lock();
             if (host::Node::isNull(s))
@@ -355,13 +341,13 @@ void selectserver::selectTab(size_t tab) {
     if (tab == label || tab < 1 || tab > labelnum)
         return;
     label = tab;
-    if (auto tabs = child<UITableView>(panel(2), "severelistdata"))
+    if (auto tabs = sceneparts::child<UITableView>(panel(2), "severelistdata"))
         tabs->updateCellInView();
     reloadRows(serverzones::rowCount(serverList.size(), tab) != severnum);
 }
 
 void selectserver::reloadRows(bool sizeChanged) {
-    auto rows = child<UITableView>(panel(2), "datalist");
+    auto rows = sceneparts::child<UITableView>(panel(2), "datalist");
     severnum = serverzones::rowCount(serverList.size(), label);
     if (!rows)
         return;
@@ -400,9 +386,9 @@ void selectserver::pushLoginButton() {
         return;
     const std::string socket = textOf(*e, "socket");
     if (socket.empty()) {
-        sceneparts::showAlert(lanText("Com_Not_Open"),
-                              lanText("Com_Open_Zone_Time") + "：" + textOf(*e, "openDateTime") + "," +
-                                  lanText("SceneSelectServer_Refresh_List") + "?",
+        sceneparts::showAlert(sceneparts::lanText("Com_Not_Open"),
+                              sceneparts::lanText("Com_Open_Zone_Time") + "：" + textOf(*e, "openDateTime") + "," +
+                                  sceneparts::lanText("SceneSelectServer_Refresh_List") + "?",
                               {"确定", "取消"});
         return;
     }
@@ -410,7 +396,7 @@ void selectserver::pushLoginButton() {
     m_manager->selectServer(
         e->value("serverId", nlohmann::json()),
         [](const nlohmann::json&, const std::string& text) {
-            sceneparts::showAlert(lanText("Com_Tip"), text, {lanText("Com_Confirm")});
+            sceneparts::showAlert(sceneparts::lanText("Com_Tip"), text, {sceneparts::lanText("Com_Confirm")});
         },
         [weak](int, const std::string& text) {
             if (auto s = weak.lock(); !host::Node::isNull(s))
@@ -420,21 +406,21 @@ void selectserver::pushLoginButton() {
 }
 
 void selectserver::showProgress(const std::string& text) {
-    auto bj = child(m_root, "mainbjin");
+    auto bj = sceneparts::child(m_root, "mainbjin");
     if (!bj)
         return;
     const bool kuafu = zuvekKuaFu.state == 1;
     if (kuafu) {
         bj->setContentSize(VISIBLE_RECT.size);
         bj->setAnchorPoint({0.5f, 0.5f});
-        bj->setPosition(screenCentre());
+        bj->setPosition(sceneparts::screenCentre());
         bj->setTouchEnabled(true);
     }
     bj->setVisible(true);
-    setText(child<host::Text>(bj, "tishiinfodata"), text);
+    sceneparts::setText(sceneparts::child<host::Text>(bj, "tishiinfodata"), text);
     if (!host::Node::isNull(bj->getChildByName("loading")))
         return;
-    const host::Vec2 c = screenCentre();
+    const host::Vec2 c = sceneparts::screenCentre();
     host::SpritePtr sprite;
     if (kuafu) {
         sprite = host::Sprite::createWithSpriteFrameName("loadmy1");
@@ -448,10 +434,10 @@ void selectserver::showProgress(const std::string& text) {
 }
 
 void selectserver::removeLoading() {
-    auto bj = child(m_root, "mainbjin");
+    auto bj = sceneparts::child(m_root, "mainbjin");
     if (!bj)
         return;
-    setText(child<host::Text>(bj, "tishiinfodata"), "");
+    sceneparts::setText(sceneparts::child<host::Text>(bj, "tishiinfodata"), "");
     if (auto loading = bj->getChildByName("loading"); !host::Node::isNull(loading))
         loading->removeFromParent();
 }
@@ -481,12 +467,12 @@ void selectserver::initAnncPanel() {
     }
     std::weak_ptr<selectserver> weak = std::static_pointer_cast<selectserver>(shared_from_this());
     for (const char* name : {"close", "Button"})
-        if (auto b = child(annc, name))
+        if (auto b = sceneparts::child(annc, name))
             GameEvent::addClickEventListener(b, [weak](host::Widget&) {
                 if (auto s = weak.lock(); !host::Node::isNull(s))
                     s->openPanel(1);
             });
-    if (auto list = child<UITableView>(annc, "annclistdata")) {
+    if (auto list = sceneparts::child<UITableView>(annc, "annclistdata")) {
         list->reloadData(static_cast<double>(anncinfo.size()), [weak](host::Widget& cell) {
             auto s = weak.lock();
             if (host::Node::isNull(s))
@@ -499,16 +485,16 @@ void selectserver::initAnncPanel() {
             if (auto mark = childOf(cell, "xuanzhong"))
                 mark->setVisible(i == s->anncindex);
             cell.setTouchEnabled(true);
-            GameEvent::addClickEventListener(std::static_pointer_cast<host::Widget>(cell.shared_from_this()),
-                                             [weak, i](host::Widget&) {
-                                                 auto s2 = weak.lock();
-                                                 if (host::Node::isNull(s2) || i == s2->anncindex)
-                                                     return;
-                                                 s2->anncindex = i;
-                                                 if (auto l = child<UITableView>(s2->panel(3), "annclistdata"))
-                                                     l->updateCellInView();
-                                                 s2->showAnnc(i);
-                                             });
+            GameEvent::addClickEventListener(
+                std::static_pointer_cast<host::Widget>(cell.shared_from_this()), [weak, i](host::Widget&) {
+                    auto s2 = weak.lock();
+                    if (host::Node::isNull(s2) || i == s2->anncindex)
+                        return;
+                    s2->anncindex = i;
+                    if (auto l = sceneparts::child<UITableView>(s2->panel(3), "annclistdata"))
+                        l->updateCellInView();
+                    s2->showAnnc(i);
+                });
         });
     }
     showAnnc(anncindex);
@@ -518,19 +504,19 @@ void selectserver::showAnnc(size_t index) {
     if (index < 1 || index > anncinfo.size())
         return;
     const AnncSection& s = anncinfo[index - 1];
-    setText(child<host::Text>(panel(3), "titleinfo"), s.title);
+    sceneparts::setText(sceneparts::child<host::Text>(panel(3), "titleinfo"), s.title);
     std::string markup = "<font color=#E1C7A8 >";
     for (const std::string& line : s.lines)
         markup += line + "\n";
     markup += "</font>";
-    if (auto rich = child<UIRichLabel>(panel(3), "miaoshuinfo"))
+    if (auto rich = sceneparts::child<UIRichLabel>(panel(3), "miaoshuinfo"))
         rich->setRichLabel(markup, std::string("selectserver"), 24.0f);
 }
 
 void selectserver::initIndulgePanel() {
     auto terms = panel(4);
     std::weak_ptr<selectserver> weak = std::static_pointer_cast<selectserver>(shared_from_this());
-    if (auto b = child(terms, "Button"))
+    if (auto b = sceneparts::child(terms, "Button"))
         GameEvent::addClickEventListener(b, [weak](host::Widget&) {
             if (auto s = weak.lock(); !host::Node::isNull(s))
                 s->openPanel(1);
@@ -539,6 +525,6 @@ void selectserver::initIndulgePanel() {
     for (std::string_view p : kIndulge)
         markup += std::string(p) + "\n";
     markup += "</font>";
-    if (auto rich = child<UIRichLabel>(terms, "miaoshuinfo"))
+    if (auto rich = sceneparts::child<UIRichLabel>(terms, "miaoshuinfo"))
         rich->setRichLabel(markup, std::string("initIndulge_panel"), 20.0f);
 }

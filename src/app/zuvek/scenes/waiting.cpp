@@ -66,8 +66,6 @@ namespace {
 
 constexpr int kCheckTag = 0x3a17;
 
-using sceneparts::child;
-
 } // namespace
 
 std::shared_ptr<waiting> waiting::create() {
@@ -153,7 +151,7 @@ void waiting::onExit() {
 void waiting::check() {
     if (_percent < 100)
         ++_percent;
-    auto light = child(_loadUI, "bar_light");
+    auto light = sceneparts::child(_loadUI, "bar_light");
     if (light && !light->isVisible())
         light->setVisible(true);
     auto& st = waitingmodule::state();
@@ -177,7 +175,7 @@ void waiting::check() {
         return;
     }
     const float width = static_cast<float>(std::max(_percent * 890.0 / 300.0, 10.0) + 10);
-    if (auto mask = child(_loadUI, "mask"))
+    if (auto mask = sceneparts::child(_loadUI, "mask"))
         mask->setContentSize({width, 83});
     if (light)
         light->setPosition(static_cast<float>(40 + 8.9 * _percent / 3), 25);

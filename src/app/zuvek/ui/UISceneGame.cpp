@@ -38,10 +38,6 @@ namespace {
 using core::argAt;
 using core::Args;
 
-host::Size screenSize() {
-    return host::Display::getInstance().getVisibleSize();
-}
-
 void pushScript(const std::string& path, const nlohmann::json& payload) {
     NetClient.PushScriptTable(path, util::encode(payload));
 }
@@ -113,6 +109,10 @@ void UISceneGameObject::unloadModule() {
     unregisterTouchCallbacks();
     unloadEffects();
     initVar();
+}
+
+host::Size UISceneGameObject::screenSize() {
+    return host::Display::getInstance().getVisibleSize();
 }
 
 host::ScenePtr UISceneGameObject::enterGameScene() {

@@ -234,6 +234,8 @@ public:
     void onShakeScene(const NotifyEvent* event = nullptr);
 
 private:
+    // The visible size of the screen.
+    static host::Size screenSize();
     void registerTouchCallbacks();
     static void unregisterTouchCallbacks();
     bool selectable(int64_t id) const;

@@ -19,10 +19,6 @@
 
 namespace {
 
-host::Size screenSize() {
-    return host::Display::getInstance().getVisibleSize();
-}
-
 constexpr int kWalkBadge = 1140001;
 
 } // namespace

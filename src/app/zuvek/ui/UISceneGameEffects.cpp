@@ -32,10 +32,6 @@
 
 namespace {
 
-host::Size screenSize() {
-    return host::Display::getInstance().getVisibleSize();
-}
-
 constexpr int64_t kThrottleMs = 100;
 constexpr double kDelayUnitsPerSecond = 1500;
 // A larger wait from the native core would only pile up hidden labels.

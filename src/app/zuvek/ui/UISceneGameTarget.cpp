@@ -27,10 +27,6 @@
 
 namespace {
 
-host::Size screenSize() {
-    return host::Display::getInstance().getVisibleSize();
-}
-
 host::NodePtr child(const host::NodePtr& root, const std::string& name) {
     return host::Node::isNull(root) ? nullptr : util::getChildFromNode(root, name);
 }

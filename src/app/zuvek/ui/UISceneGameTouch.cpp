@@ -22,9 +22,6 @@
 
 namespace {
 
-using core::TILE_HEIGHT;
-using core::TILE_WIDTH;
-
 constexpr int64_t kAimRangeSq = 72;    // squared tiles, exclusive
 constexpr float kClickMarkerLift = 10; // map pixels above the tapped point
 constexpr float kClickFrameSeconds = 1.f / 12;
@@ -343,7 +340,7 @@ std::optional<host::Vec2> UISceneGameObject::get_mainrole_pixespos() const {
     if (!avatar || !destLayerOf(m_st.destlayer))
         return std::nullopt;
     // The sprite's anchor is the tile's top-left corner: the centre lies half a tile right and down.
-    return avatar->getSprite()->convertToWorldSpaceAR({TILE_WIDTH / 2.f, -TILE_HEIGHT / 2.f});
+    return avatar->getSprite()->convertToWorldSpaceAR({core::TILE_WIDTH / 2.f, -core::TILE_HEIGHT / 2.f});
 }
 
 // ---------------------------------------------------------------- target choice
@@ -401,7 +398,8 @@ void UISceneGameObject::handleAutoChangeAim(const NotifyEvent& event) {
                                                                      : "needload/img_attack_range_monster.png");
         const host::NodePtr& sprite = avatar->getSprite();
         // Half a tile right and down of the sprite's anchor, the tile corner.
-        ring->setPosition(sprite->getAnchorPointInPoints() + host::Vec2(TILE_WIDTH / 2.f, -TILE_HEIGHT / 2.f));
+        ring->setPosition(sprite->getAnchorPointInPoints() +
+                          host::Vec2(core::TILE_WIDTH / 2.f, -core::TILE_HEIGHT / 2.f));
         ring->setScale(2);
         ring->setOpacity(0);
         ring->runAction(host::Sequence::create({host::FadeIn::create(kRingFadeSeconds),
