@@ -2,7 +2,7 @@
 
 #include "core/ByteArray.h"
 
-#define NET_RECORD_READ(kind, name) r.name = read_##kind(ba);
+#define NET_RECORD_READ(kind, name) r.name = netfield::read_##kind(ba);
 
 NetChar NetChar::read(core::ByteArray& ba) {
     NetChar r;

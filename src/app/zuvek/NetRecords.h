@@ -16,15 +16,23 @@ constexpr size_t wireBytesOf(std::string_view letters) {
 }
 
 // Readers of one field by its getValues letter, for the records' field lists.
+namespace netfield {
+inline int16_t read_s(core::ByteArray& ba) {
+    return ba.readShort();
+}
 inline int32_t read_i(core::ByteArray& ba) {
     return ba.readInt();
 }
 inline int64_t read_l(core::ByteArray& ba) {
     return ba.readInt64();
 }
+inline uint8_t read_b(core::ByteArray& ba) {
+    return ba.readByte();
+}
 inline std::string read_z(core::ByteArray& ba) {
     return ba.readString();
 }
+} // namespace netfield
 
 // One character of the account, as the character list carries it.
 struct NetChar {

@@ -13,18 +13,7 @@ bool isRecordName(std::string_view name) {
     return true;
 }
 
-namespace {
-
-int16_t read_s(core::ByteArray& ba) {
-    return ba.readShort();
-}
-uint8_t read_b(core::ByteArray& ba) {
-    return ba.readByte();
-}
-
-} // namespace
-
-#define SOCIAL_READ(kind, name) r.name = read_##kind(ba);
+#define SOCIAL_READ(kind, name) r.name = netfield::read_##kind(ba);
 #define SOCIAL_JSON(kind, name) j[#name] = r.name;
 
 GuildMember GuildMember::read(core::ByteArray& ba) {
