@@ -1,9 +1,13 @@
 // What players feel when a screen opens: a 300-row layout read and built, a whole opening and
-// closing through the panel manager (median over repetitions), and the memory one open screen holds.
+// closing through the panel manager (median over repetitions), the memory one open screen holds,
+// and a server-script screen's push reaching its handler.
 #include "app/GameEvent.h"
 #include "app/Notify.h"
 #include "app/layers/LayerPanel.h"
+#include "app/panels/ScriptPanel.h"
 #include "app/ui/UILayoutLoader.h"
+#include "app/util/Encoding.h"
+#include "app/zuvek/NetClient.h"
 #include "host/Clock.h"
 #include "host/Director.h"
 #include "host/FileUtils.h"
@@ -58,6 +62,36 @@ public:
     host::WidgetPtr initView(const NotifyEvent&) override { return UILayoutLoader::load("uilayout/Bench300.uif"); }
 };
 
+// A server-script screen whose handler reads every entry of the pushed list, with the 300-row
+// layout or a single node as its view.
+size_t g_benchRowsRead = 0;
+template <bool Big> class BenchScriptScreen : public ScriptPanel {
+public:
+    BenchScriptScreen() : ScriptPanel({"BenchScript", "gui.BenchScript.onPanelData", {}}) {
+        on("rows", [](const nlohmann::json& body) {
+            if (const nlohmann::json* rows = list(body, "rows"))
+                for (int64_t i = 1; const nlohmann::json* r = at(*rows, i); ++i)
+                    g_benchRowsRead +=
+                        static_cast<size_t>(integer(*r, "id").value_or(0) >= 0) + text(*r, "name").size();
+        });
+    }
+    host::WidgetPtr initView(const NotifyEvent&) override {
+        if (Big)
+            return loadView("uilayout/Bench300.uif");
+        auto root = host::Widget::create();
+        root->setContentSize({200, 100});
+        return root;
+    }
+};
+
+// A typical push: a 100-entry list of records.
+std::string pushOf100() {
+    nlohmann::json rows = nlohmann::json::array();
+    for (int i = 1; i <= 100; ++i)
+        rows.push_back({{"id", 1000 + i}, {"name", "物品" + std::to_string(i)}, {"num", i * 3}, {"state", i % 3}});
+    return nlohmann::json{{"cmd", "rows"}, {"rows", rows}}.dump();
+}
+
 struct Setup {
     Setup() {
         host::Clock::useVirtual();
@@ -80,6 +114,11 @@ struct Setup {
         row.btnClose = true;
         row.make = makePanel<LayoutScreen>;
         reg["bench_300"] = row;
+        row.name = "BenchScript";
+        row.make = makePanel<BenchScriptScreen<true>>;
+        reg["bench_script300"] = row;
+        row.make = makePanel<BenchScriptScreen<false>>;
+        reg["bench_script1"] = row;
         panels = LayerPanel::create(reg);
         scene->addChild(panels);
         host::Director::getInstance().stepFrames(1);
@@ -92,7 +131,9 @@ struct Setup {
         host::Director::getInstance().reset();
         host::Clock::useReal();
     }
-    void open() { panels->handleOpenEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, {{"str", "bench_300"}})); }
+    void open(const std::string& key = "bench_300") {
+        panels->handleOpenEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, {{"str", key}}));
+    }
 
     host::ScenePtr scene;
     std::filesystem::path dir;
@@ -152,3 +193,42 @@ static void BM_PanelMemoryOfOneOpenScreen(benchmark::State& state) {
     state.counters["nodes"] = static_cast<double>(nodes);
 }
 BENCHMARK(BM_PanelMemoryOfOneOpenScreen)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+// A server-script screen's opening and closing: with the 300-row layout, and with one node, to
+// tell the screen base's own cost from the layout's.
+static void BM_ScriptPanelOpenAndClose(benchmark::State& state) {
+    Setup s;
+    const std::string key = state.range(0) ? "bench_script300" : "bench_script1";
+    for (auto _ : state) {
+        s.open(key);
+        s.panels->closePanel(key);
+    }
+}
+BENCHMARK(BM_ScriptPanelOpenAndClose)
+    ->ArgName("layout300")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// One push of a 100-entry list from the event to the handler, beside decoding its body alone.
+static void BM_ScriptPanelPushToHandler(benchmark::State& state) {
+    Setup s;
+    s.open("bench_script1");
+    const NotifyEvent push(Notify::EVENT_PUSH_PANEL_DATA, {{"type", "BenchScript"}, {"data", pushOf100()}});
+    for (auto _ : state)
+        NetClient.dispatchEvent(push);
+    benchmark::DoNotOptimize(g_benchRowsRead);
+    s.panels->closePanel("bench_script1");
+}
+BENCHMARK(BM_ScriptPanelPushToHandler)->Unit(benchmark::kMicrosecond);
+
+static void BM_ScriptPanelBareDecode(benchmark::State& state) {
+    const std::string body = pushOf100();
+    for (auto _ : state) {
+        auto v = util::decode(body);
+        benchmark::DoNotOptimize(v);
+    }
+}
+BENCHMARK(BM_ScriptPanelBareDecode)->Unit(benchmark::kMicrosecond);

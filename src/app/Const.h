@@ -665,6 +665,8 @@ inline constexpr std::size_t modelGhosts = 4096;         // ghosts with model va
 inline constexpr std::size_t modelBytes = 512u << 10;    // bytes of mModels
 inline constexpr std::size_t paramGhosts = 1024;         // ghosts with server parameters in mParam
 inline constexpr std::size_t paramBytes = 1u << 20;      // bytes of mParam
+inline constexpr std::size_t screenClones = 200;         // widgets a screen clones, one per pushed entry
+inline constexpr std::size_t screenHeldPushes = 16;      // pushes a screen holds until its view exists
 } // namespace CAP
 
 namespace SOUND {

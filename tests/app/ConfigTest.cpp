@@ -203,6 +203,7 @@ TEST(AppInit, TestServerEntryAndFrameRate) {
 TEST(SharedDefs, LoadOnceTakesTheVisibleAreaFoundAtStartUp) {
     VISIBLE_RECT = host::Rect(0, 0, 2500, 1408);
     appinit::reset();
+    shareddefs::reset(); // an earlier test may have started the client
     ASSERT_FALSE(shareddefs::loaded());
     shareddefs::load();
     EXPECT_TRUE(shareddefs::loaded());

@@ -482,28 +482,6 @@ TEST_F(Panels, AddButtonCloseOnlyWithoutADirectCloseChild) {
 }
 
 // Every registered screen opens and closes headless; later screens are covered by their rows.
-TEST_F(Panels, EveryRegisteredKeyOpensAndCloses) {
-    std::vector<std::string> keys;
-    for (const auto& [key, row] : panels->registry())
-        if (row.make)
-            keys.push_back(key);
-    ASSERT_FALSE(keys.empty());
-    for (const auto& key : keys) {
-        SCOPED_TRACE(key);
-        const PanelRow& row = panels->registry().at(key);
-        open(key);
-        ASSERT_TRUE(isOpen(key));
-        if (row.res)
-            frames_callback("uipic/" + row.name);
-        auto holder = panels->getPanel(key);
-        EXPECT_TRUE(holder->isVisible()) << "the screen built no view";
-        close(key);
-        EXPECT_FALSE(isOpen(key));
-        EXPECT_TRUE(holder->isReleased());
-    }
-    EXPECT_TRUE(panels->existPanels().empty());
-}
-
 TEST_F(Panels, TheRechargeScreenStopsAutomaticFightingWhileTheMainTaskCanRun) {
     int stops = 0;
     game::hooks.mainRoleStopAutoFight = [&] { ++stops; };

@@ -1,30 +1,17 @@
 // The function menu opened by the real panel manager: the grid's order and locks from the
 // network client's function table, the side buttons, and the requests read from the send buffer.
-#include "HudFixture.h"
-
+#include "app/panels/PanelMenu.h"
 #include "app/GameEvent.h"
 #include "app/layers/LayerPanel.h"
-#include "app/panels/PanelMenu.h"
 #include "host/Button.h"
 #include "host/ScrollView.h"
+#include "support/ScreenFixture.h"
 
 namespace {
 
-class FunctionMenu : public hudtest::HudFixture {
+class FunctionMenu : public screentest::ScreenFixture {
 protected:
-    FunctionMenu() {
-        GameEvent::links.isInGame = [] { return true; };
-        game::hooks.mainRoleLevel = [] { return std::optional<int>(50); };
-        PanelRegistry reg = panel_all();
-        reg.at(PanelMenu::kKey).res = false; // no atlas to wait for
-        panels = LayerPanel::create(reg);
-        scene->addChild(panels, 50);
-        frames(1);
-    }
     ~FunctionMenu() override {
-        scene->removeAllChildren();
-        GameEvent::links.isInGame = nullptr;
-        game::hooks.mainRoleLevel = nullptr;
         NetClient.m_func = nlohmann::json::object();
         NetClient.menuChange = false;
     }
@@ -34,9 +21,9 @@ protected:
         for (const char* n : names)
             menu[n] = 1;
     }
-    PanelMenu* open() {
-        NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, {{"str", PanelMenu::kKey}}));
-        return dynamic_cast<PanelMenu*>(panels->moduleOf(PanelMenu::kKey));
+    PanelMenu* openMenu() {
+        open(PanelMenu::kKey);
+        return module<PanelMenu>(PanelMenu::kKey);
     }
     std::vector<std::string> order(const PanelMenu& m) const {
         std::vector<std::string> names;
@@ -45,16 +32,15 @@ protected:
         return names;
     }
     host::ButtonPtr button(const std::string& name) {
-        auto holder = panels->getPanel(PanelMenu::kKey);
-        return std::dynamic_pointer_cast<host::Button>(holder ? holder->findByName(name) : nullptr);
+        auto menu = panels->getPanel(PanelMenu::kKey);
+        return std::dynamic_pointer_cast<host::Button>(menu ? menu->findByName(name) : nullptr);
     }
-    LayerPanelPtr panels;
 };
 
 TEST_F(FunctionMenu, TwoUnlockedEntriesComeFirstAndTheRestKeepTableOrder) {
     unlock({"menu_recycle", "menu_skill"});
     NetClient.menuChange = true;
-    PanelMenu* m = open();
+    PanelMenu* m = openMenu();
     ASSERT_TRUE(m);
     std::vector<std::string> expected = {"menu_skill", "menu_recycle"};
     for (const auto& e : PanelMenu::menuTable())
@@ -88,7 +74,7 @@ TEST_F(FunctionMenu, WithoutTheMenuTableEveryEntryIsLocked) {
         SCOPED_TRACE(withTable);
         if (withTable)
             unlock({});
-        PanelMenu* m = open();
+        PanelMenu* m = openMenu();
         ASSERT_TRUE(m);
         ASSERT_EQ(m->entries().size(), 18u);
         for (const auto& e : PanelMenu::menuTable()) {
@@ -107,7 +93,7 @@ TEST_F(FunctionMenu, WithoutTheMenuTableEveryEntryIsLocked) {
 
 TEST_F(FunctionMenu, DepotAndBackSendNoUsageReportAndSideButtonsOpenTheirKeys) {
     unlock({"menu_depot", "btn_main_rank"});
-    ASSERT_TRUE(open());
+    ASSERT_TRUE(openMenu());
     events.clear();
     hudtest::tap(button("menu_depot"));
     EXPECT_EQ(lastScript(), (std::pair<std::string, nlohmann::json>{
@@ -124,9 +110,9 @@ TEST_F(FunctionMenu, DepotAndBackSendNoUsageReportAndSideButtonsOpenTheirKeys) {
     EXPECT_FALSE(panels->getPanel(PanelMenu::kKey));
     // Only the manager's own closing report goes out, no usage count.
     EXPECT_EQ(lastScript().first, LayerPanel::kGuidePath);
-    const size_t sent = sentCount();
+    forgetRequests();
     PanelMenu::pushMenuButton("menu_back"); // with the menu closed nothing at all goes out
-    EXPECT_EQ(sentCount(), sent);
+    EXPECT_TRUE(requests().empty());
 }
 
 } // namespace

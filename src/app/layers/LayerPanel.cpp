@@ -27,13 +27,8 @@ NetEventProxy PanelModule::events() {
     return NetClient.proxy(m_holder.lock());
 }
 
-namespace {
-
-enum RowFlag : unsigned { kRes = 1, kNoCache = 2, kCloseCall = 4, kBtnClose = 8 };
-
-// A fixed row: every one of them has noBoader, noBg and noMask.
-PanelRow row(std::string name, float w, float h, unsigned flags, std::optional<float> x = std::nullopt,
-             std::optional<float> y = std::nullopt, std::optional<int> z = std::nullopt) {
+PanelRow PanelRow::row(std::string name, float w, float h, unsigned flags, std::optional<float> x,
+                       std::optional<float> y, std::optional<int> z) {
     PanelRow r;
     r.name = std::move(name);
     r.w = w;
@@ -49,16 +44,20 @@ PanelRow row(std::string name, float w, float h, unsigned flags, std::optional<f
     return r;
 }
 
-} // namespace
-
 // The registry of panel keys. Adding a screen takes three things:
 //   1. a class derived from PanelModule, in src/app/panels/<Name>.{h,cpp}, whose initView loads
 //   2. its layout, src/app/uilayout/<Name>.uif, with UILayoutLoader::load("uilayout/<Name>.uif");
 //   3. its row here, with the screen attached: row("PanelBag", ...).screen(makePanel<PanelBag>)
-//      (a new row for a key not listed yet).
+//      (a new row for a key not listed yet). A key no other rule fixes is the module name; its
+//      size is the layout root's, and closeCall is set when the screen acts on closing.
+// Screens on the server-script channel derive from ScriptPanel and add the sample push of each
+// push type to tests/app/ScreenSamples.cpp, which the every-key walk feeds them.
 // A row without a screen is one not built yet: its key opens nothing and logs one line. The
-// every-key test in tests/app/LayerPanelTest.cpp opens and closes each row that has a screen.
+// every-key walk in tests/app/ScreenWalkTest.cpp opens, feeds and closes each row that has a screen.
 const PanelRegistry& panel_all() {
+    constexpr unsigned kRes = PanelRow::kRes, kNoCache = PanelRow::kNoCache, kCloseCall = PanelRow::kCloseCall,
+                       kBtnClose = PanelRow::kBtnClose;
+    auto row = [](auto&&... args) { return PanelRow::row(std::forward<decltype(args)>(args)...); };
     static const PanelRegistry table{
         {"panel_chuansong", row("PanelChuanSong", 1083, 640, kRes)},
         {"panel_guanchuan", row("PanelGuanChuan", 1083, 640, kRes)},

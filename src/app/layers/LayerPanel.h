@@ -76,7 +76,13 @@ struct PanelRow {
     // Makes the screen; empty while the screen is not built, and then the key opens nothing.
     PanelFactory make;
 
-    // The same row with its screen: row(...).screen(makePanel<PanelBag>).
+    // Flags of a fixed row.
+    enum Flag : unsigned { kRes = 1, kNoCache = 2, kCloseCall = 4, kBtnClose = 8 };
+    // A fixed row: noBoader, noBg and noMask set, as every row of the registry has them.
+    static PanelRow row(std::string name, float w, float h, unsigned flags, std::optional<float> x = std::nullopt,
+                        std::optional<float> y = std::nullopt, std::optional<int> z = std::nullopt);
+
+    // The same row with its screen: PanelRow::row(...).screen(makePanel<PanelBag>).
     PanelRow screen(PanelFactory factory) const {
         PanelRow r = *this;
         r.make = std::move(factory);

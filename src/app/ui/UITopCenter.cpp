@@ -53,7 +53,8 @@ void showPassStar(const nlohmann::json& data) {
 void handlePanelData(const NotifyEvent& event) {
     if (auto body = HudPart::pushOfType(event, "showPassStar"))
         showPassStar(*body);
-    else if (event.get<std::string>("type") == "PanelApotheosizetk")
+    else if (auto type = event.fields.find("type");
+             type != event.fields.end() && type->is_string() && *type == "PanelApotheosizetk")
         askTownReturn();
 }
 

@@ -1,0 +1,121 @@
+// The base of every screen that talks to a server script: it sends requests on the screen's
+// channel and hands the screen's pushes, decoded once, to handlers chosen by their "cmd". Pushes
+// that arrive before the view exists (a screen whose atlas is still loading) wait, in order, until
+// the screen has opened.
+#pragma once
+#include "app/Const.h"
+#include "app/layers/LayerPanel.h"
+#include "app/ui/HudPart.h"
+#include "app/util/Capped.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class UITableView;
+
+class ScriptPanel : public PanelModule {
+public:
+    // How a screen meets its server script.
+    struct Channel {
+        std::string module;             // the module name: the default push type and layout name
+        std::string path;               // where requests go, e.g. "gui.PanelBoss.onPanelData"
+        std::vector<std::string> types; // the push types the screen takes; empty: {module}
+        std::string actionKey = "actionid";
+    };
+    using Handler = std::function<void(const nlohmann::json& body)>;
+    using CellFill = std::function<void(host::Widget& cell, int64_t row)>;
+
+    // Pushes held until the screen has opened; later ones are dropped.
+    static constexpr std::size_t kHeldPushes = Const::CAP::screenHeldPushes;
+
+    explicit ScriptPanel(Channel channel);
+
+    const std::string& moduleName() const { return m_channel.module; }
+    const std::string& scriptPath() const { return m_channel.path; }
+    const std::vector<std::string>& pushTypes() const { return m_channel.types; }
+
+    // Loads "uilayout/<module>.uif"; a screen with more to set up overrides it and calls loadView.
+    host::WidgetPtr initView(const NotifyEvent& record) override;
+    // Runs the screen's own opening, then the pushes held until now.
+    void onPanelOpen(const NotifyEvent& record) final;
+    void onPushPanelData(const std::string& type, const std::string& data) final;
+
+    // --- readers of decoded pushes; a field of the wrong kind reads as absent, none throws
+    static std::optional<int64_t> integer(const nlohmann::json& obj, std::string_view key);
+    static std::optional<double> number(const nlohmann::json& obj, std::string_view key);
+    // A text as it stands, a number as its text, "" for anything else.
+    static std::string text(const nlohmann::json& obj, std::string_view key);
+    // Present and neither false nor null: 0 and "" count as set.
+    static bool flagSet(const nlohmann::json& obj, std::string_view key);
+    static const nlohmann::json* object(const nlohmann::json& obj, std::string_view key);
+    static const nlohmann::json* list(const nlohmann::json& obj, std::string_view key);
+    // The entry at a 1-based index of a list, or nothing outside it.
+    static const nlohmann::json* at(const nlohmann::json& list, int64_t index);
+
+    // How many entries a list that clones one widget per entry keeps; the rest are dropped with a
+    // log line. Table views reuse their cells and take any count.
+    static constexpr std::size_t kCloneCap = Const::CAP::screenClones;
+    std::size_t cloneCount(std::size_t entries, std::string_view list);
+
+    // Shows count cells, each filled with its 1-based row. Cells are reused while the list scrolls,
+    // so a fill sets every widget of its cell.
+    static void reloadList(UITableView& view, int64_t count, CellFill fill);
+
+    // Reports a finished guide step to the guide script.
+    static void reportGuideStep(int64_t step);
+
+protected:
+    // The screen's own part of onPanelOpen.
+    virtual void onScreenOpen(const NotifyEvent& record) { (void)record; }
+
+    // A request on the screen's channel: the action key first, then the fields in their order.
+    void send(std::string_view action, const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
+    // The same with another action key ("type", "cmd", "btn").
+    void sendAs(std::string_view actionKey, std::string_view action,
+                const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
+    // The same on another script path.
+    void sendTo(const std::string& path, std::string_view action,
+                const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
+    // A request whose payload is a bare word, not JSON.
+    void sendBare(const std::string& text);
+
+    // The handler of one "cmd" of the screen's pushes.
+    void on(const std::string& cmd, Handler handler);
+    // The handler of every push of one type, whatever its body (lists have no "cmd").
+    void onBody(const std::string& type, Handler handler);
+
+    // Loads the screen's layout ("uilayout/<module>.uif" by default) as its view.
+    host::WidgetPtr loadView(const std::string& layout = "");
+    // The view: the loaded layout, else the root initView returned; look-ups in it give nothing
+    // for a missing name.
+    host::WidgetPtr view() const;
+    template <class T = host::Widget> std::shared_ptr<T> find(const std::string& name) const {
+        return HudPart::find<T>(view(), name);
+    }
+    // Sets the text of a label or button title of that name; nothing when there is none.
+    void setText(const std::string& name, const std::string& value) const;
+
+    util::CapLog& capLog() { return m_capLog; }
+
+private:
+    void dispatch(const std::string& type, const nlohmann::json& body);
+    bool takes(const std::string& type) const;
+
+    Channel m_channel;
+    std::map<std::string, Handler, std::less<>> m_handlers;
+    std::map<std::string, Handler, std::less<>> m_bodyHandlers;
+    bool m_open = false;
+    std::vector<std::pair<std::string, nlohmann::json>> m_held;
+    host::WidgetPtr m_view;
+    util::CapLog m_capLog;
+};

@@ -1,0 +1,213 @@
+// Fixture of the screens: the real panel manager over the client's registry in the running scene
+// (in game, a level-50 character), the alert layer, a loopback game server that receives every
+// request in order, server pushes fed as real script-table messages (plain or zipped), taps
+// through the touch dispatcher, the virtual clock, a settings store in a temporary folder and a
+// fixed time zone.
+#pragma once
+#include "app/HudFixture.h"
+#include "app/NetTestUtil.h"
+
+#include "app/GameEvent.h"
+#include "app/UserConfig.h"
+#include "app/layers/LayerAlert.h"
+#include "app/layers/LayerPanel.h"
+#include "app/util/Encoding.h"
+#include "host/FileUtils.h"
+#include "host/KeyValueStore.h"
+#include "support/GamePeer.h"
+#include "support/Polling.h"
+#include "support/TempDir.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace screentest {
+
+// One request the client sent: its id and, for a script request, the path and the payload (the
+// JSON decoded when it is JSON; a bare word stays text).
+struct Request {
+    uint16_t id = 0;
+    std::string path;
+    std::string payload;
+    std::optional<nlohmann::json> json;
+    bool isScript() const { return id == NetProtocol::cReqPushScriptTable; }
+};
+
+class ScreenFixture : public hudtest::HudFixture {
+protected:
+    // The zone a screen that reads the device clock sees: UTC+8, no summer time.
+    static constexpr const char* kTimeZone = "CST-8";
+    static constexpr int kLevel = 50;
+
+    explicit ScreenFixture(const PanelRegistry& registry = panel_all()) {
+        GameEvent::links.isInGame = [] { return true; };
+        game::hooks.mainRoleLevel = [] { return std::optional<int>(kLevel); };
+        if (const char* tz = std::getenv("TZ"))
+            savedZone = tz;
+        ::setenv("TZ", kTimeZone, 1);
+        ::tzset();
+        auto& files = host::FileUtils::getInstance();
+        savedWritable = files.getWritablePath();
+        host::KeyValueStore::destroyInstance();
+        files.setWritablePath(settingsDir.path());
+        alerts = LayerAlert::init();
+        scene->addChild(alerts, 110);
+        panels = LayerPanel::create(registry);
+        scene->addChild(panels, 50);
+        bool up = false;
+        sockets.startSocketAsync("127.0.0.1", peer.port(), [&](bool ok) { up = ok; });
+        EXPECT_TRUE(testsupport::pollUntil(sockets, [&] { return up; })) << "no loopback server";
+        frames(1);
+        events.clear();
+    }
+    ~ScreenFixture() override {
+        scene->removeAllChildren();
+        panels.reset();
+        alerts.reset();
+        sockets.stopSocket();
+        GameEvent::links.isInGame = nullptr;
+        game::hooks.mainRoleLevel = nullptr;
+        UserConfig::reset();
+        host::KeyValueStore::destroyInstance();
+        host::FileUtils::getInstance().setWritablePath(savedWritable);
+        if (savedZone)
+            ::setenv("TZ", savedZone->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+
+    // --- screens
+    // Opens a key as a client control does; the atlas of a res row is loaded at once unless
+    // loadAtlas is false (then completeAtlas finishes it).
+    void open(const std::string& key, nlohmann::json extra = nlohmann::json::object(), bool loadAtlas = true) {
+        if (!extra.is_object())
+            extra = nlohmann::json::object();
+        extra["str"] = key;
+        NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, extra));
+        if (loadAtlas)
+            completeAtlas(key);
+    }
+    void completeAtlas(const std::string& key) {
+        auto row = panels->registry().find(key);
+        if (row != panels->registry().end() && row->second.res && panels->getPanel(key))
+            frames_callback("uipic/" + row->second.name);
+    }
+    void close(const std::string& key) {
+        NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_CLOSE_PANEL, {{"str", key}}));
+    }
+    bool isOpen(const std::string& key) const { return panels->getPanel(key) != nullptr; }
+    host::WidgetPtr holder(const std::string& key) const { return panels->getPanel(key); }
+    template <class T> T* module(const std::string& key) const { return dynamic_cast<T*>(panels->moduleOf(key)); }
+    // A widget of an open screen by name and kind.
+    template <class T = host::Widget> std::shared_ptr<T> widget(const std::string& key, const std::string& name) {
+        return w<T>(holder(key), name);
+    }
+
+    // --- pushes, as the server sends them
+    using HudFixture::push;
+    void push(const std::string& type, const char* body) { HudFixture::push(type, std::string(body)); }
+    void pushZipped(const std::string& type, const std::string& body) {
+        core::ByteArray m = nettest::zippedPush(type, body);
+        NetClient.ParseMsg(m);
+    }
+    void pushZipped(const std::string& type, const nlohmann::json& body) { pushZipped(type, body.dump()); }
+
+    // --- requests, every one in order
+    // What reached the server since the fixture began or the last forgetRequests.
+    std::vector<Request> requests() {
+        sync();
+        std::vector<Request> out;
+        auto all = peer.messages();
+        for (size_t i = seenBase; i < all.size(); ++i) {
+            core::ByteArray& m = all[i];
+            Request r;
+            r.id = m.readUShort();
+            if (r.id == kMark)
+                continue;
+            if (r.isScript()) {
+                r.path = m.readString();
+                r.payload = m.readString();
+                r.json = util::decode(r.payload);
+                if (r.json && !r.json->is_object() && !r.json->is_array())
+                    r.json.reset(); // a bare word that happens to read as a number stays text
+            }
+            out.push_back(std::move(r));
+        }
+        return out;
+    }
+    // The script requests only, as (path, JSON); a bare payload as a JSON text.
+    std::vector<std::pair<std::string, nlohmann::json>> scripts() {
+        std::vector<std::pair<std::string, nlohmann::json>> out;
+        for (auto& r : requests())
+            if (r.isScript())
+                out.emplace_back(r.path, r.json ? *r.json : nlohmann::json(r.payload));
+        return out;
+    }
+    // The script requests on one path.
+    std::vector<nlohmann::json> scriptsTo(const std::string& path) {
+        std::vector<nlohmann::json> out;
+        for (auto& [p, body] : scripts())
+            if (p == path)
+                out.push_back(body);
+        return out;
+    }
+    std::pair<std::string, nlohmann::json> lastScript() {
+        auto all = scripts();
+        return all.empty() ? std::pair<std::string, nlohmann::json>{"", nullptr} : all.back();
+    }
+    void forgetRequests() {
+        sync();
+        seenBase = peer.messageCount();
+    }
+
+    // --- input
+    // A finger put down on the middle of a widget and lifted there, through the dispatcher.
+    void tapOn(const host::NodePtr& node) {
+        ASSERT_TRUE(node);
+        host::Size s = node->getContentSize();
+        host::Vec2 p = node->convertToWorldSpace({s.width / 2, s.height / 2});
+        auto& touches = host::TouchDispatcher::shared();
+        touches.touchBegan(9, p);
+        touches.touchEnded(9, p);
+    }
+
+    // --- settings
+    // Closes the settings store; the next use opens the same file again, as a new run would.
+    void reopenSettings() {
+        UserConfig::reset();
+        host::KeyValueStore::destroyInstance();
+    }
+
+    LayerPanelPtr panels;
+    host::WidgetPtr alerts;
+    testsupport::GamePeer peer;
+    testsupport::TempDir settingsDir;
+
+private:
+    static constexpr uint16_t kMark = 0xfffe;
+    // Everything sent before the mark has arrived once the mark has.
+    void sync() {
+        const size_t before = peer.messageCount();
+        core::ByteArray& b = sockets.getSendByteArray();
+        b.writeUShort(kMark);
+        sockets.sendPacket();
+        ASSERT_TRUE(testsupport::pollUntil(sockets, [&] {
+            auto all = peer.messages();
+            for (size_t i = before; i < all.size(); ++i)
+                if (all[i].readUShort() == kMark)
+                    return true;
+            return false;
+        })) << "the loopback server got no mark";
+    }
+
+    std::optional<std::string> savedZone;
+    std::string savedWritable;
+    size_t seenBase = 0;
+};
+
+} // namespace screentest
