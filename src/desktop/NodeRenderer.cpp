@@ -12,6 +12,7 @@
 #include "host/ProgressTimer.h"
 #include "host/Sprite.h"
 #include "host/Text.h"
+#include "host/TextAtlas.h"
 #include "host/TextField.h"
 #include "host/Utf8.h"
 
@@ -269,6 +270,8 @@ void NodeRenderer::drawOwn(host::Node& node, const Context& c) {
         host::TextLayout l = host::textMetrics().layout(bm->getString(), st, 0);
         drawLines(l.lines, l.lineWidths, l.lineHeight, "", st.fontSize, box, 0, 0, tinted({255, 255, 255, 255}, col), c,
                   0, {}, nullptr, {}, st.letterSpacing);
+    } else if (auto* ta = dynamic_cast<host::TextAtlas*>(&node)) {
+        drawAtlas(*ta, c, tint);
     } else if (auto* lay = dynamic_cast<host::Layout*>(&node)) {
         using BG = host::Layout::BackGroundColorType;
         float a = c.opacity * lay->getBackGroundColorOpacity() / 255.0f;
@@ -306,6 +309,34 @@ void NodeRenderer::drawSpritePicture(const host::Sprite& s, const Context& c, Si
                 s.isFlippedY());
     if (p && s.isBlendAdditive())
         SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+}
+
+void NodeRenderer::drawAtlas(const host::TextAtlas& a, const Context& c, Tint tint) {
+    const auto& glyphs = a.getGlyphs();
+    if (glyphs.empty())
+        return;
+    Picture p = m_textures.get(a.getPictureName(), a.getPictureType(), m_frame, c.grey);
+    if (!p) {
+        Size run = a.getVirtualRendererSize();
+        placeholder(Rect(0, 0, run.width, run.height), c);
+        return;
+    }
+    int iw = 1, ih = 1;
+    SDL_QueryTexture(p.texture, nullptr, nullptr, &iw, &ih);
+    auto pw = static_cast<float>(p.source.w), ph = static_cast<float>(p.source.h);
+    for (const auto& g : glyphs) {
+        // Only the cell's part of the picture; a cell past the picture's end draws nothing.
+        float x0 = std::max(g.source.minX(), 0.0f), y0 = std::max(g.source.minY(), 0.0f);
+        float x1 = std::min(g.source.maxX(), pw), y1 = std::min(g.source.maxY(), ph);
+        if (!(x1 > x0) || !(y1 > y0))
+            continue;
+        // One local unit per picture pixel; the cell's top row is at the top of its box.
+        Rect dst(g.x + (x0 - g.source.minX()), g.source.size.height - (y1 - g.source.minY()), x1 - x0, y1 - y0);
+        SDL_FRect uv{(static_cast<float>(p.source.x) + x0) / static_cast<float>(iw),
+                     (static_cast<float>(p.source.y) + y0) / static_cast<float>(ih), (x1 - x0) / static_cast<float>(iw),
+                     (y1 - y0) / static_cast<float>(ih)};
+        quad(p.texture, dst, uv, c, tint);
+    }
 }
 
 NodeRenderer::Context NodeRenderer::unsizedPicture(const Picture& p, const host::Node& node, const Context& c,

@@ -23,6 +23,7 @@ class DrawNode;
 class ProgressTimer;
 class Sprite;
 class Text;
+class TextAtlas;
 } // namespace host
 
 namespace desktop {
@@ -61,6 +62,8 @@ private:
     void drawOwn(host::Node& node, const Context& c);
     void drawSpritePicture(const host::Sprite& s, const Context& c, host::Size size);
     Context unsizedPicture(const Picture& p, const host::Node& node, const Context& c, host::Size& size);
+    // Each glyph's cell cut from the label's picture.
+    void drawAtlas(const host::TextAtlas& a, const Context& c, Tint tint);
     void drawText(const host::Text& t, const Context& c);
     // Laid-out lines in a local box; alignments 0 left/top, 1 centre, 2 right/bottom.
     void drawLines(const std::vector<std::string>& lines, const std::vector<float>& widths, float lineHeight,
