@@ -256,4 +256,54 @@ TEST_F(Link, PanelShowTable) {
     EXPECT_EQ(util::findPanelShow("act40")->panel, "main_consign");
 }
 
+// The gateway and the group link reach the system browser only through this check.
+TEST(LinkWebUrl, OnlyHttpAddressesWithAHostAndNoBlanksPass) {
+    struct Case {
+        std::string url;
+        bool ok;
+    } cases[] = {
+        {"http://pay.example.com/gw?uid=7&amount=", true},
+        {"https://example.com", true},
+        {"HTTPS://Example.COM/path", true},
+        {"https://example.com?x=1", true},
+        {"https://example.com#top", true},
+        {"http://10.0.0.1:8080/pay", true},
+        {"http://[::1]:8080/", true},
+        {"http://[::1]", true},
+        {"https://user:pw@host.cn/x", true},
+        {"http://qun.example.cn/加群", true},
+        {"", false},
+        {"www.example.com", false},
+        {"ftp://example.com", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"event:local_goto_1_2", false},
+        {"httpx://host", false},
+        {"http:/example.com", false},
+        {"http://", false},
+        {"https://", false},
+        {"http:///path", false},
+        {"https://?q=1", false},
+        {"http://:80/", false},
+        {"http://user@/x", false},
+        {"http://host:/", false},
+        {"http://host:80x/", false},
+        {"http://[::1", false},
+        {"http://[]/", false},
+        {"http://[::1]x/", false},
+        {"http:\\\\example.com", false},
+        {"http://\\evil.com", false},
+        {"http://exa mple.com", false},
+        {"http://example.com/a b", false},
+        {" http://example.com", false},
+        {"http://example.com ", false},
+        {"http://example.com\n", false},
+        {"http://example.com\t/", false},
+        {"http://example.com/\x7f", false},
+        {std::string("http://a\0b", 10), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(util::isWebUrl(c.url), c.ok) << c.url;
+}
+
 } // namespace

@@ -102,6 +102,20 @@ void removeEffect(const host::NodePtr& parent, const std::string& name) {
     }
 }
 
+void updateEffect(const host::NodePtr& parent, const std::string& name, int id, int group) {
+    if (host::Node::isNull(parent) || name.empty() || id <= 0)
+        return;
+    host::NodePtr child = parent->getChildByName(name);
+    if (host::Node::isNull(child))
+        return;
+    auto anim = core::AnimationManager::getInstance().getAnimation(group, id, 4, 3);
+    if (!anim)
+        return;
+    // The runner adds an action; the old loop would otherwise keep drawing over the new one.
+    child->stopAllActions();
+    runForever(child, anim);
+}
+
 void loadItemIconSprite(const host::NodePtr& sprite, int64_t itemId) {
     if (host::Node::isNull(sprite))
         return;

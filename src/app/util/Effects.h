@@ -20,6 +20,9 @@ host::SpritePtr addEffect(const host::NodePtr& parent, const std::string& name, 
                           std::optional<int> id, std::optional<OptionalPos> pos = {},
                           std::optional<host::Vec2> anchor = {}, bool async = false, std::optional<float> zoom = {});
 void removeEffect(const host::NodePtr& parent, const std::string& name);
+// The effect child `name` of parent plays the looping animation (group, id) in place of its own.
+// No such child, an id of 0 or less, or a resource not on the device: it keeps what it plays.
+void updateEffect(const host::NodePtr& parent, const std::string& name, int id, int group);
 
 inline constexpr const char* kMissingItemIcon = "pic/item/10000000.png";
 // Sets the item's icon on a sprite (or an image widget).

@@ -14,7 +14,9 @@
 #include "host/Display.h"
 #include "host/Log.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 
 namespace util {
@@ -184,6 +186,49 @@ bool isClientLink(std::string_view link) {
 
 bool isLinkAllowed(std::string_view link, LinkSource source) {
     return source == LinkSource::Server || isClientLink(link);
+}
+
+bool isWebUrl(std::string_view text) {
+    for (unsigned char c : text)
+        if (c <= 0x20 || c == 0x7f || c == '\\')
+            return false;
+    auto startsNoCase = [&](std::string_view prefix) {
+        if (text.size() < prefix.size())
+            return false;
+        for (size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+                return false;
+        return true;
+    };
+    std::string_view rest;
+    if (startsNoCase("https://"))
+        rest = text.substr(8);
+    else if (startsNoCase("http://"))
+        rest = text.substr(7);
+    else
+        return false;
+    std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (auto at = authority.rfind('@'); at != std::string_view::npos)
+        authority.remove_prefix(at + 1);
+    std::string_view host = authority, port;
+    if (authority.starts_with('[')) {
+        const size_t close = authority.find(']');
+        if (close == std::string_view::npos)
+            return false;
+        host = authority.substr(1, close - 1);
+        port = authority.substr(close + 1);
+        if (!port.empty() && port.front() != ':')
+            return false;
+    } else if (auto colon = authority.find(':'); colon != std::string_view::npos) {
+        host = authority.substr(0, colon);
+        port = authority.substr(colon);
+    }
+    if (!port.empty()) {
+        port.remove_prefix(1);
+        if (port.empty() || !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+    }
+    return !host.empty();
 }
 
 std::span<const PanelShowRow> panel_show() {

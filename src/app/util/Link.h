@@ -22,6 +22,10 @@ bool isClientLink(std::string_view link);
 // Whether a link may act when it came from the given source; a refused link is shown as plain text.
 bool isLinkAllowed(std::string_view link, LinkSource source);
 
+// An address the client may hand to the system browser: "http://" or "https://" (either case), a
+// host, and no blanks, control bytes or backslashes anywhere.
+bool isWebUrl(std::string_view text);
+
 // Activity keys of "OpenPanel" links: the panel key and the tab or the page the screen opens at.
 struct PanelShowRow {
     std::string_view key;

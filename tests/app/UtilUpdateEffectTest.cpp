@@ -1,0 +1,121 @@
+#include "UtilWidgetFixture.h"
+
+#include "app/init.h"
+#include "app/util/Effects.h"
+#include "core/AnimationManager.h"
+#include "core/HostBindings.h"
+#include "core/NativeCore.h"
+#include "host/FileUtils.h"
+#include "host/Sprite.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+#include <fstream>
+
+using utiltest::UtilWidgetFixture;
+
+namespace {
+
+// Effect resources in a temporary folder, played by the host's frame action as the client runs them.
+struct UpdateEffect : UtilWidgetFixture {
+    UpdateEffect() {
+        core::resetAll();
+        host::FileUtils::getInstance().setSearchPaths({dir.path()});
+        core::AnimationManager::getInstance().setRunner([](const host::NodePtr& n, const core::AnimationPtr& a) {
+            if (auto action = core::animationAction(a))
+                n->runAction(action);
+        });
+        atlas(AVATAR_RES::EFFECT, 100, "a");
+        atlas(AVATAR_RES::EFFECT, 200, "b");
+        atlas(AVATAR_RES::WING, 7, "w");
+        parent = host::Sprite::create();
+        scene->addChild(parent);
+        fx = util::addEffect(parent, "fx", std::nullopt, 100);
+    }
+    ~UpdateEffect() override {
+        core::resetAll();
+        host::FileUtils::getInstance().reset();
+    }
+
+    // Two frames, "<prefix>_00" and "<prefix>_01".
+    void atlas(int group, int id, const std::string& prefix) {
+        std::filesystem::path p = std::filesystem::path(dir.path()) / "anim" / std::to_string(group);
+        std::filesystem::create_directories(p);
+        std::ofstream(p / (std::to_string(id) + ".atlas"))
+            << "frame " << prefix << "_00 0 0 8 8\nframe " << prefix << "_01 8 0 8 8\n";
+    }
+    // The animation the node was last given, as (group, id), or (0, 0).
+    static std::pair<int, int> playing(const host::NodePtr& n) {
+        auto a = n->getUser<core::AnimationPtr>("animation");
+        return a && *a ? std::pair{(*a)->group, (*a)->id} : std::pair{0, 0};
+    }
+    // The frames the sprite shows over two passes of a two-frame loop (8 frames each), read
+    // half-way through each frame.
+    std::vector<std::string> shown() {
+        std::vector<std::string> out;
+        for (int i = 0; i < 4; ++i) {
+            frames(4);
+            out.push_back(fx->getPictureName());
+            frames(4);
+        }
+        return out;
+    }
+
+    testsupport::TempDir dir;
+    host::SpritePtr parent, fx;
+};
+
+TEST_F(UpdateEffect, AnotherIdReplacesTheLoopAndNothingElseChangesIt) {
+    ASSERT_TRUE(fx);
+    ASSERT_EQ(playing(fx), (std::pair{AVATAR_RES::EFFECT, 100}));
+    struct Case {
+        const char* what;
+        const char* name;
+        int id, group;
+        std::pair<int, int> after;
+        std::vector<std::string> frames;
+    } cases[] = {
+        {"no child of that name",
+         "other",
+         200,
+         AVATAR_RES::EFFECT,
+         {AVATAR_RES::EFFECT, 100},
+         {"a_00", "a_01", "a_00", "a_01"}},
+        {"id 0", "fx", 0, AVATAR_RES::EFFECT, {AVATAR_RES::EFFECT, 100}, {"a_00", "a_01", "a_00", "a_01"}},
+        // A seat without a wing asks for a negative id.
+        {"negative id", "fx", -19001, AVATAR_RES::WING, {AVATAR_RES::EFFECT, 100}, {"a_00", "a_01", "a_00", "a_01"}},
+        {"id not in that group",
+         "fx",
+         7,
+         AVATAR_RES::EFFECT,
+         {AVATAR_RES::EFFECT, 100},
+         {"a_00", "a_01", "a_00", "a_01"}},
+        {"a second id", "fx", 200, AVATAR_RES::EFFECT, {AVATAR_RES::EFFECT, 200}, {"b_00", "b_01", "b_00", "b_01"}},
+        {"another group", "fx", 7, AVATAR_RES::WING, {AVATAR_RES::WING, 7}, {"w_00", "w_01", "w_00", "w_01"}},
+        {"the same id again", "fx", 7, AVATAR_RES::WING, {AVATAR_RES::WING, 7}, {"w_00", "w_01", "w_00", "w_01"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        util::updateEffect(parent, c.name, c.id, c.group);
+        EXPECT_EQ(parent->getChildrenCount(), 1u);
+        EXPECT_EQ(parent->getChildByName("fx"), fx);
+        EXPECT_EQ(playing(fx), c.after);
+        // One loop at a time: a leftover loop would show its frames between the new ones.
+        EXPECT_EQ(fx->getNumberOfRunningActions(), 1u);
+        EXPECT_EQ(shown(), c.frames);
+    }
+}
+
+TEST_F(UpdateEffect, ReleasedOrMissingNodesAreLeftAlone) {
+    util::updateEffect(nullptr, "fx", 200, AVATAR_RES::EFFECT);
+    util::updateEffect(parent, "", 200, AVATAR_RES::EFFECT);
+    EXPECT_EQ(playing(fx), (std::pair{AVATAR_RES::EFFECT, 100}));
+    fx->removeFromParent(true);
+    util::updateEffect(parent, "fx", 200, AVATAR_RES::EFFECT);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    parent->removeFromParent(true);
+    util::updateEffect(parent, "fx", 200, AVATAR_RES::EFFECT);
+    EXPECT_TRUE(parent->isReleased());
+}
+
+} // namespace
