@@ -1,0 +1,15 @@
+// Help controls: while a finger rests on the control, the alert layer's tips box lists its
+// rich-text lines; lifting the finger, anywhere, or a cancelled touch closes every alert box.
+#pragma once
+#include "host/Widget.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using HoldLines = std::function<std::vector<std::string>()>;
+
+// Makes the widget touchable and replaces its touch listener.
+void bindHoldTips(const host::WidgetPtr& widget, std::vector<std::string> lines);
+// The lines are read at each press; the reader stays on the widget, so it must not hold the widget.
+void bindHoldTips(const host::WidgetPtr& widget, HoldLines lines);

@@ -1,0 +1,49 @@
+#include "app/panels/LabelCountdown.h"
+
+#include "app/util/Format.h"
+#include "host/Action.h"
+
+#include <algorithm>
+#include <utility>
+
+void LabelCountdown::start(const host::NodePtr& label, int64_t seconds, Tick tick, End end) {
+    if (host::Node::isNull(label))
+        return;
+    label->stopAllActionsByTag(kTag);
+    if (seconds <= 0) {
+        if (end)
+            end(*label);
+        return;
+    }
+    if (tick)
+        tick(*label, seconds);
+    auto left = util::remedyCount(static_cast<double>(seconds));
+    auto step = host::CallFuncN::create([seconds, left, tick = std::move(tick), end = std::move(end)](host::Node* n) {
+        if (host::Node::isNull(n))
+            return;
+        // A device clock set back never counts above the start.
+        const int64_t now = std::min(seconds, left());
+        if (now > 0) {
+            if (tick)
+                tick(*n, now);
+            return;
+        }
+        // Stopped before end runs, so an end that starts a new countdown on the label keeps it.
+        auto finish = end;
+        n->stopAllActionsByTag(kTag);
+        if (finish)
+            finish(*n);
+    });
+    auto loop = host::RepeatForever::create(host::Sequence::create({host::DelayTime::create(1), step}));
+    loop->setTag(kTag);
+    label->runAction(loop);
+}
+
+void LabelCountdown::stop(const host::NodePtr& label) {
+    if (!host::Node::isNull(label))
+        label->stopAllActionsByTag(kTag);
+}
+
+bool LabelCountdown::running(const host::NodePtr& label) {
+    return !host::Node::isNull(label) && label->getActionByTag(kTag) != nullptr;
+}
