@@ -94,6 +94,8 @@ void MainRoleObject::reload() {
     m_aimGhostID = 0;
     m_lastStep.reset();
     m_isfind = true;
+    m_SJtimeok = 0;
+    m_ZLtimeok = 0;
     m_lastPickAll.reset();
 }
 

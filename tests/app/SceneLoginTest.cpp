@@ -2,10 +2,12 @@
 // callbacks, music), the screen from its layout, the account box, the announcement file, and the
 // hand-over through the notice scene.
 #include "BridgeTestUtil.h"
+#include "app/Const.h"
 #include "app/GameEvent.h"
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
 #include "app/PlayAudio.h"
+#include "app/SharedDefs.h"
 #include "app/config/ItemConfig.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/api.h"
@@ -39,6 +41,7 @@ protected:
         core::bindHost();
         SceneLogin::resetModule();
         zuvekinit::reset();
+        forgetLoadedOnce();
         zuvekscenes::clear();
         loginkeys::uninstall();
         game::hooks.mainRoleInitVar = [this] { steps.push_back("initVar ran"); };
@@ -55,6 +58,9 @@ protected:
         zuvekscenes::clear();
         SceneLogin::resetModule();
         SceneLogin::links = {};
+        // The module's first load took the start-up visible area into the layout constants.
+        shareddefs::reset();
+        Const::load({0, 0, Const::WIN_WIDTH, Const::WIN_HEIGHT});
         host::Director::getInstance().reset();
         NetClient.reload();
         GameEvent::reset();

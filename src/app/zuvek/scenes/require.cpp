@@ -213,3 +213,7 @@ void runReloadList(const std::function<void(std::string_view)>& onStep) {
     if (game::hooks.mainRoleInitVar)
         game::hooks.mainRoleInitVar();
 }
+
+void forgetLoadedOnce() {
+    g_kuaFuLoaded = false;
+}

@@ -24,3 +24,5 @@ bool reload(std::string_view moduleName);
 // Runs the whole list, then MainRole.initVar(). `onStep` (tests) hears each module's name as its
 // reset runs, and "MainRole.initVar" last.
 void runReloadList(const std::function<void(std::string_view)>& onStep = {});
+// Forgets that a run of the list loaded the cross-server module, which it loads once (tests).
+void forgetLoadedOnce();
