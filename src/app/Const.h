@@ -667,6 +667,7 @@ inline constexpr std::size_t paramGhosts = 1024;         // ghosts with server p
 inline constexpr std::size_t paramBytes = 1u << 20;      // bytes of mParam
 inline constexpr std::size_t screenClones = 200;         // widgets a screen clones, one per pushed entry
 inline constexpr std::size_t screenHeldPushes = 16;      // pushes a screen holds until its view exists
+inline constexpr std::size_t screenHeldBytes = 8u << 20; // bytes of the pushes one screen holds
 } // namespace CAP
 
 namespace SOUND {

@@ -107,6 +107,7 @@ TEST_F(ScriptPanelScreen, PushesReachTheHandlerOfTheirCmdOnlyWhenTheyAreTheScree
 TEST_F(ScriptPanelScreen, PushesBeforeTheViewWaitInOrderUntilTheOpeningAndTheSeventeenthIsDropped) {
     open("test_script", nlohmann::json::object(), false);
     ASSERT_TRUE(probe());
+    push("ScriptProbe", "{\"cmd\":"); // no JSON: takes no place
     for (int n = 1; n <= 17; ++n)
         push("ScriptProbe", nlohmann::json{{"cmd", "a"}, {"n", n}});
     push("Other", nlohmann::json{{"cmd", "a"}, {"n", 99}}); // not held: not the screen's
@@ -124,6 +125,18 @@ TEST_F(ScriptPanelScreen, PushesBeforeTheViewWaitInOrderUntilTheOpeningAndTheSev
     seen.order.clear();
     open("test_script");
     EXPECT_EQ(seen.order, std::vector<std::string>{"open"});
+}
+
+TEST_F(ScriptPanelScreen, HeldPushesTogetherStayUnderTheByteCap) {
+    open("test_script", nlohmann::json::object(), false);
+    const std::string big(ScriptPanel::kHeldBytes / 2, 'x');
+    for (int n = 1; n <= 3; ++n)
+        push("ScriptProbe", nlohmann::json{{"cmd", "a"}, {"n", std::to_string(n) + big}});
+    push("ScriptProbe", nlohmann::json{{"cmd", "a"}, {"n", 4}}); // small enough for what is left
+    completeAtlas("test_script");
+    ASSERT_EQ(seen.order.size(), 3u);
+    EXPECT_EQ(seen.order[1].substr(0, 3), "a:1");
+    EXPECT_EQ(seen.order[2], "a:4");
 }
 
 TEST_F(ScriptPanelScreen, AHeldPushThatClosesTheScreenEndsTheReplay) {

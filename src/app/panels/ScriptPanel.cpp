@@ -43,10 +43,12 @@ void ScriptPanel::onPanelOpen(const NotifyEvent& record) {
     // A handler may close the screen, so the loop runs on its own copy and stops once it is closed.
     auto held = std::move(m_held);
     m_held.clear();
-    for (const auto& [type, body] : held) {
+    m_heldBytes = 0;
+    for (const auto& [type, data] : held) {
         if (host::Node::isNull(holder()))
             return; // closed by its own opening or by an earlier push
-        dispatch(type, body);
+        if (auto body = util::decode(data))
+            dispatch(type, *body);
     }
 }
 
@@ -57,23 +59,28 @@ bool ScriptPanel::takes(const std::string& type) const {
 void ScriptPanel::onPushPanelData(const std::string& type, const std::string& data) {
     if (!takes(type))
         return;
-    auto body = util::decode(data);
-    if (!body)
-        return;
     if (m_open) {
-        dispatch(type, *body);
+        if (auto body = util::decode(data))
+            dispatch(type, *body);
         return;
     }
-    if (m_held.size() >= kHeldPushes) {
+    // Held as text, which bounds what a hostile server can park here; text that is no JSON at all
+    // takes no place.
+    if (!nlohmann::json::accept(data))
+        return;
+    if (m_held.size() >= kHeldPushes || m_heldBytes + data.size() > kHeldBytes) {
         m_capLog.dropped(m_channel.module + " pushes before opening", 1);
         return;
     }
-    m_held.emplace_back(type, std::move(*body));
+    m_heldBytes += data.size();
+    m_held.emplace_back(type, data);
 }
 
 void ScriptPanel::dispatch(const std::string& type, const nlohmann::json& body) {
+    // Called from a copy: a handler may replace its own entry.
     if (auto whole = m_bodyHandlers.find(type); whole != m_bodyHandlers.end()) {
-        whole->second(body);
+        Handler h = whole->second;
+        h(body);
         return;
     }
     if (!body.is_object())
@@ -82,8 +89,10 @@ void ScriptPanel::dispatch(const std::string& type, const nlohmann::json& body) 
     if (cmd == body.end() || !cmd->is_string())
         return;
     auto handler = m_handlers.find(cmd->get_ref<const std::string&>());
-    if (handler != m_handlers.end())
-        handler->second(body);
+    if (handler != m_handlers.end()) {
+        Handler h = handler->second;
+        h(body);
+    }
 }
 
 void ScriptPanel::on(const std::string& cmd, Handler handler) {

@@ -35,8 +35,9 @@ public:
     using Handler = std::function<void(const nlohmann::json& body)>;
     using CellFill = std::function<void(host::Widget& cell, int64_t row)>;
 
-    // Pushes held until the screen has opened; later ones are dropped.
+    // Pushes held until the screen has opened, and their text; later ones are dropped.
     static constexpr std::size_t kHeldPushes = Const::CAP::screenHeldPushes;
+    static constexpr std::size_t kHeldBytes = Const::CAP::screenHeldBytes;
 
     explicit ScriptPanel(Channel channel);
 
@@ -115,7 +116,8 @@ private:
     std::map<std::string, Handler, std::less<>> m_handlers;
     std::map<std::string, Handler, std::less<>> m_bodyHandlers;
     bool m_open = false;
-    std::vector<std::pair<std::string, nlohmann::json>> m_held;
+    std::vector<std::pair<std::string, std::string>> m_held;
+    std::size_t m_heldBytes = 0;
     host::WidgetPtr m_view;
     util::CapLog m_capLog;
 };
