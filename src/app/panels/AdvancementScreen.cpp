@@ -1,6 +1,6 @@
 #include "app/panels/AdvancementScreen.h"
 
-AdvancementScreen::AdvancementScreen(std::string module, std::string layout)
+AdvancementScreen::AdvancementScreen(const std::string& module, std::string layout)
     : ScriptPanel({module, "gui." + module + ".onPanelData", {}}), m_layout(std::move(layout)) {
     on("fresh", [this](const nlohmann::json& reply) {
         store(reply);

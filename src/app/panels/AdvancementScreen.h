@@ -13,7 +13,7 @@
 class AdvancementScreen : public ScriptPanel {
 public:
     // Requests go to "gui." + module + ".onPanelData"; replies of the module's type are heard.
-    explicit AdvancementScreen(std::string module, std::string layout = "");
+    explicit AdvancementScreen(const std::string& module, std::string layout = "");
 
     host::WidgetPtr initView(const NotifyEvent& record) override;
 
