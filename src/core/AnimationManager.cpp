@@ -81,10 +81,11 @@ AnimationPtr AnimationManager::getActionAnimation(int kind, int resId, int dir, 
     return build(kind, resId, std::to_string(state) + "_" + std::to_string(dir) + "_", param < 1 ? 4 : param * 4);
 }
 
-void AnimationManager::loadAnimationAsync(const host::NodePtr& node, int group, int id, int param, int, int) {
+void AnimationManager::loadAnimationAsync(const host::NodePtr& node, int group, int id, int param, int, int,
+                                          bool loop) {
     if (host::Node::isNull(node))
         return;
-    m_pending.push_back({node, group, id, param, m_frame});
+    m_pending.push_back({node, group, id, param, m_frame, loop});
 }
 
 void AnimationManager::runOn(const host::NodePtr& node, const AnimationPtr& anim) {
@@ -106,6 +107,7 @@ void AnimationManager::frameShown(const Animation& anim, size_t frameIndex, int6
 }
 
 void AnimationManager::removeAllAnimations() {
+    ++m_generation;
     m_cache.clear();
     m_missing.clear();
     auto& frames = SpriteFrameManager::getInstance();
@@ -124,12 +126,19 @@ void AnimationManager::update() {
         auto node = p.node.lock();
         if (host::Node::isNull(node))
             continue;
-        if (auto anim = getAnimation(p.group, p.id, p.param))
+        AnimationPtr anim = getAnimation(p.group, p.id, p.param);
+        if (anim && p.loop) {
+            auto forever = std::make_shared<Animation>(*anim);
+            forever->loops = 0;
+            anim = forever;
+        }
+        if (anim)
             runOn(node, anim);
     }
 }
 
 void AnimationManager::reset() {
+    ++m_generation;
     m_cache.clear();
     m_atlases.clear();
     m_missing.clear();

@@ -51,11 +51,15 @@ public:
     AnimationPtr getAnimation(int group, int id, int param = 4, int extra = 3);
     // The animation of an avatar resource in an action state and facing, or nothing.
     AnimationPtr getActionAnimation(int kind, int resId, int dir, int state, int param = 1);
-    // Loads the animation of (group, id) on a later update and puts it on the node; nothing
-    // happens when the node has been released by then or the resource is missing.
-    void loadAnimationAsync(const host::NodePtr& node, int group, int id, int param = 4, int dir = 0, int extra = 3);
+    // Loads the animation of (group, id) on a later update and puts it on the node, played once or,
+    // with loop, again and again; nothing happens when the node has been released by then or the
+    // resource is missing.
+    void loadAnimationAsync(const host::NodePtr& node, int group, int id, int param = 4, int dir = 0, int extra = 3,
+                            bool loop = false);
     // Forgets every built animation and drops their atlases.
     void removeAllAnimations();
+    // Counts the times the built animations were dropped: a node that shows one asks again after a change.
+    uint64_t getGeneration() const { return m_generation; }
 
     // Puts an animation on a node: the runner plays it (wired by the host's action system); without
     // a runner the node shows its first frame when it can show frames.
@@ -73,6 +77,7 @@ private:
         host::NodeWeak node;
         int group, id, param;
         uint64_t frame;
+        bool loop;
     };
     AnimationPtr build(int group, int id, const std::string& prefix, int param);
     std::map<std::tuple<int, int, std::string, int>, AnimationPtr> m_cache;
@@ -80,6 +85,7 @@ private:
     std::set<std::string> m_missing; // atlases known to be absent, asked again after removeAllAnimations
     std::vector<Pending> m_pending;
     uint64_t m_frame = 0;
+    uint64_t m_generation = 0;
     Runner m_runner;
 };
 

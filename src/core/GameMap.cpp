@@ -3,6 +3,7 @@
 #include "core/ByteArray.h"
 #include "host/FileUtils.h"
 #include "host/Log.h"
+#include "host/Sprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,49 @@ Tile GameMap::pixelToTile(host::Vec2 p) const {
     tx = std::clamp(tx, -1e9, 1e9);
     ty = std::clamp(ty, -1e9, 1e9);
     return {static_cast<int>(tx), static_cast<int>(ty)};
+}
+
+void GameMap::setGroundFile(const std::string& mapFile) {
+    m_groundFile = mapFile;
+    m_groundMissingLogged = false;
+    const size_t cols = (static_cast<size_t>(m_width) * TILE_WIDTH + kGroundPiece - 1) / kGroundPiece;
+    const size_t rows = (static_cast<size_t>(m_height) * TILE_HEIGHT + kGroundPiece - 1) / kGroundPiece;
+    m_groundPieces.assign(cols * rows, 0);
+}
+
+void GameMap::showGround(host::Rect area) {
+    if (m_groundFile.empty() || m_groundPieces.empty())
+        return;
+    const float w = static_cast<float>(m_width) * TILE_WIDTH, h = static_cast<float>(m_height) * TILE_HEIGHT;
+    const int cols = static_cast<int>((static_cast<int64_t>(w) + kGroundPiece - 1) / kGroundPiece);
+    const int rows = static_cast<int>(m_groundPieces.size() / static_cast<size_t>(cols));
+    // Pieces count rows from the map's top edge, pixels upwards from its bottom edge.
+    auto clampTo = [](float v, int hi) { return std::clamp(static_cast<int>(std::floor(v)), 0, hi); };
+    if (!(area.size.width >= 0) || !(area.size.height >= 0))
+        return;
+    const int c0 = clampTo(area.minX() / kGroundPiece, cols - 1), c1 = clampTo(area.maxX() / kGroundPiece, cols - 1);
+    const int r0 = clampTo((h - area.maxY()) / kGroundPiece, rows - 1);
+    const int r1 = clampTo((h - area.minY()) / kGroundPiece, rows - 1);
+    auto& files = host::FileUtils::getInstance();
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            uint8_t& asked = m_groundPieces[static_cast<size_t>(r) * cols + c];
+            if (asked)
+                continue;
+            asked = 1;
+            const std::string path = "map/" + m_groundFile + "/" + m_groundFile + "_r" + std::to_string(r + 1) + "_c" +
+                                     std::to_string(c + 1) + ".jpg";
+            if (!files.isFileExist(path)) {
+                if (!m_groundMissingLogged)
+                    host::log("map: no ground picture " + path);
+                m_groundMissingLogged = true;
+                continue;
+            }
+            auto piece = host::Sprite::create(path);
+            piece->setAnchorPoint({0, 1});
+            piece->setPosition(static_cast<float>(c) * kGroundPiece, h - static_cast<float>(r) * kGroundPiece);
+            m_dest->addChild(piece, -1);
+        }
 }
 
 void GameMap::addNpcMark(const MapNpcMark& mark) {

@@ -94,6 +94,17 @@ public:
 
     const std::vector<uint8_t>& blockGrid() const { return m_block; }
 
+    // The ground: pictures "map/<file>/<file>_r<row>_c<col>.jpg" of kGroundPiece pixels square, row 1
+    // and column 1 at the map's top-left, drawn in the destination layer under the actors. Only
+    // the pieces that a shown area touches are made, once each; a missing piece draws nothing,
+    // with one log line per map file.
+    static constexpr int kGroundPiece = 256;
+    void setGroundFile(const std::string& mapFile);
+    const std::string& getGroundFile() const { return m_groundFile; }
+    // Makes the ground pieces under an area of map pixels that are not made yet.
+    void showGround(host::Rect mapArea);
+    size_t groundPieceCount() const { return m_groundPieces.size(); }
+
     // NPC marks, at most one per NPC name (a later mark replaces it), at most kMaxMarks.
     void addNpcMark(const MapNpcMark& mark);
     const std::vector<MapNpcMark>& getNpcMarks() const { return m_npcMarks; }
@@ -110,6 +121,9 @@ private:
     std::vector<MapNpcMark> m_npcMarks;
     std::vector<MapExit> m_exits;
     host::NodePtr m_root, m_dest, m_alive;
+    std::string m_groundFile;
+    std::vector<uint8_t> m_groundPieces; // per piece: 0 not asked yet, 1 asked
+    bool m_groundMissingLogged = false;
 };
 
 } // namespace core

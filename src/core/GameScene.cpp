@@ -6,6 +6,7 @@
 #include "core/NativeNetClient.h"
 #include "core/ScriptEvents.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace core {
@@ -71,6 +72,12 @@ void GameScene::refreshMap() {
     const host::Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
     const host::Vec2 at = convertToNodeSpace(me->getSprite()->convertToWorldSpace({0, 0}));
     root->setPosition(root->getPosition() + (centre - at));
+    // The ground under the screen, with a piece to spare around it for the next steps.
+    const host::Vec2 a = map->screenToMap(convertToWorldSpace({0, 0}));
+    const host::Vec2 b = map->screenToMap(convertToWorldSpace({getContentSize().width, getContentSize().height}));
+    const float margin = GameMap::kGroundPiece;
+    map->showGround({std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin, std::abs(b.x - a.x) + 2 * margin,
+                     std::abs(b.y - a.y) + 2 * margin});
 }
 
 } // namespace core

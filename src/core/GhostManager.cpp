@@ -49,6 +49,7 @@ PixesGhostPtr GhostManager::attach(const NetGhostPtr& ghost) {
     if (auto map = NativeNetClient::getInstance().getMap())
         map->getActorLayer()->addChild(g->getSprite(), ghost->getY());
     g->placeAtTile(ghost->getX(), ghost->getY());
+    g->refreshFigure();
     g->refreshVisibility();
     g->decoratePlate();
     return g;
@@ -171,14 +172,14 @@ bool GhostManager::hitActor(const PixesGhost& g, host::Vec2 screenPoint) const {
     if (host::Node::isNull(sprite) || !sprite->isVisibleInTree() || g.isHideFigure() || isHiddenBySwitches(g))
         return false;
     host::Vec2 p = sprite->convertToNodeSpace(screenPoint);
-    host::Size s = sprite->getContentSize();
-    if (p.x < 0 || p.y < 0 || p.x > s.width || p.y > s.height)
+    const host::Rect box = PixesGhost::figureBox();
+    if (!box.containsPoint(p))
         return false;
     auto& se = ScriptEvents::getInstance();
     const int64_t cloth = g.getNetGhost()->attrInt(attr::cloth);
     if (se.hasFunction(fn::check_touch_pos) && toBool(se.call(fn::check_touch_pos, {int64_t(g.getType()), cloth}))) {
         // Shape-accurate touch: the point in the picture's own pixels, y from the top.
-        return toBool(se.call(fn::handleTouchPixels, {cloth, double(p.x), double(s.height - p.y)}));
+        return toBool(se.call(fn::handleTouchPixels, {cloth, double(p.x - box.minX()), double(box.maxY() - p.y)}));
     }
     return true;
 }
@@ -256,6 +257,10 @@ void GhostManager::update(float dt) {
     for (auto& g : list)
         g->update(dt);
     std::erase_if(m_updating, [](const auto& entry) { return !entry.second->needsUpdate(); });
+    // Looks, states and facings change through many paths (steps, strikes, server pushes): each
+    // figure compares its own and redraws only on a change.
+    for (auto& [id, g] : m_ghosts)
+        g->refreshFigure();
     if (m_reliveLabel) {
         if (host::Node::isNull(m_reliveLabel)) {
             m_reliveLabel.reset();

@@ -119,6 +119,7 @@ bool NativeConsumer::mapEnter() {
     auto map = nc.switchMap(mapId, w, h, clampTile(x, w), clampTile(y, h), dir);
     if (file)
         map->setBlockGrid(file->blocks);
+    map->setGroundFile(file ? mapFile : std::string());
     map->setSwitch(kSwitchWanderFight, wanderFight > 0 ? 1 : 0);
     return true;
 }

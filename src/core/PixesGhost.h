@@ -2,10 +2,15 @@
 // network attributes (through its NetGhost), its avatar attributes, its sprite with the name
 // plate, dress layers and named effects, and its hide switches.
 //
-// Node layout under the sprite (the sprite sits at the ghost's tile corner in the actor layer):
-//   "dress0".."dress2"  cloth, weapon and wing layers; "shadow"; the name plate "mNamePlate" at
-//   (33, 88); named effects as children named after the effect. An item on the ground has the
-//   drop sprite layout instead: children "icon" and "name".
+// Node layout under the sprite. The sprite's origin is its position, the top-left corner of the
+// ghost's tile in the actor layer, so an offset (33, -22) is the tile's centre, where the figure
+// stands:
+//   "dress0".."dress2"  cloth, weapon and wing sprites at the feet, playing the action animation
+//   of the ghost's look in its state and facing; "mBody", the drawn stand-in figure shown while the
+//   cloth has no animation; "shadow"; the name plate "mNamePlate" at (33, 88) (a player's plate
+//   hangs under "mHead", a node at the top of the figure, so its plate offsets count from there);
+//   named effects as children named after the effect. An item on the ground has the drop sprite
+//   layout instead: children "mBody" (a mark on the ground), "icon" and "name".
 #pragma once
 #include "core/NetGhost.h"
 #include "host/Node.h"
@@ -28,6 +33,22 @@ inline constexpr int STATE_IDLE = 0, STATE_WALK = 1, STATE_RUN = 2, STATE_ATTACK
                      STATE_MIDLE = 10, STATE_MWALK = 11, STATE_MRUN = 12;
 
 inline constexpr int kDressLayers = 3;
+
+// Resource groups of the looks the figure plays (the client's avatar resource groups): the
+// animation of (group, look id) holds the frames "<state>_<dir>_..." of every action and facing.
+namespace figure {
+inline constexpr int CLOTH = 1, WING = 2, MONSTER = 3, NPC = 4, WEAPON = 5;
+} // namespace figure
+
+// Where the figure stands, from the sprite's origin: the tile's centre.
+inline constexpr float kFeetX = 33, kFeetY = -22;
+// The height of the player's plate holder "mHead" above the sprite's origin.
+inline constexpr float kHeadY = 100;
+// The point of an action frame that stands on the feet (share of the frame from its bottom-left):
+// frames are 96 by 112 with the feet at the middle, 12 pixels above the bottom edge.
+inline constexpr float kFrameFootX = 0.5f, kFrameFootY = 12.f / 112.f;
+// Tag of the action that plays the figure's animation on a dress layer.
+inline constexpr int kFigureActionTag = 0x4647;
 
 class PixesGhost : public std::enable_shared_from_this<PixesGhost> {
 public:
@@ -92,6 +113,19 @@ public:
     // Applies the manager's global hide switches to this actor.
     void refreshVisibility();
 
+    // The box that takes touches, in the sprite's own space: one tile wide, from the bottom edge of
+    // the ghost's tile to 110 pixels above it.
+    static host::Rect figureBox();
+
+    // Puts the look's animation for the current state and facing on the dress layers when the
+    // look, state or facing changed since the last call (the ghost manager calls it every frame).
+    // A cloth without an animation shows the drawn stand-in figure instead, so every actor has a
+    // body before its art exists.
+    void refreshFigure();
+    // The stand-in figure node ("mBody"); it draws while isStandIn() holds.
+    host::NodePtr getBodySprite() const;
+    bool isStandIn() const { return m_standIn; }
+
 protected:
     NetGhostPtr m_ghost;
     std::array<int64_t, avatar::count> m_pattr{};
@@ -100,10 +134,17 @@ protected:
     std::map<std::string, host::NodePtr> m_effects;
     std::map<int, int64_t> m_throttle;
     float m_actionLeft = 0;
+    host::NodePtr m_plate;
+    // The look, state, facing and animation generation the dress layers show; refreshFigure()
+    // compares against it.
+    std::array<int64_t, 7> m_figureKey{};
+    bool m_figureShown = false, m_standIn = true;
 
     friend class GhostManager;
     void buildNodes();
     void decoratePlate();
+    void drawStandIn(int state, int dir);
+    bool showLayer(int layer, int group, int64_t resId, int state, int dir);
 };
 
 using PixesGhostPtr = std::shared_ptr<PixesGhost>;

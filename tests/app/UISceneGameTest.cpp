@@ -20,6 +20,8 @@
 #include "host/ImageView.h"
 #include "host/KeyValueStore.h"
 #include "host/Layer.h"
+#include "host/Log.h"
+#include "host/Text.h"
 #include "support/GamePeer.h"
 #include "support/Polling.h"
 
@@ -39,6 +41,20 @@ uint16_t messageId(const core::ByteArray& m) {
     core::ByteArray c(m.bytes());
     return c.readUShort();
 }
+
+// The log lines of a test, given back to the earlier sink when it ends.
+struct SceneGameLogCapture {
+    std::vector<std::string> lines;
+    host::LogSink old;
+    SceneGameLogCapture() : old(host::setLogSink([this](std::string_view l) { lines.emplace_back(l); })) {}
+    ~SceneGameLogCapture() { host::setLogSink(old); }
+    SceneGameLogCapture(const SceneGameLogCapture&) = delete;
+    SceneGameLogCapture& operator=(const SceneGameLogCapture&) = delete;
+    size_t count(const std::string& text) const {
+        return size_t(std::count_if(lines.begin(), lines.end(),
+                                    [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+    }
+};
 
 class SceneGame : public GameEventFixture {
 protected:
@@ -266,6 +282,61 @@ TEST_F(SceneGameLoopback, ASocketOpeningAtTheThirdTryEndsTheTries) {
     EXPECT_EQ(waitingScenes, 1);
     EXPECT_EQ(logins, 0);
     EXPECT_EQ(home.connectionCount(), connections);
+}
+
+TEST_F(SceneGameLoopback, TheOverlaySaysWhatHappenedAndEachTryIsCountedThereAndLogged) {
+    SceneGameLogCapture log;
+    auto scene = enter();
+    game::serverIP = "127.0.0.1";
+    game::serverPort = testsupport::GamePeer::unusedPort();
+    const std::string addr = "127.0.0.1:" + std::to_string(game::serverPort);
+    UISceneGame.onSocketError();
+    frames(1);
+    auto text = std::dynamic_pointer_cast<host::Text>(scene->getChildByName("waitLayer")->getChildByName("waitText"));
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(log.count("reconnect: the connection to the game server is lost"), 1u);
+    for (int n = 1; n <= 6; ++n) {
+        EXPECT_EQ(text->getString(), "与服务器的连接已断开,正在重新连接(" + std::to_string(n) + "/6)") << n;
+        EXPECT_EQ(log.count("reconnect: attempt " + std::to_string(n) + " of 6 to " + addr), 1u) << n;
+        run(4.8);
+        EXPECT_EQ(log.count("reconnect: attempt " + std::to_string(n + 1) + " "), 0u) << "not before its time";
+        EXPECT_EQ(log.count("reconnect: no answer"), 0u) << n;
+        run(0.2);
+        frames(1);
+    }
+    EXPECT_EQ(log.count("reconnect: attempt "), 6u);
+    EXPECT_EQ(log.count("reconnect: no answer after 6 attempts; back to the login"), 1u);
+    EXPECT_EQ(logins, 1);
+}
+
+TEST_F(SceneGameLoopback, ARaisedOverlayCountsAgainFromTheFirstTryAndTheOpenedSocketIsLogged) {
+    SceneGameLogCapture log;
+    zuvekscenes::define("waiting", [](const std::vector<std::any>&) { return host::Scene::create(); });
+    auto scene = enter();
+    game::serverIP = "127.0.0.1";
+    game::serverPort = testsupport::GamePeer::unusedPort();
+    UISceneGame.onSocketError();
+    run(10.5); // three tries
+    auto layer = scene->getChildByName("waitLayer");
+    auto text = std::dynamic_pointer_cast<host::Text>(layer->getChildByName("waitText"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->getString(), "与服务器的连接已断开,正在重新连接(3/6)");
+    UISceneGame.onSocketError();
+    EXPECT_EQ(text->getString(), "与服务器的连接已断开,正在重新连接(1/6)");
+    size_t texts = 0;
+    for (const auto& c : layer->getChildren())
+        texts += c->getName() == "waitText";
+    EXPECT_EQ(texts, 1u) << "found again, not made twice";
+    EXPECT_EQ(log.count("reconnect: connected again"), 0u);
+
+    testsupport::GamePeer home;
+    game::serverPort = home.port();
+    run(5.0);
+    ASSERT_TRUE(testsupport::pollUntil(sockets, [&] {
+        frames(1);
+        return log.count("reconnect: connected again") == 1;
+    }));
 }
 
 // ---------------------------------------------------------------- entry, exit and the chain

@@ -30,6 +30,7 @@
 #include "host/ImageView.h"
 #include "host/Layer.h"
 #include "host/Log.h"
+#include "host/Text.h"
 
 #include <cmath>
 
@@ -40,6 +41,14 @@ using core::Args;
 
 void pushScript(const std::string& path, const nlohmann::json& payload) {
     NetClient.PushScriptTable(path, util::encode(payload));
+}
+
+constexpr int kSceneGameReconnectTries = 6;
+
+// The overlay's line under the spinner: what happened and which try runs.
+std::string sceneGameReconnectText(int attempt) {
+    return "与服务器的连接已断开,正在重新连接(" + std::to_string(attempt) + "/" +
+           std::to_string(kSceneGameReconnectTries) + ")";
 }
 
 } // namespace
@@ -432,6 +441,7 @@ void UISceneGameObject::game_scene_update(double dt) {
     ++game::session.ClockTick;
     if (mainRole.update)
         mainRole.update();
+    syncDamageLayer();
     if (++m_st.tick < 10)
         return;
     m_st.tick = 0;
@@ -479,6 +489,14 @@ host::NodePtr UISceneGameObject::overlay() {
         turn->setTag(kSpinTag);
         spin->runAction(turn);
     }
+    // A waiting player reads what happened, not only a turning picture.
+    if (host::Node::isNull(layer->getChildByName("waitText"))) {
+        auto text = host::Text::create(sceneGameReconnectText(1), "", 22);
+        text->setName("waitText");
+        text->setTextColor({255, 255, 255, 255});
+        text->setPosition(screenSize().width / 2, screenSize().height / 2 - 70);
+        layer->addChild(text, 1);
+    }
     return layer;
 }
 
@@ -492,21 +510,35 @@ void UISceneGameObject::onSocketError(const NotifyEvent* event) {
     layer->stopAllActions();
     m_st.scene->stopAllActions();
     NetClient.socket().stopSocket();
-    auto attempt = [] {
+    host::logError("reconnect: the connection to the game server is lost");
+    std::weak_ptr<host::Text> text = std::dynamic_pointer_cast<host::Text>(layer->getChildByName("waitText"));
+    if (auto t = text.lock())
+        t->setString(sceneGameReconnectText(1));
+    auto attempt = [text](int n) {
+        if (auto t = text.lock(); !host::Node::isNull(t))
+            t->setString(sceneGameReconnectText(n));
         NetClient.disconnect(true);
         // The cross-server address while a transfer is held, else home.
         auto kuafu = game::hooks.kuaFuAddress ? game::hooks.kuaFuAddress() : std::nullopt;
+        const std::string& addr = kuafu ? kuafu->first : game::serverIP;
+        const int port = kuafu ? kuafu->second : game::serverPort;
+        host::log("reconnect: attempt " + std::to_string(n) + " of " + std::to_string(kSceneGameReconnectTries) +
+                  " to " + addr + ":" + std::to_string(port));
         if (kuafu)
             NetClient.connect(kuafu->first, kuafu->second, CONNECT_TYPES::KUAFU);
         else
             NetClient.connect(game::serverIP, game::serverPort, CONNECT_TYPES::BACK);
     };
     std::vector<host::ActionPtr> steps;
-    for (int i = 0; i < 6; ++i) {
-        steps.push_back(host::CallFunc::create(attempt));
+    for (int i = 1; i <= kSceneGameReconnectTries; ++i) {
+        steps.push_back(host::CallFunc::create([attempt, i] { attempt(i); }));
         steps.push_back(host::DelayTime::create(5.0));
     }
-    steps.push_back(host::CallFunc::create([] { game::ExitToRelogin(); }));
+    steps.push_back(host::CallFunc::create([] {
+        host::logError("reconnect: no answer after " + std::to_string(kSceneGameReconnectTries) +
+                       " attempts; back to the login");
+        game::ExitToRelogin();
+    }));
     layer->runAction(host::Sequence::create(std::move(steps)));
 }
 
@@ -514,6 +546,8 @@ void UISceneGameObject::onConnect(const NotifyEvent* event) {
     (void)event;
     if (!host::Node::isNull(m_st.scene)) {
         host::NodePtr layer = m_st.scene->getChildByName("waitLayer");
+        if (!host::Node::isNull(layer) && layer->isVisible())
+            host::log("reconnect: connected again");
         if (!host::Node::isNull(layer)) {
             layer->setVisible(false);
             layer->stopAllActions();

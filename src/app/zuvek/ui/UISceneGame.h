@@ -229,6 +229,13 @@ public:
     static double floatDelay(double delay);
 
     void show_hp_mp_change(int64_t id, int64_t hp, int64_t mp, double delay, int64_t kind);
+    // Damage numbers float in a layer of the scene above the HUD parts and below the screens; it
+    // follows the map's camera and zoom, so a number stays over its actor. Without a running game
+    // scene over the actor's map the numbers go to the actor's own layer.
+    static constexpr int kDamageLayerZ = 20;
+    static constexpr const char* kDamageLayerName = "damage_layer";
+    // Lays the damage layer over the current map's actor layer; the frame loop calls it.
+    void syncDamageLayer();
     void handleBuffGotAnimation(const NotifyEvent* event);
     void handleTaskFly(const NotifyEvent* event);
     void onShakeScene(const NotifyEvent* event = nullptr);
@@ -250,6 +257,9 @@ private:
     void loadEffects();
     void unloadEffects();
     host::NodePtr overlay();
+    // The damage layer over the actor layer of an actor's sprite, made on first use; nothing when
+    // the sprite is not on the current map of the running game scene.
+    host::NodePtr damageLayerFor(const host::NodePtr& sprite);
     State m_st;
 };
 

@@ -10,13 +10,18 @@
 #include "app/util/Encoding.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/ui/UISceneGame.h"
+#include "core/AnimationManager.h"
 #include "core/GhostManager.h"
 #include "core/MainAvatar.h"
 #include "core/NativeNetClient.h"
+#include "host/DrawNode.h"
 #include "host/ImageView.h"
 #include "host/Text.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
 
 namespace {
 
@@ -41,6 +46,30 @@ void setChildVisible(const host::NodePtr& parent, const char* name, bool visible
 
 constexpr const char* kRing = "selected";
 constexpr int kRingEffect = 1140007;
+
+// The core draws the looks of these groups on its figures.
+static_assert(core::figure::CLOTH == AVATAR_RES::CLOTH && core::figure::WING == AVATAR_RES::WING &&
+              core::figure::MONSTER == AVATAR_RES::MONSTER && core::figure::NPC == AVATAR_RES::NPC &&
+              core::figure::WEAPON == AVATAR_RES::WEAPON);
+
+// Without the ring's art the target still shows: a drawn ring on the ground under the feet.
+void sceneActorsDrawRing(const std::shared_ptr<core::PixesGhost>& g) {
+    host::NodePtr ring = g->getSprite()->getChildByName(kRing);
+    if (host::Node::isNull(ring) || core::AnimationManager::getInstance().getAnimation(AVATAR_RES::EFFECT, kRingEffect))
+        return;
+    auto draw = host::DrawNode::create();
+    std::vector<host::Vec2> outer, inner;
+    for (int i = 0; i < 24; ++i) {
+        const double a = 2 * std::numbers::pi * i / 24;
+        outer.push_back({static_cast<float>(30 * std::cos(a)), static_cast<float>(13 * std::sin(a))});
+        inner.push_back({static_cast<float>(24 * std::cos(a)), static_cast<float>(10 * std::sin(a))});
+    }
+    const host::Color4F colour = g->getType() == Const::GHOST_MONSTER ? host::Color4F{1, 0.3f, 0.2f, 0.95f}
+                                                                      : host::Color4F{1, 0.85f, 0.2f, 0.95f};
+    draw->drawPolygon(outer, {colour.r, colour.g, colour.b, 0.18f}, 2.5f, colour);
+    draw->drawPolygon(inner, {0, 0, 0, 0}, 1.5f, colour);
+    ring->addChild(draw, 0, "ringStandIn");
+}
 
 } // namespace
 
@@ -199,6 +228,7 @@ void UISceneGameObject::select_some_one(int64_t flag, const std::shared_ptr<core
         }
         if ((kind == Const::GHOST_PLAYER || kind == Const::GHOST_MONSTER) && object) {
             object->addEffect(kRing, AVATAR_RES::EFFECT, kRingEffect, -10, {33, -22}, 4);
+            sceneActorsDrawRing(object);
             m_st.selectOth = id;
         }
     }

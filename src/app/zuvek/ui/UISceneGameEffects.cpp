@@ -14,7 +14,9 @@
 #include "app/zuvek/game.h"
 #include "app/zuvek/ui/UISceneGame.h"
 #include "core/CacheManager.h"
+#include "core/GameMap.h"
 #include "core/GhostManager.h"
+#include "core/NativeNetClient.h"
 #include "core/ScriptEvents.h"
 #include "host/Action.h"
 #include "host/Button.h"
@@ -163,7 +165,8 @@ void UISceneGameObject::show_hp_mp_change(int64_t id, int64_t hp, int64_t mp, do
     if (rowIt == table->end())
         return;
     const DamageEffect& row = rowIt->second;
-    host::Node* layer = sprite->getParent();
+    host::NodePtr over = damageLayerFor(sprite);
+    host::Node* layer = over ? over.get() : sprite->getParent();
     if (!layer)
         return;
 
@@ -203,6 +206,39 @@ void UISceneGameObject::show_hp_mp_change(int64_t id, int64_t hp, int64_t mp, do
         host::DelayTime::create(0.001),
         host::RemoveSelf::create(),
     }));
+}
+
+host::NodePtr UISceneGameObject::damageLayerFor(const host::NodePtr& sprite) {
+    auto map = core::NativeNetClient::getInstance().getMap();
+    if (host::Node::isNull(m_st.scene) || !map || sprite->getParent() != map->getActorLayer().get() ||
+        !map->isAttached())
+        return nullptr;
+    host::NodePtr layer = m_st.scene->getChildByName(kDamageLayerName);
+    if (host::Node::isNull(layer)) {
+        layer = host::Node::create();
+        layer->setName(kDamageLayerName);
+        m_st.scene->addChild(layer, kDamageLayerZ);
+    }
+    syncDamageLayer();
+    return layer;
+}
+
+void UISceneGameObject::syncDamageLayer() {
+    if (host::Node::isNull(m_st.scene))
+        return;
+    host::NodePtr layer = m_st.scene->getChildByName(kDamageLayerName);
+    auto map = core::NativeNetClient::getInstance().getMap();
+    if (host::Node::isNull(layer) || !map)
+        return;
+    // The actor layer's origin and unit steps seen from the scene (camera, zoom and shake included).
+    const host::NodePtr& alive = map->getActorLayer();
+    auto inScene = [&](host::Vec2 p) { return m_st.scene->convertToNodeSpace(alive->convertToWorldSpace(p)); };
+    // Long steps keep the scale's precision far from the origin.
+    constexpr float kStep = 1024;
+    const host::Vec2 origin = inScene({0, 0});
+    const host::Vec2 ex = inScene({kStep, 0}) - origin, ey = inScene({0, kStep}) - origin;
+    layer->setPosition(origin);
+    layer->setScale(std::hypot(ex.x, ex.y) / kStep, std::hypot(ey.x, ey.y) / kStep);
 }
 
 // ---------------------------------------------------------------- buff icon flight
