@@ -1,5 +1,6 @@
 // The start scene's network probe against a real loopback HTTP peer, on the virtual clock: the
-// labels, the overlapping probes and the once-only switch to the next scene.
+// labels, the overlapping probes, the once-only switch to the next scene, and the dead end of a
+// server that does not answer (its log lines and the notice).
 #include "app/scenes/SceneStart.h"
 #include "BridgeTestUtil.h"
 #include "LoginSceneReset.h"
@@ -7,12 +8,15 @@
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/base.h"
 #include "app/zuvek/scenes/login.h"
+#include "host/Log.h"
 #include "host/Text.h"
+#include "support/GamePeer.h"
 #include "support/HttpPeer.h"
 
 #include <atomic>
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +36,8 @@ protected:
         });
     }
     void TearDown() override {
+        if (capturing)
+            host::setLogSink(oldSink);
         SceneStart::links = {};
         BridgeTest::TearDown();
     }
@@ -43,12 +49,31 @@ protected:
     static bool answered(int n) {
         return pollHttpUntil([n] { return SceneStart::state().answers >= n; });
     }
+    static std::string notice() {
+        auto n = SceneStart::state().notice.lock();
+        return n && n->isVisible() ? n->getString() : std::string("(none)");
+    }
+    // The log lines that contain a text.
+    std::vector<std::string> logsWith(const std::string& text) const {
+        std::vector<std::string> out;
+        for (const auto& l : logs)
+            if (l.find(text) != std::string::npos)
+                out.push_back(l);
+        return out;
+    }
+    void captureLogs() {
+        oldSink = host::setLogSink([this](std::string_view l) { logs.emplace_back(l); });
+        capturing = true;
+    }
 
     testsupport::HttpPeer peer;
     std::atomic<int> served{0};
     int failures = 0;
     int slowRequest = 0;
     int opened = 0;
+    std::vector<std::string> logs;
+    host::LogSink oldSink;
+    bool capturing = false;
 };
 
 TEST_F(Probe, FailedAnswersCountOnAndTheFirst200OpensTheNextSceneOnce) {
@@ -98,6 +123,50 @@ TEST_F(Probe, OnTheDesktopWithoutHotUpdateTheLoginSceneOpensAtOnce) {
     EXPECT_EQ(peer.requestCount(), 1u) << "and no version list";
 
     forgetLoginScene();
+}
+
+TEST_F(Probe, EveryFailedAnswerLogsThePageAndTheGiveUpSaysTheServerCannotBeReachedWhileProbingGoesOn) {
+    captureLogs();
+    const int giveUp = SceneStart::kGiveUpAnswers;
+    failures = giveUp + 1; // the answer after the give-up fails too, the one after it is 200
+    start();
+    for (int n = 1; n < giveUp; ++n) {
+        ASSERT_TRUE(answered(n)) << n;
+        EXPECT_EQ(notice(), "(none)") << "answer " << n << " is before the give-up";
+        stepSeconds(1);
+    }
+    ASSERT_TRUE(answered(giveUp));
+    const std::string server = "127.0.0.1:" + std::to_string(peer.port());
+    EXPECT_EQ(notice(), "无法连接服务器(" + server + "),请检查网络或服务器地址");
+    EXPECT_EQ(label(), "网络连接失败,正在重新请求(" + std::to_string(giveUp) + ")code:503")
+        << "the counting label stays";
+
+    // Probing goes on: one more failure (no second give-up), then the server answers.
+    stepSeconds(1);
+    ASSERT_TRUE(answered(giveUp + 1));
+    EXPECT_EQ(opened, 0);
+    stepSeconds(1);
+    ASSERT_TRUE(answered(giveUp + 2));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(notice(), "(none)") << "hidden once the server answered";
+
+    const auto failed = logsWith(peer.url("/probe") + " status 503");
+    ASSERT_EQ(failed.size(), size_t(giveUp + 1)) << "one line per failed answer, with the page and status";
+    EXPECT_NE(failed.front().find("probe answer 1 "), std::string::npos) << failed.front();
+    EXPECT_EQ(logsWith("probe: gave up").size(), 1u);
+    EXPECT_EQ(logsWith("status 200").size(), 0u) << "the good answer is logged without a failure";
+}
+
+TEST_F(Probe, AProbeToAClosedPortLogsStatusZeroWithTheTransportError) {
+    captureLogs();
+    const std::string url = "http://127.0.0.1:" + std::to_string(testsupport::GamePeer::unusedPort()) + "/api/versions";
+    buildSwitches.PROBE_URL = url;
+    start();
+    ASSERT_TRUE(answered(1));
+    EXPECT_EQ(label(), "网络连接失败,正在重新请求(1)code:0");
+    const auto failed = logsWith(url + " status 0 (");
+    ASSERT_EQ(failed.size(), 1u) << "the page, status 0 and the transport's reason";
+    EXPECT_EQ(opened, 0);
 }
 
 } // namespace

@@ -339,6 +339,21 @@ TEST_F(Server, AGameSessionFromAuthenticationToTheFirstMap) {
     EXPECT_EQ(own->getName(), "s1.老兵");
     EXPECT_EQ(own->getX(), 20);
     EXPECT_EQ(own->attrInt(core::attr::hp), 120);
+    // The character's status, read by the client's own handlers (none dropped, see below).
+    EXPECT_EQ(own->attrInt(core::attr::level), 10);
+    EXPECT_EQ(own->attrInt(core::attr::zslevel), 0);
+    EXPECT_EQ(NetClient.mCharacter.mLevel, 10);
+    EXPECT_EQ(NetClient.mCharacter.mCurExperience, 350.0);
+    EXPECT_EQ(NetClient.mCharacter.mCurrentLevelMaxExp, 1000.0);
+    EXPECT_EQ(NetClient.mCharacter.mFightPoint, 860);
+    EXPECT_EQ(NetClient.mCharacter.mMaxHp, 120);
+    EXPECT_EQ(NetClient.mCharacter.mDC, 8);
+    EXPECT_EQ(NetClient.mCharacter.mMaxDC, 12);
+    EXPECT_EQ(NetClient.mCharAttr.size(), 79u) << "the whole attribute message was read";
+    EXPECT_EQ(NetClient.mCharAttr.at("Slicing"), 2);
+    EXPECT_EQ(NetClient.mCharAttr.at("DCUpPer"), 500);
+    EXPECT_EQ(NetClient.mCharacter.mGameMoney, 5000);
+    EXPECT_EQ(NetClient.mCharacter.mVCoin, 100);
     EXPECT_TRUE(core::GhostManager::getInstance().getMainAvatar());
     for (int64_t npc : {2001, 2002})
         EXPECT_EQ(nc.getGhostByID(npc)->getType(), core::GHOST_NPC) << npc;
@@ -615,6 +630,10 @@ TEST(Scenario, BrokenScenariosAreRefusedWithAReason) {
         {R"({"pushes": {"paths": {"a": [{}]}}})", "push"},
         {R"({"accounts": [{"password": "x"}]})", "name"},
         {R"({"maxCharacters": "three"})", "type"},
+        {R"({"character": {"attrs": {"Strength": 5}}})", "no attribute Strength"},
+        {R"({"character": {"attrs": [5]}})", "character.attrs"},
+        {R"({"character": {"attrs": {"DC": "high"}}})", "type"},
+        {R"({"character": {"expMax": -1}})", "negative"},
     };
     for (const Case& c : cases) {
         std::string error;

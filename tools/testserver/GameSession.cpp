@@ -1,6 +1,8 @@
 #include "GameSession.h"
 
+#include "app/Const.h"
 #include "app/NetProtocol.h"
+#include "app/zuvek/NetMessagesOwn.h"
 #include "app/zuvek/NetRecords.h"
 
 #include <algorithm>
@@ -386,6 +388,8 @@ void GameSession::sendWorld(Outbox& out) {
     load.writeByte(uint8_t(m_dir));
     out.messages.push_back(std::move(load));
 
+    sendStatus(out);
+
     ByteArray hpmp = msg(P::cNotifyHPMPChange);
     hpmp.writeUInt(m_ownId).writeInt64(m_hp).writeInt64(m_mp).writeInt64(s.maxHp).writeInt64(s.maxMp);
     out.messages.push_back(std::move(hpmp));
@@ -415,6 +419,60 @@ void GameSession::sendWorld(Outbox& out) {
     for (const LiveItem& item : m_items)
         sendItem(item, out);
     pushScript(&s.onEnter, out);
+}
+
+void GameSession::sendStatus(Outbox& out) const {
+    const CharacterStatus& st = m_scenario.status;
+    const auto list = m_realm.characters(m_account);
+    const int index = m_realm.indexOf(m_account, m_charName);
+    const Character c = index >= 0 && size_t(index) < list.size() ? list[size_t(index)] : Character{};
+
+    // The look and the reincarnations (the core keeps the name when it is empty).
+    ByteArray look = msg(P::cNotifyAvatarChange);
+    look.writeUInt(m_ownId).writeInt(c.cloth).writeInt(c.weapon).writeInt(0).writeString("").writeString("");
+    look.writeInt(c.wing).writeInt(0).writeInt(0).writeInt(c.zsLevel).writeInt(0).writeByte(0).writeInt(0);
+    out.messages.push_back(std::move(look));
+
+    ByteArray level = msg(P::cNotifyLevelChange);
+    level.writeInt(c.level);
+    out.messages.push_back(std::move(level));
+
+    // The attribute message by position (1-based); the combat values follow the named attributes.
+    auto named = [&st](const char* key) -> int64_t {
+        auto it = st.attrs.find(key);
+        return it == st.attrs.end() ? 0 : it->second;
+    };
+    std::map<size_t, json> byPos = {{1, m_scenario.maxHp}, {2, m_scenario.maxMp}, {24, st.fightPoint}};
+    const std::pair<size_t, const char*> combat[] = {
+        {9, "ACMax"}, {10, "AC"},    {11, "MACMax"}, {12, "MAC"}, {13, "DCMax"}, {14, "DC"},  {15, "MCMax"},
+        {16, "MC"},   {17, "SCMax"}, {18, "SC"},     {19, "Hit"}, {20, "Dodge"}, {25, "Luck"}};
+    for (const auto& [pos, key] : combat)
+        byPos[pos] = named(key);
+    ByteArray attributes = msg(P::cNotifyAttributeChange);
+    writeRecord(attributes, netmsg::AttributeChange::kFormat, [&](size_t i) -> const json* {
+        auto it = byPos.find(i + 1);
+        return it == byPos.end() ? nullptr : &it->second;
+    });
+    out.messages.push_back(std::move(attributes));
+
+    std::vector<json> values(Const::Attr.size(), json(0));
+    for (const auto& [key, value] : st.attrs)
+        if (auto at = Const::attrIndex(key))
+            values[size_t(*at)] = value;
+    ByteArray attrs = msg(P::cNotifyAttrChange);
+    writeRecord(attrs, netmsg::AttrChange::kFormat, [&](size_t i) -> const json* { return &values[i]; });
+    out.messages.push_back(std::move(attrs));
+
+    ByteArray exp = msg(P::cNotifyExpChange);
+    exp.writeDouble(st.exp).writeDouble(st.expMax).writeInt(0);
+    out.messages.push_back(std::move(exp));
+
+    // Gold, bound gold, ingots, bound ingots, vouchers, then five changes of none.
+    ByteArray money = msg(P::cNotifyGameMoneyChange);
+    for (int64_t v : {st.gold, int64_t(0), st.vcoin, int64_t(0), int64_t(0), int64_t(0), int64_t(0), int64_t(0),
+                      int64_t(0), int64_t(0)})
+        money.writeInt64(v);
+    out.messages.push_back(std::move(money));
 }
 
 void GameSession::sendMonster(const LiveMonster& m, Outbox& out) const {

@@ -90,6 +90,8 @@ private:
     void pushScript(const std::vector<Push>* pushes, Outbox& out);
 
     void sendWorld(Outbox& out);
+    // The own character's look, level, attributes, experience and money, after its load.
+    void sendStatus(Outbox& out) const;
     void sendMonster(const LiveMonster& m, Outbox& out) const;
     void sendItem(const LiveItem& item, Outbox& out) const;
     void addItem(GroundItem item, Outbox* out);

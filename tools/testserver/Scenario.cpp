@@ -1,5 +1,7 @@
 #include "Scenario.h"
 
+#include "app/Const.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -161,6 +163,28 @@ void readMap(const json& j, MapInfo& m) {
         throw std::runtime_error("map.spawn must be a free tile of the map");
 }
 
+// The character's status fields of the "character" object; an attribute the client has no name
+// for is refused, since it could never reach the screen.
+void readStatus(const json& j, CharacterStatus& st) {
+    get(j, "exp", st.exp);
+    get(j, "expMax", st.expMax);
+    get(j, "fightPoint", st.fightPoint);
+    get(j, "gold", st.gold);
+    get(j, "vcoin", st.vcoin);
+    if (st.exp < 0 || st.expMax < 0)
+        throw std::runtime_error("character.exp and character.expMax must not be negative");
+    auto it = j.find("attrs");
+    if (it == j.end() || it->is_null())
+        return;
+    if (!it->is_object())
+        throw std::runtime_error("character.attrs is an object of attribute names and numbers");
+    for (auto& [name, value] : it->items()) {
+        if (!Const::attrIndex(name))
+            throw std::runtime_error("character.attrs: the client knows no attribute " + name);
+        st.attrs[name] = value.get<int64_t>();
+    }
+}
+
 void checkIds(const Scenario& s) {
     std::vector<uint32_t> ids;
     for (auto& n : s.map.npcs)
@@ -245,6 +269,7 @@ std::optional<Scenario> Scenario::parse(const std::string& text, std::string& er
                     get(c, "cloth", ch.cloth);
                     get(c, "weapon", ch.weapon);
                     get(c, "wing", ch.wing);
+                    get(c, "zsLevel", ch.zsLevel);
                     s.characters[account].push_back(ch);
                 }
         get(j, "maxCharacters", s.maxCharacters);
@@ -255,6 +280,7 @@ std::optional<Scenario> Scenario::parse(const std::string& text, std::string& er
             get(*it, "mp", s.mp);
             get(*it, "maxMp", s.maxMp);
             get(*it, "attack", s.attack);
+            readStatus(*it, s.status);
         }
         get(j, "corpseMs", s.corpseMs);
         get(j, "patrolMs", s.patrolMs);

@@ -34,6 +34,16 @@ struct ServerInfo {
 struct Character {
     std::string name, seedName;
     int level = 1, job = 100, gender = 200, svrid = 1, cloth = 0, weapon = 0, wing = 0;
+    int zsLevel = 0; // reincarnations
+};
+
+// What every character entering shows beyond HP and MP: experience, combat power, money and the
+// attribute values by the client's attribute names ("DC", "Slicing", ...).
+struct CharacterStatus {
+    double exp = 0, expMax = 0;
+    int64_t fightPoint = 0;
+    int64_t gold = 0, vcoin = 0;
+    std::map<std::string, int64_t> attrs;
 };
 
 struct Npc {
@@ -123,6 +133,7 @@ struct Scenario {
     uint32_t ghostIdBase = 1; // the own character's ghost id: base + its place in the account's list
     int64_t hp = 100, maxHp = 100, mp = 50, maxMp = 50;
     int attack = 10;
+    CharacterStatus status;
     int corpseMs = 3000, patrolMs = 1000;
     MapInfo map;
     std::vector<ItemConfigEntry> itemConfigs;

@@ -28,13 +28,48 @@ void setLabel(const std::string& text) {
         label->setString(text);
 }
 
+// "host:port" of a URL, for the player's notice; the URL itself when it has no "//".
+std::string sceneStartServerOf(const std::string& url) {
+    const auto start = url.find("//");
+    if (start == std::string::npos)
+        return url;
+    const auto end = url.find('/', start + 2);
+    return url.substr(start + 2, end == std::string::npos ? std::string::npos : end - start - 2);
+}
+
+void sceneStartGiveUp() {
+    g_state.gaveUp = true;
+    const std::string server = sceneStartServerOf(buildSwitches.PROBE_URL);
+    host::logError("probe: gave up after " + std::to_string(g_state.answers) +
+                   " failed answers: " + buildSwitches.PROBE_URL + " cannot be reached; probing goes on once a second");
+    auto label = g_state.label.lock();
+    host::Node* scene = host::Node::isNull(label) ? nullptr : label->getParent();
+    if (!scene)
+        return;
+    auto notice = host::Text::create("无法连接服务器(" + server + "),请检查网络或服务器地址", "", 20);
+    notice->setTextColor({255, 96, 96, 255});
+    const host::Vec2 centre = sceneparts::screenCentre();
+    notice->setPosition(centre.x, centre.y - 40);
+    scene->addChild(notice);
+    g_state.notice = notice;
+}
+
 void onProbeAnswer(const host::HttpResponse& res) {
     if (g_state.online)
         return;
     const int64_t now = host::Clock::millis();
     ++g_state.answers;
-    host::log("probe answer " + std::to_string(g_state.answers) + " after " +
-              std::to_string(now - g_state.lastAnswerTime) + " ms");
+    std::string line = "probe answer " + std::to_string(g_state.answers) + " after " +
+                       std::to_string(now - g_state.lastAnswerTime) + " ms";
+    if (res.status != 200) {
+        line += ": " + buildSwitches.PROBE_URL + " status " + std::to_string(res.status);
+        if (res.failed && !res.error.empty())
+            line += " (" + res.error + ")";
+    }
+    if (res.status == 200)
+        host::log(line);
+    else
+        host::logError(line);
     g_state.lastAnswerTime = now;
     if (res.status == 200) {
         g_state.online = true;
@@ -43,12 +78,16 @@ void onProbeAnswer(const host::HttpResponse& res) {
             g_state.timer = 0;
         }
         setLabel("网络已连接,正在进入游戏");
+        if (auto notice = g_state.notice.lock(); !host::Node::isNull(notice))
+            notice->setVisible(false);
         StartGame();
         return;
     }
     setLabel("网络连接失败,正在重新请求(" + std::to_string(g_state.answers) + ")" +
              "code:" + std::to_string(res.status));
     g_state.sent = 0;
+    if (!g_state.gaveUp && g_state.answers >= SceneStart::kGiveUpAnswers)
+        sceneStartGiveUp();
 }
 
 } // namespace
