@@ -2,9 +2,18 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
+#include <memory>
+#include <system_error>
 
+#include "host/Audio.h"
+#include "host/Director.h"
+#include "host/FileUtils.h"
+#include "host/Http.h"
+#include "host/HttpVoiceBackend.h"
 #include "host/Log.h"
+#include "host/VoiceService.h"
 
 std::string_view get_autoscale(int frameWidth, int frameHeight) {
     if (frameWidth <= 0 || frameHeight <= 0)
@@ -38,6 +47,34 @@ std::vector<std::string> searchPaths(std::string_view writablePath, std::span<co
     return out;
 }
 
+std::string executableFolder() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty() || !exe.has_parent_path())
+        return {};
+    std::string dir = exe.parent_path().string();
+    return dir.ends_with('/') ? dir : dir + '/';
+}
+
+std::string resourceRootFor(std::string_view programFolder) {
+    if (programFolder.empty())
+        return {};
+    std::string dir(programFolder);
+    if (!dir.ends_with('/'))
+        dir += '/';
+    std::error_code ec;
+    return std::filesystem::is_directory(dir + "res", ec) ? dir : std::string();
+}
+
+void startSilentAudio() {
+    auto& audio = host::AudioEngine::getInstance();
+    audio.setBackend(std::make_unique<host::SilentAudioBackend>());
+    auto& voice = host::VoiceService::getInstance();
+    voice.setBackend(std::make_unique<host::HttpVoiceBackend>(host::Http::getInstance(), audio, voice,
+                                                              host::FileUtils::getInstance().getWritablePath()));
+    host::Director::getInstance().addPoller("audio", [] { host::AudioEngine::getInstance().update(); });
+}
+
 namespace {
 
 bool parseInt(std::string_view s, int lo, int hi, int& out) {
@@ -46,6 +83,16 @@ bool parseInt(std::string_view s, int lo, int hi, int& out) {
     if (ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi)
         return false;
     out = v;
+    return true;
+}
+
+// "WIDTHxHEIGHT", each side lo..hi.
+bool parseWindowSize(std::string_view s, int lo, int hi, host::Size& out) {
+    auto x = s.find('x');
+    int w = 0, h = 0;
+    if (x == std::string_view::npos || !parseInt(s.substr(0, x), lo, hi, w) || !parseInt(s.substr(x + 1), lo, hi, h))
+        return false;
+    out = host::Size(static_cast<float>(w), static_cast<float>(h));
     return true;
 }
 
@@ -102,6 +149,8 @@ bool apply(BuildSwitches& s, std::string_view name, std::string_view value) {
         return parseInt(value, 1, kMaxSide, s.DESIGN_WIDTH);
     if (name == "DESIGN_HEIGHT")
         return parseInt(value, 1, kMaxSide, s.DESIGN_HEIGHT);
+    if (name == "WINDOW_SIZE")
+        return parseWindowSize(value, 1, kMaxSide, s.WINDOW_SIZE);
     if (name == "IS_TEST_MOD")
         return parseBool(value, s.IS_TEST_MOD);
     if (name == "IS_WinHotUpDate")
@@ -137,13 +186,13 @@ void applySetting(BuildSwitches& s, std::string_view setting) {
         return;
     auto name = setting.substr(0, eq);
     if (!apply(s, name, setting.substr(eq + 1)))
-        host::log("config: ignored setting " + std::string(name.substr(0, 64)));
+        host::logError("config: ignored setting " + std::string(name.substr(0, 64)));
 }
 
 void applyFile(BuildSwitches& s, const std::string& path) {
     std::ifstream in(path);
     if (!in) {
-        host::log("config: cannot read " + path);
+        host::logError("config: cannot read " + path);
         return;
     }
     std::string line;
@@ -183,6 +232,7 @@ StartupResult startUp(int argc, const char* const* argv, const StartupHooks& hoo
     BuildSwitches s = readSwitches(args);
 
     host::Size design(static_cast<float>(s.CONFIG_SCREEN_WIDTH), static_cast<float>(s.CONFIG_SCREEN_HEIGHT));
+    buildSwitches = s; // the view reads the window's size
     if (hooks.openView)
         hooks.openView(design);
     host::Size frame = hooks.frameSize ? hooks.frameSize() : design;

@@ -1,5 +1,6 @@
 // Build switches and start-up of the client: the switches the client reads at start, the design
-// resolution with its scale mode, the visible rectangle, and the file search order.
+// resolution with its scale mode, the visible rectangle, the file search order, where the
+// resources are found, and the sound until a device opens.
 #pragma once
 #include <functional>
 #include <span>
@@ -20,6 +21,9 @@ struct BuildSwitches {
     int DESIGN_WIDTH = 1920;
     int DESIGN_HEIGHT = 1080;
     std::string CONFIG_SCREEN_AUTOSCALE = "FIXED_HEIGHT";
+    // The window's size in pixels ("WIDTHxHEIGHT"); 0 x 0: the design size. Either way it shrinks
+    // evenly to fit a smaller display; the layout stays that of the design size.
+    host::Size WINDOW_SIZE{0, 0};
     bool IS_TEST_MOD = false;
     bool IS_WinHotUpDate = true;
     // Host of the built-in test server entry, its game port and the port of its web addresses
@@ -53,6 +57,17 @@ host::Rect visibleRect(host::Size frame, host::Size design, std::string_view mod
 // Search order: the writable "tl/src/", "tl/res/", "tl/" first, then the host's own paths, then
 // the shipped "res/" and "src/".
 std::vector<std::string> searchPaths(std::string_view writablePath, std::span<const std::string> hostPaths);
+
+// The folder the running program lies in, ending in "/" (from /proc/self/exe); "" when unknown.
+std::string executableFolder();
+// The resource root for a program in that folder: the folder itself when it holds the shipped
+// "res/" beside the program (as the build puts it), else "" (the working folder stays the root).
+std::string resourceRootFor(std::string_view programFolder);
+
+// No sound device yet: sounds play silently and a one-shot one ends at the next frame, voice clips
+// are fetched and end the same way, so nothing waits for an end that never comes. The desktop
+// front end replaces both when it opens a device. Adds the Director's "audio" poller.
+void startSilentAudio();
 
 // Switches from defaults overridden by "--NAME=VALUE" arguments (and "--config=FILE", a file of
 // NAME=VALUE lines). Bad values are refused with a log line and leave the default.

@@ -11,12 +11,14 @@
 #include "core/HostBindings.h"
 #include "host/Director.h"
 #include "host/EditBox.h"
+#include "host/FileUtils.h"
 #include "host/Http.h"
 #include "host/KeyValueStore.h"
 #include "host/Log.h"
 
 #if CLIENT_DESKTOP
 #include "desktop/DesktopFrontEnd.h"
+#include "desktop/WindowFit.h"
 #endif
 
 #include <csignal>
@@ -45,14 +47,27 @@ struct RunOptions {
 #if CLIENT_DESKTOP
 std::unique_ptr<desktop::DesktopFrontEnd> g_frontEnd;
 
-// A window when a display exists; headless a window is never tried, but a screenshot still
-// draws into an off-screen canvas.
+// The window: the chosen size (the design size when none), shrunk evenly to fit the display.
+host::Size windowSizeFor(host::Size configured, host::Size display) {
+    host::Size wanted = buildSwitches.WINDOW_SIZE.width > 0 ? buildSwitches.WINDOW_SIZE : configured;
+    host::Size fit = desktop::fitWindow(wanted, display);
+    if (fit != desktop::fitWindow(wanted, {}))
+        host::log("window " + std::to_string(static_cast<int>(fit.width)) + "x" +
+                  std::to_string(static_cast<int>(fit.height)) + ", fitted to the display");
+    return fit;
+}
+
+// A window when a display a person can see exists (SDL's off-screen and dummy drivers are none);
+// headless a window is never tried, but a screenshot still draws into an off-screen canvas.
 void openView(const RunOptions& run, host::Size configured) {
     desktop::FrontEndOptions o;
     o.frameSize = configured;
     o.window = !run.headless;
     if (o.window) {
-        g_frontEnd = desktop::DesktopFrontEnd::create(o);
+        if (auto display = desktop::DesktopFrontEnd::probeDisplay()) {
+            o.windowSize = windowSizeFor(configured, *display);
+            g_frontEnd = desktop::DesktopFrontEnd::create(o);
+        }
         if (!g_frontEnd)
             host::log("no display: running headless");
     }
@@ -64,6 +79,17 @@ void openView(const RunOptions& run, host::Size configured) {
         g_frontEnd->attach();
 }
 #endif
+
+// Resources are found beside the program, as the build lays them out, so a run from any working
+// folder behaves as one from the project root.
+void useResourcesBesideProgram() {
+    std::string root = resourceRootFor(executableFolder());
+    if (root.empty()) {
+        host::log("resources: none beside the program, reading them from the working folder");
+        return;
+    }
+    host::FileUtils::getInstance().setResourceRoot(root);
+}
 
 // Headless, nobody watches the screen: each change of the running scene is one log line.
 void logSceneChanges() {
@@ -120,7 +146,7 @@ void printUsage(const char* argv0) {
                 "  --headless     no window even when a display exists\n"
                 "  --screenshot=FILE  write the last frame to a PNG file when the run ends\n"
                 "  --login A:P    log in with this account and password, enter the first server and character\n"
-                "  --NAME=VALUE   set a build switch (DEBUG, IS_TEST_MOD, CONFIG_SCREEN_WIDTH, ...)\n"
+                "  --NAME=VALUE   set a build switch (DEBUG, IS_TEST_MOD, WINDOW_SIZE=1280x720, ...)\n"
                 "  --config=FILE  read build switches from a file of NAME=VALUE lines\n"
                 "  --help         show this text\n",
                 argv0);
@@ -179,6 +205,8 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onStopSignal);
 
     host::Director& director = host::Director::getInstance();
+    useResourcesBesideProgram();
+    startSilentAudio();
     StartupHooks startup = hostStartupHooks();
     startup.runApp = [] { myapp().run(); };
 #if CLIENT_DESKTOP
@@ -202,7 +230,7 @@ int main(int argc, char** argv) {
     int rc = 0;
 #if CLIENT_DESKTOP
     if (!run.screenshot.empty() && !director.getRunningScene())
-        host::log("screenshot: no running scene");
+        host::logError("screenshot: no running scene");
     if (!run.screenshot.empty() && !(g_frontEnd && g_frontEnd->saveScreenshot(run.screenshot))) {
         std::fprintf(stderr, "screenshot not written\n");
         rc = 1;
@@ -218,5 +246,6 @@ int main(int argc, char** argv) {
     host::Http::destroyInstance();
     host::KeyValueStore::destroyInstance();
     host::log("client stopped after " + std::to_string(ran) + " frames");
+    host::flushLog();
     return rc;
 }

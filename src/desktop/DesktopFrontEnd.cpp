@@ -2,6 +2,7 @@
 
 #include "desktop/FontTextMetrics.h"
 #include "desktop/SdlAudioBackend.h"
+#include "desktop/WindowFit.h"
 #include "host/Audio.h"
 #include "host/Director.h"
 #include "host/FileUtils.h"
@@ -21,6 +22,26 @@ int side(float v) {
 }
 } // namespace
 
+std::optional<host::Size> DesktopFrontEnd::probeDisplay() {
+    bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return std::nullopt;
+    std::optional<host::Size> area;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && isRealVideoDriver(driver) && SDL_GetNumVideoDisplays() > 0) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0)
+            area = host::Size(static_cast<float>(r.w), static_cast<float>(r.h));
+        else
+            area = host::Size(0, 0);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Nobody else using SDL: it frees its hints and its session-bus link too.
+    if (!wasUp && SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
+    return area;
+}
+
 std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::create(const FrontEndOptions& options) {
     std::unique_ptr<DesktopFrontEnd> fe(new DesktopFrontEnd());
     fe->m_options = options;
@@ -31,8 +52,11 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::create(const FrontEndOptions& 
             return nullptr;
         }
         fe->m_videoUp = true;
-        fe->m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                        SDL_WINDOW_SHOWN);
+        int ww = w, wh = h;
+        if (options.windowSize.width > 0 && options.windowSize.height > 0)
+            ww = side(options.windowSize.width), wh = side(options.windowSize.height);
+        fe->m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                                        SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
         if (!fe->m_window) {
             host::log(std::string("no window: ") + SDL_GetError());
             return nullptr;
@@ -116,6 +140,9 @@ void DesktopFrontEnd::pumpEvents() {
         m_audio->pollFinished();
     if (!m_window)
         return;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    m_input->setWindowSize({static_cast<float>(ww), static_cast<float>(wh)});
     SDL_Event e;
     while (SDL_PollEvent(&e))
         if (!m_input->handle(e))

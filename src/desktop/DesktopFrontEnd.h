@@ -1,5 +1,6 @@
 // The desktop front end: a window (or, for screenshots without a display, an off-screen canvas)
-// that draws the running scene every frame, feeds mouse, touch, keys and focus to the host,
+// that draws the running scene every frame, scaled evenly into the window when the window's size
+// is not the frame's (the player may resize it; input is mapped back), feeds mouse, touch, keys and focus to the host,
 // answers text metrics with the real font and plays sound through SDL2_mixer.
 //
 // It plugs into the host from outside: the Director's front-end hooks, the installed text metrics
@@ -23,6 +24,8 @@ struct FrontEndOptions {
     // Off: draw into an off-screen canvas of the frame size; no display or video driver needed.
     bool window = true;
     host::Size frameSize{1920, 1080};
+    // The window's size in pixels; not positive: the frame's.
+    host::Size windowSize{0, 0};
     std::string title = "client";
     // The software renderer (tests, benchmarks); otherwise an accelerated one when there is one.
     bool software = false;
@@ -35,6 +38,10 @@ public:
     // Null when the window (or canvas) cannot be made, for example without a display: the caller
     // runs headless instead.
     static std::unique_ptr<DesktopFrontEnd> create(const FrontEndOptions& options);
+    // The usable area of the first display in pixels (0 x 0 when its size is unknown), or nothing
+    // when no person can see a window: no video driver starts, or only an off-screen or dummy one.
+    // Leaves the video subsystem as it found it.
+    static std::optional<host::Size> probeDisplay();
     ~DesktopFrontEnd();
     DesktopFrontEnd(const DesktopFrontEnd&) = delete;
     DesktopFrontEnd& operator=(const DesktopFrontEnd&) = delete;

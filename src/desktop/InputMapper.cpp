@@ -1,5 +1,7 @@
 #include "desktop/InputMapper.h"
 
+#include "desktop/WindowFit.h"
+
 #include "host/AppState.h"
 #include "host/EditBox.h"
 #include "host/TextField.h"
@@ -14,8 +16,13 @@ bool keyboardAttached() {
 }
 } // namespace
 
-host::Vec2 InputMapper::toDesign(float frameX, float frameY) const {
-    return m_display.frameToDesign({frameX, frameY});
+host::Size InputMapper::windowSize() const {
+    return m_window.width > 0 && m_window.height > 0 ? m_window : m_display.getFrameSize();
+}
+
+host::Vec2 InputMapper::toDesign(float windowX, float windowY) const {
+    Viewport v = fitViewport(m_display.getFrameSize(), windowSize());
+    return m_display.frameToDesign(v.toFrame({windowX, windowY}));
 }
 
 bool InputMapper::handle(const SDL_Event& e) {
@@ -47,8 +54,8 @@ bool InputMapper::handle(const SDL_Event& e) {
             if (used >= id)
                 id = used + 1;
         m_fingers[e.tfinger.fingerId] = id;
-        host::Size fr = m_display.getFrameSize();
-        m_touches.touchBegan(id, toDesign(e.tfinger.x * fr.width, e.tfinger.y * fr.height));
+        host::Size win = windowSize();
+        m_touches.touchBegan(id, toDesign(e.tfinger.x * win.width, e.tfinger.y * win.height));
         break;
     }
     case SDL_FINGERMOTION:
@@ -56,8 +63,8 @@ bool InputMapper::handle(const SDL_Event& e) {
         auto it = m_fingers.find(e.tfinger.fingerId);
         if (it == m_fingers.end())
             break;
-        host::Size fr = m_display.getFrameSize();
-        host::Vec2 p = toDesign(e.tfinger.x * fr.width, e.tfinger.y * fr.height);
+        host::Size win = windowSize();
+        host::Vec2 p = toDesign(e.tfinger.x * win.width, e.tfinger.y * win.height);
         if (e.type == SDL_FINGERMOTION) {
             m_touches.touchMoved(it->second, p);
         } else {

@@ -1,5 +1,6 @@
 // Window input to the host: the left mouse button and fingers become touches (the mouse is touch
-// id 0, fingers 1 and up) in design units; Escape and Backspace release the back key unless a text
+// id 0, fingers 1 and up) in design units, through the frame's place in the window (scaled
+// evenly and centred, as it is drawn); Escape and Backspace release the back key unless a text
 // box has the keyboard, which then takes typed text, Backspace and Return; the window losing and
 // regaining the focus sends the application to the background and back.
 #pragma once
@@ -19,15 +20,20 @@ public:
     // Handles one event; false for the window being closed (the caller stops the loop).
     bool handle(const SDL_Event& e);
     bool isMouseDown() const { return m_mouseDown; }
+    // The window's size in the units of its mouse events; not positive: the frame's.
+    void setWindowSize(host::Size window) { m_window = window; }
+    // A window position to design units.
+    host::Vec2 toDesign(float windowX, float windowY) const;
 
     static constexpr int kMaxFingers = 10;
 
 private:
-    host::Vec2 toDesign(float frameX, float frameY) const;
+    host::Size windowSize() const;
     void handleKey(const SDL_KeyboardEvent& k);
 
     const host::Display& m_display;
     host::TouchDispatcher& m_touches;
+    host::Size m_window{0, 0};
     bool m_mouseDown = false;
     std::map<SDL_FingerID, int> m_fingers; // SDL finger -> touch id
 };

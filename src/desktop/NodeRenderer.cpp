@@ -1,5 +1,7 @@
 #include "desktop/NodeRenderer.h"
 
+#include "desktop/WindowFit.h"
+
 #include "host/Button.h"
 #include "host/CheckBox.h"
 #include "host/ClippingNode.h"
@@ -84,14 +86,17 @@ void NodeRenderer::drawFrame(host::Node* root, const host::Display& display) {
         return;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(m_renderer, &outW, &outH);
-    Size frame = display.getFrameSize();
-    float kx = frame.width > 0 ? static_cast<float>(outW) / frame.width : 1;
-    float ky = frame.height > 0 ? static_cast<float>(outH) / frame.height : 1;
-    float s = display.getScale();
+    Viewport vp = fitViewport(display.getFrameSize(), Size(static_cast<float>(outW), static_cast<float>(outH)));
+    float s = display.getScale(), k = vp.scale;
     Vec2 o = display.getVisibleOrigin();
     // Design units (y up) to output pixels (y down).
-    Affine toPixels{s * kx, 0, 0, -s * ky, -o.x * s * kx, static_cast<float>(outH) + o.y * s * ky};
+    Affine toPixels{s * k, 0, 0, -s * k, vp.x - o.x * s * k, vp.y + vp.height + o.y * s * k};
+    // Between bars, nothing is drawn on them.
+    if (vp.x > 0 || vp.y > 0)
+        pushClip(SDL_Rect{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(std::lround(vp.width)),
+                          static_cast<int>(std::lround(vp.height))});
     visit(*root, toPixels, 1);
+    m_clips.clear();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     m_texts.trim(m_frame);
 }
@@ -184,13 +189,16 @@ void NodeRenderer::drawOwn(host::Node& node, const Context& c) {
     if (auto* t = dynamic_cast<host::Text*>(&node)) {
         drawText(*t, c);
     } else if (auto* b = dynamic_cast<host::Button*>(&node)) {
+        const host::Text& title = b->getTitleRenderer();
         if (!b->getCurrentTexture().empty()) {
             if (b->isScale9Enabled())
                 drawNineSlice(b->getCurrentTexture(), b->getNormalTextureType(), b->getCapInsets(), box, c, tint);
             else
                 drawPicture(b->getCurrentTexture(), b->getNormalTextureType(), box, c, tint);
+        } else {
+            // Nothing would show where it can be clicked.
+            placeholder(box, c, title.getString().empty() ? b->getName() : std::string());
         }
-        const host::Text& title = b->getTitleRenderer();
         if (!title.getString().empty()) {
             Size ts = title.getContentSize();
             Context tc = c;
@@ -225,7 +233,7 @@ void NodeRenderer::drawOwn(host::Node& node, const Context& c) {
         }
         Picture p = m_textures.get(lb->getTextureName(), lb->getTextureType(), m_frame, c.grey);
         if (!p) {
-            placeholder(Rect(x, 0, w, cs.height), c);
+            placeholder(Rect(x, 0, w, cs.height), c, lb->getTextureName());
             return;
         }
         float tw = 0, th = 0;
@@ -318,7 +326,7 @@ void NodeRenderer::drawAtlas(const host::TextAtlas& a, const Context& c, Tint ti
     Picture p = m_textures.get(a.getPictureName(), a.getPictureType(), m_frame, c.grey);
     if (!p) {
         Size run = a.getVirtualRendererSize();
-        placeholder(Rect(0, 0, run.width, run.height), c);
+        placeholder(Rect(0, 0, run.width, run.height), c, a.getPictureName());
         return;
     }
     int iw = 1, ih = 1;
@@ -500,11 +508,14 @@ void NodeRenderer::drawProgress(const host::ProgressTimer& pt, const Context& c)
             poly.push_back(edge(a));
     }
     if (!p) {
-        std::vector<Vec2> local;
-        local.reserve(poly.size());
-        for (Vec2 q : poly)
-            local.push_back({q.x * size.width, q.y * size.height});
-        polygon(local, c, kPlaceholderFill);
+        // The revealed part's outline only.
+        float t = c.pixelScale > 0 ? 1 / c.pixelScale : 1;
+        SDL_Color e = kPlaceholderEdge;
+        e.a = byte(tint.a);
+        for (size_t k = 0; k < poly.size(); ++k) {
+            Vec2 a = poly[k], b = poly[(k + 1) % poly.size()];
+            segment({a.x * size.width, a.y * size.height}, {b.x * size.width, b.y * size.height}, t / 2, c, e);
+        }
         ++m_stats.placeholders;
         return;
     }
@@ -565,7 +576,7 @@ Picture NodeRenderer::pictureFor(const std::string& name, host::TextureResType t
         return {};
     Picture p = m_textures.get(name, type, m_frame, c.grey);
     if (!p) {
-        placeholder(dst, c);
+        placeholder(dst, c, name);
         return {};
     }
     SDL_QueryTexture(p.texture, nullptr, nullptr, &iw, &ih);
@@ -686,19 +697,44 @@ void NodeRenderer::fillRect(Rect dst, const Context& c, SDL_Color top, SDL_Color
     SDL_RenderGeometry(m_renderer, nullptr, v, 4, idx, 6);
 }
 
-void NodeRenderer::placeholder(Rect dst, const Context& c) {
+void NodeRenderer::placeholder(Rect dst, const Context& c, const std::string& label) {
     if (dst.size.width <= 0 || dst.size.height <= 0)
         return;
     ++m_stats.placeholders;
-    fillRect(dst, c, kPlaceholderFill, kPlaceholderFill, c.opacity);
-    // An edge and a cross, one pixel wide on screen.
+    if (c.opacity <= 0)
+        return;
+    // One output pixel wide, just inside the rectangle, so neighbouring outlines do not merge.
     float t = c.pixelScale > 0 ? 1 / c.pixelScale : 1;
+    float in = std::min({t / 2, dst.size.width / 2, dst.size.height / 2});
     SDL_Color e = kPlaceholderEdge;
     e.a = byte(c.opacity);
-    Vec2 a(dst.minX(), dst.minY()), b(dst.maxX(), dst.minY()), cc(dst.maxX(), dst.maxY()), d(dst.minX(), dst.maxY());
-    for (auto [p, q] :
-         {std::pair{a, b}, std::pair{b, cc}, std::pair{cc, d}, std::pair{d, a}, std::pair{a, cc}, std::pair{b, d}})
+    Vec2 a(dst.minX() + in, dst.minY() + in), b(dst.maxX() - in, dst.minY() + in), cc(dst.maxX() - in, dst.maxY() - in),
+        d(dst.minX() + in, dst.maxY() - in);
+    for (auto [p, q] : {std::pair{a, b}, std::pair{b, cc}, std::pair{cc, d}, std::pair{d, a}})
         segment(p, q, t / 2, c, e);
+    // The name without its folders: the log line has the whole of it.
+    size_t slash = label.find_last_of('/');
+    std::string shown = slash == std::string::npos ? label : label.substr(slash + 1);
+    if (!shown.empty())
+        placeholderLabel(pixelBounds(dst, c.toPixels), shown, e.a);
+}
+
+void NodeRenderer::placeholderLabel(const SDL_Rect& box, const std::string& label, Uint8 alpha) {
+    constexpr int kPad = 3;
+    if (box.w < 2 * kPad + kPlaceholderTextPixels || box.h < kPad + kPlaceholderTextPixels)
+        return;
+    TTF_Font* font = m_fonts->font("", kPlaceholderTextPixels);
+    TextCache::Line ln = font ? m_texts.line(font, label, m_frame) : TextCache::Line{};
+    if (!ln.texture)
+        return;
+    // Cut at the outline: a long name never spills over its neighbours.
+    if (pushClip(SDL_Rect{box.x + 1, box.y + 1, box.w - 2, box.h - 2})) {
+        SDL_SetTextureColorMod(ln.texture, kPlaceholderEdge.r, kPlaceholderEdge.g, kPlaceholderEdge.b);
+        SDL_SetTextureAlphaMod(ln.texture, alpha);
+        SDL_Rect at{box.x + kPad, box.y + 1, ln.width, ln.height};
+        SDL_RenderCopy(m_renderer, ln.texture, nullptr, &at);
+    }
+    popClip();
 }
 
 void NodeRenderer::segment(Vec2 from, Vec2 to, float halfWidth, const Context& c, SDL_Color color) {

@@ -4,8 +4,10 @@
 // Each node kind draws its own pixels in its local space, transformed to the output through the
 // display's design-to-frame mapping, so rotation, scale and flips all come out of one transform.
 // Clipping panels, scroll views and clipping nodes clip to the screen rectangle around their
-// (stencil's) bounds. A picture that cannot be found is a neutral grey box with a cross, of the
-// size the node has, never a failure.
+// (stencil's) bounds. A picture that cannot be found is a see-through outline of the size the node
+// has with the missing name in its corner, never a failure, and never hiding what lies under it; a
+// button without a picture is such an outline around its title (or its name when it has none).
+// The frame is scaled evenly into an output of another size, centred between bars.
 #pragma once
 #include "desktop/FontLibrary.h"
 #include "desktop/TextCache.h"
@@ -16,6 +18,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace host {
@@ -44,8 +47,9 @@ public:
     const Stats& stats() const { return m_stats; }
 
     static constexpr SDL_Color kClearColor{0, 0, 0, 255};
-    static constexpr SDL_Color kPlaceholderFill{128, 128, 128, 255};
     static constexpr SDL_Color kPlaceholderEdge{200, 200, 200, 255};
+    // The missing name's size in output pixels; boxes smaller than it on screen show no name.
+    static constexpr int kPlaceholderTextPixels = 12;
 
 private:
     struct Tint {
@@ -83,7 +87,9 @@ private:
                        const Context& c, Tint tint);
     void quad(SDL_Texture* tex, host::Rect dst, SDL_FRect uv, const Context& c, Tint tint);
     void fillRect(host::Rect dst, const Context& c, SDL_Color top, SDL_Color bottom, float alpha);
-    void placeholder(host::Rect dst, const Context& c);
+    // The outline of a local rectangle, one output pixel wide, with a label in its top-left corner.
+    void placeholder(host::Rect dst, const Context& c, const std::string& label);
+    void placeholderLabel(const SDL_Rect& box, const std::string& label, Uint8 alpha);
     // A convex polygon in local units, one colour.
     void polygon(const std::vector<host::Vec2>& pts, const Context& c, SDL_Color color);
     void segment(host::Vec2 from, host::Vec2 to, float halfWidth, const Context& c, SDL_Color color);

@@ -78,7 +78,7 @@ Mix_Chunk* SdlAudioBackend::chunk(const std::string& file) {
     if (rw)
         SDL_RWclose(rw);
     if (!c) {
-        host::log("sound not decoded: " + file);
+        host::logError("sound not decoded: " + file);
         return nullptr;
     }
     m_chunks.emplace(file, c);
@@ -162,20 +162,26 @@ void SdlAudioBackend::uncacheAll() {
     m_chunks.clear();
 }
 
-void SdlAudioBackend::pollFinished() {
+std::vector<host::AudioId> SdlAudioBackend::takeFinished() {
     std::vector<std::pair<int, uint32_t>> done;
     {
         std::lock_guard lock(s_mutex);
         done.swap(s_finished);
     }
+    std::vector<host::AudioId> ended;
     for (auto [ch, gen] : done) {
         // A report from before the channel's latest play, or while it still plays, is stale.
         if (m_playing[ch] == host::kInvalidAudioId || m_generation[ch] != gen || Mix_Playing(ch))
             continue;
-        host::AudioId id = m_playing[ch];
+        ended.push_back(m_playing[ch]);
         m_playing[ch] = host::kInvalidAudioId;
-        host::AudioEngine::getInstance().notifyFinished(id);
     }
+    return ended;
+}
+
+void SdlAudioBackend::pollFinished() {
+    for (host::AudioId id : takeFinished())
+        host::AudioEngine::getInstance().notifyFinished(id);
 }
 
 } // namespace desktop

@@ -1,6 +1,7 @@
 // The host audio engine's backend over SDL2_mixer: every sound is a decoded chunk on its own
 // mixer channel (looping ones loop forever). Files come through the host's search paths. A sound
-// that ends by itself is reported to the engine on the main thread, from pollFinished().
+// that ends by itself is reported to the engine on the main thread, from pollFinished() or the
+// engine's update().
 #pragma once
 #include "host/Audio.h"
 
@@ -32,6 +33,7 @@ public:
     void uncache(const std::string& file) override;
     void uncacheAll() override;
 
+    std::vector<host::AudioId> takeFinished() override;
     // Hands the sounds that ended since the last call to the audio engine.
     void pollFinished();
     static constexpr int kChannels = host::AudioEngine::kMaxInstances;

@@ -23,6 +23,16 @@ void TextureStore::clear() {
         if (e.texture)
             SDL_DestroyTexture(e.texture);
     m_files.clear();
+    m_framesMissingSince.clear();
+}
+
+void TextureStore::report(const char* what, const std::string& name) {
+    if (m_reported.size() > kMaxReported || !m_reported.insert(name).second)
+        return;
+    if (m_reported.size() > kMaxReported)
+        host::log("pictures: more missing ones are not logged");
+    else
+        host::log(what + name);
 }
 
 namespace {
@@ -68,19 +78,21 @@ SDL_Texture* TextureStore::file(const std::string& name, uint64_t now, bool grey
     Entry& e = m_files[key];
     e.missingSince = now;
     std::string full = host::FileUtils::getInstance().fullPathForFilename(name);
-    if (full.empty())
+    if (full.empty()) {
+        report("picture missing: ", name);
         return nullptr;
+    }
     if (!acceptable(full)) {
-        host::log("picture refused: " + name);
+        report("picture refused: ", name);
         return nullptr;
     }
     SDL_Surface* surface = IMG_Load(full.c_str());
     if (!surface) {
-        host::log("picture not decoded: " + name);
+        report("picture not decoded: ", name);
         return nullptr;
     }
     if (surface->w > kMaxSide || surface->h > kMaxSide) {
-        host::log("picture too large: " + name);
+        report("picture too large: ", name);
         SDL_FreeSurface(surface);
         return nullptr;
     }
@@ -105,8 +117,16 @@ Picture TextureStore::get(const std::string& name, host::TextureResType type, ui
     SDL_Rect part{0, 0, -1, -1};
     if (type == host::TextureResType::Plist) {
         const core::SpriteFrame* f = core::SpriteFrameManager::getInstance().getSpriteFrame(name);
-        if (!f)
+        if (!f) {
+            if (m_framesMissingSince.size() >= kMaxReported * 16)
+                m_framesMissingSince.clear(); // names from data: bounded, at worst a late line
+            auto [since, fresh] = m_framesMissingSince.try_emplace(name, now);
+            if (!fresh && now >= since->second + kRetryFrames)
+                report("sprite frame missing: ", name);
             return p;
+        }
+        if (!m_framesMissingSince.empty())
+            m_framesMissingSince.erase(name);
         fileName = f->texture;
         part = {static_cast<int>(std::lround(f->rect.origin.x)), static_cast<int>(std::lround(f->rect.origin.y)),
                 static_cast<int>(std::lround(f->rect.size.width)), static_cast<int>(std::lround(f->rect.size.height))};

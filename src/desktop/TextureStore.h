@@ -1,7 +1,8 @@
 // Pictures for drawing: files found through the host's search paths and frames of the loaded
 // sprite sheets, loaded once per renderer. A picture that cannot be found or decoded yields
 // nothing (the renderer draws a placeholder); it is looked for again a while later, since a
-// download may bring it.
+// download may bring it. Each such name is logged once: a file at its first miss, a sprite frame
+// only when it is still missing kRetryFrames later (its sheet may be loading meanwhile).
 #pragma once
 #include "host/Widget.h"
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace desktop {
 
@@ -35,6 +37,8 @@ public:
     // Pictures wider or higher than this are refused (a broken or hostile file).
     static constexpr int kMaxSide = 8192;
     static constexpr uintmax_t kMaxFileBytes = 32u << 20;
+    // Names logged as missing, at most; past it, one line says the rest go unlogged.
+    static constexpr size_t kMaxReported = 4096;
 
 private:
     struct Entry {
@@ -42,9 +46,12 @@ private:
         uint64_t missingSince = 0;
     };
     SDL_Texture* file(const std::string& name, uint64_t now, bool grey);
+    void report(const char* what, const std::string& name);
 
     SDL_Renderer* m_renderer;
     std::unordered_map<std::string, Entry> m_files;
+    std::unordered_map<std::string, uint64_t> m_framesMissingSince;
+    std::unordered_set<std::string> m_reported;
 };
 
 } // namespace desktop

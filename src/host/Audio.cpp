@@ -1,5 +1,6 @@
 #include "host/Audio.h"
 
+#include "host/FileUtils.h"
 #include "host/Guard.h"
 #include "host/Log.h"
 
@@ -35,6 +36,36 @@ void HeadlessAudioBackend::uncacheAll() {
     preloaded.clear();
 }
 
+bool SilentAudioBackend::play(AudioId id, const std::string& file, bool loop, float) {
+    if (!FileUtils::getInstance().isFileExist(file))
+        return false;
+    m_playing[id] = Sound{loop, false};
+    return true;
+}
+
+void SilentAudioBackend::pause(AudioId id) {
+    if (auto it = m_playing.find(id); it != m_playing.end())
+        it->second.paused = true;
+}
+
+void SilentAudioBackend::resume(AudioId id) {
+    if (auto it = m_playing.find(id); it != m_playing.end())
+        it->second.paused = false;
+}
+
+std::vector<AudioId> SilentAudioBackend::takeFinished() {
+    std::vector<AudioId> done;
+    for (auto it = m_playing.begin(); it != m_playing.end();) {
+        if (it->second.loop || it->second.paused) {
+            ++it;
+            continue;
+        }
+        done.push_back(it->first);
+        it = m_playing.erase(it);
+    }
+    return done;
+}
+
 AudioEngine& AudioEngine::getInstance() {
     static AudioEngine e;
     return e;
@@ -65,7 +96,7 @@ AudioId AudioEngine::play(const std::string& file, bool loop, float volume) {
     if (file.empty())
         return kInvalidAudioId;
     if (instanceCount() >= m_max) {
-        log("audio: " + std::to_string(m_max) + " sounds already playing, refused " + file);
+        logError("audio: " + std::to_string(m_max) + " sounds already playing, refused " + file);
         return kInvalidAudioId;
     }
     // Ids stay non-negative and are not reused while an old one may still be held.
@@ -182,6 +213,12 @@ void AudioEngine::notifyFinished(AudioId id) {
     m_instances.erase(it);
     if (inst.onFinish)
         guarded("audio finish", [&] { inst.onFinish(id, inst.file); });
+}
+
+void AudioEngine::update() {
+    // Taken first: a finish handler that starts another sound changes the backend's list.
+    for (AudioId id : m_backend->takeFinished())
+        notifyFinished(id);
 }
 
 } // namespace host

@@ -6,7 +6,8 @@
 // already plays is left alone, so the music is never cut off for a click.
 //
 // The engine keeps the bookkeeping and hands the sound work to a backend: headless (records what
-// was asked, for tests and servers) by default, the desktop front end installs a real one.
+// was asked, for tests) by default; the client starts on the silent one (no sound device) and the
+// desktop front end installs a real one when a device opens.
 #pragma once
 #include <functional>
 #include <map>
@@ -34,6 +35,8 @@ public:
     virtual void preload(const std::string& file) = 0;
     virtual void uncache(const std::string& file) = 0;
     virtual void uncacheAll() = 0;
+    // The sounds that ended by themselves since the last call, in order; update() asks.
+    virtual std::vector<AudioId> takeFinished() { return {}; }
 };
 
 // Plays nothing and remembers every call in order.
@@ -59,6 +62,30 @@ public:
     void preload(const std::string& file) override;
     void uncache(const std::string& file) override;
     void uncacheAll() override;
+};
+
+// No sound device: plays nothing. A file that is not found is refused, as a device's backend
+// refuses it; a found one-shot sound ends at the next update (there is no length to wait for),
+// unless it is paused; a looping one plays until it is stopped. So sounds never pile up as
+// playing and later ones are not refused for want of a slot.
+class SilentAudioBackend : public AudioBackend {
+public:
+    bool play(AudioId id, const std::string& file, bool loop, float volume) override;
+    void stop(AudioId id) override { m_playing.erase(id); }
+    void pause(AudioId id) override;
+    void resume(AudioId id) override;
+    void setVolume(AudioId, float) override {}
+    void preload(const std::string&) override {}
+    void uncache(const std::string&) override {}
+    void uncacheAll() override {}
+    std::vector<AudioId> takeFinished() override;
+
+private:
+    struct Sound {
+        bool loop = false;
+        bool paused = false;
+    };
+    std::map<AudioId, Sound> m_playing;
 };
 
 class AudioEngine {
@@ -106,6 +133,8 @@ public:
 
     // Backends report a sound that ended by itself here, on the main thread.
     void notifyFinished(AudioId id);
+    // Once a frame: reports the sounds the backend says have ended (takeFinished).
+    void update();
 
 private:
     AudioEngine();

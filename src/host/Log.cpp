@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 namespace host {
@@ -16,6 +17,36 @@ constexpr std::string_view kSecretFields[] = {
 LogSink& sink() {
     static LogSink s;
     return s;
+}
+
+void logWriteConsole(std::string_view line, bool error) {
+    std::FILE* f = error ? stderr : stdout;
+    std::fprintf(f, "%.*s\n", static_cast<int>(line.size()), line.data());
+    // Each line at once, so a reader of a pipe sees progress as it happens and both streams
+    // keep their order on a shared terminal.
+    std::fflush(f);
+}
+
+// The console is shared by the main thread and the local test server's thread in tests.
+struct LogConsole {
+    std::mutex mutex;
+    LogFolder folder{logWriteConsole};
+};
+
+LogConsole& logConsole() {
+    static LogConsole c;
+    return c;
+}
+
+void logEmit(std::string_view line, bool error) {
+    const std::string clean = cleanLogLine(line);
+    if (sink()) {
+        sink()(clean);
+        return;
+    }
+    LogConsole& c = logConsole();
+    std::lock_guard lock(c.mutex);
+    c.folder.add(clean, error);
 }
 
 bool isWordChar(char c) {
@@ -133,12 +164,37 @@ std::string cleanLogLine(std::string_view line) {
 }
 
 void log(std::string_view line) {
-    const std::string clean = cleanLogLine(line);
-    if (sink()) {
-        sink()(clean);
+    logEmit(line, false);
+}
+
+void logError(std::string_view line) {
+    logEmit(line, true);
+}
+
+void LogFolder::add(std::string_view line, bool error) {
+    if (m_any && line == m_last && error == m_lastError) {
+        ++m_repeats;
         return;
     }
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(clean.size()), clean.data());
+    flush();
+    m_last.assign(line);
+    m_lastError = error;
+    m_any = true;
+    m_out(line, error);
+}
+
+void LogFolder::flush() {
+    if (m_repeats == 1)
+        m_out(m_last, m_lastError);
+    else if (m_repeats > 1)
+        m_out("\u2026 repeated " + std::to_string(m_repeats) + " times", m_lastError);
+    m_repeats = 0;
+}
+
+void flushLog() {
+    LogConsole& c = logConsole();
+    std::lock_guard lock(c.mutex);
+    c.folder.flush();
 }
 
 LogSink setLogSink(LogSink s) {

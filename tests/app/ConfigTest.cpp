@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "app/SharedDefs.h"
 #include "app/init.h"
 #include "config.h"
+#include "support/TempDir.h"
 
 TEST(Autoscale, RatioAtMost134KeepsTheWidth) {
     struct Case {
@@ -216,4 +219,26 @@ TEST(SharedDefs, LoadOnceTakesTheVisibleAreaFoundAtStartUp) {
     EXPECT_FLOAT_EQ(Const::VISIBLE_WIDTH, 2500);
     Const::load({0, 0, Const::WIN_WIDTH, Const::WIN_HEIGHT});
     appinit::reset();
+}
+
+TEST(ResourceRoot, TheProgramFolderWhenItHoldsTheShippedResources) {
+    testsupport::TempDir built, bare, fileNamedRes;
+    std::filesystem::create_directories(built / "res");
+    std::ofstream(fileNamedRes / "res") << "not a folder";
+    const std::string withoutSlash = built.path().substr(0, built.path().size() - 1);
+    struct Case {
+        std::string folder, root;
+    } cases[] = {
+        {built.path(), built.path()},
+        {withoutSlash, built.path()},
+        {bare.path(), ""},
+        {fileNamedRes.path(), ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(resourceRootFor(c.folder), c.root) << c.folder;
+    // This test program lies in the folder found for it.
+    const std::string here = executableFolder();
+    ASSERT_TRUE(here.ends_with('/')) << here;
+    EXPECT_TRUE(std::filesystem::is_regular_file(here + "app_tests")) << here;
 }

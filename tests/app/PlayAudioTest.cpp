@@ -5,9 +5,13 @@
 #include "app/PlayAudio.h"
 #include "config.h"
 #include "core/Downloader.h"
+#include "host/HttpVoiceBackend.h"
+#include "host/Log.h"
+#include "host/VoiceService.h"
 #include "support/FakeTransport.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -20,6 +24,13 @@ protected:
         PlayAudio::reset();
         G_SwitchMusic = 1;
         G_SwitchEffect = 1;
+    }
+    void TearDown() override {
+        // The voice backend holds the engine and the Http instance, which the base tears down.
+        host::VoiceService::getInstance().setPlayFinishReport(nullptr);
+        host::VoiceService::getInstance().reset();
+        host::AudioEngine::getInstance().reset();
+        BridgeTest::TearDown();
     }
     host::AudioEngine& engine() { return host::AudioEngine::getInstance(); }
     std::vector<host::HeadlessAudioBackend::Call> plays() {
@@ -97,6 +108,57 @@ TEST_F(PlayAudioTest, OverlappingEffectsAndStopAll) {
     EXPECT_TRUE(PlayAudio::cache.count("music")) << "a bare stop keeps the entries";
     PlayAudio::clear();
     EXPECT_TRUE(PlayAudio::cache.empty());
+}
+
+// No sound device, as the client starts: 200 effects in a row, one a frame, each plays and ends
+// with the town music looping under them, and 200 voice clips the same, none refused.
+TEST_F(PlayAudioTest, WithoutASoundDeviceTwoHundredSoundsAndClipsAllPlayAndEnd) {
+    auto& files = host::FileUtils::getInstance();
+    files.setPopupNotify(false);
+    files.setSearchPaths({dir / "res/"});
+    std::filesystem::create_directories(dir / "res/sound");
+    for (const char* name : {"tucheng", "e0", "e1", "e2", "e3", "e4", "e5", "e6"})
+        std::ofstream(dir / ("res/sound/" + std::string(name) + ".mp3")) << "mp3";
+    std::vector<std::string> logs;
+    host::LogSink oldSink = host::setLogSink([&](std::string_view l) { logs.emplace_back(l); });
+    startSilentAudio();
+    auto& director = host::Director::getInstance();
+
+    PlayAudio::mapMusic("10001");
+    ASSERT_EQ(PlayAudio::cache.count("music"), 1u);
+    int played = 0;
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = "sound/e" + std::to_string(i % 7) + ".mp3";
+        PlayAudio::play(name);
+        played += static_cast<int>(PlayAudio::cache.count(name));
+        director.stepFrames(1);
+        ASSERT_EQ(PlayAudio::cache.count(name), 0u) << "sound " << i << " reported its end";
+    }
+    EXPECT_EQ(played, 200);
+    EXPECT_EQ(engine().instanceCount(), 1) << "only the music plays on";
+    EXPECT_EQ(PlayAudio::cache.count("music"), 1u);
+
+    // Clips already fetched are played from the writable folder's "voice/".
+    auto& voice = host::VoiceService::getInstance();
+    ASSERT_TRUE(voice.present());
+    std::vector<std::string> finished;
+    voice.setPlayFinishReport([&](const std::string& flag) { finished.push_back(flag); });
+    host::HttpVoiceBackend naming(host::Http::getInstance(), engine(), voice, files.getWritablePath());
+    std::filesystem::create_directories(dir / "voice");
+    for (int i = 0; i < 200; ++i) {
+        const std::string url = "http://127.0.0.1:9/clip" + std::to_string(i % 4);
+        std::ofstream(naming.clipPath(url)) << "clip";
+        voice.play(url, std::to_string(i));
+        director.stepFrames(1);
+        ASSERT_EQ(finished.size(), size_t(i + 1)) << "clip " << i << " reported its end";
+        EXPECT_EQ(finished.back(), std::to_string(i));
+    }
+    EXPECT_EQ(engine().instanceCount(), 1);
+    host::setLogSink(std::move(oldSink));
+    for (const auto& l : logs) {
+        EXPECT_EQ(l.find("refused"), std::string::npos) << l;
+        EXPECT_EQ(l.find("not played"), std::string::npos) << l;
+    }
 }
 
 TEST_F(PlayAudioTest, PreloadSetsTheLimitAndLoadsTheListInOrder) {

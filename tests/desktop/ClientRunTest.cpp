@@ -1,5 +1,6 @@
-// The client binary: a window on the offscreen driver, headless without a display or with
-// --headless, and a screenshot of its start scene.
+// The client binary: a window on a virtual X display, fitted to a display smaller than the
+// design; headless without a display (the off-screen and dummy drivers count as none) or with
+// --headless; and a screenshot of its start scene.
 #include "support/TempDir.h"
 
 #include <SDL.h>
@@ -7,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -58,13 +62,34 @@ long litPixels(const std::string& path, int& w, int& h) {
 
 const char* kSmall = "--CONFIG_SCREEN_WIDTH=480 --CONFIG_SCREEN_HEIGHT=320";
 
+bool clientRunHaveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
+
+// The environment and wrapper that run the client on a virtual X display of a screen size
+// ("1280x1024x24"), with the software renderer and no sound card.
+std::string clientRunOnXvfb(const std::string& screen) {
+    // Sanitized builds: what the session bus library leaks is not ours.
+    std::string supp =
+        (std::filesystem::path(__FILE__).parent_path().parent_path() / "smoke/lsan-system.supp").string();
+    // Display numbers looked for from one of this process's own, so runs started side by side
+    // seldom race for the same free number.
+    static int next = 0;
+    int from = 200 + static_cast<int>((::getpid() * 7 + next++ * 131) % 3000);
+    return "LSAN_OPTIONS=suppressions='" + supp +
+           "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 "
+           "timeout 120 xvfb-run -a -n " +
+           std::to_string(from) + " -s '-screen 0 " + screen + "'";
+}
+
 } // namespace
 
 TEST(ClientRun, TheStartSceneRendersInAWindowAndItsScreenshotIsNotBlank) {
+    if (!clientRunHaveXvfb())
+        GTEST_SKIP() << "xvfb-run not installed";
     testsupport::TempDir dir;
-    ClientOutcome r = runClient("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software "
-                                "SDL_FRAMEBUFFER_ACCELERATION=0",
-                                std::string("--frames 5 ") + kSmall + " --screenshot=shot.png", dir);
+    ClientOutcome r =
+        runClient(clientRunOnXvfb("1280x1024x24"), std::string("--frames 5 ") + kSmall + " --screenshot=shot.png", dir);
     ASSERT_EQ(r.rc, 0) << r.output;
     EXPECT_EQ(r.output.find("running headless"), std::string::npos) << r.output;
     int w = 0, h = 0;
@@ -94,4 +119,48 @@ TEST(ClientRun, WithoutADisplayOrWithHeadlessItRunsHeadlessAndStillTakesScreensh
 
     ClientOutcome bad = runClient("", "--headless --frames 1 --screenshot=/no/such/folder/x.png", dir);
     EXPECT_NE(bad.rc, 0);
+}
+
+TEST(ClientRun, OnTheOffscreenOrDummyDriverItRunsHeadlessAndStillTakesScreenshots) {
+    for (const char* driver : {"offscreen", "dummy"}) {
+        testsupport::TempDir dir;
+        ClientOutcome r = runClient(std::string("SDL_VIDEODRIVER=") + driver + " SDL_AUDIODRIVER=dummy",
+                                    std::string("--frames 3 ") + kSmall + " --screenshot=s.png", dir);
+        EXPECT_EQ(r.rc, 0) << driver << ": " << r.output;
+        EXPECT_NE(r.output.find("no display: running headless"), std::string::npos) << driver << ": " << r.output;
+        int w = 0, h = 0;
+        EXPECT_GE(litPixels(dir / "s.png", w, h), 0) << driver;
+        EXPECT_EQ(w, 480) << driver;
+        EXPECT_EQ(h, 320) << driver;
+    }
+}
+
+TEST(ClientRun, OnADisplaySmallerThanTheDesignTheWindowOpensScaledToFit) {
+    if (!clientRunHaveXvfb())
+        GTEST_SKIP() << "xvfb-run not installed";
+    testsupport::TempDir dir;
+    // The design size (1920 x 1080) on a 640 x 360 display.
+    ClientOutcome r = runClient(clientRunOnXvfb("640x360x24"), "--frames 3 --screenshot=fit.png", dir);
+    ASSERT_EQ(r.rc, 0) << r.output;
+    EXPECT_EQ(r.output.find("running headless"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("window 640x360, fitted to the display"), std::string::npos) << r.output;
+    int w = 0, h = 0;
+    EXPECT_GE(litPixels(dir / "fit.png", w, h), 0);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
+    // The chosen size is one setting, fitted the same way: 1280 x 960 shrinks to 480 x 360.
+    ClientOutcome chosen =
+        runClient(clientRunOnXvfb("640x360x24"), "--frames 3 --WINDOW_SIZE=1280x960 --screenshot=w.png", dir);
+    ASSERT_EQ(chosen.rc, 0) << chosen.output;
+    EXPECT_GE(litPixels(dir / "w.png", w, h), 0);
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(h, 360);
+    // A size that is no size is refused and leaves the design size.
+    ClientOutcome bad =
+        runClient(clientRunOnXvfb("640x360x24"), "--frames 1 --WINDOW_SIZE=1280 --screenshot=b.png", dir);
+    ASSERT_EQ(bad.rc, 0) << bad.output;
+    EXPECT_NE(bad.output.find("config: ignored setting WINDOW_SIZE"), std::string::npos) << bad.output;
+    EXPECT_GE(litPixels(dir / "b.png", w, h), 0);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
 }

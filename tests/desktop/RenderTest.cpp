@@ -146,9 +146,11 @@ TEST_F(Render, AMissingPictureIsAPlaceholderOfItsSizeAndAPresentOneIsDrawn) {
     scene->addChild(present);
     frame();
     EXPECT_EQ(fe->nodeRenderer().stats().placeholders, 1);
-    // Inside the box away from its cross: the neutral fill; just outside it: nothing.
-    EXPECT_TRUE(same(pixelAtDesign({20, 30}), desktop::NodeRenderer::kPlaceholderFill))
-        << int(pixelAtDesign({20, 30}).r);
+    // Its outline on its edges, see-through inside; just outside it: nothing.
+    EXPECT_TRUE(same(pixelAtDesign({10.5f, 30}), desktop::NodeRenderer::kPlaceholderEdge))
+        << int(pixelAtDesign({10.5f, 30}).r);
+    EXPECT_TRUE(same(pixelAtDesign({69.5f, 30}), desktop::NodeRenderer::kPlaceholderEdge));
+    EXPECT_TRUE(isBlack(pixelAtDesign({40, 20})));
     EXPECT_TRUE(isBlack(pixelAtDesign({75, 30})));
     EXPECT_TRUE(isBlack(pixelAtDesign({20, 55})));
     // The sprite: 8 x 8 scaled by 4 about its centre.
@@ -249,11 +251,11 @@ TEST_F(Render, AClickAtAButtonsDrawnPositionReachesItsListener) {
     b->addClickEventListener([&](Widget&) { ++clicks; });
     scene->addChild(b);
     frame();
-    // Find the button on screen: the placeholder's pixels.
+    // Find the button on screen: the placeholder's outline.
     Ink box;
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
-            if (same(pixel(x, y), desktop::NodeRenderer::kPlaceholderFill)) {
+            if (same(pixel(x, y), desktop::NodeRenderer::kPlaceholderEdge)) {
                 box.x0 = std::min(box.x0, x), box.y0 = std::min(box.y0, y);
                 box.x1 = std::max(box.x1, x), box.y1 = std::max(box.y1, y);
             }

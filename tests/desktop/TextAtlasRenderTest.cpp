@@ -124,6 +124,8 @@ TEST_F(TextAtlasRender, AMissingPictureIsOnePlaceholderOverTheRun) {
     place("", "nothere.png")->setPosition(200, 100);
     frame();
     EXPECT_EQ(fe->nodeRenderer().stats().placeholders, 1);
-    EXPECT_TRUE(same(pixelAtDesign({35, 112}), desktop::NodeRenderer::kPlaceholderFill));
+    // The run's outline, see-through inside.
+    EXPECT_TRUE(same(pixelAtDesign({20.5f, 112}), desktop::NodeRenderer::kPlaceholderEdge));
+    EXPECT_TRUE(isBlack(pixelAtDesign({50, 103})));
     EXPECT_TRUE(isBlack(pixelAtDesign({85, 110})));
 }

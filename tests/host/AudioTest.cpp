@@ -1,8 +1,13 @@
 #include "host/Audio.h"
+#include "host/FileUtils.h"
 #include "host/Log.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <stdexcept>
 
 using host::AudioEngine;
@@ -117,6 +122,99 @@ TEST_F(AudioTest, FinishCallbackRunsOnceGuardedAndNotOnStop) {
     for (const auto& l : logs)
         logged |= l.find("handler bug") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+// No sound device: the silent backend over real files in a search path.
+class SilentAudioTest : public AudioTest {
+protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        files.reset();
+        files.setPopupNotify(false);
+        files.setSearchPaths({dir.path()});
+        std::filesystem::create_directories(dir / "sound");
+        for (const char* name : {"sound/click.mp3", "sound/login.mp3"})
+            std::ofstream(dir / name) << "data";
+        audio.setBackend(std::make_unique<host::SilentAudioBackend>());
+    }
+    void TearDown() override {
+        AudioTest::TearDown();
+        files.reset();
+    }
+    // Plays and counts the ends reported for it.
+    host::AudioId playCounted(const std::string& file, bool loop = false) {
+        host::AudioId id = audio.play(file, loop, 1);
+        if (id != kInvalidAudioId)
+            audio.setFinishCallback(id, [this](host::AudioId done, const std::string&) { ended.push_back(done); });
+        return id;
+    }
+    testsupport::TempDir dir;
+    host::FileUtils& files = host::FileUtils::getInstance();
+    std::vector<host::AudioId> ended;
+};
+
+TEST_F(SilentAudioTest, AOneShotEndsAtTheNextUpdateAndALoopPlaysOn) {
+    host::AudioId music = playCounted("sound/login.mp3", true);
+    host::AudioId click = playCounted("sound/click.mp3");
+    ASSERT_NE(music, kInvalidAudioId);
+    ASSERT_NE(click, kInvalidAudioId);
+    EXPECT_EQ(audio.getState(click), AudioState::Playing) << "the end is reported later, never inside play()";
+    audio.update();
+    EXPECT_EQ(ended, std::vector<host::AudioId>{click});
+    EXPECT_EQ(audio.getState(click), AudioState::None);
+    EXPECT_EQ(audio.getState(music), AudioState::Playing);
+    audio.update();
+    EXPECT_EQ(ended.size(), 1u) << "reported once";
+    EXPECT_EQ(audio.getState(music), AudioState::Playing);
+    audio.stop(music);
+    audio.update();
+    EXPECT_EQ(ended.size(), 1u) << "a stop is no end";
+}
+
+TEST_F(SilentAudioTest, MissingFilesArePausedAndStoppedSoundsAreHeldOrDropped) {
+    EXPECT_EQ(playCounted("sound/none.mp3"), kInvalidAudioId) << "refused, as a device refuses it";
+    EXPECT_EQ(audio.instanceCount(), 0);
+    host::AudioId paused = playCounted("sound/click.mp3");
+    host::AudioId stopped = playCounted("sound/click.mp3");
+    audio.pause(paused);
+    audio.stop(stopped);
+    audio.update();
+    EXPECT_TRUE(ended.empty());
+    EXPECT_EQ(audio.getState(paused), AudioState::Paused);
+    audio.resume(paused);
+    audio.update();
+    EXPECT_EQ(ended, std::vector<host::AudioId>{paused});
+    // Swapping the backend stops what plays: nothing is reported afterwards.
+    playCounted("sound/click.mp3");
+    audio.setBackend(std::make_unique<host::SilentAudioBackend>());
+    audio.update();
+    EXPECT_EQ(ended.size(), 1u);
+    EXPECT_EQ(audio.instanceCount(), 0);
+}
+
+TEST_F(SilentAudioTest, ASoundStartedByAnEndEndsOneUpdateLaterAndTheLimitIsNeverReached) {
+    // A queue that starts its next sound when one ends, as the voice clips do: each update moves
+    // it by one, and far more sounds than the limit pass through.
+    int left = 3 * AudioEngine::kMaxInstances;
+    std::function<void()> next = [&] {
+        if (left-- <= 0)
+            return;
+        host::AudioId id = audio.playEffect("sound/click.mp3");
+        ASSERT_NE(id, kInvalidAudioId);
+        audio.setFinishCallback(id, [&](host::AudioId done, const std::string&) {
+            ended.push_back(done);
+            next();
+        });
+    };
+    next();
+    for (int frame = 0; frame < 3 * AudioEngine::kMaxInstances; ++frame) {
+        audio.update();
+        EXPECT_EQ(ended.size(), size_t(frame + 1));
+        EXPECT_LE(audio.instanceCount(), 1);
+    }
+    EXPECT_EQ(audio.instanceCount(), 0);
+    for (const auto& l : logs)
+        EXPECT_EQ(l.find("refused"), std::string::npos) << l;
 }
 
 } // namespace
