@@ -20,7 +20,7 @@ CrashReporter setCrashReporter(CrashReporter r) {
 void reportCallbackError(std::string_view context, std::string_view what) {
     std::string line = "error in ";
     line.append(context).append(": ").append(what);
-    log(line);
+    logError(line);
     if (reporter())
         reporter()(context, what);
 }
