@@ -21,14 +21,7 @@ struct Alert : utiltest::UtilWidgetFixture {
     NotifyEvent request(const std::string& kind, bool visible) {
         return NotifyEvent(Notify::EVENT_PANEL_ON_ALERT, {{"panel", kind}, {"visible", visible}});
     }
-    void tap(const host::NodePtr& w) {
-        ASSERT_TRUE(w);
-        host::Size s = w->getContentSize();
-        host::Vec2 at = w->convertToWorldSpace({s.width / 2, s.height / 2});
-        auto& t = host::TouchDispatcher::shared();
-        t.touchBegan(1, at);
-        t.touchEnded(1, at);
-    }
+    void tap(const host::NodePtr& w) { utiltest::tapThrough(w); }
     host::WidgetPtr dialog(const std::weak_ptr<host::Widget>& w) { return w.lock(); }
     host::NodePtr backdrop() { return LayerAlert::state().backdrop.lock(); }
     std::vector<bool> backdropRequests() {

@@ -63,16 +63,6 @@ protected:
         return out;
     }
 
-    // A finger put down at the widget's centre and lifted there, through the dispatcher.
-    static void pagedPanelTap(const host::WidgetPtr& w) {
-        ASSERT_TRUE(w);
-        host::Size s = w->getContentSize();
-        host::Vec2 at = w->convertToWorldSpace({s.width / 2, s.height / 2});
-        auto& d = host::TouchDispatcher::shared();
-        d.touchBegan(1, at);
-        d.touchEnded(1, at);
-    }
-
     static UITabPtr pagedPanelTabs(std::vector<std::string> titles) {
         UITab::Params p;
         p.size = {400, 64};
@@ -240,7 +230,7 @@ TEST_F(PagedPanelTest, TheTabBarTheTabListAndPageButtonsAllShowTheirPages) {
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
         log.clear();
-        pagedPanelTap(s.target());
+        utiltest::tapThrough(s.target());
         EXPECT_EQ(paged.current(), s.current);
         if (s.current.empty()) {
             EXPECT_TRUE(shown().empty());

@@ -27,6 +27,16 @@
 
 namespace utiltest {
 
+// A finger put down at the middle of a node and lifted there, through the touch dispatcher.
+inline void tapThrough(const host::NodePtr& node) {
+    ASSERT_TRUE(node);
+    host::Size s = node->getContentSize();
+    host::Vec2 at = node->convertToWorldSpace({s.width / 2, s.height / 2});
+    auto& touches = host::TouchDispatcher::shared();
+    touches.touchBegan(1, at);
+    touches.touchEnded(1, at);
+}
+
 class UtilWidgetFixture : public ::testing::Test {
 protected:
     UtilWidgetFixture() {

@@ -1,10 +1,10 @@
 // The client binary: a window on a virtual X display, fitted to a display smaller than the
 // design; headless without a display (the off-screen and dummy drivers count as none) or with
 // --headless; and a screenshot of its start scene.
+#include "ShotPixels.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -40,24 +40,12 @@ ClientOutcome runClient(const std::string& env, const std::string& args, const t
 
 // Lit pixels of a PNG file, or -1 when it cannot be read; its size through w and h.
 long litPixels(const std::string& path, int& w, int& h) {
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    if (!raw)
+    auto shot = ShotPixels::load(path);
+    if (!shot)
         return -1;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    if (!s)
-        return -1;
-    w = s->w;
-    h = s->h;
-    long lit = 0;
-    for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x) {
-            Uint8 r, g, b, a;
-            SDL_GetRGBA(static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &r, &g, &b, &a);
-            lit += (r | g | b) != 0;
-        }
-    SDL_FreeSurface(s);
-    return lit;
+    w = shot->w;
+    h = shot->h;
+    return shot->count(0, 0, w, h, [](int r, int g, int b) { return (r | g | b) != 0; });
 }
 
 const char* kSmall = "--CONFIG_SCREEN_WIDTH=480 --CONFIG_SCREEN_HEIGHT=320";

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 class DesktopTest : public ::testing::Test {
 protected:
@@ -64,6 +65,26 @@ protected:
     SDL_Color pixelAtDesign(host::Vec2 p) {
         host::Vec2 f = host::Display::getInstance().designToFrame(p);
         return pixel(static_cast<int>(f.x), static_cast<int>(f.y));
+    }
+    // Pixels of a rectangle of the output that match.
+    int count(int x, int y, int w, int h, const std::function<bool(SDL_Color)>& match) {
+        int n = 0;
+        for (int yy = y; yy < y + h; ++yy)
+            for (int xx = x; xx < x + w; ++xx)
+                n += match(pixel(xx, yy));
+        return n;
+    }
+    // A left click at a window point, then a frame.
+    void click(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+        e.type = SDL_MOUSEBUTTONUP;
+        SDL_PushEvent(&e);
+        frame();
     }
     static bool isBlack(SDL_Color c) { return c.r == 0 && c.g == 0 && c.b == 0; }
     static bool same(SDL_Color a, SDL_Color b, int tol = 8) {

@@ -2,17 +2,15 @@
 // process) in a window on a virtual X display (headless where there is none) and its last frame is
 // checked by pixel statistics over where things stand: the ground, the own character at the
 // centre, a monster nearby, and the buttons of the right-bottom part.
+#include "ShotPixels.h"
 #include "TestServer.h"
 #include "support/TempDir.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 
@@ -20,39 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct FirstMapShot {
-    int w = 0, h = 0;
-    std::vector<Uint32> argb;
-    // Pixels in the rectangle (top-left origin) for which the test holds.
-    long count(int x0, int y0, int x1, int y1, const std::function<bool(int r, int g, int b)>& test) const {
-        long n = 0;
-        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
-                Uint32 p = argb[static_cast<size_t>(y) * w + x];
-                n += test((p >> 16) & 255, (p >> 8) & 255, p & 255);
-            }
-        return n;
-    }
-};
-
-bool firstMapLoad(const std::string& path, FirstMapShot& shot) {
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    if (!raw)
-        return false;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    if (!s)
-        return false;
-    shot.w = s->w;
-    shot.h = s->h;
-    shot.argb.resize(static_cast<size_t>(s->w) * s->h);
-    for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x)
-            shot.argb[static_cast<size_t>(y) * s->w + x] = static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
-    SDL_FreeSurface(s);
-    return true;
-}
 
 TEST(FirstMapPicture, TheGroundTheOwnCharacterAMonsterAndTheHudButtonsAreDrawn) {
     testserver::TestServer server(testserver::Scenario::defaults());
@@ -81,8 +46,9 @@ TEST(FirstMapPicture, TheGroundTheOwnCharacterAMonsterAndTheHudButtonsAreDrawn) 
     out << in.rdbuf();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out.str();
     ASSERT_NE(out.str().find("scene: SceneGame"), std::string::npos) << out.str();
-    FirstMapShot shot;
-    ASSERT_TRUE(firstMapLoad(dir / "map.png", shot)) << out.str();
+    auto loaded = ShotPixels::load(dir / "map.png");
+    ASSERT_TRUE(loaded) << out.str();
+    const ShotPixels& shot = *loaded;
     ASSERT_EQ(shot.w, 1920);
     ASSERT_EQ(shot.h, 1080);
     auto ground = [](int r, int g, int b) { return g > r + 15 && g > b + 15; };

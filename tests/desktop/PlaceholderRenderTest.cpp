@@ -26,14 +26,6 @@ bool placeholderIsEdge(SDL_Color c) {
 
 class PlaceholderRender : public DesktopTest {
 protected:
-    // Pixels of an output rectangle that match.
-    int count(int x, int y, int w, int h, const std::function<bool(SDL_Color)>& match) {
-        int n = 0;
-        for (int yy = y; yy < y + h; ++yy)
-            for (int xx = x; xx < x + w; ++xx)
-                n += match(pixel(xx, yy));
-        return n;
-    }
     int lit(int x, int y, int w, int h) {
         return count(x, y, w, h, [](SDL_Color c) { return !isBlack(c); });
     }
@@ -164,15 +156,7 @@ TEST_F(PlaceholderRender, AButtonWithoutAPictureShowsItsOutlineAndItsTitleOrName
     EXPECT_GT(count(180, 80, 100, 40, placeholderIsEdge), 2 * 100);
 
     // Where it is drawn, it is clicked.
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = 70;
-    e.button.y = 200;
-    SDL_PushEvent(&e);
-    e.type = SDL_MOUSEBUTTONUP;
-    SDL_PushEvent(&e);
-    frame();
+    click(70, 200);
     EXPECT_EQ(clicks, 1);
 }
 

@@ -41,14 +41,6 @@ struct Ink {
 
 class Render : public DesktopTest {
 protected:
-    // Pixels of a rectangle of the output that match.
-    int count(int x, int y, int w, int h, const std::function<bool(SDL_Color)>& match) {
-        int n = 0;
-        for (int yy = y; yy < y + h; ++yy)
-            for (int xx = x; xx < x + w; ++xx)
-                n += match(pixel(xx, yy));
-        return n;
-    }
     Ink ink(int x, int y, int w, int h) {
         Ink k;
         for (int yy = y; yy < y + h; ++yy)
@@ -262,17 +254,6 @@ TEST_F(Render, AClickAtAButtonsDrawnPositionReachesItsListener) {
     ASSERT_GT(box.width(), 50);
     EXPECT_NEAR(box.width(), 60, 2);
     EXPECT_NEAR(box.height(), 30, 2);
-    auto click = [&](int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-        e.type = SDL_MOUSEBUTTONUP;
-        SDL_PushEvent(&e);
-        frame();
-    };
     click(box.x0 + 5, box.y1 - 5);
     EXPECT_EQ(clicks, 1);
     click(box.x1 + 10, box.y1 - 5); // beside it

@@ -166,17 +166,6 @@ protected:
         ASSERT_TRUE(fe) << SDL_GetError();
         fe->attach();
     }
-    void click(int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-        e.type = SDL_MOUSEBUTTONUP;
-        SDL_PushEvent(&e);
-        frame();
-    }
 };
 
 TEST_F(WindowFitRender, TheFrameIsDrawnBetweenBarsAndInputMapsBackToIt) {

@@ -1,7 +1,7 @@
 // Fixture of the screens: the real panel manager over the client's registry in the running scene
 // (in game, a level-50 character), the alert layer, a loopback game server that receives every
 // request in order, server pushes fed as real script-table messages (plain or zipped), taps
-// through the touch dispatcher, the virtual clock, a settings store in a temporary folder and a
+// through the touch dispatcher (utiltest::tapThrough), the virtual clock, a settings store in a temporary folder and a
 // fixed time zone.
 #pragma once
 #include "app/HudFixture.h"
@@ -163,17 +163,6 @@ protected:
     void forgetRequests() {
         sync();
         seenBase = peer.messageCount();
-    }
-
-    // --- input
-    // A finger put down on the middle of a widget and lifted there, through the dispatcher.
-    void tapOn(const host::NodePtr& node) {
-        ASSERT_TRUE(node);
-        host::Size s = node->getContentSize();
-        host::Vec2 p = node->convertToWorldSpace({s.width / 2, s.height / 2});
-        auto& touches = host::TouchDispatcher::shared();
-        touches.touchBegan(9, p);
-        touches.touchEnded(9, p);
     }
 
     // --- settings

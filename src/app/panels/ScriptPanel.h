@@ -106,8 +106,6 @@ protected:
     // Sets the text of a label or button title of that name; nothing when there is none.
     void setText(const std::string& name, const std::string& value) const;
 
-    util::CapLog& capLog() { return m_capLog; }
-
 private:
     void dispatch(const std::string& type, const nlohmann::json& body);
     bool takes(const std::string& type) const;
