@@ -12,6 +12,7 @@
 #include "host/Director.h"
 #include "host/Guard.h"
 #include "host/Http.h"
+#include "host/Json.h"
 #include "host/Log.h"
 
 #include <charconv>
@@ -490,9 +491,9 @@ void doSdkPay(int64_t payId, double price) {
         auto avatar = mainAvatar();
         ojson pay = {
             {"func", "pay"},
-            {"goodsID", ojson::parse(order.value("playerId", nlohmann::json()).dump())},
+            {"goodsID", ojson(order.value("playerId", nlohmann::json()))},
             {"goodsName", "充值"},
-            {"cpOrderID", ojson::parse(order.value("id", nlohmann::json()).dump())},
+            {"cpOrderID", ojson(order.value("id", nlohmann::json()))},
             {"count", 1},
             {"amount", price},
             {"price", price},
@@ -577,7 +578,9 @@ void bindNetClient() {
     NetClient.links.getConfigString = [](const std::string& key) { return getConfigString(key); };
     NetClient.links.showMsg = [](const std::string& text, double seconds) { showMsg(text, seconds); };
     NetClient.links.callPlatformFunc = [](const nlohmann::json& params) {
-        callPlatformFunc(ojson::parse(params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
+        // Through text so that invalid UTF-8 in a server's string is replaced, not thrown on later.
+        const std::string text = params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        callPlatformFunc(host::decodeOrderedJson(text).value_or(ojson::object()));
     };
 }
 

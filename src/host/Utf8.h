@@ -13,5 +13,10 @@ std::string encode(std::u32string_view cps);
 size_t length(std::string_view s);
 // The first maxChars characters of s.
 std::string truncate(std::string_view s, size_t maxChars);
+// At most maxBytes bytes of s, cut before a character that would not fit whole.
+std::string clip(std::string_view s, size_t maxBytes);
+// s without control characters (U+0000-U+001F, U+007F, U+0080-U+009F), which a label would draw
+// as boxes or use to break its lines; every other byte stays as it came.
+std::string stripControls(std::string_view s);
 
 } // namespace host::utf8

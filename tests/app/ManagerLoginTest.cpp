@@ -8,6 +8,7 @@
 #include "app/zuvek/game.h"
 #include "core/HostBindings.h"
 #include "core/NativeCore.h"
+#include "host/Clock.h"
 #include "support/HttpPeer.h"
 
 #include <algorithm>
@@ -242,6 +243,20 @@ TEST_F(ManagerLoginFlow, WithoutTestModeTheAccountIsNotItsOwnSignature) {
     m->onConnected();
     EXPECT_EQ(errors.back(), (std::pair<json, std::string>{-99, "连接失败"}));
     EXPECT_EQ(peer.requestCount(), 0u);
+}
+
+TEST_F(ManagerLoginFlow, TheVerificationTimeStampIsTheHostWallClock) {
+    peer.route("GET", "/a", testsupport::HttpPeer::Response{200, "{}", {}});
+    writeServers(json::array({entry(1, "nocolon", peer.url("/a"))}));
+    host::Clock::useVirtual(1'000'000, 1'234'567'890);
+    auto m = make();
+    choose(*m, 1);
+    m->onConnected();
+    const bool asked = pollHttpUntil([&] { return peer.requestCount() >= 1; });
+    host::Clock::useReal();
+    ASSERT_TRUE(asked);
+    const std::string query = peer.requests()[0].query;
+    EXPECT_TRUE(query.ends_with("&tempostime=1234567890")) << query;
 }
 
 } // namespace

@@ -310,7 +310,7 @@ TEST_F(SceneGameLoopback, TheOverlaySaysWhatHappenedAndEachTryIsCountedThereAndL
     EXPECT_EQ(logins, 1);
 }
 
-TEST_F(SceneGameLoopback, ARaisedOverlayCountsAgainFromTheFirstTryAndTheOpenedSocketIsLogged) {
+TEST_F(SceneGameLoopback, AnErrorDuringTheTriesDoesNotRestartThemAndTheOpenedSocketIsLogged) {
     SceneGameLogCapture log;
     zuvekscenes::define("waiting", [](const std::vector<std::any>&) { return host::Scene::create(); });
     auto scene = enter();
@@ -323,7 +323,8 @@ TEST_F(SceneGameLoopback, ARaisedOverlayCountsAgainFromTheFirstTryAndTheOpenedSo
     ASSERT_TRUE(text);
     EXPECT_EQ(text->getString(), "与服务器的连接已断开,正在重新连接(3/6)");
     UISceneGame.onSocketError();
-    EXPECT_EQ(text->getString(), "与服务器的连接已断开,正在重新连接(1/6)");
+    EXPECT_EQ(text->getString(), "与服务器的连接已断开,正在重新连接(3/6)");
+    EXPECT_EQ(log.count("reconnect: the connection to the game server is lost"), 1u);
     size_t texts = 0;
     for (const auto& c : layer->getChildren())
         texts += c->getName() == "waitText";
@@ -332,11 +333,27 @@ TEST_F(SceneGameLoopback, ARaisedOverlayCountsAgainFromTheFirstTryAndTheOpenedSo
 
     testsupport::GamePeer home;
     game::serverPort = home.port();
-    run(5.0);
+    run(5.0); // try 4
     ASSERT_TRUE(testsupport::pollUntil(sockets, [&] {
         frames(1);
         return log.count("reconnect: connected again") == 1;
     }));
+    EXPECT_EQ(log.count("reconnect: attempt "), 4u);
+}
+
+TEST_F(SceneGameLoopback, ASocketLayerThatReportsEveryFailedTryStillEndsAtTheLoginAfterTheSixth) {
+    SceneGameLogCapture log;
+    enter();
+    game::serverIP = "127.0.0.1";
+    game::serverPort = testsupport::GamePeer::unusedPort();
+    UISceneGame.onSocketError();
+    for (int k = 0; k < 40 && logins == 0; ++k) {
+        run(1.0);
+        UISceneGame.onSocketError(); // as if each failed connect were an error
+    }
+    EXPECT_EQ(log.count("reconnect: attempt "), 6u);
+    EXPECT_EQ(log.count("reconnect: no answer after 6 attempts; back to the login"), 1u);
+    EXPECT_EQ(logins, 1);
 }
 
 // ---------------------------------------------------------------- entry, exit and the chain

@@ -126,6 +126,32 @@ TEST(Utf8, MalformedBytesDoNotBreakCounting) {
     EXPECT_EQ(utf8::truncate("中文ab", 3), "中文a");
 }
 
+TEST(Utf8, ClipCutsBeforeACharacterThatDoesNotFit) {
+    const struct {
+        std::string text;
+        size_t maxBytes;
+        std::string want;
+    } cases[] = {
+        {"中文ab", 100, "中文ab"},
+        {"中文ab", 6, "中文"},
+        {"中文ab", 5, "中"}, // the second character would be cut in two
+        {"中文ab", 7, "中文a"},
+        {"中", 2, ""},
+        {"\xF0\x9F\x98\x80x", 3, ""}, // a four-byte character
+        {"ab", 0, ""},
+        {std::string(6, '\x80'), 3, std::string(3, '\x80')}, // not UTF-8: cut where asked
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(utf8::clip(c.text, c.maxBytes), c.want) << c.text << " / " << c.maxBytes;
+}
+
+TEST(Utf8, StripControlsRemovesC0C1AndDelete) {
+    EXPECT_EQ(utf8::stripControls(std::string("a\0b\n\tc\x1F\x7F", 8)), "abc");
+    EXPECT_EQ(utf8::stripControls("x\xC2\x85y\xC2\x9Fz"), "xyz");           // U+0085, U+009F
+    EXPECT_EQ(utf8::stripControls("\xC2\xA0张三\xC2"), "\xC2\xA0张三\xC2"); // U+00A0 and a lone lead byte stay
+    EXPECT_EQ(utf8::stripControls("\x01\x02"), "");
+}
+
 TEST(EditBoxTest, MaxLengthCountsCharactersAndEventsFollowTheKeyboard) {
     auto box = EditBox::create({200, 40});
     box->setMaxLength(4);

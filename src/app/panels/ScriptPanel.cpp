@@ -7,6 +7,7 @@
 #include "app/util/NumberText.h"
 #include "app/zuvek/NetClient.h"
 #include "host/Button.h"
+#include "host/Json.h"
 #include "host/Log.h"
 #include "host/Text.h"
 
@@ -66,7 +67,7 @@ void ScriptPanel::onPushPanelData(const std::string& type, const std::string& da
     }
     // Held as text, which bounds what a hostile server can park here; text that is no JSON at all
     // takes no place.
-    if (!nlohmann::json::accept(data))
+    if (!host::acceptsJson(data))
         return;
     if (m_held.size() >= kHeldPushes || m_heldBytes + data.size() > kHeldBytes) {
         m_capLog.dropped(m_channel.module + " pushes before opening", 1);

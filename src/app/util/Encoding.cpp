@@ -4,7 +4,6 @@
 #include "core/Codec.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -77,70 +76,6 @@ template <class Json> std::string encodeAny(const Json& value) {
     return out;
 }
 
-// One pass over the text before parsing: bracket depth outside strings (the parser and the writer
-// recurse per level), and the tree's size. Values are counted as containers plus separators, an
-// upper bound of the values the parser would make; the tree's bytes as the text's bytes plus a
-// fixed cost per value. A text over a budget is refused before any value is made.
-bool withinBudget(std::string_view text) {
-    if (text.size() > kMaxJsonBytes)
-        return false;
-    // Bytes that matter: outside a string the brackets, separators and quotes; inside one the
-    // quote and the escape. Runs of other bytes are skipped in a tight loop.
-    static constexpr auto kMarks = [] {
-        std::array<uint8_t, 256> t{};
-        for (unsigned char c : std::string_view("\"[]{},"))
-            t[c] |= 1;
-        for (unsigned char c : std::string_view("\"\\"))
-            t[c] |= 2;
-        return t;
-    }();
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    size_t depth = 0, values = 1;
-    for (size_t i = 0; i < n; ++i) {
-        while (i < n && !(kMarks[p[i]] & 1))
-            ++i;
-        if (i == n)
-            break;
-        switch (p[i]) {
-        case '"':
-            // The string's body: up to its closing quote, an escape taking the byte after it.
-            ++i;
-            while (i < n) {
-                while (i < n && !(kMarks[p[i]] & 2))
-                    ++i;
-                if (i == n || p[i] == '"')
-                    break;
-                i += 2; // the back-slash and the escaped byte
-            }
-            break;
-        case '[':
-        case '{':
-            if (++depth > kMaxJsonDepth)
-                return false;
-            [[fallthrough]];
-        case ',':
-            if (++values > kMaxJsonElements)
-                return false;
-            break;
-        default: // ']' or '}'
-            if (depth > 0)
-                --depth;
-            break;
-        }
-    }
-    return text.size() + values * kJsonValueCost <= kMaxJsonBytes;
-}
-
-template <class Json> std::optional<Json> decodeAny(std::string_view text) {
-    if (!withinBudget(text))
-        return std::nullopt;
-    Json value = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (value.is_discarded())
-        return std::nullopt;
-    return value;
-}
-
 } // namespace
 
 std::string encode(const nlohmann::json& value) {
@@ -150,10 +85,10 @@ std::string encode(const nlohmann::ordered_json& value) {
     return encodeAny(value);
 }
 std::optional<nlohmann::json> decode(std::string_view text) {
-    return decodeAny<nlohmann::json>(text);
+    return host::decodeJson(text);
 }
 std::optional<nlohmann::ordered_json> decodeOrdered(std::string_view text) {
-    return decodeAny<nlohmann::ordered_json>(text);
+    return host::decodeOrderedJson(text);
 }
 
 std::string ToBase64(std::string_view bytes) {
@@ -272,6 +207,7 @@ host::HttpRequestId httpRequest(const std::string& url, HttpListener listener, c
     request.method = host::HttpRequest::Method::Get;
     request.url = url;
     request.timeoutMs = kHttpTimeoutMs;
+    request.maxBodyBytes = host::Http::kMaxDocumentBytes;
     // Without a node the request still goes out, but its answer has nobody to go to.
     host::NodeWeak guard = node;
     bool deliver = static_cast<bool>(listener) && node != nullptr;

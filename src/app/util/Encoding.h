@@ -2,6 +2,7 @@
 // digit text, the flat key-value text, the packed look numbers of ranking rows, and the guarded GET.
 #pragma once
 #include "host/Http.h"
+#include "host/Json.h"
 #include "host/Node.h"
 
 #include <cstdint>
@@ -21,15 +22,12 @@ namespace util {
 std::string encode(const nlohmann::json& value);
 std::string encode(const nlohmann::ordered_json& value);
 // The value of a JSON text; nothing for a text that is not JSON (empty, a plain message, a page),
-// or over the decoder's budget: nested deeper than kMaxJsonDepth, more than kMaxJsonElements
-// values, or a tree estimated above kMaxJsonBytes (the text plus kJsonValueCost per value), so
-// that a small zipped body cannot become a tree of hundreds of megabytes.
+// or over the decoder's budget (host::decodeJson).
 std::optional<nlohmann::json> decode(std::string_view text);
 std::optional<nlohmann::ordered_json> decodeOrdered(std::string_view text);
-inline constexpr size_t kMaxJsonDepth = 512;
-inline constexpr size_t kMaxJsonElements = 250'000;
-inline constexpr size_t kMaxJsonBytes = 32u << 20;
-inline constexpr size_t kJsonValueCost = 48;
+inline constexpr size_t kMaxJsonDepth = host::kMaxJsonDepth;
+inline constexpr size_t kMaxJsonElements = host::kMaxJsonElements;
+inline constexpr size_t kMaxJsonBytes = host::kMaxJsonBytes;
 
 // Standard base64; decoding gives nothing for an invalid text (length, alphabet, line breaks).
 std::string ToBase64(std::string_view bytes);
@@ -56,8 +54,9 @@ struct PosAndId {
 };
 PosAndId parsePosAndId(int64_t packed);
 
-// GET with a text answer and an 8-second time-out. The listener is called only while `node` is
-// alive: a request without a node never calls back. Returns the host's request id.
+// GET with a text answer of at most host::Http::kMaxDocumentBytes (a larger one fails while it
+// arrives) and an 8-second time-out. The listener is called only while `node` is alive: a request
+// without a node never calls back. Returns the host's request id.
 using HttpListener = std::function<void(const host::HttpResponse&)>;
 inline constexpr long kHttpTimeoutMs = 8000;
 host::HttpRequestId httpRequest(const std::string& url, HttpListener listener, const host::NodePtr& node);

@@ -9,11 +9,11 @@
 #include "app/util/NumberText.h"
 #include "app/zuvek/api.h"
 #include "config.h"
+#include "host/Clock.h"
 #include "host/FileUtils.h"
 #include "host/Http.h"
 #include "host/Log.h"
 
-#include <chrono>
 #include <cmath>
 
 namespace managerlogin {
@@ -120,11 +120,6 @@ bool onPhone() {
     return PlatformTool::platform() != PlatformKind::Desktop;
 }
 
-int64_t unixSeconds() {
-    using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
-
 } // namespace
 
 std::optional<nlohmann::json> ManagerLogin::readServerListFile() {
@@ -134,8 +129,8 @@ std::optional<nlohmann::json> ManagerLogin::readServerListFile() {
         return std::nullopt;
     std::string text = files.getStringFromFile(path);
     std::erase(text, '\\');
-    nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
-    if (!list.is_array())
+    std::optional<nlohmann::json> list = util::decode(text);
+    if (!list || !list->is_array())
         return nlohmann::json::array();
     return list;
 }
@@ -264,7 +259,7 @@ void ManagerLogin::verifyLoginData() {
         return;
     }
     host::HttpRequest req;
-    req.url = _url + "&tempostime=" + std::to_string(unixSeconds());
+    req.url = _url + "&tempostime=" + std::to_string(host::Clock::wallSeconds());
     std::weak_ptr<ManagerLogin> weak = weak_from_this();
     host::Http::getInstance().send(std::move(req), [weak, generation](const host::HttpResponse& res) {
         if (auto self = weak.lock())

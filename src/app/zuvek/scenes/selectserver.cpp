@@ -10,6 +10,7 @@
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRichLabel.h"
 #include "app/ui/UITableView.h"
+#include "app/util/Encoding.h"
 #include "app/util/NumberText.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/api.h"
@@ -120,11 +121,11 @@ std::optional<size_t> lastServerPosition(const nlohmann::json& servers, const nl
 // ---------------------------------------------------------------- announcements
 
 std::optional<std::vector<AnncSection>> readAnncFile(const std::string& text) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (!doc.is_array())
+    const std::optional<nlohmann::json> doc = util::decode(text);
+    if (!doc || !doc->is_array())
         return std::nullopt;
     std::vector<AnncSection> out;
-    for (const auto& section : doc) {
+    for (const auto& section : *doc) {
         if (!section.is_object())
             continue;
         AnncSection s;

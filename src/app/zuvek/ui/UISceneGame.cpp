@@ -44,6 +44,7 @@ void pushScript(const std::string& path, const nlohmann::json& payload) {
 }
 
 constexpr int kSceneGameReconnectTries = 6;
+constexpr int kSceneGameReconnectTag = 0x5245; // the overlay's running tries
 
 // The overlay's line under the spinner: what happened and which try runs.
 std::string sceneGameReconnectText(int attempt) {
@@ -505,6 +506,10 @@ void UISceneGameObject::onSocketError(const NotifyEvent* event) {
     if (host::Node::isNull(m_st.scene))
         return;
     host::NodePtr layer = overlay();
+    // A socket layer may report each failed try as an error of its own: the tries under way go
+    // on, so the sixth still ends at the login.
+    if (layer->isVisible() && layer->getActionByTag(kSceneGameReconnectTag))
+        return;
     layer->setVisible(true);
     MAIN_IS_IN_GAME = false;
     layer->stopAllActions();
@@ -539,7 +544,9 @@ void UISceneGameObject::onSocketError(const NotifyEvent* event) {
                        " attempts; back to the login");
         game::ExitToRelogin();
     }));
-    layer->runAction(host::Sequence::create(std::move(steps)));
+    host::ActionPtr tries = host::Sequence::create(std::move(steps));
+    tries->setTag(kSceneGameReconnectTag);
+    layer->runAction(tries);
 }
 
 void UISceneGameObject::onConnect(const NotifyEvent* event) {
