@@ -4,6 +4,7 @@
 #include "host/Director.h"
 #include "host/FileUtils.h"
 #include "host/Http.h"
+#include "host/Json.h"
 #include "host/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -153,9 +154,10 @@ std::optional<UpdateManifest> parseUpdateManifest(std::string_view text, bool pr
             *why = std::move(reason);
         return std::nullopt;
     };
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object())
-        return fail("not a JSON object");
+    const std::optional<nlohmann::json> parsed = host::decodeJson(text);
+    if (!parsed || !parsed->is_object())
+        return fail("not a JSON object within the decoder's budget");
+    const nlohmann::json& j = *parsed;
     auto v = j.find("version");
     if (v == j.end() || !v->is_string() || !isWholeVersion(v->get_ref<const std::string&>()))
         return fail("version is not a whole number");
