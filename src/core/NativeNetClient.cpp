@@ -3,9 +3,12 @@
 #include "core/GhostManager.h"
 #include "core/MainAvatar.h"
 #include "core/ScriptEvents.h"
+#include "host/Log.h"
+#include "host/Utf8.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace core {
 
@@ -171,13 +174,58 @@ NetGhostPtr NativeNetClient::addGhost(int64_t id, int kind, int x, int y, const 
     return addGhost(std::move(g));
 }
 
+std::string NativeNetClient::ghostText(std::string_view wire) {
+    return host::utf8::clip(host::utf8::stripControls(wire), kMaxGhostTextBytes);
+}
+
+bool NativeNetClient::makeRoomFor(const NetGhost& newcomer) {
+    if (!m_ghostCapLogged) {
+        host::log("core: ghost table at its cap of " + std::to_string(kMaxGhosts) +
+                  " ghosts; the farthest make room for newcomers");
+        m_ghostCapLogged = true;
+    }
+    // Distances from the own character, or from the newcomer when it is the own character.
+    const NetGhost* centre = newcomer.getType() == GHOST_THIS ? &newcomer : m_main.get();
+    auto distance = [centre](const NetGhost& g) {
+        return std::max(std::abs(g.getX() - centre->getX()), std::abs(g.getY() - centre->getY()));
+    };
+    int64_t victim = 0;
+    if (!centre) {
+        // No own character to measure from (actors sent before the character): the lowest id
+        // goes, the newcomer's included; any fixed rule would do.
+        victim = std::min(m_ghosts.begin()->first, newcomer.getID());
+    } else {
+        // The farthest held ghost, the lowest id among equals; a newcomer just as far goes itself,
+        // so a table at its cap does not churn.
+        int best = -1;
+        for (const auto& [id, g] : m_ghosts) {
+            if (g == m_main)
+                continue;
+            if (const int d = distance(*g); d > best) {
+                best = d;
+                victim = id;
+            }
+        }
+        if (newcomer.getType() != GHOST_THIS && (victim == 0 || distance(newcomer) >= best))
+            victim = newcomer.getID();
+    }
+    if (victim == newcomer.getID())
+        return false;
+    removeGhost(victim);
+    return true;
+}
+
 NetGhostPtr NativeNetClient::addGhost(NetGhostPtr g) {
     if (!g || g->getID() == 0)
         return nullptr;
     const int64_t id = g->getID();
     const int kind = g->getType();
+    if (m_ghosts.size() < kMaxGhosts)
+        m_ghostCapLogged = false;
     if (m_ghosts.count(id))
         removeGhost(id);
+    else if (m_ghosts.size() >= kMaxGhosts && !makeRoomFor(*g))
+        return nullptr;
     m_ghosts[id] = g;
     if (kind == GHOST_THIS)
         m_main = g;

@@ -3,8 +3,9 @@
 //
 // Every message from the socket comes here first (onSocketMessage). The messages of the map and
 // its actors that the core knows (NativeMessageIds) are applied to this mirror; a message of such
-// an id goes on to the client only when its listen flag is set, every other message goes on as it
-// came. Going on means the engine event SCRIPTEVENT_ON_MESSAGE (the client's on_message).
+// an id goes on to the client only when its listen flag is set and the core read it without fault
+// (a malformed one stops here), every other message goes on as it came. Going on means the engine
+// event SCRIPTEVENT_ON_MESSAGE (the client's on_message).
 #pragma once
 #include "core/GameMap.h"
 #include "core/NetGhost.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -105,10 +107,12 @@ public:
     const NativeMessageIds& getMessageIds() const { return m_ids; }
     // The socket's message callback: the message positioned at its id. It is read from a copy, so
     // it goes on unchanged. A consumed message that is malformed changes nothing here (one log
-    // line) and goes on when flagged, for the client's handler to drop.
+    // line) and does not go on, flagged or not: the client's reader of a message may take fewer
+    // fields than the core's (an empty record) and would act on the remains.
     void onSocketMessage(ByteArray& message);
-    // Applies a message to the mirror when its id is consumed; false for any other id. Exposed for
-    // the fuzz target and tests; onSocketMessage is the road for real traffic.
+    // Applies a message to the mirror when its id is consumed (a malformed one included); false
+    // for any other id. Exposed for the fuzz target and tests; onSocketMessage is the road for
+    // real traffic.
     bool consumeMessage(const ByteArray& message);
     // Bounds of the untrusted buff list.
     static constexpr int kMaxBuffsPerGhost = 256;
@@ -116,6 +120,16 @@ public:
     static constexpr int kMaxBuffDespPerMessage = 1024;
     static constexpr size_t kMaxBuffDefs = 8192;
     static constexpr size_t kMaxMapOptions = 4096;
+    // Bound of the ghost table. A crowded map shows a few hundred actors and drops around the own
+    // character; a ghost with its drawn actor and plate costs about 7 KiB, so a full table stays
+    // near 15 MiB. Past it a newcomer drops the ghost farthest from the own character.
+    static constexpr size_t kMaxGhosts = 2000;
+    // Bytes of each text a ghost takes from the wire (name, spouse, team, guild name and key): a
+    // plate shows a few dozen characters, and 128 bytes hold 42 of three bytes each.
+    static constexpr size_t kMaxGhostTextBytes = 128;
+    // A text from the wire as a ghost keeps it: without control characters (it reaches the name
+    // plates), then cut to kMaxGhostTextBytes before a character that would not fit whole.
+    static std::string ghostText(std::string_view wire);
     // Side of the empty map used when the map file is missing.
     static constexpr int kDefaultMapSide = 200;
 
@@ -133,6 +147,13 @@ public:
     NetGhostPtr findGhostByName(const std::string& name) const;
     // Ids of the ghosts of a kind near the own character (all of the kind without one), in id order.
     std::vector<int64_t> getNearGhost(int kind) const;
+    // Calls visit(const NetGhostPtr&) for each ghost getNearGhost lists, in the same order, without
+    // the list and the look-ups by id. visit must not add or remove ghosts.
+    template <class Visit> void forEachNearGhost(int kind, Visit&& visit) const {
+        for (const auto& entry : m_ghosts)
+            if (entry.second->getType() == kind && entry.second != m_main && isNear(*entry.second))
+                visit(entry.second);
+    }
     NetGhostPtr getMainGhost() const { return m_main; }
     // Ids of the ghosts of a kind on a tile (kind 0: any kind).
     std::vector<int64_t> getGhostsAtPos(int kind, int x, int y) const;
@@ -166,6 +187,9 @@ public:
     // --- feeding by the message consumer
     // Adds or replaces a ghost at a tile and creates its drawn actor; raises the meet event (29)
     // and, for players, the after-add event (5). A main ghost (kind GHOST_THIS) becomes the own character.
+    // A new id in a full table (kMaxGhosts) first removes the ghost farthest from the own character
+    // (leave event as for any removal); when the newcomer is the farthest it is not added and
+    // nothing is returned. The own character is never the one dropped.
     NetGhostPtr addGhost(int64_t id, int kind, int x, int y, const std::string& name = {});
     // The same for a ghost whose attributes are already filled (so the plate and the events see them).
     NetGhostPtr addGhost(NetGhostPtr ghost);
@@ -196,10 +220,17 @@ private:
     NetGhostPtr m_main;
     std::shared_ptr<GameMap> m_map;
     std::map<int, BuffDef> m_buffDefs;
+    // A full table was logged; quiet until it is below its cap again.
+    bool m_ghostCapLogged = false;
     bool isNear(const NetGhost& g) const;
+    // Makes a place for a new ghost in a full table; false when the newcomer itself is the one to go.
+    bool makeRoomFor(const NetGhost& newcomer);
     void applyMapOptions();
     // Raises the leave event (30) for every ghost but keepId, before they are dropped together.
     void raiseLeaving(int64_t keepId);
+    // What the consumer made of a message: not one it consumes, applied, or dropped as malformed.
+    enum class Consumed { no, applied, malformed };
+    Consumed consume(const ByteArray& message);
     // The actor messages (NativeNetClientActors.cpp): true when the id is one of them.
     bool consumeActorMessage(uint16_t id, ByteArray& body);
     friend struct NativeConsumer;

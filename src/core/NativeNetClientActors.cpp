@@ -55,7 +55,7 @@ struct Meet {
         m.x = b.readShort();
         m.y = b.readShort();
         m.dir = b.readByte();
-        m.name = b.readString();
+        m.name = NativeNetClient::ghostText(b.readString());
         m.cloth = b.readInt();
         m.weapon = b.readInt();
         m.mount = b.readInt();
@@ -89,7 +89,7 @@ struct GroundItem {
         g.typeId = b.readInt();
         g.itemType = b.readInt();
         g.owner = b.readUInt();
-        g.name = b.readString();
+        g.name = NativeNetClient::ghostText(b.readString());
         return g;
     }
 };

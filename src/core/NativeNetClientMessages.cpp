@@ -217,9 +217,9 @@ bool NativeConsumer::injury() {
 // string guild name; int title code; string guild key (the own character's guild).
 bool NativeConsumer::guildInfo() {
     NativeNetClient::OwnGuild guild;
-    guild.name = b.readString();
+    guild.name = NativeNetClient::ghostText(b.readString());
     guild.title = b.readInt();
-    guild.key = b.readString();
+    guild.key = NativeNetClient::ghostText(b.readString());
     if (b.isBad())
         return false;
     nc.m_ownGuild = std::move(guild);
@@ -273,7 +273,7 @@ bool NativeConsumer::characterLoad() {
         return true;
     }
     const int64_t id = b.readUInt();
-    std::string name = b.readString();
+    std::string name = NativeNetClient::ghostText(b.readString());
     const int x = b.readShort(), y = b.readShort(), dir = b.readByte();
     if (b.isBad() || id == 0)
         return false;
@@ -301,7 +301,8 @@ bool NativeConsumer::characterLoad() {
 bool NativeConsumer::avatarChange() {
     const int64_t id = b.readUInt();
     const int32_t cloth = b.readInt(), weapon = b.readInt(), mount = b.readInt();
-    std::string name = b.readString(), spouse = b.readString();
+    std::string name = NativeNetClient::ghostText(b.readString());
+    std::string spouse = NativeNetClient::ghostText(b.readString());
     const int32_t wing = b.readInt(), fabao = b.readInt(), fashion = b.readInt(), zslevel = b.readInt(),
                   bemonster = b.readInt();
     const int low = b.readByte();
@@ -397,7 +398,7 @@ bool NativeConsumer::listBuff() {
 bool NativeConsumer::teamInfo() {
     const int64_t id = b.readInt();
     const int32_t team = b.readInt();
-    std::string teamName = b.readString();
+    std::string teamName = NativeNetClient::ghostText(b.readString());
     if (b.isBad())
         return false;
     if (auto g = nc.getGhostByID(id)) {
@@ -424,11 +425,11 @@ bool NativeConsumer::die() {
     return true;
 }
 
-bool NativeNetClient::consumeMessage(const ByteArray& message) {
+NativeNetClient::Consumed NativeNetClient::consume(const ByteArray& message) {
     ByteArray b(message.data() + message.position(), message.available());
     const uint16_t id = b.readUShort();
     if (b.isBad() || id == 0)
-        return false;
+        return Consumed::no;
     NativeConsumer c{*this, b};
     using Reader = bool (NativeConsumer::*)();
     const std::pair<uint16_t, Reader> table[] = {
@@ -436,23 +437,29 @@ bool NativeNetClient::consumeMessage(const ByteArray& message) {
         NATIVE_CONSUMED_MESSAGES(NATIVE_CONSUMER_ROW)
 #undef NATIVE_CONSUMER_ROW
     };
-    for (const auto& [msgId, reader] : table) {
-        if (msgId != id)
-            continue;
-        if (!(c.*reader)())
-            host::log("core: dropped malformed message " + hexId(id));
-        return true;
-    }
-    if (!consumeActorMessage(id, b))
-        return false;
-    if (b.isBad())
-        host::log("core: dropped malformed message " + hexId(id));
-    return true;
+    bool ok = true;
+    const auto* row = std::find_if(std::begin(table), std::end(table), [id](auto& r) { return r.first == id; });
+    if (row != std::end(table))
+        ok = (c.*(row->second))();
+    else if (consumeActorMessage(id, b))
+        ok = !b.isBad();
+    else
+        return Consumed::no;
+    if (ok)
+        return Consumed::applied;
+    host::log("core: dropped malformed message " + hexId(id));
+    return Consumed::malformed;
+}
+
+bool NativeNetClient::consumeMessage(const ByteArray& message) {
+    return consume(message) != Consumed::no;
 }
 
 void NativeNetClient::onSocketMessage(ByteArray& message) {
-    const bool consumed = consumeMessage(message);
-    if (consumed) {
+    const Consumed consumed = consume(message);
+    if (consumed == Consumed::malformed)
+        return;
+    if (consumed == Consumed::applied) {
         const uint8_t* p = message.data() + message.position();
         const int id = (int(p[0]) << 8) | p[1];
         if (!isNetMsgListen(id))

@@ -1,5 +1,6 @@
 // Seeded fuzzing of the message dispatcher over every known id: random bodies, mutated valid
 // messages, and every cut-short form of valid messages, which must be dropped whole.
+#include "GameEventFixture.h"
 #include "NetTestUtil.h"
 #include "support/CoreMirrorState.h"
 
@@ -10,6 +11,7 @@
 #include "core/NativeNetClient.h"
 #include "core/ScriptEvents.h"
 #include "host/Clock.h"
+#include "host/Guard.h"
 #include "host/KeyValueStore.h"
 #include "host/Log.h"
 #include "support/TempDir.h"
@@ -1008,6 +1010,98 @@ TEST_F(FuzzNative, RandomMutatedAndCutMessagesForEveryIdNeverCrash) {
     EXPECT_GT(netDrops, 0u);
     EXPECT_GT(coreDrops, 0u);
     expectEveryValidMessageActs();
+}
+
+// The ids the client told the core to consume, of both lists.
+std::set<uint16_t> truncationConsumedIds() {
+    const core::NativeMessageIds& ids = core::NativeNetClient::getInstance().getMessageIds();
+    std::set<uint16_t> out;
+#define FUZZ_TRUNCATION_ID(reader, name) out.insert(ids.reader);
+    NATIVE_CONSUMED_MESSAGES(FUZZ_TRUNCATION_ID)
+    NATIVE_ACTOR_MESSAGES(FUZZ_TRUNCATION_ID)
+#undef FUZZ_TRUNCATION_ID
+    out.erase(0);
+    return out;
+}
+
+// The socket road as the application wires it: the engine layer loaded, its on_message hook
+// passing on to NetClient.ParseMsg. A tap bound to the hook's event counts what reaches the hook
+// and calls the layer's own on_message. Every consumed id is flagged, the core's own actor
+// messages too, so that only the core's drop keeps a cut message from the client.
+class FuzzTruncation : public GameEventFixture {
+protected:
+    void SetUp() override {
+        GameEventFixture::SetUp();
+        oldSink = host::setLogSink([this](std::string_view l) { coreDrops += l.rfind("core: dropped", 0) == 0; });
+        oldReporter = host::setCrashReporter([this](std::string_view, std::string_view) { ++crashes; });
+        se().registerFunction("fuzz_truncation_tap", [this](const core::Args& a) {
+            ++reached;
+            return se().call("on_message", a);
+        });
+        se().registerEvent(core::SCRIPTEVENT_ON_MESSAGE, "fuzz_truncation_tap");
+        consumed = truncationConsumedIds();
+        for (uint16_t id : consumed)
+            if (!core::NativeNetClient::getInstance().isNetMsgListen(id)) {
+                core::NativeNetClient::getInstance().setNetMsgListen(id, true);
+                flaggedHere.push_back(id);
+            }
+        addOwn(1);
+        addGhost(2, Const::GHOST_MONSTER);
+    }
+    void TearDown() override {
+        for (uint16_t id : flaggedHere)
+            core::NativeNetClient::getInstance().setNetMsgListen(id, false);
+        host::setCrashReporter(oldReporter);
+        host::setLogSink(oldSink);
+        GameEventFixture::TearDown();
+    }
+    host::LogSink oldSink;
+    host::CrashReporter oldReporter;
+    std::set<uint16_t> consumed;
+    std::vector<uint16_t> flaggedHere;
+    size_t reached = 0;
+    size_t coreDrops = 0;
+    size_t crashes = 0;
+};
+
+TEST_F(FuzzTruncation, EverySampleCutAtEveryLengthPassesTheCoreAndTheDispatcherSafely) {
+    std::vector<core::ByteArray> samples = validSamples();
+    for (core::ByteArray& s : nativeSamples())
+        samples.push_back(std::move(s));
+    std::set<std::vector<uint8_t>> whole;
+    for (const core::ByteArray& s : samples)
+        whole.insert(s.bytes());
+    std::set<uint16_t> swept;
+    for (const NetProtocol::Entry& e : NetProtocol::all()) {
+        for (const core::ByteArray& full : samples) {
+            if (idOf(full) != e.id)
+                continue;
+            swept.insert(e.id);
+            const std::vector<uint8_t>& bytes = full.bytes();
+            for (size_t len = 0; len < bytes.size(); ++len) {
+                std::vector<uint8_t> cutBytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(len));
+                core::ByteArray cut(cutBytes);
+                const size_t reachedBefore = reached, dropsBefore = coreDrops;
+                core::NativeNetClient::getInstance().onSocketMessage(cut);
+                const bool wentOn = reached > reachedBefore;
+                if (len >= 2 && consumed.count(e.id)) {
+                    // Stopped with one log line, unless the cut is itself a whole message of the
+                    // table (the character load without its tail).
+                    if (wentOn) {
+                        ASSERT_TRUE(whole.count(cutBytes)) << e.name << " cut at " << len << " reached the client";
+                    } else {
+                        ASSERT_EQ(coreDrops, dropsBefore + 1) << e.name << " cut at " << len;
+                    }
+                } else {
+                    ASSERT_TRUE(wentOn) << e.name << " cut at " << len << " did not go on";
+                }
+            }
+        }
+    }
+    for (uint16_t id : consumed)
+        EXPECT_TRUE(swept.count(id)) << "no sample for the consumed " << NetProtocol::log(id);
+    EXPECT_GT(swept.size(), consumed.size());
+    EXPECT_EQ(crashes, 0u);
 }
 
 } // namespace

@@ -105,4 +105,44 @@ TEST_F(NativeRoute, UnflaggedConsumedIdsStopAtTheCore) {
     EXPECT_EQ(seen, (std::vector<uint16_t>{NetProtocol::cNotifyDie}));
 }
 
+// The client reads the character load as an empty record: a cut-short one that went on would make
+// it take the avatar again with nothing of what the core was to apply.
+TEST_F(NativeRoute, ACutShortCharacterLoadStopsAtTheCoreAndLeavesTheAvatarAsItWas) {
+    auto& nc = core::NativeNetClient::getInstance();
+    auto& gm = core::GhostManager::getInstance();
+    int avatarTaken = 0;
+    const auto oldLink = NetClient.links.setMainAvatar;
+    NetClient.links.setMainAvatar = [&] { ++avatarTaken; };
+    core::ByteArray load = nettest::msg(NetProtocol::cNotifyCharacterLoad);
+    load.writeUInt(77).writeString("me").writeShort(5).writeShort(6).writeByte(2);
+    nc.onSocketMessage(load);
+    ASSERT_EQ(avatarTaken, 1);
+    const auto own = nc.getMainGhost();
+    const auto avatar = gm.getMainAvatar();
+    ASSERT_TRUE(own);
+    ASSERT_TRUE(avatar);
+    auto state = [&] {
+        std::string s;
+        for (int i = 0; i < core::attr::count; ++i)
+            s += own->attrText(i) + '|';
+        for (int i : {core::avatar::x, core::avatar::y, core::avatar::dir, core::avatar::state})
+            s += std::to_string(avatar->PAttr(i)) + ',';
+        return s;
+    };
+    const std::string before = state();
+    seen.clear();
+    // From the id and one byte on: the id alone is the whole message without its tail.
+    const std::vector<uint8_t>& bytes = load.bytes();
+    for (size_t len = 3; len < bytes.size(); ++len) {
+        core::ByteArray cut(std::vector<uint8_t>(bytes.begin(), bytes.begin() + len));
+        nc.onSocketMessage(cut);
+        EXPECT_EQ(avatarTaken, 1) << "cut at " << len;
+    }
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(nc.getMainGhost(), own);
+    EXPECT_EQ(gm.getMainAvatar(), avatar);
+    EXPECT_EQ(state(), before);
+    NetClient.links.setMainAvatar = oldLink;
+}
+
 } // namespace

@@ -26,6 +26,9 @@ namespace {
 // Ids of the test's own choosing: the core knows only what it is told.
 constexpr NativeMessageIds kIds{0x100, 0x101, 0x102, 0x103, 0x104, 0x105, 0x106, 0x107,
                                 0x108, 0x109, 0x10A, 0x10B, 0x10C, 0x10D, 0x10E};
+#define CONSUME_TEST_ID(reader, name) kIds.reader,
+constexpr uint16_t kConsumeTestIds[] = {NATIVE_CONSUMED_MESSAGES(CONSUME_TEST_ID)};
+#undef CONSUME_TEST_ID
 constexpr uint16_t kOther = 0x200;
 
 ByteArray msg(uint16_t id) {
@@ -147,7 +150,7 @@ protected:
         }
     }
     void TearDown() override {
-        for (uint16_t id : {kIds.mapEnter, kIds.characterLoad, kIds.die})
+        for (uint16_t id : kConsumeTestIds)
             nc.setNetMsgListen(id, false);
         nc.setMessageIds({});
         resetAll();
@@ -475,12 +478,18 @@ TEST_F(Consume, FlaggedIdsGoOnAfterTheCoreUnflaggedStayOthersGoOnUnchanged) {
     EXPECT_EQ(handed[1], other.bytes());
     EXPECT_EQ(handed[2], tooShort.bytes());
 
-    // A flagged but malformed message changes nothing here and still goes on.
+    // A flagged but malformed message changes nothing here and stops here too, with one log line.
     nc.setNetMsgListen(kIds.die, true);
     std::string before = snapshot();
+    logs.clear();
     feed(msg(kIds.die));
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(handed.size(), 4u);
+    EXPECT_EQ(handed.size(), 3u);
+    EXPECT_EQ(logs, std::vector<std::string>{"core: dropped malformed message 0x010E"});
+    ByteArray dead = die(7);
+    feed(dead);
+    ASSERT_EQ(handed.size(), 4u);
+    EXPECT_EQ(handed[3], dead.bytes());
 
     // Without the event binding the hook is called by its name.
     se.unregisterEvent(SCRIPTEVENT_ON_MESSAGE);
@@ -510,6 +519,9 @@ TEST_F(Consume, EveryCutShortMessageChangesNothing) {
         characterLoad(9, "other", 3, 3, 1),
         mapEnter("m5", 1, 2, 3, "none", 1),
     };
+    // Flagged, so that only the drop keeps a cut message from going on.
+    for (const ByteArray& m : full)
+        nc.setNetMsgListen(m.bytes()[0] << 8 | m.bytes()[1], true);
     for (const ByteArray& m : full) {
         const auto& bytes = m.bytes();
         // Character load with only its id is whole (the tail is optional).
@@ -519,6 +531,7 @@ TEST_F(Consume, EveryCutShortMessageChangesNothing) {
             feed(ByteArray(std::vector<uint8_t>(bytes.begin(), bytes.begin() + len)));
             ASSERT_EQ(snapshot(), before) << "id " << (bytes[0] << 8 | bytes[1]) << " cut at " << len;
             ASSERT_EQ(calls.size(), callCount);
+            ASSERT_TRUE(handed.empty()) << "id " << (bytes[0] << 8 | bytes[1]) << " cut at " << len;
         }
     }
     // A huge buff count is refused before any record is read.
@@ -527,13 +540,14 @@ TEST_F(Consume, EveryCutShortMessageChangesNothing) {
     std::string before = snapshot();
     feed(huge);
     EXPECT_EQ(snapshot(), before);
-    // And each whole message does act.
+    // And each whole message does act, and goes on.
     for (const ByteArray& m : full) {
         std::string s = snapshot();
         size_t callCount = calls.size();
         feed(m);
         EXPECT_TRUE(snapshot() != s || calls.size() != callCount) << "id " << (m.bytes()[0] << 8 | m.bytes()[1]);
     }
+    EXPECT_EQ(handed.size(), full.size());
 }
 
 TEST_F(Consume, RandomBodiesForEveryConsumedIdNeverCrash) {
