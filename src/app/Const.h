@@ -668,6 +668,17 @@ inline constexpr std::size_t paramBytes = 1u << 20;      // bytes of mParam
 inline constexpr std::size_t screenClones = 200;         // widgets a screen clones, one per pushed entry
 inline constexpr std::size_t screenHeldPushes = 16;      // pushes a screen holds until its view exists
 inline constexpr std::size_t screenHeldBytes = 8u << 20; // bytes of the pushes one screen holds
+// Chat texts and names as they arrive are clipped to what a player can send and the chat shows:
+// a text to the byte limit of the chat requests, the most a chat input can send (a Chinese
+// character counts three); a name to the record-name cap (socialcap::kMaxNameBytes), which holds
+// a created name (14 units, 21 bytes) with its server prefix and, at 21 wide characters, fits one
+// strip line ((530 - 21.6) px / 21.6 px: 23 wide characters, UILeftBottom::kListWidth, kTextSize).
+inline constexpr std::size_t chatTextBytes = 511;         // a chat text, every channel but the horn
+inline constexpr std::size_t hornTextBytes = 256;         // a horn text
+inline constexpr std::size_t chatNameBytes = 64;          // a sender's, partner's or guild name
+inline constexpr std::size_t chatNoticeBytes = 1022;      // a notice line in the chat: a text and as much mark-up
+inline constexpr std::size_t chatHistoryEntries = 200;    // entries of the chat history
+inline constexpr std::size_t chatHistoryBytes = 1u << 20; // bytes of the chat history, 200 full entries and more
 } // namespace CAP
 
 namespace SOUND {

@@ -10,8 +10,13 @@
 #include "core/Codec.h"
 #include "host/KeyValueStore.h"
 #include "host/ListView.h"
+#include "host/RichText.h"
+#include "host/Text.h"
 #include "host/VoiceService.h"
 #include "support/TempDir.h"
+
+#include <algorithm>
+#include <iterator>
 
 using nlohmann::json;
 
@@ -165,6 +170,33 @@ TEST_F(LeftCentre, TeamRowsWaitForHpAndShowTheFirstFive) {
     EXPECT_EQ(rowName("lcp_zuduiList5"), "b");
 }
 
+TEST_F(LeftCentre, RowNamesLoseControlCharacters) {
+    struct Case {
+        std::string name, shown;
+    };
+    const Case cases[] = {
+        {"a\x01"
+         "b\x7f",
+         "ab"},
+        {"\x01\x02\x1f", ""},
+        {"\xc2\x85张三\xc2\x9f", "张三"},
+        {"s3.张三", "s3.张三"},
+    };
+    std::vector<GroupMember> team;
+    for (const Case& c : cases) {
+        team.push_back(member(c.name, 10));
+        players.push_back(ghost(100 + int64_t(players.size()), c.name, 50, 100));
+    }
+    build();
+    members(team);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string k = std::to_string(i + 1);
+        EXPECT_TRUE(row("lcp_zuduiList" + k)->isVisible()) << k;
+        EXPECT_EQ(rowName("lcp_zuduiList" + k), cases[i].shown) << k;
+        EXPECT_EQ(rowName("lcp_playerList" + k), cases[i].shown) << k;
+    }
+}
+
 TEST_F(LeftCentre, ARowTapOpensThePopUpOfTheTableAndTheNextTapCloses) {
     build();
     auto popup = [&](int k) { return w(root, "membercaptain" + std::to_string(k))->isVisible(); };
@@ -289,6 +321,18 @@ struct ChatStrip : HudLeftFixture {
                core::codec::base64Encode("/sd/a.amr") + "|" + std::to_string(ms);
     }
     host::ListViewPtr list() { return w<host::ListView>(root, "list_chat"); }
+    // What a built line shows: its text pieces, in order.
+    static std::string shown(const host::WidgetPtr& line) {
+        auto label = std::dynamic_pointer_cast<UIRichLabel>(line);
+        std::string out;
+        if (!label)
+            return out;
+        for (const auto& row : label->getRichText()->getLines())
+            for (const auto& piece : row)
+                if (auto t = std::dynamic_pointer_cast<host::Text>(piece))
+                    out += t->getString();
+        return out;
+    }
     std::vector<std::string> plays() {
         std::vector<std::string> out;
         for (const auto& c : voice().calls)
@@ -359,6 +403,7 @@ TEST_F(ChatStrip, TheFilterDropsOtherChannelsAndAChannelChangeReplaysItsLastFour
     UILeftBottom::changeChatChannel(Const::CHANNEL_TAG::ALL);
     EXPECT_EQ(list()->getItems().size(), 4u);
     chat(NetProtocol::cNotifyWorldChat, "w", "again");
+    frames(1);
     EXPECT_EQ(list()->getItems().size(), 5u);
     // A channel with two records replays two.
     UILeftBottom::changeChatChannel(Const::CHANNEL_TAG::WORLD);
@@ -366,10 +411,79 @@ TEST_F(ChatStrip, TheFilterDropsOtherChannelsAndAChannelChangeReplaysItsLastFour
 }
 
 TEST_F(ChatStrip, TheListKeepsAboutAFrameOfLines) {
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 60; ++i) {
         chat(NetProtocol::cNotifyWorldChat, "w", "line " + std::to_string(i));
+        frames(1);
+    }
     EXPECT_LT(list()->getItems().size(), 12u);
     EXPECT_GE(list()->getItems().size(), 3u);
+}
+
+TEST_F(ChatStrip, ManyLinesInOneFrameAreDrawnOnceWithTheNewestLast) {
+    // Each line's emoticon becomes one picture when its line is built: the picture loads count
+    // the lines built.
+    auto built = [&](const char* picture) { return pictureLoads[std::string("img_") + picture]; };
+    const size_t before = list()->getItems().size();
+    for (int i = 0; i < 39; ++i)
+        chat(NetProtocol::cNotifyWorldChat, "w", "line /05 " + std::to_string(i));
+    chat(NetProtocol::cNotifyWorldChat, "w", "last /02");
+    EXPECT_EQ(list()->getItems().size(), before); // nothing drawn before the frame
+    EXPECT_EQ(built("bq05"), 0);
+    frames(1);
+    // Only the newest lines of the flood were built, and the newest is the last line.
+    EXPECT_EQ(built("bq02"), 1);
+    EXPECT_GT(built("bq05"), 0);
+    EXPECT_LT(built("bq05"), int(UILeftBottom::kMaxPendingLines));
+    const auto items = list()->getItems();
+    ASSERT_FALSE(items.empty());
+    EXPECT_NE(shown(items.back()).find("last"), std::string::npos) << shown(items.back());
+    EXPECT_LE(items.size(), UILeftBottom::kMaxPendingLines);
+    // Frames without new lines draw nothing again.
+    const int fives = built("bq05");
+    frames(3);
+    EXPECT_EQ(list()->getItems(), items);
+    EXPECT_EQ(built("bq05"), fives);
+    // Lines one a frame are drawn one a frame.
+    for (int i = 0; i < 3; ++i) {
+        chat(NetProtocol::cNotifyWorldChat, "w", "more /05");
+        frames(1);
+        EXPECT_EQ(built("bq05"), fives + i + 1) << i;
+    }
+    // A channel change replays from the history, without the lines not drawn yet.
+    chat(NetProtocol::cNotifyGuildChat, "g", "pending /07");
+    UILeftBottom::changeChatChannel(Const::CHANNEL_TAG::WORLD);
+    frames(1);
+    EXPECT_EQ(built("bq07"), 0);
+    ASSERT_FALSE(list()->getItems().empty());
+    for (const auto& item : list()->getItems())
+        EXPECT_EQ(shown(item).find("pending"), std::string::npos) << shown(item);
+}
+
+TEST_F(ChatStrip, LinesLoseControlCharactersAndANamelessPlayerLineStaysText) {
+    struct Case {
+        const char* what;
+        std::string name, msg, type;
+        std::string shows;
+    };
+    const Case cases[] = {
+        {"a player's line", "pa\x01l", "hi\nthere\x7f", std::string(Const::str_chat_world), "pal:hithere"},
+        {"a name of controls only", "\x1b\x07", "<b>x</b>", std::string(Const::str_chat_world), "＜b＞x＜/b＞"},
+        {"a server line", "", "<font color='#00ff00'>开\x0b服</font>", std::string(Const::str_chat_system), "开服"},
+    };
+    for (const Case& c : cases) {
+        netChat r;
+        r.m_strName = c.name;
+        r.m_strMsg = c.msg;
+        r.m_strType = c.type;
+        const std::string markup = UILeftBottom::chatMarkup(json(r));
+        EXPECT_EQ(std::find_if(markup.begin(), markup.end(),
+                               [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f; }),
+                  markup.end())
+            << c.what;
+        auto line = UILeftBottom::newChatMsg(json(r));
+        const std::string text = shown(line);
+        EXPECT_NE(text.find(c.shows), std::string::npos) << c.what << ": " << text;
+    }
 }
 
 TEST_F(ChatStrip, ElevenNamesDropTheLastAndAKnownNameKeepsItsPlace) {

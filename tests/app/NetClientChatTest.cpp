@@ -7,6 +7,10 @@
 #include "host/KeyValueStore.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using namespace nettest;
 
 namespace {
@@ -108,7 +112,7 @@ TEST_F(Chat, EchoesHornLinesAndVoiceTexts) {
     EXPECT_EQ(net.mChatHistroy.back().m_strMsg, "me:大家好");
     EXPECT_EQ(net.mChatHistroy.back().m_strType, "【喇叭】");
     feed(said(NetProtocol::cNotifyHornChat, "mate", "嗨"));
-    EXPECT_EQ(net.mHornChat, (std::vector<std::string>{"【喇叭】大家好", "【喇叭】[mate]嗨"}));
+    EXPECT_EQ(net.mHornChat, (std::vector<std::string>{"【喇叭】me:大家好", "【喇叭】[mate]嗨"}));
     EXPECT_EQ(countOf(Notify::EVENT_HORN_CHAT), 2u);
 
     std::string voice = "<voice>|" + util::ToBase64("http://v/1.amr") + "|7|" + util::ToBase64("/sd/1.amr") + "|3200";
@@ -125,6 +129,185 @@ TEST_F(Chat, EchoesHornLinesAndVoiceTexts) {
     VoiceParts plain = NetClientObject::SeparateVipAndMsg("hello");
     EXPECT_EQ(plain.text, "hello");
     EXPECT_EQ(plain.duration, 0);
+}
+
+TEST_F(Chat, TheOwnHornLineCarriesTheOwnNameAsTheHistoryDoes) {
+    game::chrName = "s3.张三";
+    core::ByteArray horn = msg(NetProtocol::cResHornChat);
+    horn.writeString("大家好");
+    feed(horn);
+    EXPECT_EQ(net.mChatHistroy.back().m_strMsg, "s3.张三:大家好");
+    ASSERT_EQ(net.mHornChat.size(), 1u);
+    EXPECT_EQ(net.mHornChat.back(), "【喇叭】s3.张三:大家好");
+}
+
+TEST_F(Chat, HistoryKeepsItsByteBudgetOldestFirst) {
+    constexpr size_t budget = Const::CAP::chatHistoryBytes;
+    // Entries with a text of the given size; each starts with its index. Sizes leave kilobytes of
+    // room for what an entry holds besides its text.
+    auto entry = [](int k, size_t bytes) {
+        netChat c;
+        c.m_strName = "mate";
+        c.m_strType = "【世界】";
+        c.m_strMsg = std::to_string(k) + ":";
+        c.m_strMsg.resize(std::max(bytes, c.m_strMsg.size()), 'x');
+        return c;
+    };
+    struct Case {
+        const char* what;
+        std::vector<size_t> sizes;
+        std::vector<int> kept; // indices into sizes, oldest first
+    };
+    const size_t third = budget / 3 - 2048, half = budget / 2 - 2048, tiny = 10;
+    std::vector<size_t> tiny201(201, tiny);
+    std::vector<int> last200;
+    for (int k = 1; k <= 200; ++k)
+        last200.push_back(k);
+    const Case cases[] = {
+        {"three thirds fit", {third, third, third}, {0, 1, 2}},
+        {"a fourth drops the oldest", {third, third, third, third}, {1, 2, 3}},
+        {"the big oldest goes, the small one stays", {half, tiny, half, half}, {1, 2, 3}},
+        {"over the whole budget: refused", {tiny, budget + 1}, {0}},
+        {"the 201st drops the first", tiny201, last200},
+    };
+    record({std::string(Notify::EVENT_CHAT_MSG)});
+    for (const Case& c : cases) {
+        net.mChatHistroy.clear();
+        events.clear();
+        for (size_t k = 0; k < c.sizes.size(); ++k)
+            net.addToMsgHistory(entry(int(k), c.sizes[k]));
+        std::vector<int> kept;
+        size_t bytes = 0;
+        for (const netChat& e : net.mChatHistroy) {
+            kept.push_back(std::stoi(e.m_strMsg));
+            bytes += e.m_strMsg.size();
+        }
+        EXPECT_EQ(kept, c.kept) << c.what;
+        EXPECT_LE(bytes, budget) << c.what;
+        // Only what was kept was shown.
+        const size_t shown = c.sizes.back() > budget ? c.sizes.size() - 1 : c.sizes.size();
+        EXPECT_EQ(countOf(Notify::EVENT_CHAT_MSG), shown) << c.what;
+    }
+}
+
+TEST_F(Chat, IncomingTextsAndNamesAreClippedAtACharacterBoundary) {
+    const std::string ascii511(511, 'a'), ascii64(64, 'n');
+    struct Case {
+        const char* what;
+        uint16_t id;
+        std::string name, guild, text;
+        std::string keptName, keptGuild, keptText;
+    };
+    const Case cases[] = {
+        {"a text exactly at the limit", NetProtocol::cNotifyWorldChat, "mate", "g", ascii511, "mate", "g", ascii511},
+        {"a byte over", NetProtocol::cNotifyWorldChat, "mate", "g", ascii511 + "b", "mate", "g", ascii511},
+        // 171 characters of three bytes: the limit falls in the last one, which goes whole.
+        {"one over mid-character", NetProtocol::cNotifyGuildChat, "mate", "g", chinese(171), "mate", "g", chinese(170)},
+        {"horn at its limit", NetProtocol::cNotifyHornChat, "mate", "g", std::string(256, 'h'), "mate", "g",
+         std::string(256, 'h')},
+        {"horn over mid-character", NetProtocol::cNotifyHornChat, "mate", "g", chinese(86), "mate", "g", chinese(85)},
+        {"names at the limit", NetProtocol::cNotifyNoramlChat, ascii64, ascii64, "hi", ascii64, ascii64, "hi"},
+        {"names over mid-character", NetProtocol::cNotifyPrivateChat, chinese(22), chinese(22), "hi", chinese(21),
+         chinese(21), "hi"},
+    };
+    for (const Case& c : cases) {
+        net.mChatHistroy.clear();
+        net.mHornChat.clear();
+        core::ByteArray b = msg(c.id);
+        b.writeInt(7).writeString(c.name).writeInt(30).writeInt(200).writeInt(101).writeInt(2).writeString(c.guild);
+        b.writeString(c.text);
+        feed(b);
+        ASSERT_EQ(net.mChatHistroy.size(), 1u) << c.what;
+        const netChat& got = net.mChatHistroy.back();
+        EXPECT_EQ(got.m_strName, c.keptName) << c.what;
+        EXPECT_EQ(got.m_guild, c.keptGuild) << c.what;
+        EXPECT_EQ(got.m_strMsg, c.keptText) << c.what;
+        if (c.id == NetProtocol::cNotifyHornChat) {
+            EXPECT_EQ(net.mHornChat, std::vector<std::string>{"【喇叭】[mate]" + c.keptText}) << c.what;
+        }
+    }
+
+    // The own echoes, the private one with its partner.
+    struct Echo {
+        uint16_t id;
+        std::string text, kept;
+    };
+    const Echo echoes[] = {
+        {NetProtocol::cResWorldChat, ascii511 + "b", ascii511},
+        {NetProtocol::cResGroupChat, chinese(171), chinese(170)},
+        {NetProtocol::cResHornChat, chinese(86), "me:" + chinese(85)},
+    };
+    for (const Echo& e : echoes) {
+        core::ByteArray b = msg(e.id);
+        b.writeString(e.text);
+        feed(b);
+        EXPECT_EQ(net.mChatHistroy.back().m_strMsg, e.kept) << e.id;
+    }
+    core::ByteArray priv = msg(NetProtocol::cResPrivateChat);
+    priv.writeString(chinese(22)).writeString(ascii511 + "b");
+    feed(priv);
+    EXPECT_EQ(net.mChatHistroy.back().m_strName, chinese(21));
+    EXPECT_EQ(net.mChatHistroy.back().m_strMsg, ascii511);
+
+    // A voice text past the limit keeps its parts within the text's bytes.
+    const std::string voice =
+        "<voice>|" + util::ToBase64("http://v/1.amr") + "|7|" + util::ToBase64(std::string(2000, 'p')) + "|3200";
+    feed(said(NetProtocol::cNotifyWorldChat, "mate", voice));
+    const netChat& v = net.mChatHistroy.back();
+    EXPECT_EQ(v.m_strMsg, "语音消息");
+    EXPECT_EQ(v.httpPath, "http://v/1.amr");
+    EXPECT_LE(v.localPath.size(), Const::CAP::chatTextBytes);
+    EXPECT_EQ(v.duration, 0); // the duration lay past the cut
+}
+
+TEST_F(Chat, ControlCharactersAreRemovedAndANamelessSenderIsDropped) {
+    record({std::string(Notify::EVENT_CHAT_MSG)});
+    struct Case {
+        const char* what;
+        std::string name, guild, text;
+        bool kept;
+        std::string keptName, keptGuild, keptText;
+    };
+    const Case cases[] = {
+        {"C0, DEL and C1 go", "ma\x1bte\x7f", "g\tx",
+         "a\nb\x7f\xc2\x85"
+         "c\rd",
+         true, "mate", "gx", "abcd"},
+        {"a no-break space is no control", "mate", "g",
+         "a\xc2\xa0"
+         "b",
+         true, "mate", "g",
+         "a\xc2\xa0"
+         "b"},
+        {"a name of C0 controls only", "\x01\x02\x1f", "g", "hi", false, "", "", ""},
+        {"a name of C1 controls only", "\xc2\x80\xc2\x9f", "g", "hi", false, "", "", ""},
+        {"an empty name", "", "g", "hi", false, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        core::ByteArray b = msg(NetProtocol::cNotifyWorldChat);
+        b.writeInt(7).writeString(c.name).writeInt(30).writeInt(200).writeInt(101).writeInt(2).writeString(c.guild);
+        b.writeString(c.text);
+        net.mChatHistroy.clear();
+        events.clear();
+        feed(b);
+        ASSERT_EQ(net.mChatHistroy.size(), c.kept ? 1u : 0u) << c.what;
+        EXPECT_EQ(countOf(Notify::EVENT_CHAT_MSG), c.kept ? 1u : 0u) << c.what;
+        if (!c.kept)
+            continue;
+        EXPECT_EQ(net.mChatHistroy[0].m_strName, c.keptName) << c.what;
+        EXPECT_EQ(net.mChatHistroy[0].m_guild, c.keptGuild) << c.what;
+        EXPECT_EQ(net.mChatHistroy[0].m_strMsg, c.keptText) << c.what;
+    }
+    // A private line from a sender of control characters only sets no tip and no partner.
+    feed(said(NetProtocol::cNotifyPrivateChat, "\x07\x08", "psst"));
+    EXPECT_TRUE(net.tipsMsg["tip_private"].empty());
+    EXPECT_TRUE(net.chatRecent.empty());
+    // The echo of an own private line to such a partner is dropped too.
+    core::ByteArray priv = msg(NetProtocol::cResPrivateChat);
+    priv.writeString("\x07").writeString("hi");
+    feed(priv);
+    EXPECT_TRUE(net.mChatHistroy.empty());
+    EXPECT_FALSE(net.m_strPrivateChatTarget);
 }
 
 TEST_F(Chat, RecentPartners) {

@@ -99,6 +99,38 @@ TEST_F(Notice, ChatLinesTakeTheChannelOfTheirBracket) {
     EXPECT_EQ(chat[3].label, Const::str_chat_system);
 }
 
+TEST_F(Notice, ChatLinesAreClippedAtACharacterBoundaryAndLoseControlCharacters) {
+    const std::string full(Const::CAP::chatNoticeBytes, 'a');
+    std::string wide; // 340 characters of three bytes: 1,020 bytes
+    for (int k = 0; k < 340; ++k)
+        wide += "字";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string line;
+        std::string_view label;
+    };
+    const Case cases[] = {
+        {"at the limit", "[world]" + full, full, Const::str_chat_world},
+        {"a byte over", "[world]" + full + "b", full, Const::str_chat_world},
+        {"one over mid-character", wide + "字", wide, Const::str_chat_system},
+        {"controls go",
+         "[guild]a\x01"
+         "b\nc\x7f\xc2\x9b"
+         "d",
+         "abcd", Const::str_chat_guild},
+        {"an escape sequence loses its escape", "[near]\x1b[31m红", "[31m红", Const::str_chat_near},
+    };
+    for (const Case& c : cases) {
+        net.mChatHistroy.clear();
+        feed(alert(10, 0, c.text));
+        std::vector<Line> chat = chatLines();
+        ASSERT_EQ(chat.size(), 1u) << c.what;
+        EXPECT_EQ(chat[0].text, c.line) << c.what;
+        EXPECT_EQ(chat[0].label, c.label) << c.what;
+    }
+}
+
 TEST_F(Notice, TradeCancelAfterASuccessfulTradeIsDropped) {
     net.mTradeInfo.mTradeResult = 1;
     feed(alert(1, 0, "交易取消"));

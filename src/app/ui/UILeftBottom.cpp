@@ -12,7 +12,9 @@
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
 #include "core/PixesGhost.h"
+#include "host/Director.h"
 #include "host/ListView.h"
+#include "host/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -30,8 +32,15 @@ struct State {
     int chanelClock = 0;
     std::vector<json> voicePlayList;
     bool intimeChat = false;
+    // Records that arrived since the strip was last drawn, oldest first, and the redraw that
+    // takes them in the next frame.
+    std::vector<json> pendingLines;
+    host::Scheduler::TimerId redraw = 0;
 };
 State state;
+
+// A sender's name fits a line of the strip in wide characters (three bytes each).
+static_assert(Const::CAP::chatNameBytes <= 3 * static_cast<size_t>((kListWidth - kTextSize) / kTextSize));
 
 // The four channels the strip filters on, with their voice button, the voice channel name and
 // the auto-play setting.
@@ -99,6 +108,18 @@ void replaceAll(std::string& s, std::string_view from, std::string_view to) {
         s.replace(at, from.size(), to);
 }
 
+// Whether a byte begins some emoticon code: most bytes of a line begin none.
+bool beginsEmoticon(char c) {
+    static const std::array<bool, 256> begins = [] {
+        std::array<bool, 256> t{};
+        for (const auto& e : Const::expressions_item)
+            if (!e.code.empty())
+                t[static_cast<unsigned char>(e.code[0])] = true;
+        return t;
+    }();
+    return begins[static_cast<unsigned char>(c)];
+}
+
 // Emoticon codes become pictures in the text between tags; tags are copied as they are.
 std::string replaceEmoticons(std::string_view markup) {
     std::string out;
@@ -113,14 +134,16 @@ std::string replaceEmoticons(std::string_view markup) {
             continue;
         }
         bool replaced = false;
-        for (const auto& e : Const::expressions_item) {
-            if (markup.substr(i, e.code.size()) == e.code) {
-                out += "<pic src='img_";
-                out += e.img;
-                out += "'/>";
-                i += e.code.size();
-                replaced = true;
-                break;
+        if (beginsEmoticon(markup[i])) {
+            for (const auto& e : Const::expressions_item) {
+                if (markup.substr(i, e.code.size()) == e.code) {
+                    out += "<pic src='img_";
+                    out += e.img;
+                    out += "'/>";
+                    i += e.code.size();
+                    replaced = true;
+                    break;
+                }
             }
         }
         if (!replaced)
@@ -149,9 +172,69 @@ void trimOverflow(const host::ListViewPtr& l) {
         l->removeItem(0);
 }
 
+// The line widget of a record, with no other effect.
+host::WidgetPtr buildLine(const json& record) {
+    if (!record.is_object())
+        return nullptr;
+    const std::string name = text(record, "m_strName");
+    auto l = list();
+    const float width = (l ? l->getContentSize().width : kListWidth) - kTextSize;
+    UIRichLabelOptions options;
+    options.size = {width, 30};
+    options.space = 2;
+    options.name = "bottomsMsg";
+    options.linkSource = name.empty() ? util::LinkSource::Server : util::LinkSource::Player;
+    auto label = UIRichLabel::create(options);
+    label->setName("bottomsMsg");
+    label->setRichLabel(chatMarkup(record), std::string("panel_chatnew"), kTextSize);
+    label->setTouchEnabled(false);
+    return label;
+}
+
+// A private record's partner joins the recent names.
+void notePrivateName(const json& record) {
+    const std::string name = text(record, "m_strName");
+    if (text(record, "m_strType") == Const::str_chat_private && !name.empty())
+        setPrivatePlayerName(name);
+}
+
 void append(const host::ListViewPtr& l, const json& record) {
-    if (auto line = newChatMsg(record))
+    if (auto line = buildLine(record))
         l->pushBackCustomItem(line);
+}
+
+host::Scheduler& stripScheduler() {
+    return host::Director::getInstance().getScheduler();
+}
+
+// The frame's one redraw: every line that arrived since the last, each dropping the oldest line
+// when the list overflows, then one scroll.
+void redrawLines() {
+    state.redraw = 0;
+    std::vector<json> records = std::move(state.pendingLines);
+    state.pendingLines.clear();
+    auto l = list();
+    if (!l || records.empty())
+        return;
+    for (const json& r : records) {
+        trimOverflow(l);
+        append(l, r);
+    }
+    l->scrollToBottom(0.1f);
+}
+
+void queueLine(const json& record) {
+    if (state.pendingLines.size() >= kMaxPendingLines)
+        state.pendingLines.erase(state.pendingLines.begin());
+    state.pendingLines.push_back(record);
+    if (!stripScheduler().isScheduled(state.redraw))
+        state.redraw = stripScheduler().nextFrame(redrawLines, "chat strip");
+}
+
+void dropPendingLines() {
+    stripScheduler().cancel(state.redraw);
+    state.redraw = 0;
+    state.pendingLines.clear();
 }
 
 void updateChanelMsg(int index) {
@@ -215,6 +298,7 @@ void initArrowBtn(const host::WidgetPtr& r) {
 
 void reset() {
     privatePlayerName.clear();
+    dropPendingLines();
     state = State{};
 }
 
@@ -243,10 +327,15 @@ std::string chatMarkup(const json& record) {
     const std::string label = text(record, "m_strType");
     const Const::MsgImg look = Const::msg_img_key(label).value_or(Const::MsgImg{"", "ffffff", "ffffff", "000000"});
     const std::string bg(look.bgcolor);
-    const std::string name = text(record, "m_strName");
-    // Another player's name and words never carry mark-up of their own.
+    const std::string rawName = text(record, "m_strName");
+    // No control character reaches the label, whoever wrote the text.
+    const std::string name = host::utf8::stripControls(rawName);
+    std::string msg = host::utf8::stripControls(text(record, "m_strMsg"));
+    // Another player's name and words never carry mark-up of their own; a name that held only
+    // control characters still marks the line as a player's.
     const std::string sender = util::escapeRichText(name);
-    std::string msg = name.empty() ? text(record, "m_strMsg") : util::escapeRichText(text(record, "m_strMsg"));
+    if (!rawName.empty())
+        msg = util::escapeRichText(msg);
     replaceAll(msg, "<font", "<font bgcolor='#" + bg + "'");
     if (hasVoice(record) && number(record, "duration") > 1)
         msg = "<pic src='img_chat_voice' rotation=180/>" + msg;
@@ -275,21 +364,8 @@ std::string chatMarkup(const json& record) {
 host::WidgetPtr newChatMsg(const json& record) {
     if (!record.is_object())
         return nullptr;
-    const std::string name = text(record, "m_strName");
-    if (text(record, "m_strType") == Const::str_chat_private && !name.empty())
-        setPrivatePlayerName(name);
-    auto l = list();
-    const float width = (l ? l->getContentSize().width : kListWidth) - kTextSize;
-    UIRichLabelOptions options;
-    options.size = {width, 30};
-    options.space = 2;
-    options.name = "bottomsMsg";
-    options.linkSource = name.empty() ? util::LinkSource::Server : util::LinkSource::Player;
-    auto label = UIRichLabel::create(options);
-    label->setName("bottomsMsg");
-    label->setRichLabel(chatMarkup(record), std::string("panel_chatnew"), kTextSize);
-    label->setTouchEnabled(false);
-    return label;
+    notePrivateName(record);
+    return buildLine(record);
 }
 
 void handleChatMsg(const NotifyEvent& event) {
@@ -297,16 +373,14 @@ void handleChatMsg(const NotifyEvent& event) {
     if (it == event.fields.end() || !it->is_object())
         return;
     const json& record = *it;
-    auto l = list();
-    if (!l)
+    if (!list())
         return;
-    trimOverflow(l);
     const std::string label = text(record, "m_strType");
-    if (const VoiceChannel* filter = channelOfIndex(state.chanelClock);
-        filter && channelLabel(filter->index) != label)
+    if (const VoiceChannel* filter = channelOfIndex(state.chanelClock); filter && channelLabel(filter->index) != label)
         return;
-    append(l, record);
-    l->scrollToBottom(0.1f);
+    // A flood of lines costs one redraw a frame.
+    notePrivateName(record);
+    queueLine(record);
 
     if (hasVoice(record) && number(record, "duration") > 0) {
         const VoiceChannel* channel = channelOfLabel(label);
@@ -352,12 +426,15 @@ void changeChatChannel(int index) {
     for (const auto& c : kChannels)
         if (auto b = HudPart::find<host::Widget>(r, c.button))
             b->setVisible(&c == picked);
+    // The replay holds the channel's latest lines, those not drawn yet among them.
+    dropPendingLines();
     if (auto l = list())
         l->removeAllItems();
     updateChanelMsg(index);
 }
 
 void init_ui(const host::WidgetPtr& r) {
+    dropPendingLines();
     state = State{};
     if (host::Node::isNull(r))
         return;

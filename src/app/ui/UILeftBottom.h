@@ -20,6 +20,8 @@ inline constexpr size_t kReplayLines = 4;
 inline constexpr float kListWidth = 530;
 inline constexpr float kListHeight = 150;
 inline constexpr float kTextSize = 24 * 0.9f;
+// Lines drawn in one frame at most: more than the list shows, so a frame's flood keeps its newest.
+inline constexpr size_t kMaxPendingLines = 16;
 
 // Recent private-chat partners, the latest first, no duplicates. The module's, not the part's: a
 // rebuilt part keeps it; a reload of the game modules empties it (reset()).
@@ -40,7 +42,8 @@ std::string chatMarkup(const nlohmann::json& record);
 // One line widget of a record.
 host::WidgetPtr newChatMsg(const nlohmann::json& record);
 
-// EVENT_CHAT_MSG {msg}: filter, append a line, queue voice.
+// EVENT_CHAT_MSG {msg}: filter, queue voice, and append a line at the next frame's redraw, which
+// takes every line that arrived since the last.
 void handleChatMsg(const NotifyEvent& event);
 // EVENT_VOICE_PLAY_FINISH {flag}: the queue step.
 void onVoicePlayFinish(const NotifyEvent& event);

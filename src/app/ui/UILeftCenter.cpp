@@ -15,6 +15,7 @@
 #include "core/PixesGhost.h"
 #include "host/Button.h"
 #include "host/Text.h"
+#include "host/Utf8.h"
 
 #include <cmath>
 #include <string>
@@ -101,8 +102,9 @@ void fillRow(const host::WidgetPtr& row, const std::string* name, int64_t hp, in
         row->setVisible(false);
         return;
     }
+    // Names are other players' and the server's: no control character reaches the label.
     if (auto t = HudPart::find<host::Text>(row, "name"))
-        t->setString(*name);
+        t->setString(host::utf8::stripControls(*name));
     if (auto bar = widget(row, "LCPart_xt"))
         bar->setScaleX(hpScale(hp, maxHp));
     row->setVisible(true);

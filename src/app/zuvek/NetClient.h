@@ -221,8 +221,9 @@ struct NetSession {
     // "Do not show again" choices of the confirm and alert tips by check-box key.
     std::map<std::string, bool> AlertCheckbox;
 
-    // Chat: the history (oldest first), horn lines, the last channel used and the last world message.
-    std::vector<netChat> mChatHistroy;
+    // Chat: the history (oldest first; a deque, as every line past the cap drops the oldest), horn
+    // lines, the last channel used and the last world message.
+    std::deque<netChat> mChatHistroy;
     std::vector<std::string> mHornChat;
     std::optional<std::string> lastChatChannel;
     int64_t WorldChatTime = 0;
@@ -487,6 +488,9 @@ public:
     void addChatRecentPlayer(const std::string& name);
     // The text to show and the voice parts of a chat text.
     static VoiceParts SeparateVipAndMsg(const std::string& strMsg);
+    // A chat name or text from the server as the chat keeps it: at most maxBytes, cut at a
+    // character boundary, without control characters.
+    static std::string chatText(std::string_view text, size_t maxBytes);
     // Channels of the chat handlers.
     enum ChatChannel {
         kNearChannel,

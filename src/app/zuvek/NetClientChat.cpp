@@ -4,12 +4,15 @@
 #include "app/NetProtocol.h"
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
+#include "app/util/Capped.h"
 #include "app/util/Encoding.h"
 #include "app/util/NumberText.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/NetClientHost.h"
+#include "app/zuvek/NetRecordsSocial.h"
 #include "core/ByteArray.h"
 #include "host/KeyValueStore.h"
+#include "host/Utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -17,15 +20,33 @@
 
 namespace {
 
-// Limits of a chat text in bytes (a Chinese character counts three).
-constexpr size_t kChatBytes = 511;
-constexpr size_t kHornBytes = 256;
-constexpr size_t kMaxHistory = 200;
+// Limits of a chat text in bytes (a Chinese character counts three): what a player may send is
+// what the client keeps of another's.
+constexpr size_t kChatBytes = Const::CAP::chatTextBytes;
+constexpr size_t kHornBytes = Const::CAP::hornTextBytes;
 constexpr int64_t kWorldChatInterval = 10;
 // Horn lines kept for the marquee; the oldest go first.
 constexpr size_t kMaxHornLines = 200;
 
 const std::string kHornLabel = "【喇叭】";
+
+// A name that keys a relation record is never cut: the blacklist must still match it.
+static_assert(Const::CAP::chatNameBytes >= socialcap::kMaxNameBytes);
+
+// What a history entry holds: its texts and the record itself (the tag is a text or a number).
+size_t chatEntryBytes(const netChat& c) {
+    const size_t flag = c.flag.is_string() ? c.flag.get_ref<const std::string&>().size() : 0;
+    return sizeof(netChat) + c.m_strName.size() + c.m_MyName.size() + c.m_guild.size() + c.m_strMsg.size() +
+           c.httpPath.size() + c.localPath.size() + c.m_strType.size() + flag;
+}
+
+// The largest entry the clips let in: three names (sender, own name, guild), a notice line or
+// an own horn line, voice parts and tag taken from one chat text, and the label.
+constexpr size_t kFullChatEntry = sizeof(netChat) + 3 * Const::CAP::chatNameBytes +
+                                  std::max(Const::CAP::chatNoticeBytes, Const::CAP::chatNameBytes + 1 + kChatBytes) +
+                                  kChatBytes + 64;
+static_assert(Const::CAP::chatHistoryEntries * kFullChatEntry <= Const::CAP::chatHistoryBytes,
+              "the history's byte budget holds its entries at full length");
 
 // Channel labels of the echo and message handlers, by channel.
 const std::string& labelOf(int channel) {
@@ -59,30 +80,34 @@ void to_json(nlohmann::json& j, const netChat& c) {
 
 // ---------------------------------------------------------------- decoders
 
+std::string NetClientObject::chatText(std::string_view text, size_t maxBytes) {
+    return host::utf8::stripControls(host::utf8::clip(text, maxBytes));
+}
+
 netmsg::ResPrivateChat netmsg::ResPrivateChat::decode(core::ByteArray& ba) {
     ResPrivateChat m;
-    m.partner = ba.readString();
-    m.text = ba.readString();
+    m.partner = NetClientObject::chatText(ba.readString(), Const::CAP::chatNameBytes);
+    m.text = NetClientObject::chatText(ba.readString(), kChatBytes);
     return m;
 }
 
 netmsg::NotifyChat netmsg::NotifyChat::decode(core::ByteArray& ba) {
     NotifyChat m;
     m.srcId = ba.readInt();
-    m.name = ba.readString();
+    m.name = NetClientObject::chatText(ba.readString(), Const::CAP::chatNameBytes);
     m.level = ba.readInt();
     m.gender = ba.readInt();
     m.job = ba.readInt();
     m.vip = ba.readInt();
-    m.guild = ba.readString();
-    m.text = ba.readString();
+    m.guild = NetClientObject::chatText(ba.readString(), Const::CAP::chatNameBytes);
+    m.text = NetClientObject::chatText(ba.readString(), kChatBytes);
     return m;
 }
 
 netmsg::NotifyMonsterChat netmsg::NotifyMonsterChat::decode(core::ByteArray& ba) {
     NotifyMonsterChat m;
     m.ghostId = ba.readInt();
-    m.text = ba.readString();
+    m.text = NetClientObject::chatText(ba.readString(), kChatBytes);
     return m;
 }
 
@@ -235,10 +260,20 @@ void NetClientObject::addToMsgHistory(netChat chat) {
         return;
     if (channelRefused(chat.m_strType))
         return;
-    mChatHistroy.push_back(chat);
-    if (mChatHistroy.size() > kMaxHistory)
-        mChatHistroy.erase(mChatHistroy.begin());
-    notify(Notify::EVENT_CHAT_MSG, {{"msg", chat}});
+    if (chatEntryBytes(chat) > Const::CAP::chatHistoryBytes) {
+        // Larger than the whole history may hold: neither kept nor shown.
+        m_capLog.dropped("chat history", 1);
+        return;
+    }
+    mChatHistroy.push_back(std::move(chat));
+    // The oldest line goes for the newest as a matter of course; the byte budget binds only on
+    // entries past the clips, and says so in the log.
+    if (mChatHistroy.size() > Const::CAP::chatHistoryEntries)
+        mChatHistroy.pop_front();
+    util::trimToCap(mChatHistroy, {Const::CAP::chatHistoryEntries, Const::CAP::chatHistoryBytes}, util::Oldest::Front,
+                    chatEntryBytes, m_capLog, "chat history");
+    // The newest stays: it alone fits the budget.
+    notify(Notify::EVENT_CHAT_MSG, {{"msg", mChatHistroy.back()}});
 }
 
 void NetClientObject::addHornLine(std::string line) {
@@ -280,13 +315,17 @@ void NetClientObject::addChatRecentPlayer(const std::string& name) {
 // ---------------------------------------------------------------- apply
 
 template <int Channel> void NetClientObject::onResChat(netmsg::Text&& m) {
-    netChat c = chatOf(m.text, labelOf(Channel));
-    c.m_strName = netHost::chrName();
+    // The echo's decoder is the shared one for a lone text: the clip is made here.
+    const std::string text = chatText(m.text, Channel == kHornChannel ? kHornBytes : kChatBytes);
+    const std::string me = chatText(netHost::chrName(), Const::CAP::chatNameBytes);
+    netChat c = chatOf(text, labelOf(Channel));
+    c.m_strName = me;
     if (Channel == kHornChannel)
-        c.m_strMsg = netHost::chrName() + ":" + c.m_strMsg;
+        c.m_strMsg = me + ":" + c.m_strMsg;
     addToMsgHistory(c);
+    // The horn strip shows the speaker as the history does.
     if (Channel == kHornChannel)
-        addHornLine(kHornLabel + m.text);
+        addHornLine(kHornLabel + c.m_strMsg);
 }
 template void NetClientObject::onResChat<NetClientObject::kNearChannel>(netmsg::Text&&);
 template void NetClientObject::onResChat<NetClientObject::kMapChannel>(netmsg::Text&&);
@@ -296,9 +335,12 @@ template void NetClientObject::onResChat<NetClientObject::kGuildChannel>(netmsg:
 template void NetClientObject::onResChat<NetClientObject::kGroupChannel>(netmsg::Text&&);
 
 void NetClientObject::onResPrivateChat(netmsg::ResPrivateChat&& m) {
+    // A line without a partner would show as the server's own, its mark-up live.
+    if (m.partner.empty())
+        return;
     netChat c = chatOf(m.text, labelOf(kPrivateChannel));
     c.m_strName = m.partner;
-    c.m_MyName = netHost::chrName();
+    c.m_MyName = chatText(netHost::chrName(), Const::CAP::chatNameBytes);
     addToMsgHistory(c);
     addChatRecentPlayer(m.partner);
     auto it = mFriends.find(m.partner);
@@ -309,8 +351,12 @@ void NetClientObject::onResPrivateChat(netmsg::ResPrivateChat&& m) {
 }
 
 template <int Channel> void NetClientObject::onNotifyChat(netmsg::NotifyChat&& m) {
-    if (getRelation(m.name) == 102)
+    // A sender without a name (or with only control characters in it) cannot be blacklisted,
+    // and the line would show as the server's own, its mark-up live.
+    if (m.name.empty() || getRelation(m.name) == 102)
         return;
+    if (Channel == kHornChannel && m.text.size() > kHornBytes)
+        m.text = host::utf8::clip(m.text, kHornBytes);
     netChat c = chatOf(m.text, labelOf(Channel));
     c.m_uSrcId = m.srcId;
     c.m_strName = m.name;

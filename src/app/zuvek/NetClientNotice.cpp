@@ -183,7 +183,7 @@ void NetClientObject::onNotifyAlert(netmsg::NotifyAlert&& m) {
                     line = b->second;
                 }
         }
-        netChat chat = chatOf(line, label);
+        netChat chat = chatOf(chatText(line, Const::CAP::chatNoticeBytes), label);
         chat.m_uSrcId = 0;
         addToMsgHistory(std::move(chat));
     }
