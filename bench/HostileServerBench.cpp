@@ -3,19 +3,52 @@
 //   one (goal: within 2x): every list the server fills is capped.
 // - The time to refuse a body over the JSON decoder's budget (goal: under 10 ms), alone and as a
 //   zipped push through the whole message path.
+// - Whole streams (actors entering view, a chat flood, notices that land in the chat, an update
+//   manifest that inflates to 30 MiB): peak and held resident size and the CPU time they cost.
 #include "app/Const.h"
+#include "app/GameEvent.h"
 #include "app/NetProtocol.h"
+#include "app/Notify.h"
+#include "app/NotifyEvent.h"
+#include "app/ui/UILayoutLoader.h"
+#include "app/ui/UILeftBottom.h"
 #include "app/util/Encoding.h"
 #include "app/zuvek/NetClient.h"
 #include "core/ByteArray.h"
+#include "core/Codec.h"
+#include "core/GhostManager.h"
+#include "core/NativeCore.h"
+#include "core/NativeNetClient.h"
+#include "core/PixesGhost.h"
+#include "core/UpdatePackageManager.h"
+#include "host/Clock.h"
+#include "host/Director.h"
+#include "host/FileUtils.h"
+#include "host/Http.h"
+#include "host/KeyValueStore.h"
 #include "host/Log.h"
+
+#include "BenchStage.h"
 
 #include <benchmark/benchmark.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <malloc.h>
+#include <map>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -216,5 +249,474 @@ void BM_ZippedOverBudgetPushThroughParseMsg(benchmark::State& state) {
     host::setLogSink(old);
 }
 BENCHMARK(BM_ZippedOverBudgetPushThroughParseMsg)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- whole streams
+
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"); 0 when missing.
+size_t hostileStatusKb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = field + ":";
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return size_t(std::stoull(line.substr(key.size())));
+    return 0;
+}
+
+double hostileCpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Peak and held resident size and CPU time of one stream. The kernel's peak is reset at the
+// start; where that is refused, a thread samples the resident size instead.
+class HostileStreamWatch {
+public:
+    HostileStreamWatch() {
+        ::malloc_trim(0);
+        m_beforeKb = hostileStatusKb("VmRSS");
+        {
+            std::ofstream clear("/proc/self/clear_refs");
+            clear << "5";
+            clear.flush();
+            m_kernelPeak = bool(clear) && hostileStatusKb("VmHWM") <= hostileStatusKb("VmRSS") + 1024;
+        }
+        if (!m_kernelPeak)
+            m_sampler = std::thread([this] {
+                while (!m_stop.load()) {
+                    m_sampledKb = std::max(m_sampledKb.load(), hostileStatusKb("VmRSS"));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            });
+        m_cpu0 = hostileCpuSeconds();
+        m_wall0 = std::chrono::steady_clock::now();
+    }
+    ~HostileStreamWatch() { stopSampler(); }
+    HostileStreamWatch(const HostileStreamWatch&) = delete;
+    HostileStreamWatch& operator=(const HostileStreamWatch&) = delete;
+
+    // Ends the stream: the counters, with the held size taken after freed memory went back.
+    void finish(benchmark::State& state) {
+        m_cpu = hostileCpuSeconds() - m_cpu0;
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_wall0).count();
+        size_t peakKb = m_kernelPeak ? hostileStatusKb("VmHWM") : 0;
+        stopSampler();
+        peakKb = std::max({peakKb, m_sampledKb.load(), hostileStatusKb("VmRSS")});
+        ::malloc_trim(0);
+        const size_t heldKb = hostileStatusKb("VmRSS");
+        state.counters["rss_before_MB"] = double(m_beforeKb) / 1024;
+        state.counters["peak_rss_MB"] = double(peakKb) / 1024;
+        state.counters["held_rss_MB"] = double(heldKb) / 1024;
+        state.counters["cpu_s"] = m_cpu;
+        state.counters["wall_s"] = wall;
+        state.counters["peak_from_kernel"] = m_kernelPeak ? 1 : 0;
+    }
+    double cpuSeconds() const { return m_cpu; }
+
+private:
+    void stopSampler() {
+        m_stop = true;
+        if (m_sampler.joinable())
+            m_sampler.join();
+    }
+    size_t m_beforeKb = 0;
+    bool m_kernelPeak = false;
+    std::thread m_sampler;
+    std::atomic<bool> m_stop{false};
+    std::atomic<size_t> m_sampledKb{0};
+    double m_cpu0 = 0, m_cpu = 0;
+    std::chrono::steady_clock::time_point m_wall0;
+};
+
+// Counts the log lines of a stream and keeps them off the console; the first is kept for the label.
+struct HostileQuietLog {
+    HostileQuietLog()
+        : old(host::setLogSink([this](std::string_view line) {
+              if (lines++ == 0)
+                  first = std::string(line.substr(0, 100));
+          })) {}
+    ~HostileQuietLog() { host::setLogSink(old); }
+    HostileQuietLog(const HostileQuietLog&) = delete;
+    HostileQuietLog& operator=(const HostileQuietLog&) = delete;
+    void report(benchmark::State& state) const {
+        state.counters["log_lines"] = double(lines);
+        if (lines > 0)
+            state.SetLabel("first log line: " + first);
+    }
+    size_t lines = 0;
+    std::string first;
+    host::LogSink old;
+};
+
+// A folder of its own under the system's temporary folder, removed at the end.
+struct HostileTempDir {
+    HostileTempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "hostile-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            path = pattern + "/";
+    }
+    ~HostileTempDir() {
+        std::error_code ec;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ec);
+    }
+    HostileTempDir(const HostileTempDir&) = delete;
+    HostileTempDir& operator=(const HostileTempDir&) = delete;
+    std::string path;
+};
+
+constexpr double kHostileFrame = 1.0 / 60;
+
+// The stage of the running client's message road: the engine callback layer bound to a fresh
+// core, the client's ids and listen flags installed, the core's frame in the director's, a map
+// with the own character, its actor layer on the scene.
+struct HostileCoreStage : BenchStage {
+    static constexpr int kSide = 512;
+    HostileCoreStage() {
+        core::resetAll();
+        GameEvent::reset();
+        GameEvent::load();
+        NetClient.reload();
+        NetClient.setSocketManager(&sockets);
+        host::FileUtils::getInstance().setWritablePath(dir.path);
+        host::Director::getInstance().addFrameCallback("core", [](float dt) { core::update(dt); });
+        auto& nc = core::NativeNetClient::getInstance();
+        nc.enterMap("hostile", kSide, kSide);
+        nc.addGhost(1, Const::GHOST_THIS, kSide / 2, kSide / 2, "me");
+    }
+    ~HostileCoreStage() {
+        GameEvent::reset();
+        core::resetAll();
+        NetClient.init();
+        NetClient.setSocketManager(nullptr);
+        host::Director::getInstance().reset();
+        host::FileUtils::getInstance().reset();
+        host::Clock::useReal();
+    }
+    // Puts the tree a ghost's drawn actor hangs in on the running scene, as the game scene holds it.
+    void showActors(int64_t id) {
+        auto g = core::GhostManager::getInstance().getPixesGhostByID(id);
+        if (!g || !g->getSprite())
+            return;
+        host::Node* root = g->getSprite().get();
+        while (root->getParent())
+            root = root->getParent();
+        if (root != scene.get())
+            scene->addChild(root->shared_from_this());
+    }
+    HostileTempDir dir;
+};
+
+// A player entering view, as the core reads it.
+core::ByteArray hostileMeet(uint32_t id, int16_t x, int16_t y, const std::string& name) {
+    core::ByteArray m;
+    m.writeUShort(NetProtocol::cNotifyMapMeet).writeUInt(id).writeInt(Const::GHOST_PLAYER);
+    m.writeShort(x).writeShort(y).writeByte(uint8_t(id % 8)).writeString(name);
+    for (int32_t v : {1, 2, 0, 0, 50, 1, 1, 600}) // cloth weapon mount wing level job gender speed
+        m.writeInt(v);
+    m.writeInt64(1000).writeInt64(1000).writeInt(0).writeInt(0).writeUInt(0).writeInt(0);
+    return m;
+}
+
+// Players entering view, each with its own id and tile, a frame every kMeetsPerFrame messages;
+// every longEvery-th name is 1 MB long (0: none).
+void hostileMeetStream(benchmark::State& state, int count, int longEvery) {
+    constexpr int kMeetsPerFrame = 1000;
+    HostileQuietLog quiet;
+    HostileCoreStage stage;
+    auto& nc = core::NativeNetClient::getInstance();
+    auto& director = host::Director::getInstance();
+    stage.showActors(1);
+    director.step(kHostileFrame);
+    const std::string longName(1 << 20, 'n');
+    for (auto _ : state) {
+        HostileStreamWatch watch;
+        for (int i = 0; i < count; ++i) {
+            const bool isLong = longEvery > 0 && i % longEvery == longEvery - 1;
+            constexpr int kOwnTile =
+                HostileCoreStage::kSide / 2 * HostileCoreStage::kSide + HostileCoreStage::kSide / 2;
+            const int tile = i + (i >= kOwnTile ? 1 : 0);
+            core::ByteArray m = hostileMeet(uint32_t(1000 + i), int16_t(tile % HostileCoreStage::kSide),
+                                            int16_t(tile / HostileCoreStage::kSide % HostileCoreStage::kSide),
+                                            isLong ? longName : "p" + std::to_string(i));
+            nc.onSocketMessage(m);
+            if (i == 0)
+                stage.showActors(1000);
+            if ((i + 1) % kMeetsPerFrame == 0)
+                director.step(kHostileFrame);
+        }
+        director.step(kHostileFrame);
+        watch.finish(state);
+        state.counters["cpu_s_per_1000_msgs"] = watch.cpuSeconds() * 1000 / count;
+    }
+    state.counters["ghosts_kept"] = double(nc.ghostCount());
+    quiet.report(state);
+}
+
+void BM_HostileStreamMapMeet(benchmark::State& state) {
+    hostileMeetStream(state, 200000, 0);
+}
+BENCHMARK(BM_HostileStreamMapMeet)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_HostileStreamMapMeetLongNames(benchmark::State& state) {
+    hostileMeetStream(state, 100000, 100);
+}
+BENCHMARK(BM_HostileStreamMapMeetLongNames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The chat strip of the HUD built from the shipped layout, the settings in a folder of the run's.
+struct HostileChatStage : BenchStage {
+    HostileChatStage() {
+        auto& files = host::FileUtils::getInstance();
+        files.setSearchPaths({std::string(CLIENT_SOURCE_DIR) + "/"});
+        files.setWritablePath(dir.path);
+        store.open(dir.path + "settings.db");
+        NetClient.init();
+        NetClient.setSocketManager(&sockets);
+        NetClient.setKeyValueStore(&store);
+        root = UILayoutLoader::load("uilayout/LBPart.uif");
+        if (!root)
+            return;
+        scene->addChild(root);
+        UILeftBottom::init_ui(root);
+    }
+    ~HostileChatStage() {
+        NetClient.init();
+        NetClient.setKeyValueStore(nullptr);
+        NetClient.setSocketManager(nullptr);
+        UILeftBottom::reset();
+        core::resetAll();
+        host::Director::getInstance().reset();
+        host::FileUtils::getInstance().reset();
+        host::Clock::useReal();
+    }
+    HostileTempDir dir;
+    host::KeyValueStore store;
+    host::WidgetPtr root;
+};
+
+// Text of about `bytes` bytes with mark-up, emoticon codes and wide characters, different per k.
+std::string hostileChatText(int k, size_t bytes) {
+    static const std::string kPiece = "<b>大</b> /01 &amp; [url] 帮会 ";
+    std::string s = std::to_string(k) + ":";
+    while (s.size() < bytes)
+        s += kPiece;
+    return s;
+}
+
+// Another player's line on the world, near or private channel: long names, long texts.
+core::ByteArray hostileChat(int k) {
+    static const uint16_t kChannels[] = {NetProtocol::cNotifyWorldChat, NetProtocol::cNotifyNoramlChat,
+                                         NetProtocol::cNotifyPrivateChat};
+    core::ByteArray m;
+    m.writeUShort(kChannels[k % 3]).writeInt(100000 + k);
+    std::string name = "玩家" + std::to_string(k);
+    name.resize(600, 'a');
+    m.writeString(name).writeInt(60).writeInt(k % 2).writeInt(1 + k % 3).writeInt(10);
+    m.writeString(filler(k, 300)).writeString(hostileChatText(k, 4000));
+    return m;
+}
+
+// A notice that lands in the chat history as well as in every notice queue.
+core::ByteArray hostileChatAlert(int k) {
+    static const char* const kPrefixes[] = {"[world]", "[near]", ""};
+    core::ByteArray m;
+    m.writeUShort(NetProtocol::cNotifyAlert).writeInt(111111).writeInt(0);
+    m.writeString(kPrefixes[k % 3] + hostileChatText(k, 60000));
+    return m;
+}
+
+// `count` messages at 20 a second of virtual time through ParseMsg, the frames between them
+// stepped; CPU time also per 1,000 messages and as the share of one core it takes at that rate.
+void hostileChatStream(benchmark::State& state, int count, const std::function<core::ByteArray(int)>& make) {
+    constexpr int kFramesPerMessage = 3; // 20 messages a second at 60 frames a second
+    HostileQuietLog quiet;
+    HostileChatStage stage;
+    if (!stage.root) {
+        state.SkipWithError("layout not found");
+        return;
+    }
+    size_t chatEvents = 0;
+    NetEventProxy counter(NetClient);
+    counter.addEventListener(std::string(Notify::EVENT_CHAT_MSG), [&chatEvents](const NotifyEvent&) { ++chatEvents; });
+    auto& director = host::Director::getInstance();
+    director.stepFrames(1);
+    for (auto _ : state) {
+        HostileStreamWatch watch;
+        for (int k = 0; k < count; ++k) {
+            core::ByteArray m = make(k);
+            NetClient.ParseMsg(m);
+            for (int f = 0; f < kFramesPerMessage; ++f)
+                director.step(kHostileFrame);
+        }
+        watch.finish(state);
+        const double virtualSeconds = count * kFramesPerMessage * kHostileFrame;
+        state.counters["cpu_s_per_1000_msgs"] = watch.cpuSeconds() * 1000 / count;
+        state.counters["core_share_at_20_per_s"] = watch.cpuSeconds() / virtualSeconds;
+        state.counters["virtual_s"] = virtualSeconds;
+    }
+    counter.removeAllEventListeners();
+    state.counters["chat_events"] = double(chatEvents);
+    state.counters["history_kept"] = double(NetClient.mChatHistroy.size());
+    quiet.report(state);
+}
+
+void BM_HostileStreamChatFlood(benchmark::State& state) {
+    hostileChatStream(state, 4000, hostileChat);
+}
+BENCHMARK(BM_HostileStreamChatFlood)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_HostileStreamChatAlerts(benchmark::State& state) {
+    hostileChatStream(state, 5000, hostileChatAlert);
+}
+BENCHMARK(BM_HostileStreamChatAlerts)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A loopback HTTP/1.1 server on its own thread: one answer per connection, routes by path.
+class HostileHttpPeer {
+public:
+    struct Answer {
+        std::string headers; // extra header lines, each ending in "\r\n"
+        std::string body;
+    };
+    explicit HostileHttpPeer(std::map<std::string, Answer> routes) : m_routes(std::move(routes)) {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_fd, 8) != 0 ||
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+            return;
+        m_port = ntohs(a.sin_port);
+        m_thread = std::thread([this] { acceptLoop(); });
+    }
+    ~HostileHttpPeer() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    HostileHttpPeer(const HostileHttpPeer&) = delete;
+    HostileHttpPeer& operator=(const HostileHttpPeer&) = delete;
+    uint16_t port() const { return m_port; }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+
+private:
+    void acceptLoop() {
+        while (!m_stop.load()) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            const int c = ::accept(m_fd, nullptr, nullptr);
+            if (c < 0)
+                continue;
+            serve(c);
+            ::close(c);
+        }
+    }
+    void serve(int c) {
+        timeval t{5, 0};
+        ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
+        ::setsockopt(c, SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t);
+        std::string request;
+        char buf[4096];
+        while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+            const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+            if (n <= 0)
+                return;
+            request.append(buf, size_t(n));
+        }
+        const size_t start = request.find(' ') + 1;
+        std::string path = request.substr(start, request.find(' ', start) - start);
+        path = path.substr(0, path.find('?'));
+        auto it = m_routes.find(path);
+        std::string reply = it == m_routes.end()
+                                ? "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n"
+                                : "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(it->second.body.size()) +
+                                      "\r\n" + it->second.headers;
+        reply += "Connection: close\r\n\r\n";
+        if (it != m_routes.end())
+            reply += it->second.body;
+        for (size_t sent = 0; sent < reply.size() && !m_stop.load();) {
+            const ssize_t n = ::send(c, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                return;
+            sent += size_t(n);
+        }
+    }
+    std::map<std::string, Answer> m_routes;
+    int m_fd = -1;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// The hot update's check against a server whose project file is 30 MiB of "[" sent deflated
+// (about 30 KB on the wire): the longest frame the main thread spends in it, and the memory.
+void BM_HostileStreamManifestBomb(benchmark::State& state) {
+    HostileQuietLog quiet;
+    BenchStage stage;
+    HostileTempDir dir;
+    auto& files = host::FileUtils::getInstance();
+    files.setWritablePath(dir.path);
+    std::filesystem::create_directories(dir.path + "shipped");
+    std::ofstream(dir.path + "shipped/version.manifest") << R"({"version": "1"})";
+    files.setSearchPaths({dir.path + "tl/", dir.path + "shipped/"});
+    auto& director = host::Director::getInstance();
+    director.addPoller("http", [] { host::Http::getInstance().poll(); });
+
+    const std::vector<uint8_t> zipped = core::codec::deflateZlib(std::string(30u << 20, '['), 9);
+    HostileHttpPeer peer({{"/pkg/version.manifest", {"Content-Type: application/json\r\n", R"({"version": "2"})"}},
+                          {"/pkg/project.manifest",
+                           {"Content-Type: application/json\r\nContent-Encoding: deflate\r\n",
+                            std::string(zipped.begin(), zipped.end())}}});
+    if (peer.port() == 0) {
+        state.SkipWithError("no loopback listener");
+        return;
+    }
+    core::UpdatePackageManager::Config config;
+    config.storagePath = dir.path + "tl/";
+    config.packageUrl = peer.url("/pkg/");
+    for (auto _ : state) {
+        HostileStreamWatch watch;
+        auto manager = core::UpdatePackageManager::create(config);
+        bool done = false;
+        int outcome = -1;
+        manager->setEventListener([&](const core::UpdateEvent& e) {
+            using Code = core::UpdateEvent::Code;
+            if (e.code != Code::UpdateProgression) {
+                done = true;
+                outcome = int(e.code);
+            }
+        });
+        manager->checkUpdate();
+        double longest = 0, blocked = 0;
+        int steps = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!done && std::chrono::steady_clock::now() < deadline) {
+            const auto t0 = std::chrono::steady_clock::now();
+            director.step(kHostileFrame);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            longest = std::max(longest, ms);
+            blocked += ms;
+            ++steps;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        watch.finish(state);
+        state.counters["longest_step_ms"] = longest;
+        state.counters["blocked_ms"] = blocked;
+        state.counters["steps"] = steps;
+        state.counters["outcome"] = outcome; // an UpdateEvent::Code; -1: none before the deadline
+        manager.reset();
+    }
+    state.counters["wire_KB"] = double(zipped.size()) / 1024;
+    quiet.report(state);
+    host::Http::destroyInstance();
+    director.reset();
+    files.reset();
+    host::Clock::useReal();
+}
+BENCHMARK(BM_HostileStreamManifestBomb)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
