@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace core {
 
@@ -19,10 +21,6 @@ namespace fs = std::filesystem;
 using Code = UpdateEvent::Code;
 
 namespace {
-
-constexpr size_t kMaxAssets = 100000;
-constexpr long kAssetTimeoutMs = 60000;
-constexpr long kManifestTimeoutMs = 30000;
 
 // What an update may carry: data and resources. Scripts, libraries and programs are not on the list.
 constexpr std::array<std::string_view, 19> kDataTypes = {"png", "jpg", "jpeg", "webp",  "plist", "json", "txt",
@@ -91,6 +89,26 @@ bool linkOrCopy(const std::string& from, const std::string& to) {
     ec.clear();
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
     return !ec;
+}
+
+// The free bytes of the nearest folder on the way to `path` that exists (the live tree may not yet).
+std::optional<uint64_t> updateFreeSpace(const std::string& path) {
+    std::error_code ec;
+    fs::path p = withoutSlash(path);
+    while (p.has_relative_path() && !fs::exists(p, ec))
+        p = p.parent_path();
+    const fs::space_info info = fs::space(p.empty() ? fs::path(".") : p, ec);
+    if (ec)
+        return std::nullopt;
+    return static_cast<uint64_t>(info.available);
+}
+
+std::string updateBytesText(uint64_t bytes) {
+    return std::to_string(bytes) + " bytes (" + std::to_string(bytes >> 20) + " MiB)";
+}
+
+std::string updateDownloadError(const std::string& name, const host::HttpResponse& r) {
+    return name + ": " + (r.failed ? r.error : "HTTP " + std::to_string(r.status));
 }
 
 bool matches(const std::string& bytes, const UpdateAsset& a) {
@@ -168,7 +186,7 @@ std::optional<UpdateManifest> parseUpdateManifest(std::string_view text, bool pr
     auto assets = j.find("assets");
     if (assets == j.end() || !assets->is_object())
         return fail("no assets");
-    if (assets->size() > kMaxAssets)
+    if (assets->size() > UpdatePackageManager::kMaxAssets)
         return fail("too many assets");
     for (auto it = assets->begin(); it != assets->end(); ++it) {
         const std::string& path = it.key();
@@ -202,11 +220,15 @@ std::string writeUpdateManifest(const UpdateManifest& m, bool project) {
     nlohmann::ordered_json j = {{"version", m.version}};
     if (project) {
         nlohmann::ordered_json assets = nlohmann::ordered_json::object();
+        // Appended, not looked up: the ordered object's look-up is linear, which would make the
+        // writing quadratic in the assets. The paths are unique, as parsing made them.
+        auto& entries = assets.get_ref<nlohmann::ordered_json::object_t&>();
+        entries.reserve(m.assets.size());
         for (const UpdateAsset& a : m.assets) {
             nlohmann::ordered_json e = {{"md5", a.md5}, {"size", a.size}};
             if (a.compressed)
                 e["compressed"] = true;
-            assets[a.path] = std::move(e);
+            entries.emplace_back(a.path, std::move(e));
         }
         j["assets"] = std::move(assets);
     }
@@ -281,29 +303,33 @@ void UpdatePackageManager::checkUpdate() {
         return;
     }
     m_busy = true;
-    fetchManifest(m_config.versionFileName, &UpdatePackageManager::onVersionFile);
+    m_remote.reset();
+    fetchManifest(m_config.versionFileName, host::Http::kMaxDocumentBytes, &UpdatePackageManager::onVersionFile);
 }
 
-void UpdatePackageManager::fetchManifest(const std::string& name,
-                                         void (UpdatePackageManager::*then)(const std::string&, bool)) {
+void UpdatePackageManager::fetchManifest(const std::string& name, size_t maxBytes,
+                                         void (UpdatePackageManager::*then)(const host::HttpResponse&)) {
     host::HttpRequest req;
     req.url = m_config.packageUrl + name;
-    req.timeoutMs = kManifestTimeoutMs;
+    req.timeoutMs = m_config.manifestTimeoutMs;
+    req.maxBodyBytes = maxBytes;
     std::weak_ptr<UpdatePackageManager> weak = weak_from_this();
     host::Http::getInstance().send(std::move(req), [weak, then](const host::HttpResponse& r) {
         if (auto self = weak.lock())
-            ((*self).*then)(r.body, r.ok());
+            ((*self).*then)(r);
     });
 }
 
-void UpdatePackageManager::onVersionFile(const std::string& body, bool ok) {
-    if (!ok) {
+void UpdatePackageManager::onVersionFile(const host::HttpResponse& r) {
+    if (!r.ok()) {
         m_busy = false;
-        emit(UpdateEvent::Code::ErrorDownloadManifest, std::string(VERSION_ID));
+        const std::string why = updateDownloadError(m_config.versionFileName, r);
+        host::log("update: cannot fetch the version file: " + why);
+        emit(UpdateEvent::Code::ErrorDownloadManifest, std::string(VERSION_ID), why);
         return;
     }
     std::string why;
-    auto version = parseUpdateManifest(body, false, &why);
+    auto version = parseUpdateManifest(r.body, false, &why);
     if (!version) {
         m_busy = false;
         host::log("update: version file refused: " + why);
@@ -317,22 +343,25 @@ void UpdatePackageManager::onVersionFile(const std::string& body, bool ok) {
         return;
     }
     m_remote = std::move(version);
-    fetchManifest(m_config.projectFileName, &UpdatePackageManager::onProjectFile);
+    fetchManifest(m_config.projectFileName, kMaxProjectFileBytes, &UpdatePackageManager::onProjectFile);
 }
 
-void UpdatePackageManager::onProjectFile(const std::string& body, bool ok) {
+void UpdatePackageManager::onProjectFile(const host::HttpResponse& r) {
     m_busy = false;
-    if (!ok) {
-        emit(UpdateEvent::Code::ErrorDownloadManifest, std::string(MANIFEST_ID));
+    if (!r.ok()) {
+        // Nothing to update from: update() does nothing until a project file is taken.
+        m_remote.reset();
+        const std::string why = updateDownloadError(m_config.projectFileName, r);
+        host::log("update: cannot fetch the project file: " + why);
+        emit(UpdateEvent::Code::ErrorDownloadManifest, std::string(MANIFEST_ID), why);
         return;
     }
     std::string why;
-    auto project = parseUpdateManifest(body, true, &why);
+    auto project = parseUpdateManifest(r.body, true, &why);
     if (project && project->version != m_remote->version)
         why = "project version " + project->version + " is not the version file's " + m_remote->version;
     if (!project || !why.empty()) {
-        host::log("update: project file refused: " + why);
-        emit(UpdateEvent::Code::ErrorParseManifest, std::string(MANIFEST_ID), why);
+        refuseProjectFile(why);
         return;
     }
     m_remote = std::move(project);
@@ -340,13 +369,39 @@ void UpdatePackageManager::onProjectFile(const std::string& body, bool ok) {
     m_failed.clear();
     m_total = 0;
     m_done = 0;
+    uint64_t whole = 0;
+    for (const UpdateAsset& a : m_remote->assets)
+        whole += a.size; // at most kMaxAssets times kMaxAssetBytes: no overflow
+    if (whole > kMaxUpdateBytes) {
+        refuseProjectFile("the assets come to " + updateBytesText(whole) + ", over the cap of " +
+                          updateBytesText(kMaxUpdateBytes));
+        return;
+    }
     for (const UpdateAsset& a : m_remote->assets)
         if (!liveCopyMatches(m_config.storagePath, a)) {
             m_todo[a.path] = a;
             m_total += a.size;
         }
+    // Assets already installed are linked across and need no room.
+    const std::optional<uint64_t> room =
+        m_config.freeSpace ? m_config.freeSpace(m_config.storagePath) : updateFreeSpace(m_config.storagePath);
+    if (!room) {
+        host::log("update: free space unknown, going on");
+    } else if (*room < m_total) {
+        refuseProjectFile("the download needs " + updateBytesText(m_total) + ", only " + updateBytesText(*room) +
+                          " free");
+        return;
+    }
     emit(UpdateEvent::Code::UpdateProgression, std::string(MANIFEST_ID));
     emit(UpdateEvent::Code::NewVersionFound, std::string(MANIFEST_ID));
+}
+
+void UpdatePackageManager::refuseProjectFile(const std::string& why) {
+    m_remote.reset();
+    m_todo.clear();
+    m_total = 0;
+    host::log("update: project file refused: " + why);
+    emit(UpdateEvent::Code::ErrorParseManifest, std::string(MANIFEST_ID), why);
 }
 
 void UpdatePackageManager::prepareStaging() {
@@ -409,7 +464,8 @@ void UpdatePackageManager::startDownloads() {
         ++m_running;
         host::HttpRequest req;
         req.url = m_config.packageUrl + path;
-        req.timeoutMs = kAssetTimeoutMs;
+        req.stallTimeoutMs = m_config.assetStallMs;
+        req.maxBodyBytes = kMaxAssetBytes;
         std::weak_ptr<UpdatePackageManager> weak = weak_from_this();
         host::Http::getInstance().send(std::move(req), [weak, path](const host::HttpResponse& r) {
             if (auto self = weak.lock())

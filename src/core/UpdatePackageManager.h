@@ -20,6 +20,10 @@
 #include <string_view>
 #include <vector>
 
+namespace host {
+struct HttpResponse;
+}
+
 namespace core {
 
 // --- manifests (pure)
@@ -49,6 +53,7 @@ struct UpdateManifest {
 // ("project.manifest"). Nothing (and the reason in `why`) for anything malformed: not JSON, a
 // version that is not whole, a hostile or duplicate path, a bad digest or size.
 std::optional<UpdateManifest> parseUpdateManifest(std::string_view text, bool project, std::string* why = nullptr);
+// The text of a manifest whose paths are unique (as parseUpdateManifest gives them), indented.
 std::string writeUpdateManifest(const UpdateManifest& m, bool project);
 
 // --- the manager
@@ -83,7 +88,20 @@ public:
     static constexpr std::string_view MANIFEST_ID = "@manifest";
     // Downloads at once unless told otherwise.
     static constexpr int kDefaultConcurrent = 4;
+    // One asset as installed, and as served: its fetch gets this body cap, not the HTTP default.
     static constexpr uint64_t kMaxAssetBytes = 64u << 20;
+    // The assets of one version, and its project file: room for kMaxAssets indented entries of 256
+    // bytes (a 140-byte path), checked on the inflated body while it arrives. The count also keeps
+    // the file within the JSON decoder's value budget (four values an entry).
+    static constexpr size_t kMaxAssets = 32768;
+    static constexpr size_t kMaxProjectFileBytes = kMaxAssets * 256;
+    // All assets of one version together, whatever is already installed.
+    static constexpr uint64_t kMaxUpdateBytes = 1ull << 30;
+    // The manifests are small: a whole-request time-out, so a server that trickles them cannot hold
+    // the update screen. An asset may be large on a slow link: it fails only when no byte came for
+    // the stall time-out (and is fetched again by the retry).
+    static constexpr long kManifestTimeoutMs = 30000;
+    static constexpr long kAssetStallMs = 30000;
 
     struct Config {
         std::string localManifest = "version.manifest"; // found through the search paths
@@ -91,6 +109,11 @@ public:
         std::string packageUrl;                         // the version's folder, ending in "/"
         std::string versionFileName = "version.manifest";
         std::string projectFileName = "project.manifest";
+        long manifestTimeoutMs = kManifestTimeoutMs;
+        long assetStallMs = kAssetStallMs;
+        // Bytes free for the new tree, given the live tree's path; nothing when it cannot be told.
+        // Empty: std::filesystem::space of the nearest folder that exists.
+        std::function<std::optional<uint64_t>(const std::string& storagePath)> freeSpace;
     };
     using Listener = std::function<void(const UpdateEvent&)>;
 
@@ -124,9 +147,11 @@ public:
 private:
     explicit UpdatePackageManager(Config c) : m_config(std::move(c)) {}
     void emit(UpdateEvent::Code code, std::string assetId = {}, std::string message = {});
-    void fetchManifest(const std::string& name, void (UpdatePackageManager::*then)(const std::string&, bool));
-    void onVersionFile(const std::string& body, bool ok);
-    void onProjectFile(const std::string& body, bool ok);
+    void fetchManifest(const std::string& name, size_t maxBytes,
+                       void (UpdatePackageManager::*then)(const host::HttpResponse&));
+    void onVersionFile(const host::HttpResponse& r);
+    void onProjectFile(const host::HttpResponse& r);
+    void refuseProjectFile(const std::string& why);
     void prepareStaging();
     void startDownloads();
     void onAsset(const std::string& path, bool ok, std::string bytes);

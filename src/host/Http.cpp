@@ -3,8 +3,10 @@
 #include "host/Guard.h"
 
 #include <algorithm>
+#include <chrono>
 #include <curl/curl.h>
 #include <mutex>
+#include <string>
 
 namespace host {
 
@@ -20,6 +22,9 @@ struct Http::Transfer {
     bool done = false;
     bool tooLarge = false;
     size_t maxBody = Http::kMaxBodyBytes;
+    std::chrono::milliseconds stallLimit{0};
+    std::chrono::steady_clock::time_point lastByte;
+    curl_off_t bytesSeen = 0;
 
     ~Transfer() {
         if (easy)
@@ -30,10 +35,14 @@ struct Http::Transfer {
 
 namespace {
 
+using HttpClock = std::chrono::steady_clock;
+
+// libcurl hands the body over as decoded, so the cap holds for what a zipped answer inflates to.
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Http::Transfer*>(user);
     size_t n = size * count;
-    if (t->response.body.size() + n > t->maxBody) {
+    t->lastByte = HttpClock::now();
+    if (n > t->maxBody - t->response.body.size()) {
         t->tooLarge = true;
         return 0; // aborts the transfer
     }
@@ -44,6 +53,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Http::Transfer*>(user);
     size_t n = size * count;
+    t->lastByte = HttpClock::now();
     std::string line(data, n);
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
         line.pop_back();
@@ -57,6 +67,16 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     size_t v = line.find_first_not_of(" \t", colon + 1);
     t->response.headers.emplace_back(line.substr(0, colon), v == std::string::npos ? "" : line.substr(v));
     return n;
+}
+
+// Bytes on the wire either way (compressed ones too, before they make any body) keep a transfer alive.
+int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
+    auto* t = static_cast<Http::Transfer*>(user);
+    if (dlnow + ulnow != t->bytesSeen) {
+        t->bytesSeen = dlnow + ulnow;
+        t->lastByte = HttpClock::now();
+    }
+    return 0;
 }
 
 std::unique_ptr<Http>& shared() {
@@ -105,7 +125,9 @@ HttpRequestId Http::start(HttpRequest&& req, HttpCallback&& callback, bool hasGu
     t->guard = std::move(guard);
     t->requestBody = std::move(req.body);
     if (req.maxBodyBytes > 0)
-        t->maxBody = std::min(req.maxBodyBytes, kMaxBodyBytes);
+        t->maxBody = req.maxBodyBytes;
+    t->stallLimit = std::chrono::milliseconds(std::max(req.stallTimeoutMs, 0L));
+    t->lastByte = HttpClock::now();
     CURL* e = curl_easy_init();
     t->easy = e;
     bool ok = e && m_multi;
@@ -126,6 +148,11 @@ HttpRequestId Http::start(HttpRequest&& req, HttpCallback&& callback, bool hasGu
         curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
         if (req.timeoutMs > 0)
             curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, req.timeoutMs);
+        if (t->stallLimit.count() > 0) {
+            curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+            curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
+            curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+        }
         for (const auto& [k, v] : req.headers) {
             // A header name or value with a line break would smuggle extra header lines.
             if (k.empty() || k.find_first_of("\r\n:") != std::string::npos ||
@@ -159,6 +186,23 @@ void Http::finish(Transfer& t) {
     t.done = true;
 }
 
+// Checked after the transfers moved on, so bytes that waited in the socket while the frame loop
+// was busy count as arrived.
+void Http::failStalled() {
+    const auto now = HttpClock::now();
+    for (auto& t : m_transfers) {
+        if (t->done || t->stallLimit.count() <= 0 || now - t->lastByte < t->stallLimit)
+            continue;
+        finish(*t);
+        t->response.status = 0;
+        t->response.failed = true;
+        t->response.timedOut = true;
+        t->response.stalled = true;
+        t->response.error = "stalled: no data for " + std::to_string(t->stallLimit.count()) + " ms";
+        t->response.body.clear();
+    }
+}
+
 void Http::poll() {
     if (m_polling || !m_multi)
         return;
@@ -184,11 +228,14 @@ void Http::poll() {
             t->response.status = 0;
             t->response.failed = true;
             t->response.timedOut = rc == CURLE_OPERATION_TIMEDOUT;
-            t->response.error = t->tooLarge ? "answer too large" : curl_easy_strerror(rc);
+            t->response.tooLarge = t->tooLarge;
+            t->response.error = t->tooLarge ? "answer larger than " + std::to_string(t->maxBody) + " bytes"
+                                            : std::string(curl_easy_strerror(rc));
             t->response.body.clear();
         }
         finish(*t);
     }
+    failStalled();
     // Deliver one at a time, looking each up again: a callback may send, cancel or cancel all.
     std::vector<HttpRequestId> ready;
     for (const auto& t : m_transfers)

@@ -24,7 +24,12 @@ struct HttpRequest {
     std::string body; // POST only
     // Whole-request time-out; 0 means none of its own.
     long timeoutMs = 0;
-    // A smaller body cap for this request (0: Http::kMaxBodyBytes); a larger answer fails.
+    // Fails the request when no byte has arrived for this long, connecting included (a large file
+    // on a slow link goes on as long as bytes keep coming); 0 means none.
+    long stallTimeoutMs = 0;
+    // The body cap of this request, smaller or larger than Http::kMaxBodyBytes (0: that one). It
+    // counts the body as decoded (after Content-Encoding) while it arrives; a larger answer fails
+    // as soon as it passes the cap.
     size_t maxBodyBytes = 0;
 };
 
@@ -34,8 +39,10 @@ struct HttpResponse {
     // True when the transfer itself failed; status and body are then always 0 and empty, even when
     // part of an answer had arrived.
     bool failed = false;
-    bool timedOut = false;
-    std::string error; // transport error text when failed
+    bool timedOut = false; // the whole-request time-out, or a stall (then `stalled` too)
+    bool stalled = false;
+    bool tooLarge = false; // the body passed the request's cap
+    std::string error;     // transport error text when failed
     std::string body;
     // Answer headers in arrival order, names as sent.
     std::vector<std::pair<std::string, std::string>> headers;
@@ -69,14 +76,19 @@ public:
     void cancelAll();
     size_t pendingCount() const;
 
-    // Answers larger than this fail with an error instead of growing without bound.
+    // Answers larger than this fail with an error instead of growing without bound, unless the
+    // request sets a cap of its own.
     static constexpr size_t kMaxBodyBytes = 32u << 20;
+    // The cap for small text documents (server lists, login answers, notices, version files): many
+    // times what they hold, and a bound on what a zipped answer may inflate to.
+    static constexpr size_t kMaxDocumentBytes = 1u << 20;
 
     struct Transfer;
 
 private:
     HttpRequestId start(HttpRequest&& request, HttpCallback&& callback, bool hasGuard, NodeWeak&& guard);
     void finish(Transfer& t);
+    void failStalled();
 
     void* m_multi = nullptr;
     HttpRequestId m_nextId = 1;

@@ -4,6 +4,7 @@
 #include "BridgeTestUtil.h"
 #include "app/manager/UpdateManager.h"
 #include "app/scenes/SceneHotUpdate.h"
+#include "app/util/Encoding.h"
 #include "core/Codec.h"
 #include "host/Layout.h"
 #include "host/Text.h"
@@ -11,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -155,6 +157,23 @@ TEST_F(HotUpdate, TheDriverReportsManifestErrorsAndPutsTheTreeInFrontOfTheSearch
     driver.update(p);
     EXPECT_EQ(errors.back(), "获取不到本地版本文件");
     EXPECT_FALSE(driver.busy());
+}
+
+// The text answers beside the update (server list, login answers, notices) share the small
+// documents' cap, checked as they arrive.
+TEST_F(HotUpdate, TextAnswersAreCappedAtTheDocumentSize) {
+    const size_t cap = host::Http::kMaxDocumentBytes;
+    for (size_t bytes : {cap, cap + 1}) {
+        peer.route("GET", "/list", {200, std::string(bytes, 'n')});
+        auto node = host::Node::create();
+        std::optional<host::HttpResponse> got;
+        util::httpRequest(
+            peer.url("/list"), [&](const host::HttpResponse& r) { got = r; }, node);
+        ASSERT_TRUE(pollHttpUntil([&] { return got.has_value(); })) << bytes;
+        EXPECT_EQ(got->ok(), bytes == cap) << bytes;
+        EXPECT_EQ(got->tooLarge, bytes > cap) << bytes;
+        EXPECT_EQ(got->body.size(), bytes == cap ? cap : 0u) << bytes;
+    }
 }
 
 } // namespace

@@ -13,7 +13,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <thread>
+#include <zlib.h>
 
 using namespace core;
 using Code = UpdateEvent::Code;
@@ -58,6 +61,9 @@ TEST(UpdateManifests, HostilePathsAndNonWholeVersionsRefuseTheWholeManifest) {
         EXPECT_FALSE(parseUpdateManifest(text, true)) << text;
     EXPECT_FALSE(parseUpdateManifest(project("2", "a.png", "ABCDEF"), true)) << "digest of 32 lower-case hex digits";
     EXPECT_FALSE(parseUpdateManifest(project("2", "a.png", std::string(32, 'a'), 1ull << 40), true)) << "size cap";
+    const uint64_t limit = UpdatePackageManager::kMaxAssetBytes;
+    EXPECT_TRUE(parseUpdateManifest(project("2", "a.png", std::string(32, 'a'), limit), true)) << "at the asset limit";
+    EXPECT_FALSE(parseUpdateManifest(project("2", "a.png", std::string(32, 'a'), limit + 1), true)) << "one over";
     auto ok = parseUpdateManifest(R"({"version": "3", "packageUrl": "ignored"})", false);
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->version, "3");
@@ -69,6 +75,41 @@ TEST(UpdateManifests, HostilePathsAndNonWholeVersionsRefuseTheWholeManifest) {
     ASSERT_EQ(back->assets.size(), 1u);
     EXPECT_TRUE(back->assets[0].compressed);
     EXPECT_EQ(back->assets[0].md5, m.assets[0].md5);
+}
+
+// The largest project file the limits allow: kMaxAssets compressed entries with long paths, written
+// indented as the servers write it, fits the file cap and the JSON decoder's budget; one asset more
+// is refused.
+TEST(UpdateManifests, TheLargestAllowedProjectFileFitsItsCapAndTheDecoder) {
+    UpdateManifest m{"2", {}};
+    const std::string dir = "res/" + std::string(100, 'd') + "/";
+    for (size_t i = 0; i < UpdatePackageManager::kMaxAssets; ++i)
+        m.assets.push_back({dir + std::to_string(100000 + i) + ".png", std::string(32, 'a'), 67108864, true});
+    const std::string text = writeUpdateManifest(m, true);
+    EXPECT_LE(text.size(), UpdatePackageManager::kMaxProjectFileBytes);
+    EXPECT_GT(text.size(), UpdatePackageManager::kMaxProjectFileBytes * 3 / 4)
+        << "the entries are as generous as meant";
+    std::string why;
+    auto back = parseUpdateManifest(text, true, &why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(back->assets.size(), UpdatePackageManager::kMaxAssets);
+
+    // One more, in short entries.
+    UpdateManifest over{"2", {}};
+    for (size_t i = 0; i <= UpdatePackageManager::kMaxAssets; ++i)
+        over.assets.push_back({std::to_string(i) + ".png", std::string(32, 'a'), 1, false});
+    EXPECT_FALSE(parseUpdateManifest(writeUpdateManifest(over, true), true, &why));
+    EXPECT_EQ(why, "too many assets");
+}
+
+// What "Content-Encoding: deflate" carries (a zlib stream).
+std::string updateTestDeflate(const std::string& text) {
+    uLongf size = compressBound(static_cast<uLong>(text.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+              static_cast<uLong>(text.size()), 6);
+    out.resize(size);
+    return out;
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
@@ -116,10 +157,12 @@ protected:
         peer.route("GET", "/pkg/version.manifest", {200, nlohmann::json{{"version", v}}.dump()});
         peer.route("GET", "/pkg/project.manifest", {200, nlohmann::json{{"version", v}, {"assets", assets}}.dump()});
     }
-    std::shared_ptr<UpdatePackageManager> make() {
+    std::shared_ptr<UpdatePackageManager> make(const std::function<void(UpdatePackageManager::Config&)>& tweak = {}) {
         UpdatePackageManager::Config c;
         c.storagePath = storage;
         c.packageUrl = peer.url("/pkg/");
+        if (tweak)
+            tweak(c);
         auto m = UpdatePackageManager::create(c);
         m->setEventListener([this](const UpdateEvent& e) { events.push_back(e); });
         return m;
@@ -138,6 +181,11 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
+    }
+    // The message of the last event `c`.
+    std::string messageOf(Code c) const {
+        auto it = std::find_if(events.rbegin(), events.rend(), [c](const UpdateEvent& e) { return e.code == c; });
+        return it == events.rend() ? std::string() : it->message;
     }
     std::vector<std::string> errorsFor(Code c) const {
         std::vector<std::string> out;
@@ -288,6 +336,191 @@ TEST(UpdateStorage, AnInterruptedSwitchIsFinishedOrUndoneAtTheNextStart) {
         EXPECT_EQ(version, c.want) << c.name;
         EXPECT_FALSE(fs::exists(staging)) << c.name;
         EXPECT_FALSE(fs::exists(old)) << c.name;
+    }
+}
+
+TEST_F(UpdatePackage, TheWholeUpdateIsCappedAndMustFitTheFreeSpaceBeforeAnyFetch) {
+    const uint64_t asset = UpdatePackageManager::kMaxAssetBytes;
+    const uint64_t cap = UpdatePackageManager::kMaxUpdateBytes;
+    ASSERT_EQ(cap % asset, 0u);
+    const std::vector<uint64_t> atCap(cap / asset, asset);
+    std::vector<uint64_t> overCap = atCap;
+    overCap.push_back(1);
+    const uint64_t plenty = 1ull << 40;
+    struct Case {
+        const char* name;
+        std::vector<uint64_t> sizes;
+        bool firstInstalled; // the live tree already holds the first asset as named
+        std::optional<uint64_t> free;
+        const char* refusal; // nullptr: accepted
+    };
+    for (const Case& c : {Case{"assets at the cap", atCap, false, plenty, nullptr},
+                          Case{"one byte over the cap", overCap, false, plenty, "over the cap"},
+                          Case{"an installed asset still counts to the cap", overCap, true, plenty, "over the cap"},
+                          Case{"free space just enough", {1000, 2000}, false, 3000, nullptr},
+                          Case{"free space one byte short", {1000, 2000}, false, 2999, "free"},
+                          Case{"an installed asset needs no room", {18, 2000}, true, 2000, nullptr},
+                          Case{"free space unknown", {1000, 2000}, false, std::nullopt, nullptr}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(storage);
+        events.clear();
+        nlohmann::json assets = nlohmann::json::object();
+        uint64_t toFetch = 0;
+        for (size_t i = 0; i < c.sizes.size(); ++i) {
+            const std::string path = "res/f" + std::to_string(i) + ".dat";
+            std::string md5 = std::string(32, 'a');
+            if (i == 0 && c.firstInstalled) {
+                const std::string bytes(c.sizes[0], 'i');
+                writeFile(storage + path, bytes);
+                md5 = codec::md5Hex(bytes);
+            } else {
+                toFetch += c.sizes[i];
+            }
+            assets[path] = {{"md5", md5}, {"size", c.sizes[i]}};
+        }
+        peer.route("GET", "/pkg/version.manifest", {200, R"({"version": "2"})"});
+        peer.route("GET", "/pkg/project.manifest", {200, nlohmann::json{{"version", "2"}, {"assets", assets}}.dump()});
+        peer.clearRequests();
+        std::vector<std::string> asked;
+        auto m = make([&](UpdatePackageManager::Config& config) {
+            config.freeSpace = [&](const std::string& path) {
+                asked.push_back(path);
+                return c.free;
+            };
+        });
+        m->checkUpdate();
+        ASSERT_TRUE(runUntil(c.refusal ? Code::ErrorParseManifest : Code::NewVersionFound));
+        if (!c.refusal) {
+            EXPECT_EQ(events.back().totalBytes, toFetch);
+            EXPECT_EQ(asked, std::vector<std::string>{storage});
+            continue;
+        }
+        EXPECT_EQ(events.back().assetId, UpdatePackageManager::MANIFEST_ID);
+        EXPECT_NE(events.back().message.find(c.refusal), std::string::npos) << events.back().message;
+        EXPECT_FALSE(saw(Code::NewVersionFound));
+        // Nothing is fetched, not even when asked to update after the refusal.
+        m->update();
+        for (int i = 0; i < 10; ++i) {
+            host::Http::getInstance().poll();
+            director().step(1.0 / 60);
+        }
+        EXPECT_EQ(peer.requestCount(), 2u);
+        EXPECT_FALSE(fs::exists(UpdatePackageManager::stagingPath(storage)));
+    }
+}
+
+TEST_F(UpdatePackage, TheManifestsAreCappedAsTheyArriveAndAZippedBombIsRefused) {
+    const std::string version = R"({"version": "2"})";
+    const std::string projectFile = project("2", "res/a.txt");
+    const size_t versionCap = host::Http::kMaxDocumentBytes;
+    const size_t projectCap = UpdatePackageManager::kMaxProjectFileBytes;
+    auto padded = [](const std::string& text, size_t size) { return text + std::string(size - text.size(), ' '); };
+    const testsupport::HttpPeer::Response bomb{
+        200,
+        updateTestDeflate("{\"version\": \"2\", \"assets\": " + std::string(30u << 20, '[')),
+        {{"Content-Encoding", "deflate"}}};
+    struct Case {
+        const char* name;
+        testsupport::HttpPeer::Response versionFile, projectFile;
+        Code want;
+        std::string_view assetId;
+    };
+    for (const Case& c : {Case{"both at their caps",
+                               {200, padded(version, versionCap)},
+                               {200, padded(projectFile, projectCap)},
+                               Code::NewVersionFound,
+                               UpdatePackageManager::MANIFEST_ID},
+                          Case{"version file one byte over",
+                               {200, padded(version, versionCap + 1)},
+                               {200, projectFile},
+                               Code::ErrorDownloadManifest,
+                               UpdatePackageManager::VERSION_ID},
+                          Case{"project file one byte over",
+                               {200, version},
+                               {200, padded(projectFile, projectCap + 1)},
+                               Code::ErrorDownloadManifest,
+                               UpdatePackageManager::MANIFEST_ID},
+                          Case{"project file a deflated bomb",
+                               {200, version},
+                               bomb,
+                               Code::ErrorDownloadManifest,
+                               UpdatePackageManager::MANIFEST_ID}}) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        peer.route("GET", "/pkg/version.manifest", c.versionFile);
+        peer.route("GET", "/pkg/project.manifest", c.projectFile);
+        auto m = make();
+        m->checkUpdate();
+        ASSERT_TRUE(runUntil(c.want));
+        EXPECT_EQ(events.back().assetId, c.assetId);
+        if (c.want == Code::ErrorDownloadManifest) {
+            const size_t cap = c.assetId == UpdatePackageManager::VERSION_ID ? versionCap : projectCap;
+            EXPECT_NE(events.back().message.find("answer larger than " + std::to_string(cap) + " bytes"),
+                      std::string::npos)
+                << events.back().message;
+        }
+    }
+}
+
+TEST_F(UpdatePackage, AnAssetOverTheHttpDefaultCapButWithinTheAssetLimitArrives) {
+    static_assert(UpdatePackageManager::kMaxAssetBytes > host::Http::kMaxBodyBytes);
+    files.clear();
+    files["res/big.dat"] = std::string(host::Http::kMaxBodyBytes + 1, 'b');
+    serve("2");
+    auto m = make();
+    m->checkUpdate();
+    ASSERT_TRUE(runUntil(Code::NewVersionFound));
+    m->update();
+    ASSERT_TRUE(runUntil(Code::UpdateFinished));
+    EXPECT_EQ(fs::file_size(storage + "res/big.dat"), host::Http::kMaxBodyBytes + 1);
+}
+
+TEST_F(UpdatePackage, AssetsFailOnlyWhenStalledWhileManifestsHaveAWholeTimeOut) {
+    // Twenty bytes, one every 100 ms: longer in all than the shortened time-outs, a gap far shorter.
+    files.clear();
+    files["res/slow.txt"] = "slow but sure to come";
+    testsupport::HttpPeer::Response trickle{200, files["res/slow.txt"]};
+    trickle.pieceBytes = 1;
+    trickle.pieceGap = std::chrono::milliseconds(100);
+    testsupport::HttpPeer::Response stops = trickle;
+    stops.sendOnly = 4;
+    nlohmann::json assets = {
+        {"res/slow.txt", {{"md5", codec::md5Hex(files["res/slow.txt"])}, {"size", files["res/slow.txt"].size()}}}};
+    testsupport::HttpPeer::Response projectFile{200, nlohmann::json{{"version", "2"}, {"assets", assets}}.dump()};
+    testsupport::HttpPeer::Response slowProjectFile = projectFile;
+    slowProjectFile.pieceBytes = 1;
+    slowProjectFile.pieceGap = std::chrono::milliseconds(100);
+    struct Case {
+        const char* name;
+        testsupport::HttpPeer::Response projectFile, asset;
+        Code want;
+        const char* error; // in the failure's message
+    };
+    for (const Case& c :
+         {Case{"a trickling asset arrives", projectFile, trickle, Code::UpdateFinished, nullptr},
+          Case{"an asset that stops fails stalled", projectFile, stops, Code::ErrorUpdating, "stalled: no data"},
+          Case{"a trickling manifest times out", slowProjectFile, trickle, Code::ErrorDownloadManifest, "Timeout"}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(storage);
+        events.clear();
+        peer.route("GET", "/pkg/version.manifest", {200, R"({"version": "2"})"});
+        peer.route("GET", "/pkg/project.manifest", c.projectFile);
+        peer.route("GET", "/pkg/res/slow.txt", c.asset);
+        auto m = make([](UpdatePackageManager::Config& config) {
+            config.manifestTimeoutMs = 1500;
+            config.assetStallMs = 1500;
+        });
+        m->checkUpdate();
+        if (c.want != Code::ErrorDownloadManifest) {
+            ASSERT_TRUE(runUntil(Code::NewVersionFound));
+            m->update();
+        }
+        ASSERT_TRUE(runUntil(c.want));
+        if (c.error) {
+            EXPECT_NE(messageOf(c.want).find(c.error), std::string::npos) << messageOf(c.want);
+            continue;
+        }
+        EXPECT_EQ(readFile(storage + "res/slow.txt"), files["res/slow.txt"]);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <zlib.h>
 
 using host::Http;
 using host::HttpRequest;
@@ -19,6 +20,16 @@ using host::HttpResponse;
 using testsupport::HttpPeer;
 
 namespace {
+
+// The body as "Content-Encoding: deflate" sends it (a zlib stream).
+std::string httpTestDeflate(const std::string& text) {
+    uLongf size = compressBound(static_cast<uLong>(text.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+              static_cast<uLong>(text.size()), 6);
+    out.resize(size);
+    return out;
+}
 
 class HttpTest : public ::testing::Test {
 protected:
@@ -233,6 +244,120 @@ TEST_F(HttpTest, CancelAllDropsCallbacksAndAThrowingCallbackIsContained) {
     http.send(req, [&](const HttpResponse&) { http.send(req, [&](const HttpResponse& r) { chained = r; }); });
     ASSERT_TRUE(pollUntil([&] { return chained.has_value(); }));
     EXPECT_EQ(chained->status, 200);
+}
+
+TEST_F(HttpTest, BodyCapsHoldForTheDecodedBodyAtTheEdges) {
+    struct Case {
+        const char* name;
+        size_t bytes;
+        bool deflated;
+        size_t cap; // 0: the default
+        bool ok;
+    };
+    const size_t big = Http::kMaxBodyBytes + 1;
+    for (const Case& c :
+         {Case{"plain at the cap", 1000, false, 1000, true}, Case{"plain one over", 1001, false, 1000, false},
+          Case{"deflated at the cap", 1000, true, 1000, true},
+          Case{"deflated one over, the wire far under", 1001, true, 1000, false},
+          Case{"over the default cap", big, true, 0, false}, Case{"a cap above the default", big, true, big, true}}) {
+        const std::string body(c.bytes, 'a');
+        HttpPeer::Response answer{200, c.deflated ? httpTestDeflate(body) : body, {}};
+        if (c.deflated)
+            answer.headers = {{"Content-Encoding", "deflate"}};
+        peer.route("GET", "/doc", answer);
+        HttpRequest req;
+        req.url = peer.url("/doc");
+        req.maxBodyBytes = c.cap;
+        auto r = run(req);
+        ASSERT_TRUE(r) << c.name;
+        EXPECT_EQ(r->ok(), c.ok) << c.name;
+        EXPECT_EQ(r->tooLarge, !c.ok) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(r->body.size(), c.bytes) << c.name;
+        } else {
+            EXPECT_TRUE(r->failed) << c.name;
+            EXPECT_EQ(r->status, 0) << c.name;
+            EXPECT_TRUE(r->body.empty()) << c.name;
+            const size_t cap = c.cap == 0 ? Http::kMaxBodyBytes : c.cap;
+            EXPECT_EQ(r->error, "answer larger than " + std::to_string(cap) + " bytes") << c.name;
+        }
+    }
+}
+
+TEST_F(HttpTest, AZippedBombIsRefusedWhileItArrives) {
+    // 30 MiB of brackets in 30 KB: under the default cap, far over a document's.
+    const std::string bomb = httpTestDeflate(std::string(30u << 20, '['));
+    ASSERT_LT(bomb.size(), 64u * 1024);
+    HttpPeer::Response whole{200, bomb, {{"Content-Encoding", "deflate"}}};
+    peer.route("GET", "/whole", whole);
+    // Half the stream (some 15 MiB inflated), then silence: only a cap checked as the bytes come
+    // ends this request; one checked at the end would wait for the rest.
+    HttpPeer::Response half = whole;
+    half.sendOnly = bomb.size() / 2;
+    peer.route("GET", "/half", half);
+
+    HttpRequest req;
+    req.url = peer.url("/half");
+    req.maxBodyBytes = Http::kMaxDocumentBytes;
+    auto r = run(req);
+    ASSERT_TRUE(r) << "no answer: the cap was not checked while receiving";
+    EXPECT_TRUE(r->failed);
+    EXPECT_TRUE(r->tooLarge);
+    EXPECT_FALSE(r->timedOut);
+    EXPECT_EQ(r->error, "answer larger than " + std::to_string(Http::kMaxDocumentBytes) + " bytes");
+    EXPECT_TRUE(r->body.empty());
+
+    req.url = peer.url("/whole");
+    r = run(req);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->tooLarge);
+    req.maxBodyBytes = 0;
+    r = run(req);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->ok()) << "the default cap alone lets it through";
+    EXPECT_EQ(r->body.size(), 30u << 20);
+}
+
+TEST_F(HttpTest, AStallTimeOutLetsASlowAnswerFinishAndEndsASilentOne) {
+    // 21 pieces 100 ms apart: 2 s in all, longer than the stall time-out, each gap far shorter.
+    const std::string text = "slow but sure to come";
+    HttpPeer::Response trickle{200, text, {}};
+    trickle.pieceBytes = 1;
+    trickle.pieceGap = std::chrono::milliseconds(100);
+    HttpPeer::Response stops = trickle;
+    stops.sendOnly = 4;
+    HttpPeer::Response silent{200, text, {}};
+    silent.delay = std::chrono::seconds(10);
+    struct Case {
+        const char* name;
+        HttpPeer::Response answer;
+        long timeoutMs, stallMs;
+        bool ok, stalled;
+    };
+    for (const Case& c : {Case{"a byte every 100 ms", trickle, 0, 1500, true, false},
+                          Case{"stops after four bytes", stops, 0, 1500, false, true},
+                          Case{"never answers", silent, 0, 1500, false, true},
+                          Case{"a whole-request time-out ends the trickle", trickle, 1500, 0, false, false}}) {
+        peer.route("GET", "/slow", c.answer);
+        HttpRequest req;
+        req.url = peer.url("/slow");
+        req.timeoutMs = c.timeoutMs;
+        req.stallTimeoutMs = c.stallMs;
+        auto r = run(req);
+        ASSERT_TRUE(r) << c.name;
+        EXPECT_EQ(r->ok(), c.ok) << c.name;
+        EXPECT_EQ(r->stalled, c.stalled) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(r->body, text) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(r->timedOut) << c.name;
+        EXPECT_EQ(r->status, 0) << c.name;
+        EXPECT_TRUE(r->body.empty()) << c.name;
+        if (c.stalled) {
+            EXPECT_EQ(r->error, "stalled: no data for 1500 ms") << c.name;
+        }
+    }
 }
 
 } // namespace

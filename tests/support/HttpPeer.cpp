@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -162,6 +163,39 @@ bool HttpPeer::waitOrStop(std::chrono::milliseconds d) {
     return !m_cv.wait_for(lk, d, [&] { return m_stopping; });
 }
 
+// False when the connection is to be closed: the client went, the peer stops, or the body was cut.
+bool HttpPeer::sendBody(int fd, const Response& resp) {
+    const std::string_view body = std::string_view(resp.body).substr(0, std::min(resp.sendOnly, resp.body.size()));
+    const size_t piece = resp.pieceBytes == 0 ? body.size() : resp.pieceBytes;
+    for (size_t off = 0; off < body.size(); off += piece) {
+        if (off > 0 && resp.pieceGap.count() > 0 && !waitOrStop(resp.pieceGap))
+            return false;
+        if (!sendAll(fd, std::string(body.substr(off, piece))))
+            return false;
+    }
+    if (body.size() == resp.body.size())
+        return true;
+    holdSilent(fd);
+    return false;
+}
+
+void HttpPeer::holdSilent(int fd) {
+    for (;;) {
+        {
+            std::lock_guard lk(m_mutex);
+            if (m_stopping)
+                return;
+        }
+        // Only a hang-up or an error wakes it: what the client sends is left unread.
+        pollfd p{fd, POLLRDHUP, 0};
+        const int n = ::poll(&p, 1, 20);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n != 0)
+            return;
+    }
+}
+
 void HttpPeer::acceptLoop() {
     for (;;) {
         pollfd fds[2] = {{m_listenFd, POLLIN, 0}, {m_wakeFds[0], POLLIN, 0}};
@@ -292,9 +326,7 @@ void HttpPeer::serve(int fd) {
         if (!hasLength)
             out += "Content-Length: " + std::to_string(resp.body.size()) + "\r\n";
         out += closeAfter ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
-        if (req.method != "HEAD")
-            out += resp.body;
-        if (!sendAll(fd, out) || closeAfter)
+        if (!sendAll(fd, out) || (req.method != "HEAD" && !sendBody(fd, resp)) || closeAfter)
             break;
     }
     {

@@ -1,8 +1,9 @@
 // A small real HTTP/1.1 server on 127.0.0.1 (ephemeral port) for tests, on its own threads.
 //
 // Routes are scripted by method and path (the query is not part of the match); each answer has a
-// status, body, headers and an optional delay before it is sent. Every request that arrives is
-// recorded with its headers and body. Unrouted requests get 404.
+// status, body, headers and an optional delay before it is sent; the body may go out in slow
+// pieces (a slow link) or stop part way with the connection held open (a stalled server). Every
+// request that arrives is recorded with its headers and body. Unrouted requests get 404.
 //
 //   testsupport::HttpPeer peer;
 //   peer.route("POST", "/login", {200, R"({"code":0})"});
@@ -44,6 +45,13 @@ public:
         std::chrono::milliseconds delay{0};
         // Close the connection without any answer.
         bool dropConnection = false;
+        // The body goes out in pieces of this many bytes, `pieceGap` apart; 0: all at once. The
+        // Content-Length is the whole body's either way.
+        size_t pieceBytes = 0;
+        std::chrono::milliseconds pieceGap{0};
+        // Only this many bytes of the body go out; then the connection stays open and silent until
+        // the client closes it or the peer stops.
+        size_t sendOnly = std::string::npos;
     };
     using Handler = std::function<Response(const Request&)>;
 
@@ -73,6 +81,8 @@ private:
     void serve(int fd);
     Response answer(const Request& req);
     bool waitOrStop(std::chrono::milliseconds d);
+    bool sendBody(int fd, const Response& resp);
+    void holdSilent(int fd);
 
     int m_listenFd = -1;
     int m_wakeFds[2] = {-1, -1};

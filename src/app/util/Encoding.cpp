@@ -207,6 +207,7 @@ host::HttpRequestId httpRequest(const std::string& url, HttpListener listener, c
     request.method = host::HttpRequest::Method::Get;
     request.url = url;
     request.timeoutMs = kHttpTimeoutMs;
+    request.maxBodyBytes = host::Http::kMaxDocumentBytes;
     // Without a node the request still goes out, but its answer has nobody to go to.
     host::NodeWeak guard = node;
     bool deliver = static_cast<bool>(listener) && node != nullptr;

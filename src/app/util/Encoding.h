@@ -54,8 +54,9 @@ struct PosAndId {
 };
 PosAndId parsePosAndId(int64_t packed);
 
-// GET with a text answer and an 8-second time-out. The listener is called only while `node` is
-// alive: a request without a node never calls back. Returns the host's request id.
+// GET with a text answer of at most host::Http::kMaxDocumentBytes (a larger one fails while it
+// arrives) and an 8-second time-out. The listener is called only while `node` is alive: a request
+// without a node never calls back. Returns the host's request id.
 using HttpListener = std::function<void(const host::HttpResponse&)>;
 inline constexpr long kHttpTimeoutMs = 8000;
 host::HttpRequestId httpRequest(const std::string& url, HttpListener listener, const host::NodePtr& node);
