@@ -16,7 +16,6 @@
 #include <functional>
 #include <optional>
 #include <thread>
-#include <zlib.h>
 
 using namespace core;
 using Code = UpdateEvent::Code;
@@ -104,12 +103,8 @@ TEST(UpdateManifests, TheLargestAllowedProjectFileFitsItsCapAndTheDecoder) {
 
 // What "Content-Encoding: deflate" carries (a zlib stream).
 std::string updateTestDeflate(const std::string& text) {
-    uLongf size = compressBound(static_cast<uLong>(text.size()));
-    std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
-              static_cast<uLong>(text.size()), 6);
-    out.resize(size);
-    return out;
+    const std::vector<uint8_t> z = core::codec::deflateZlib(text);
+    return std::string(z.begin(), z.end());
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {

@@ -1,4 +1,5 @@
 #include "host/Http.h"
+#include "core/Codec.h"
 #include "host/Log.h"
 #include "support/HttpPeer.h"
 
@@ -12,7 +13,6 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
-#include <zlib.h>
 
 using host::Http;
 using host::HttpRequest;
@@ -23,12 +23,8 @@ namespace {
 
 // The body as "Content-Encoding: deflate" sends it (a zlib stream).
 std::string httpTestDeflate(const std::string& text) {
-    uLongf size = compressBound(static_cast<uLong>(text.size()));
-    std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
-              static_cast<uLong>(text.size()), 6);
-    out.resize(size);
-    return out;
+    const std::vector<uint8_t> z = core::codec::deflateZlib(text);
+    return std::string(z.begin(), z.end());
 }
 
 class HttpTest : public ::testing::Test {
