@@ -70,21 +70,6 @@ MainRoleObject& mainRoleInstance() {
     return role;
 }
 
-mainrole::AimGhost snapshotOf(const core::NetGhostPtr& g) {
-    mainrole::AimGhost s;
-    s.ghost = g;
-    s.mX = g->attrInt(Const::net_x);
-    s.mY = g->attrInt(Const::net_y);
-    s.mType = mainrole::toInt32(g->attrInt(Const::net_type));
-    s.mID = g->attrInt(Const::net_id);
-    s.mCollectTime = g->attrInt(Const::net_collecttime);
-    s.mHp = g->attrInt(Const::net_hp);
-    s.mName = g->attrText(Const::net_name);
-    s.mLevel = g->attrInt(Const::net_level);
-    s.mMaxHp = g->attrInt(Const::net_maxhp);
-    return s;
-}
-
 } // namespace
 
 MainRoleObject& MainRole = mainRoleInstance();
@@ -152,11 +137,26 @@ std::optional<mainrole::AimGhost> MainRoleObject::ResetSelectTag(int64_t id) {
     return getAimGhost(id);
 }
 
+mainrole::AimGhost MainRoleObject::aimGhostOf(const core::NetGhostPtr& g) {
+    mainrole::AimGhost s;
+    s.ghost = g;
+    s.mX = g->attrInt(Const::net_x);
+    s.mY = g->attrInt(Const::net_y);
+    s.mType = mainrole::toInt32(g->attrInt(Const::net_type));
+    s.mID = g->attrInt(Const::net_id);
+    s.mCollectTime = g->attrInt(Const::net_collecttime);
+    s.mHp = g->attrInt(Const::net_hp);
+    s.mName = g->attrText(Const::net_name);
+    s.mLevel = g->attrInt(Const::net_level);
+    s.mMaxHp = g->attrInt(Const::net_maxhp);
+    return s;
+}
+
 std::optional<mainrole::AimGhost> MainRoleObject::getAimGhost(int64_t id) const {
     auto g = core::NativeNetClient::getInstance().getGhostByID(id);
     if (!g)
         return std::nullopt;
-    return snapshotOf(g);
+    return aimGhostOf(g);
 }
 
 std::vector<mainrole::AimGhost> MainRoleObject::getRoleAround(int kind) const {

@@ -144,6 +144,8 @@ public:
     std::optional<mainrole::AimGhost> ResetSelectTag(int64_t id);
     // The ghost of that id with a fresh snapshot, or none when no ghost has it.
     std::optional<mainrole::AimGhost> getAimGhost(int64_t id) const;
+    // The snapshot of a ghost at hand (not null), as getAimGhost makes it.
+    static mainrole::AimGhost aimGhostOf(const core::NetGhostPtr& g);
     // The ghosts of a kind near the main role, in the host's order; vanished ids are skipped.
     std::vector<mainrole::AimGhost> getRoleAround(int kind) const;
 

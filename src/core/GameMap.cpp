@@ -1,6 +1,7 @@
 #include "core/GameMap.h"
 
 #include "core/ByteArray.h"
+#include "core/PathFinder.h"
 #include "host/FileUtils.h"
 #include "host/Log.h"
 #include "host/Sprite.h"
@@ -33,8 +34,12 @@ bool GameMap::isBlock(int x, int y) const {
 }
 
 void GameMap::setBlock(int x, int y, bool blocked) {
-    if (isInside(x, y))
-        m_block[static_cast<size_t>(y) * m_width + x] = blocked ? 1 : 0;
+    if (!isInside(x, y))
+        return;
+    uint8_t& cell = m_block[static_cast<size_t>(y) * m_width + x];
+    if (cell != (blocked ? 1 : 0))
+        m_pathLandmarks.reset();
+    cell = blocked ? 1 : 0;
 }
 
 bool GameMap::setBlockGrid(const std::vector<uint8_t>& cells) {
@@ -42,6 +47,7 @@ bool GameMap::setBlockGrid(const std::vector<uint8_t>& cells) {
         return false;
     for (size_t i = 0; i < cells.size(); ++i)
         m_block[i] = cells[i] ? 1 : 0;
+    m_pathLandmarks = PathFinder::prepare(*this);
     return true;
 }
 

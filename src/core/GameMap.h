@@ -8,6 +8,7 @@
 #include "host/Node.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ inline constexpr int TILE_HEIGHT = 44;
 inline constexpr int kMapSwitchCount = 9;
 // Switches the core itself sets: the first of the map option switches and the roaming-fight switch.
 inline constexpr int kSwitchPkProhibit = 2, kSwitchWanderFight = 7;
+
+struct PathLandmarks;
 
 struct Tile {
     int x = 0, y = 0;
@@ -65,9 +68,16 @@ public:
 
     // Cells outside the map count as blocked.
     bool isBlock(int x, int y) const;
+    // A change drops the path landmarks.
     void setBlock(int x, int y, bool blocked);
-    // Blocks from a row-major byte grid (non-zero = blocked); a grid of the wrong size is refused.
+    // Blocks from a row-major byte grid (non-zero = blocked), as the map's file gives them when the
+    // map is entered; a grid of the wrong size is refused. The path landmarks for them are built
+    // here (PathFinder::prepare, some milliseconds on a large map), so no search on the map pays
+    // for them.
     bool setBlockGrid(const std::vector<uint8_t>& cells);
+    // What every path finder shares for the current blocks; null before setBlockGrid, after a
+    // block changes, and where PathFinder::prepare makes none.
+    const std::shared_ptr<const PathLandmarks>& getPathLandmarks() const { return m_pathLandmarks; }
 
     // Map switches by index; an index out of range reads 0 and is not written.
     int getSwitch(int index) const;
@@ -117,6 +127,7 @@ private:
     std::string m_id;
     int m_width, m_height;
     std::vector<uint8_t> m_block;
+    std::shared_ptr<const PathLandmarks> m_pathLandmarks;
     int m_switches[kMapSwitchCount] = {};
     std::vector<MapNpcMark> m_npcMarks;
     std::vector<MapExit> m_exits;

@@ -7,10 +7,9 @@ NetGhost::NetGhost(int64_t id, int kind) : m_id(id), m_kind(kind) {
     m_attrs[attr::type] = static_cast<int64_t>(kind);
 }
 
-Value NetGhost::NetAttr(int index) const {
-    if (index < 0 || index >= attr::count)
-        return {};
-    return m_attrs[static_cast<size_t>(index)];
+const Value& NetGhost::noValue() {
+    static const Value none;
+    return none;
 }
 
 void NetGhost::setNetValue(int index, Value value) {

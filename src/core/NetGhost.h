@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 
 namespace core {
 
@@ -24,17 +25,29 @@ public:
     int getType() const { return m_kind; }
 
     // The attribute at a net_* index, or nothing when unset or out of range.
-    Value NetAttr(int index) const;
+    Value NetAttr(int index) const { return attrRef(index); }
+    // The same without a copy: valid until the attribute is written again.
+    const Value& attrRef(int index) const {
+        return index >= 0 && index < attr::count ? m_attrs[static_cast<size_t>(index)] : noValue();
+    }
     // Writes one attribute; an index out of range is ignored. The id and the kind cannot change.
     void setNetValue(int index, Value value);
 
-    int64_t attrInt(int index, int64_t def = 0) const { return toInt(NetAttr(index), def); }
-    std::string attrText(int index) const { return toText(NetAttr(index)); }
+    int64_t attrInt(int index, int64_t def = 0) const {
+        const Value& v = attrRef(index);
+        // Most attributes hold a whole number: read it without the general conversion.
+        if (const int64_t* n = std::get_if<int64_t>(&v))
+            return *n;
+        return toInt(v, def);
+    }
+    std::string attrText(int index) const { return toText(attrRef(index)); }
     int getX() const { return static_cast<int>(attrInt(attr::x)); }
     int getY() const { return static_cast<int>(attrInt(attr::y)); }
     std::string getName() const { return attrText(attr::name); }
 
 private:
+    static const Value& noValue();
+
     int64_t m_id;
     int m_kind;
     std::array<Value, attr::count> m_attrs;

@@ -48,7 +48,7 @@ void PathFinder::sync(const GameMap& map) {
     m_grid = grid;
     m_width = w;
     m_height = h;
-    m_landmarks.clear();
+    m_landmarks.reset();
     m_longSeen = false;
     const size_t pw = static_cast<size_t>(w) + 2, ph = static_cast<size_t>(h) + 2;
     if (m_cost.size() != pw * ph || m_steps.size() != pw * ph) {
@@ -177,29 +177,74 @@ void PathFinder::clearTouched() {
     m_x1 = m_y1 = -1;
 }
 
-uint32_t PathFinder::flood(uint32_t from, int slot) {
+uint32_t PathFinder::flood(uint32_t from, uint32_t* out) {
     const uint32_t pw = static_cast<uint32_t>(m_width) + 2;
-    uint32_t* out = m_landmarks.data() + slot;
     uint32_t farthest = from;
     run(
         from, static_cast<int>(from % pw) - 1, static_cast<int>(from / pw) - 1, kFar, INT32_MAX,
         [](int, int, uint32_t) { return 0u; },
         [&](uint32_t cell, uint32_t g) {
-            out[2 * static_cast<size_t>(cell)] = g;
+            if (out)
+                out[2 * static_cast<size_t>(cell)] = g;
             farthest = cell; // cells close in order of distance
         });
     clearTouched();
     return farthest;
 }
 
-// Two landmarks far apart, on the seed's side of the map: the cell farthest from the seed, and
-// the one farthest from that.
-void PathFinder::buildLandmarks(uint32_t seed) {
-    m_landmarks.assign(2 * m_cost.size(), kFar);
-    const uint32_t first = flood(seed, 0);
-    const uint32_t second = flood(first, 0);
-    flood(second, 1);
-    m_expanded = 0;
+std::shared_ptr<const PathLandmarks> PathFinder::landmarksFrom(uint32_t first) {
+    auto marks = std::make_shared<PathLandmarks>();
+    marks->width = m_width;
+    marks->height = m_height;
+    marks->dist.assign(2 * m_cost.size(), kFar);
+    const uint32_t second = flood(first, marks->dist.data());
+    flood(second, marks->dist.data() + 1);
+    return marks;
+}
+
+uint32_t PathFinder::farCellOfLargestPart() const {
+    const uint32_t pw = static_cast<uint32_t>(m_width) + 2;
+    const std::array<int, 8> offset = stepOffsets(pw);
+    size_t left = static_cast<size_t>(std::count(m_grid.begin(), m_grid.end(), uint8_t(0)));
+    std::vector<uint8_t> seen(m_steps.size(), 0);
+    std::vector<uint32_t> queue(left);
+    size_t best = 0;
+    uint32_t far = 0;
+    for (int y = 0; y < m_height && best < left; ++y)
+        for (int x = 0; x < m_width && best < left; ++x) {
+            const uint32_t cell = bordered(pw, x, y);
+            if (m_grid[static_cast<size_t>(y) * m_width + x] || seen[cell])
+                continue;
+            // Steps between free cells go both ways, so the walk covers exactly this cell's part.
+            size_t head = 0, tail = 0;
+            queue[tail++] = cell;
+            seen[cell] = 1;
+            while (head < tail) {
+                const uint32_t c = queue[head++];
+                for (uint32_t bits = m_steps[c]; bits != 0; bits &= bits - 1) {
+                    const uint32_t next = c + static_cast<uint32_t>(offset[std::countr_zero(bits)]);
+                    if (!seen[next]) {
+                        seen[next] = 1;
+                        queue[tail++] = next;
+                    }
+                }
+            }
+            if (tail > best) {
+                best = tail;
+                far = queue[tail - 1];
+            }
+            left -= tail; // no part among the cells left can be larger than best once best >= left
+        }
+    return far;
+}
+
+std::shared_ptr<const PathLandmarks> PathFinder::prepare(const GameMap& map) {
+    if (int64_t(map.getWidth()) * map.getHeight() > kMaxPreparedCells)
+        return nullptr;
+    PathFinder pf;
+    pf.sync(map);
+    const uint32_t first = pf.farCellOfLargestPart();
+    return first == 0 ? nullptr : pf.landmarksFrom(first);
 }
 
 std::vector<Tile> PathFinder::findPath(const GameMap& map, Tile from, Tile to, int maxExpand) {
@@ -217,11 +262,18 @@ std::vector<Tile> PathFinder::findPath(const GameMap& map, Tile from, Tile to, i
     // From a blocked start the first steps may lead into parts of the map the landmarks do not
     // reach: such a search goes by the straight line alone.
     const bool startFree = !map.isBlock(from.x, from.y);
-    // Building costs three floods of the map: worth it only for a search that may cover the
+    // The map's own landmarks are made for its current blocks, the ones just synced. Building
+    // them here costs three floods of the map: worth it only for a search that may cover the
     // whole map anyway, on blocks where an earlier search already ran long.
-    if (m_landmarks.empty() && m_longSeen && startFree && maxExpand >= cells)
-        buildLandmarks(start);
-    const uint32_t* marks = startFree && !m_landmarks.empty() ? m_landmarks.data() : nullptr;
+    if (!m_landmarks)
+        m_landmarks = map.getPathLandmarks();
+    if (!m_landmarks && m_longSeen && startFree && maxExpand >= cells) {
+        // Two far-apart cells on the start's side of the map: the farthest from the start, and
+        // the one farthest from that.
+        m_landmarks = landmarksFrom(flood(start, nullptr));
+        m_expanded = 0;
+    }
+    const uint32_t* marks = startFree && m_landmarks ? m_landmarks->dist.data() : nullptr;
     // Both landmarks lie in one part of the map: a cell the first one misses, the second misses too.
     const bool startMarked = marks && marks[2 * size_t(start)] != kFar;
     const bool goalMarked = marks && marks[2 * size_t(goal)] != kFar;

@@ -7,13 +7,24 @@
 // cell's exact distance to both. Later searches then estimate the rest of the way from those
 // distances as well as the straight line, which counts walls, so they expand far fewer cells; a
 // target outside the start's part of the map is known at once.
+//
+// A map loaded from its file has them ready (GameMap::setBlockGrid calls prepare), so even the
+// first search on a freshly entered map runs with them.
 #pragma once
 #include "core/GameMap.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace core {
+
+// Two distances per cell of a map of width by height with a one-cell border around it, one from
+// each of two far-apart cells of one part of the map (UINT32_MAX where the part does not reach).
+struct PathLandmarks {
+    int width = 0, height = 0;
+    std::vector<uint32_t> dist;
+};
 
 class PathFinder {
 public:
@@ -32,7 +43,14 @@ public:
     // Cells expanded by the last search (for tests and benchmarks).
     int lastExpanded() const { return m_expanded; }
     // Whether the landmark distances are built for the blocks last searched.
-    bool hasLandmarks() const { return !m_landmarks.empty(); }
+    bool hasLandmarks() const { return m_landmarks != nullptr; }
+
+    // The landmarks of a map's blocks, for every finder that searches them: from the cell farthest
+    // in steps from where a walk over the map's largest part began, and the one farthest from
+    // that. Null when no cell is free or the map has more than kMaxPreparedCells, where building
+    // them would stall the map's entry for long: there a finder still learns by itself.
+    static std::shared_ptr<const PathLandmarks> prepare(const GameMap& map);
+    static constexpr int64_t kMaxPreparedCells = 1 << 20;
 
 private:
     // Brings the step masks up to the map's blocks; a no-op while they are unchanged.
@@ -48,9 +66,14 @@ private:
     bool run(uint32_t start, int x, int y, uint32_t goal, int maxExpand, Estimate estimate, Closed closed);
     // Leaves every map cell the last run touched unseen again.
     void clearTouched();
-    // Floods from a free cell into landmark slot `slot`; returns the farthest cell it reached.
-    uint32_t flood(uint32_t from, int slot);
-    void buildLandmarks(uint32_t seed);
+    // Floods from a free cell, writing each reached cell's distance at out[2 * cell] unless out is
+    // null; returns the farthest cell it reached.
+    uint32_t flood(uint32_t from, uint32_t* out);
+    // Landmarks at `first`, a free cell, and at the cell farthest from it.
+    std::shared_ptr<const PathLandmarks> landmarksFrom(uint32_t first);
+    // A cell of the largest part of the map, the last one a breadth-first walk over that part
+    // reached; 0 when no cell is free.
+    uint32_t farCellOfLargestPart() const;
 
     int m_longSearch;
     // The blocks the masks were built from, and their map's size.
@@ -73,9 +96,8 @@ private:
     // a search keeps each stack's top in a local.
     static constexpr size_t kBuckets = 32;
     std::vector<uint32_t> m_open[kBuckets];
-    // Two distances per bordered cell, one from each landmark (kFar where it does not reach);
-    // empty until built for the current blocks.
-    std::vector<uint32_t> m_landmarks;
+    // The landmarks for the current blocks, built here or taken from the map; null until then.
+    std::shared_ptr<const PathLandmarks> m_landmarks;
     // A search on the current blocks was long: the next whole-map search builds the landmarks.
     bool m_longSeen = false;
     int m_expanded = 0;

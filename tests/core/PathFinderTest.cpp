@@ -1,9 +1,17 @@
 #include "core/PathFinder.h"
+#include "core/ByteArray.h"
 #include "core/GameMap.h"
+#include "core/NativeCore.h"
+#include "core/NativeNetClient.h"
+#include "host/FileUtils.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <queue>
 #include <random>
 
@@ -375,4 +383,131 @@ TEST(PathFinder, LandmarksTellAWalledOffTargetAtOnceAndLeadAroundWalls) {
     PathFinder plain;
     EXPECT_EQ(pathCost({10, 190}, plain.findPath(map, {10, 190}, {10, 10})), pathCost({10, 190}, path));
     EXPECT_LT(pf.lastExpanded() * 2, plain.lastExpanded());
+}
+
+namespace {
+// 120 by 80 cells: a closed pocket at the top-left corner (the first free cells in row order),
+// walls open at alternate ends across the middle, and a closed room at the right edge.
+constexpr int kMazeW = 120, kMazeH = 80;
+std::vector<uint8_t> mazeCells() {
+    std::vector<uint8_t> cells(static_cast<size_t>(kMazeW) * kMazeH, 0);
+    auto block = [&](int x, int y) { cells[static_cast<size_t>(y) * kMazeW + x] = 1; };
+    for (int i = 0; i < 6; ++i) {
+        block(i, 5);
+        block(5, i);
+    }
+    for (int x = 20; x < 100; x += 16)
+        for (int y = 0; y < 74; ++y)
+            block(x, (x / 16) % 2 ? y : kMazeH - 1 - y);
+    for (int y = 0; y < 20; ++y)
+        block(108, y);
+    for (int x = 108; x < kMazeW; ++x)
+        block(x, 20);
+    return cells;
+}
+} // namespace
+
+// The map-enter message with a map file gives a map whose landmarks are ready: a new finder's
+// first search there already runs with them, taken from the map's largest part, and every path
+// keeps the least cost; a block changed afterwards drops them.
+TEST(PathFinder, AMapEnteredFromItsFileHasItsLandmarksBeforeTheFirstSearch) {
+    core::resetAll();
+    testsupport::TempDir dir;
+    auto& files = host::FileUtils::getInstance();
+    files.setSearchPaths({dir.path()});
+    const std::vector<uint8_t> cells = mazeCells();
+    core::ByteArray file;
+    file.writeInt(kMazeW).writeInt(kMazeH).writeBytes(cells.data(), cells.size());
+    std::filesystem::create_directories(dir / "map");
+    std::ofstream(dir / "map/maze.map", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.length()));
+    auto& nc = core::NativeNetClient::getInstance();
+    core::NativeMessageIds ids;
+    ids.mapEnter = 0x100;
+    nc.setMessageIds(ids);
+    core::ByteArray enter;
+    enter.writeUShort(ids.mapEnter).writeString("m1").writeInt(10).writeInt(10).writeInt(0).writeInt(7);
+    enter.writeString("maze").writeString("Maze").writeInt(0).writeInt(0).writeInt(0).writeInt(1);
+    nc.onSocketMessage(enter);
+
+    std::shared_ptr<GameMap> map = nc.getMap();
+    ASSERT_TRUE(map);
+    ASSERT_EQ(map->blockGrid(), cells);
+    EXPECT_TRUE(map->getPathLandmarks());
+    // The same blocks set cell by cell: a map without them.
+    GameMap plainMap("m", kMazeW, kMazeH);
+    for (int y = 0; y < kMazeH; ++y)
+        for (int x = 0; x < kMazeW; ++x)
+            plainMap.setBlock(x, y, cells[static_cast<size_t>(y) * kMazeW + x] != 0);
+    EXPECT_FALSE(plainMap.getPathLandmarks());
+
+    PathFinder pf;
+    EXPECT_TRUE(pf.findPath(*map, {10, 10}, {115, 5}).empty()); // inside the closed room
+    EXPECT_TRUE(pf.hasLandmarks());
+    EXPECT_EQ(pf.lastExpanded(), 0);
+    PathFinder plain;
+    auto path = pf.findPath(*map, {10, 10}, {115, 70});
+    ASSERT_FALSE(path.empty());
+    expectValidPath(*map, {10, 10}, path);
+    EXPECT_EQ(pathCost({10, 10}, path), referenceCost(*map, {10, 10}, {115, 70}));
+    EXPECT_EQ(pathCost({10, 10}, plain.findPath(plainMap, {10, 10}, {115, 70})), pathCost({10, 10}, path));
+    EXPECT_LT(pf.lastExpanded() * 2, plain.lastExpanded());
+    // Within the pocket and the room, which the landmarks do not reach, the straight line leads.
+    EXPECT_EQ(pf.findPath(*map, {0, 0}, {4, 4}).size(), 4u);
+    EXPECT_EQ(pathCost({110, 2}, pf.findPath(*map, {110, 2}, {118, 18})), referenceCost(*map, {110, 2}, {118, 18}));
+
+    std::mt19937 rng(9);
+    int reachable = 0;
+    for (int q = 0; q < 200; ++q) {
+        Tile from{static_cast<int>(rng() % kMazeW), static_cast<int>(rng() % kMazeH)};
+        Tile to{static_cast<int>(rng() % kMazeW), static_cast<int>(rng() % kMazeH)};
+        if (map->isBlock(to.x, to.y) || from == to)
+            continue;
+        SCOPED_TRACE(testing::Message() << "from " << from.x << "," << from.y << " to " << to.x << "," << to.y);
+        const int want = referenceCost(*map, from, to);
+        path = PathFinder().findPath(*map, from, to);
+        EXPECT_EQ(path.empty(), want < 0);
+        if (path.empty())
+            continue;
+        expectValidPath(*map, from, path);
+        EXPECT_EQ(path.back(), to);
+        EXPECT_EQ(pathCost(from, path), want);
+        reachable += want >= 0;
+    }
+    EXPECT_GT(reachable, 100);
+
+    // Changed blocks: the map's landmarks go, and a finder follows the new blocks.
+    map->setBlock(5, 5, true);
+    EXPECT_TRUE(map->getPathLandmarks()) << "a cell set as it was keeps them";
+    for (int y = 0; y < 6; ++y)
+        map->setBlock(36, y, true); // closes the second wall's opening
+    EXPECT_FALSE(map->getPathLandmarks());
+    path = pf.findPath(*map, {10, 10}, {115, 70});
+    EXPECT_TRUE(path.empty());
+    EXPECT_FALSE(pf.hasLandmarks());
+
+    nc.setMessageIds({});
+    core::resetAll();
+    files.reset();
+}
+
+// Landmarks are prepared for a map with a free cell and at most kMaxPreparedCells cells.
+TEST(PathFinder, LandmarksArePreparedWhereTheMapAllowsThem) {
+    struct Row {
+        int w, h;
+        uint8_t fill;
+        bool prepared;
+    };
+    const int side = 1024; // side * side is kMaxPreparedCells
+    for (const Row& row :
+         {Row{1, 1, 0, true}, Row{7, 3, 1, false}, Row{side, side, 0, true}, Row{side + 1, side, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << row.w << "x" << row.h);
+        GameMap map("m", row.w, row.h);
+        ASSERT_TRUE(map.setBlockGrid(std::vector<uint8_t>(static_cast<size_t>(row.w) * row.h, row.fill)));
+        EXPECT_EQ(map.getPathLandmarks() != nullptr, row.prepared);
+    }
+    EXPECT_EQ(int64_t(side) * side, PathFinder::kMaxPreparedCells);
+    GameMap map("m", 20, 20);
+    EXPECT_FALSE(map.setBlockGrid(std::vector<uint8_t>(10, 0))); // the wrong size: refused, nothing made
+    EXPECT_FALSE(map.getPathLandmarks());
 }

@@ -354,35 +354,37 @@ std::vector<mainrole::AimGhost> UISceneGameObject::getAimGhosts(int kind, int at
     const std::string guild = me->attrText(Const::net_guild_name);
     const int64_t team = me->attrInt(Const::net_teamid);
 
+    // Ranked by small keys over the ghosts themselves; only the kept ones are snapshotted, in order.
     struct Ranked {
-        int64_t d2;
-        mainrole::AimGhost ghost;
-        // On the character's own tile: after every ghost at a positive distance.
-        auto key() const { return std::make_tuple(d2 == 0, d2, ghost.mHp, ghost.mID); }
+        bool ownTile; // on the character's own tile: after every ghost at a positive distance
+        int64_t d2, hp, id;
+        const core::NetGhostPtr* ghost;
+        bool operator<(const Ranked& o) const {
+            return std::tie(ownTile, d2, hp, id) < std::tie(o.ownTile, o.d2, o.hp, o.id);
+        }
     };
+    auto& nc = core::NativeNetClient::getInstance();
     std::vector<Ranked> list;
-    for (int64_t id : core::NativeNetClient::getInstance().getNearGhost(kind)) {
-        std::optional<mainrole::AimGhost> g = MainRole.getAimGhost(id);
-        if (!g)
-            continue;
-        const int64_t d2 = mainrole::squaredTileDistance(g->mX, g->mY, meX, meY);
+    list.reserve(nc.ghostCount());
+    nc.forEachNearGhost(kind, [&](const core::NetGhostPtr& g) {
+        const int64_t d2 = mainrole::squaredTileDistance(g->attrInt(Const::net_x), g->attrInt(Const::net_y), meX, meY);
         if (d2 >= kAimRangeSq)
-            continue;
+            return;
         if (kind == Const::GHOST_PLAYER) {
-            const bool keep = attackMode == kAttackModeTeam    ? !NetClient.isGroupMember(g->mName)
-                              : attackMode == kAttackModeGuild ? g->ghost->attrText(Const::net_guild_name) != guild
-                              : attackMode == kAttackModeCamp  ? g->ghost->attrInt(Const::net_teamid) != team
+            const bool keep = attackMode == kAttackModeTeam    ? !NetClient.isGroupMember(g->attrText(Const::net_name))
+                              : attackMode == kAttackModeGuild ? g->attrText(Const::net_guild_name) != guild
+                              : attackMode == kAttackModeCamp  ? g->attrInt(Const::net_teamid) != team
                                                                : true;
             if (!keep)
-                continue;
+                return;
         }
-        list.push_back({d2, std::move(*g)});
-    }
-    std::sort(list.begin(), list.end(), [](const Ranked& a, const Ranked& b) { return a.key() < b.key(); });
+        list.push_back({d2 == 0, d2, g->attrInt(Const::net_hp), g->attrInt(Const::net_id), &g});
+    });
+    std::sort(list.begin(), list.end());
     std::vector<mainrole::AimGhost> out;
     out.reserve(list.size());
-    for (Ranked& r : list)
-        out.push_back(std::move(r.ghost));
+    for (const Ranked& r : list)
+        out.push_back(MainRoleObject::aimGhostOf(*r.ghost));
     return out;
 }
 
