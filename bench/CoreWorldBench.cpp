@@ -3,6 +3,7 @@
 #include "core/MainAvatar.h"
 #include "core/NativeCore.h"
 #include "core/NativeNetClient.h"
+#include "core/NetGhost.h"
 #include "core/PathFinder.h"
 #include "host/Action.h"
 #include "host/Clock.h"
@@ -12,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <deque>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -131,9 +134,17 @@ static void BM_AStar500DefaultCap(benchmark::State& state) {
 }
 BENCHMARK(BM_AStar500DefaultCap)->Unit(benchmark::kMillisecond);
 
-// The first search of a finder on that map: what it builds from the map's blocks is included.
+// That map as map entry makes it: its blocks loaded in one grid, as from the map's file.
+static GameMap enteredWallsMap() {
+    GameMap map("bench", 500, 500);
+    map.setBlockGrid(wallsMap().blockGrid());
+    return map;
+}
+
+// The first search of a finder on a freshly entered map: what the finder builds from the map's
+// blocks is included, what the map prepared at its load is not (BM_AStar500MapLoad).
 static void BM_AStar500FirstSearch(benchmark::State& state) {
-    GameMap map = wallsMap();
+    GameMap map = enteredWallsMap();
     size_t len = 0;
     int expanded = 0;
     for (auto _ : state) {
@@ -159,6 +170,17 @@ static void BM_AStar500LandmarkBuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AStar500LandmarkBuild)->Unit(benchmark::kMillisecond);
+
+// What map entry pays for the map's blocks: loading the grid, with the landmarks it prepares.
+static void BM_AStar500MapLoad(benchmark::State& state) {
+    const std::vector<uint8_t> grid = wallsMap().blockGrid();
+    GameMap map("bench", 500, 500);
+    for (auto _ : state) {
+        map.setBlockGrid(grid);
+        benchmark::DoNotOptimize(map.getPathLandmarks().get());
+    }
+}
+BENCHMARK(BM_AStar500MapLoad)->Unit(benchmark::kMillisecond);
 
 // 64 paths between random free cells of that map: by the straight-line estimate alone (0), and
 // by a finder that has built its landmarks (1).
@@ -233,3 +255,52 @@ static void BM_FrameScaledLoad(benchmark::State& state) {
     host::setLogSink(old);
 }
 BENCHMARK(BM_FrameScaledLoad)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// One ghost joining the map's actor layer at a random row and the oldest one leaving, among n
+// drawn ghosts on a running scene. With frame=1 the layer's children are read in draw order
+// after each pair, as the next frame's draw reads them. The ghost manager is driven directly:
+// the network client keeps fewer ghosts than the larger counts.
+static void BM_GhostJoinLeave(benchmark::State& state) {
+    host::LogSink old = host::setLogSink([](std::string_view) {});
+    host::Director& d = host::Director::getInstance();
+    d.reset();
+    resetAll();
+    auto scene = host::Scene::create();
+    d.runWithScene(scene);
+    auto& nc = NativeNetClient::getInstance();
+    auto map = nc.enterMap("bench", 400, 400);
+    scene->addChild(map->getRoot());
+    d.stepFrames(1);
+    auto& gm = GhostManager::getInstance();
+    std::mt19937 rng(11);
+    int64_t next = 100;
+    std::deque<int64_t> joined;
+    auto join = [&] {
+        auto g = std::make_shared<NetGhost>(next, next % 3 ? GHOST_MONSTER : GHOST_PLAYER);
+        g->setNetValue(attr::x, int64_t(rng() % 400));
+        g->setNetValue(attr::y, int64_t(rng() % 400));
+        gm.attach(g);
+        joined.push_back(next++);
+    };
+    const int n = static_cast<int>(state.range(0));
+    const bool frame = state.range(1) != 0;
+    for (int i = 0; i < n; ++i)
+        join();
+    const host::NodePtr& layer = map->getActorLayer();
+    benchmark::DoNotOptimize(layer->getChildren().data());
+    for (auto _ : state) {
+        join();
+        gm.detach(joined.front());
+        joined.pop_front();
+        if (frame)
+            benchmark::DoNotOptimize(layer->getChildren().data());
+    }
+    state.counters["drawn"] = static_cast<double>(layer->getChildrenCount());
+    resetAll();
+    d.reset();
+    host::setLogSink(old);
+}
+BENCHMARK(BM_GhostJoinLeave)
+    ->ArgsProduct({{0, 1000, 4000, 16000}, {0, 1}})
+    ->ArgNames({"ghosts", "frame"})
+    ->Unit(benchmark::kMicrosecond);

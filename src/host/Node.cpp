@@ -5,13 +5,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace host {
 
 namespace {
 unsigned g_arrivalCounter = 0;
+
+// The draw order: by z, then by arrival (each join or z change is a new arrival).
+bool nodeDrawsBefore(const Node& a, const Node& b) {
+    if (a.getLocalZOrder() != b.getLocalZOrder())
+        return a.getLocalZOrder() < b.getLocalZOrder();
+    return a.getOrderOfArrival() < b.getOrderOfArrival();
 }
+
+// A join or z change whose place is at most this many slots away takes it at once (a few slots
+// move); a farther one waits for the next look at the list, so a long list pays one ordering per
+// frame instead of a shift of its slots per change.
+constexpr size_t kNodeNearSlots = 32;
+constexpr size_t kNodeNoPlace = SIZE_MAX;
+} // namespace
 
 Affine Affine::inverse() const {
     float det = a * d - b * c;
@@ -44,8 +58,10 @@ Node::~Node() {
     if (m_actionManager)
         m_actionManager->forgetNode(this);
     for (auto& c : m_children)
-        if (c)
+        if (c) {
             c->m_parent = nullptr;
+            c->m_waitSlot = kNotWaiting;
+        }
 }
 
 // --- tree
@@ -83,25 +99,77 @@ void Node::insertChild(const NodePtr& child, int z) {
     child->m_localZ = z;
     child->m_arrival = ++g_arrivalCounter;
     child->m_parent = this;
-    // Stable: after every child whose z is less or equal. Most children go to the end.
-    if (m_children.empty() || m_children.back()->m_localZ <= z) {
-        child->m_index = m_children.size();
+    // Stable: after every child whose z is less or equal. Most children go to the end; one whose
+    // place is far from it goes there too and waits for its place.
+    const size_t at = findPlaceBack(m_children.size(), z);
+    if (at == m_children.size() || at == kNodeNoPlace) {
+        child->m_index = static_cast<uint32_t>(m_children.size());
         m_children.push_back(child);
+        if (at == kNodeNoPlace)
+            startWaiting(*child);
     } else {
-        compactChildren();
-        auto it = std::upper_bound(m_children.begin(), m_children.end(), z,
-                                   [](int zz, const NodePtr& c) { return zz < c->m_localZ; });
-        const size_t at = static_cast<size_t>(it - m_children.begin());
-        m_children.insert(it, child);
+        m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(at), child);
         renumberChildren(at, m_children.size());
     }
     if (m_running)
         child->onEnter();
 }
 
+// The children in place are in order, waiting ones and holes aside: the place of a child that
+// comes after every equal z is after the last of them with a z less or equal.
+size_t Node::findPlaceBack(size_t from, int z) const {
+    for (size_t at = from, seen = 0;; --at, ++seen) {
+        if (at == 0)
+            return 0;
+        if (seen == kNodeNearSlots)
+            return kNodeNoPlace;
+        const Node* c = m_children[at - 1].get();
+        if (c && c->m_waitSlot == kNotWaiting && c->m_localZ <= z)
+            return at;
+    }
+}
+
+// ... and before the first of them with a greater z.
+size_t Node::findPlaceAhead(size_t from, int z) const {
+    for (size_t at = from, seen = 0;; ++at, ++seen) {
+        if (at == m_children.size())
+            return at;
+        if (seen == kNodeNearSlots)
+            return kNodeNoPlace;
+        const Node* c = m_children[at].get();
+        if (c && c->m_waitSlot == kNotWaiting && c->m_localZ > z)
+            return at;
+    }
+}
+
+bool Node::childrenWait() const {
+    return m_extras && m_extras->waiting && !m_extras->waiting->empty();
+}
+
+void Node::startWaiting(Node& child) {
+    if (child.m_waitSlot != kNotWaiting)
+        return;
+    auto& list = extras().waiting;
+    if (!list)
+        list = std::make_unique<std::vector<Node*>>();
+    auto& waiting = *list;
+    child.m_waitSlot = static_cast<uint32_t>(waiting.size());
+    waiting.push_back(&child);
+}
+
+void Node::stopWaiting(Node& child) const {
+    auto& waiting = *m_extras->waiting;
+    Node* last = waiting.back();
+    waiting[child.m_waitSlot] = last;
+    last->m_waitSlot = child.m_waitSlot;
+    waiting.pop_back();
+    child.m_waitSlot = kNotWaiting;
+}
+
 void Node::renumberChildren(size_t from, size_t to) const {
     for (size_t i = from; i < to; ++i)
-        m_children[i]->m_index = i;
+        if (m_children[i])
+            m_children[i]->m_index = static_cast<uint32_t>(i);
 }
 
 void Node::compactChildren() const {
@@ -110,22 +178,68 @@ void Node::compactChildren() const {
     size_t out = 0;
     for (size_t i = 0; i < m_children.size(); ++i)
         if (m_children[i]) {
-            if (out != i)
+            if (out != i) {
                 m_children[out] = std::move(m_children[i]);
-            m_children[out]->m_index = out;
+                m_children[out]->m_index = static_cast<uint32_t>(out);
+            }
             ++out;
         }
     m_children.resize(out);
     m_holes = 0;
 }
 
+void Node::orderChildren() const {
+    if (!childrenWait()) {
+        compactChildren();
+        return;
+    }
+    auto& waiting = *m_extras->waiting;
+    // The others are in order: take the waiting ones out, close the holes, sort the few that
+    // waited and merge them in from the back. Only the slots from the first change on move.
+    std::vector<NodePtr> moving;
+    moving.reserve(waiting.size());
+    size_t first = m_children.size();
+    for (Node* w : waiting) {
+        first = std::min<size_t>(first, w->m_index);
+        moving.push_back(std::move(m_children[w->m_index]));
+        w->m_waitSlot = kNotWaiting;
+    }
+    waiting.clear();
+    size_t kept = m_holes ? 0 : first, firstHole = first;
+    for (size_t i = kept; i < m_children.size(); ++i)
+        if (m_children[i])
+            m_children[kept++] = std::move(m_children[i]);
+        else
+            firstHole = std::min(firstHole, i);
+    m_holes = 0;
+    std::sort(moving.begin(), moving.end(), [](const NodePtr& a, const NodePtr& b) { return nodeDrawsBefore(*a, *b); });
+    m_children.resize(kept + moving.size());
+    size_t out = m_children.size();
+    const auto begin = m_children.begin();
+    for (size_t j = moving.size(); j > 0; --j) {
+        // The children drawn after it move up as a block: found by a search, not one by one, as
+        // each look at a child is a look into its memory.
+        const auto at = std::upper_bound(begin, begin + static_cast<std::ptrdiff_t>(kept), *moving[j - 1],
+                                         [](const Node& m, const NodePtr& c) { return nodeDrawsBefore(m, *c); });
+        const size_t from = static_cast<size_t>(at - begin);
+        std::move_backward(at, begin + static_cast<std::ptrdiff_t>(kept), begin + static_cast<std::ptrdiff_t>(out));
+        out -= kept - from;
+        kept = from;
+        m_children[--out] = std::move(moving[j - 1]);
+    }
+    // Below both the first hole and the lowest merged slot, nothing moved.
+    renumberChildren(std::min(firstHole, out), m_children.size());
+}
+
 const std::vector<NodePtr>& Node::getChildren() const {
-    compactChildren();
+    orderChildren();
     return m_children;
 }
 
 void Node::detachChild(size_t index, bool cleanup) {
     NodePtr child = std::move(m_children[index]); // keep alive through the callbacks
+    if (child->m_waitSlot != kNotWaiting)
+        stopWaiting(*child);
     if (index + 1 == m_children.size()) {
         m_children.pop_back();
         while (!m_children.empty() && !m_children.back()) {
@@ -167,7 +281,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
-    compactChildren();
+    orderChildren(); // they leave last first
     while (!m_children.empty())
         detachChild(m_children.size() - 1, cleanup);
 }
@@ -188,7 +302,7 @@ void Node::releaseTree() {
     NodePtr keep = weak_from_this().lock();
     if (m_actionManager) // its children are let go below: hold it while its actions may be running
         m_actionManager->keepThroughFrame(keep);
-    compactChildren();
+    orderChildren();
     for (size_t i = 0; i < m_children.size(); ++i)
         if (NodePtr c = m_children[i])
             c->releaseTree();
@@ -201,39 +315,49 @@ void Node::releaseTree() {
     // Children stay attached to the released parent so their handles see a consistent (dead) tree,
     // but they are dropped here to free memory as soon as outside handles go.
     for (auto& c : m_children)
-        if (c)
+        if (c) {
             c->m_parent = nullptr;
+            c->m_waitSlot = kNotWaiting;
+        }
     m_children.clear();
     m_holes = 0;
-    if (m_extras)
+    if (m_extras) {
+        m_extras->waiting.reset();
         m_extras->user.clear();
+    }
 }
 
 NodePtr Node::getParentPtr() const {
     return m_parent ? m_parent->shared_from_this() : nullptr;
 }
 
-NodePtr Node::getChildByName(const std::string& name) const {
+template <class Match> NodePtr Node::firstChildWhere(Match match) const {
+    // Without reordering: a caller may be going through the list.
+    const bool inOrder = !childrenWait();
+    const NodePtr* best = nullptr;
     for (auto& c : m_children)
-        if (c && c->getName() == name)
-            return c;
-    return nullptr;
+        if (c && match(*c) && (!best || nodeDrawsBefore(*c, **best))) {
+            if (inOrder)
+                return c;
+            best = &c;
+        }
+    return best ? *best : nullptr;
+}
+
+NodePtr Node::getChildByName(const std::string& name) const {
+    return firstChildWhere([&](const Node& c) { return c.getName() == name; });
 }
 
 NodePtr Node::getChildByTag(int tag) const {
-    for (auto& c : m_children)
-        if (c && c->m_tag == tag)
-            return c;
-    return nullptr;
+    return firstChildWhere([tag](const Node& c) { return c.m_tag == tag; });
 }
 
 NodePtr Node::findByName(const std::string& name) {
     if (getName() == name)
         return shared_from_this();
-    for (auto& c : m_children)
-        if (c)
-            if (NodePtr f = c->findByName(name))
-                return f;
+    for (auto& c : getChildren())
+        if (NodePtr f = c->findByName(name))
+            return f;
     return nullptr;
 }
 
@@ -407,30 +531,31 @@ void Node::setShading(const NodeShading& shading) {
 void Node::setLocalZOrder(int z) {
     if (m_released || m_localZ == z)
         return;
-    if (!m_parent) {
-        m_localZ = z;
-        return;
-    }
-    Node& parent = *m_parent;
-    parent.compactChildren();
-    auto& sib = parent.m_children;
-    const size_t from = m_index;
     const int oldZ = m_localZ;
     m_localZ = z;
+    if (!m_parent)
+        return;
+    // Stable, as a join: after every other child whose z is less or equal. A near place is taken
+    // at once (only the slots between the old and the new place move); else it waits.
     m_arrival = ++g_arrivalCounter;
-    auto later = [](int zz, const NodePtr& c) { return zz < c->m_localZ; };
-    // Stable, as an insert: after every other child whose z is less or equal. Only the children
-    // between the old and the new place move.
+    if (m_waitSlot != kNotWaiting)
+        return; // it takes its place with the others
+    Node& parent = *m_parent;
+    auto& sib = parent.m_children;
+    const size_t from = m_index;
     const auto at = sib.begin() + static_cast<std::ptrdiff_t>(from);
     if (z > oldZ) {
-        auto to = std::upper_bound(at + 1, sib.end(), z, later);
-        std::rotate(at, at + 1, to);
-        parent.renumberChildren(from, static_cast<size_t>(to - sib.begin()));
-    } else {
-        auto to = std::upper_bound(sib.begin(), at, z, later);
-        std::rotate(to, at, at + 1);
-        parent.renumberChildren(static_cast<size_t>(to - sib.begin()), from + 1);
+        if (const size_t to = parent.findPlaceAhead(from + 1, z); to != kNodeNoPlace) {
+            std::rotate(at, at + 1, sib.begin() + static_cast<std::ptrdiff_t>(to));
+            parent.renumberChildren(from, to);
+            return;
+        }
+    } else if (const size_t to = parent.findPlaceBack(from, z); to != kNodeNoPlace) {
+        std::rotate(sib.begin() + static_cast<std::ptrdiff_t>(to), at, at + 1);
+        parent.renumberChildren(to, from + 1);
+        return;
     }
+    parent.startWaiting(*this);
 }
 
 // --- life cycle

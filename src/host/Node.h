@@ -66,8 +66,11 @@ public:
     void removeFromParent(bool cleanup = true);
     Node* getParent() const { return m_parent; }
     NodePtr getParentPtr() const;
+    // In draw order: by z, then by arrival. Joins and z changes take their place lazily, at the
+    // next call (or look-up in order), so many of them between two frames cost one ordering.
     const std::vector<NodePtr>& getChildren() const;
     size_t getChildrenCount() const { return m_children.size() - m_holes; }
+    // The first match in draw order.
     NodePtr getChildByName(const std::string& name) const;
     NodePtr getChildByTag(int tag) const;
     // Depth-first search by name, this node first, children in draw order.
@@ -182,7 +185,16 @@ private:
     void releaseTree();
     // Closes the holes that removals leave in the child list and renumbers the children.
     void compactChildren() const;
+    // Closes the holes and puts the waiting children in their places.
+    void orderChildren() const;
     void renumberChildren(size_t from, size_t to) const;
+    // A near place for a child of this z coming after its equals, looking back or ahead from a slot.
+    size_t findPlaceBack(size_t from, int z) const;
+    size_t findPlaceAhead(size_t from, int z) const;
+    bool childrenWait() const;
+    void startWaiting(Node& child);
+    void stopWaiting(Node& child) const;
+    template <class Match> NodePtr firstChildWhere(Match match) const;
 
     friend class ActionManager;
     ActionManager* m_actionManager = nullptr; // the manager holding an entry for this node
@@ -197,10 +209,14 @@ private:
     uint8_t m_opacity = 255;
     Vec2 m_position;
     int m_tag = -1;
-    // In draw order. A removal empties its slot (constant time); the holes are closed at the
-    // next look at the list, or once they are half of it. The last slot is never empty.
+    // In draw order, but for the children waiting for their place (listed in Extras): those that
+    // joined or changed their z far from their place, put in place at the next look at the list.
+    // A removal empties its slot (constant time); the holes are closed then too, or once they are
+    // half of it.
     mutable std::vector<NodePtr> m_children;
-    mutable size_t m_index = 0; // this node's slot in its parent's list
+    mutable uint32_t m_index = 0; // this node's slot in its parent's list
+    static constexpr uint32_t kNotWaiting = ~0u;
+    mutable uint32_t m_waitSlot = kNotWaiting; // or its place in the parent's waiting list
 
     // What few nodes have, out of line: a frame over many nodes streams through their memory,
     // so every byte a node holds in place costs time.
@@ -209,6 +225,8 @@ private:
         std::map<std::string, std::any> user;
         NodeShading shading;
         std::function<void(NodeEvent)> eventHandler;
+        // Children out of their place in the list; out of line, as few nodes ever have any.
+        std::unique_ptr<std::vector<Node*>> waiting;
     };
     Extras& extras();
     std::unique_ptr<Extras> m_extras;
