@@ -51,7 +51,7 @@ FontLibrary::~FontLibrary() {
         TTF_Quit();
 }
 
-std::string FontLibrary::resolve(const std::string& fontName) {
+const std::string& FontLibrary::resolve(const std::string& fontName) {
     if (fontName.empty() || !isFontFile(fontName))
         return m_defaultPath;
     auto it = m_paths.find(fontName);
@@ -60,8 +60,7 @@ std::string FontLibrary::resolve(const std::string& fontName) {
     std::string full = host::FileUtils::getInstance().fullPathForFilename(fontName);
     if (full.empty())
         full = m_defaultPath;
-    m_paths.emplace(fontName, full);
-    return full;
+    return m_paths.emplace(fontName, full).first->second;
 }
 
 TTF_Font* FontLibrary::font(const std::string& fontName, int pixels, int outline) {
@@ -69,11 +68,12 @@ TTF_Font* FontLibrary::font(const std::string& fontName, int pixels, int outline
         return nullptr;
     pixels = std::clamp(pixels, 1, kMaxPixels);
     outline = std::clamp(outline, 0, kMaxOutline);
-    std::string path = resolve(fontName);
-    auto key = std::make_tuple(path, pixels, outline);
-    auto it = m_fonts.find(key);
+    const std::string& path = resolve(fontName);
+    // Looked up without copying the path: this runs for every line drawn.
+    auto it = m_fonts.find(std::tuple<const std::string&, int, int>(path, pixels, outline));
     if (it != m_fonts.end())
         return it->second;
+    auto key = std::make_tuple(path, pixels, outline);
     TTF_Font* f = TTF_OpenFont(path.c_str(), pixels);
     if (!f && path != m_defaultPath) {
         host::log("font not opened, using the default: " + fontName);

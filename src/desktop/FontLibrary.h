@@ -5,6 +5,7 @@
 #pragma once
 #include <SDL_ttf.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -31,11 +32,11 @@ public:
     static constexpr int kMaxOutline = 16;
 
 private:
-    std::string resolve(const std::string& fontName);
+    const std::string& resolve(const std::string& fontName);
 
     std::string m_defaultPath;
     bool m_ttfUp = false;
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> m_fonts;
+    std::map<std::tuple<std::string, int, int>, TTF_Font*, std::less<>> m_fonts;
     std::unordered_map<std::string, std::string> m_paths;
     std::map<std::pair<TTF_Font*, char32_t>, float> m_advances;
 };

@@ -53,6 +53,24 @@ bool acceptable(const std::string& path) {
     return word(16) <= uint32_t(TextureStore::kMaxSide) && word(20) <= uint32_t(TextureStore::kMaxSide);
 }
 
+// Whether every pixel is fully opaque: no alpha and no colour key, or alpha at its top everywhere.
+bool textureStoreOpaque(SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    if (SDL_ISPIXELFORMAT_INDEXED(f->format) || f->BytesPerPixel < 3 || SDL_HasColorKey(s) || SDL_MUSTLOCK(s))
+        return false;
+    if (f->Amask == 0)
+        return true;
+    if (f->BytesPerPixel != 4)
+        return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & f->Amask) != f->Amask)
+                return false;
+    }
+    return true;
+}
+
 // Grey shading in place on a 32-bit ARGB surface.
 void makeGrey(SDL_Surface* s) {
     for (int y = 0; y < s->h; ++y) {
@@ -67,14 +85,14 @@ void makeGrey(SDL_Surface* s) {
 }
 } // namespace
 
-SDL_Texture* TextureStore::file(const std::string& name, uint64_t now, bool grey) {
+const TextureStore::Entry* TextureStore::file(const std::string& name, uint64_t now, bool grey) {
     if (name.empty())
         return nullptr;
     // A name holds no newline: the grey variant cannot clash with a file.
     std::string key = grey ? name + "\n#grey" : name;
     auto it = m_files.find(key);
     if (it != m_files.end() && (it->second.texture || now < it->second.missingSince + kRetryFrames))
-        return it->second.texture;
+        return &it->second;
     Entry& e = m_files[key];
     e.missingSince = now;
     std::string full = host::FileUtils::getInstance().fullPathForFilename(name);
@@ -104,11 +122,12 @@ SDL_Texture* TextureStore::file(const std::string& name, uint64_t now, bool grey
             return nullptr;
         makeGrey(surface);
     }
+    e.opaque = textureStoreOpaque(surface);
     e.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
     SDL_FreeSurface(surface);
     if (e.texture)
         SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-    return e.texture;
+    return &e;
 }
 
 Picture TextureStore::get(const std::string& name, host::TextureResType type, uint64_t now, bool grey) {
@@ -131,7 +150,8 @@ Picture TextureStore::get(const std::string& name, host::TextureResType type, ui
         part = {static_cast<int>(std::lround(f->rect.origin.x)), static_cast<int>(std::lround(f->rect.origin.y)),
                 static_cast<int>(std::lround(f->rect.size.width)), static_cast<int>(std::lround(f->rect.size.height))};
     }
-    SDL_Texture* t = file(fileName, now, grey);
+    const Entry* e = file(fileName, now, grey);
+    SDL_Texture* t = e ? e->texture : nullptr;
     if (!t)
         return p;
     int w = 0, h = 0;
@@ -149,6 +169,7 @@ Picture TextureStore::get(const std::string& name, host::TextureResType type, ui
         return p;
     p.texture = t;
     p.source = part;
+    p.opaque = e->opaque;
     return p;
 }
 

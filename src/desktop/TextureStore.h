@@ -18,6 +18,7 @@ namespace desktop {
 struct Picture {
     SDL_Texture* texture = nullptr;
     SDL_Rect source{0, 0, 0, 0}; // the part of the texture the picture is
+    bool opaque = false;         // every pixel of the texture fully opaque
     explicit operator bool() const { return texture != nullptr; }
 };
 
@@ -44,8 +45,9 @@ private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         uint64_t missingSince = 0;
+        bool opaque = false;
     };
-    SDL_Texture* file(const std::string& name, uint64_t now, bool grey);
+    const Entry* file(const std::string& name, uint64_t now, bool grey);
     void report(const char* what, const std::string& name);
 
     SDL_Renderer* m_renderer;
