@@ -897,7 +897,7 @@ bool NodeRenderer::cachedNineSlice(SDL_Texture* tex, int iw, int ih, const Rect 
         return false;
     m_key.clear();
     m_key.push_back('N');
-    nodeRendererKey(m_key, tex);
+    nodeRendererKey(m_key, reinterpret_cast<std::uintptr_t>(tex));
     for (int i = 0; i < n; ++i) {
         out[i].x -= x0, out[i].y -= y0;
         nodeRendererKey(m_key, src[i]);

@@ -42,8 +42,8 @@ void TipsOpenFun::initView(TipRecord& self, const NotifyEvent& event) {
         if (auto show = child<host::Widget>(self, "imgShowFun"))
             show->setLocalZOrder(1);
     }
-    loadLater(self, "funBg", std::string(kFolder) + "open_img_dt.png");
-    loadLater(self, "imgTitleBg", std::string(kFolder) + "open_img_zidi.png");
+    loadLater(self, "funBg", std::string(kFolder).append("open_img_dt.png"));
+    loadLater(self, "imgTitleBg", std::string(kFolder).append("open_img_zidi.png"));
     // The icon's name comes from the server and goes into a path.
     const std::string icon = text(event.fields, "icon").value_or("");
     if (util::isSafeResName(icon, "function icon")) {

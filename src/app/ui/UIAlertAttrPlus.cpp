@@ -60,7 +60,9 @@ void flyIn(host::Widget& layer, const std::string& text) {
     o.size = {kListFont * static_cast<float>(util::getColorJsonLength(text)) + 60, kListFont};
     o.outline = {0, 0, 0, 255, 1};
     auto line = UIRichLabel::create(o);
-    line->setRichLabel(std::string("<font color=") + colour + ">" + text + "</font>", std::nullopt, kListFont);
+    std::string rich = "<font color=";
+    rich.append(colour).append(">").append(text).append("</font>");
+    line->setRichLabel(rich, std::nullopt, kListFont);
     line->setAnchorPoint({0, 0.5f});
     line->setPosition(kListX, y0);
     line->setOpacity(0);
