@@ -6,10 +6,12 @@
 #include "app/util/Encoding.h"
 #include "app/zuvek/NetClient.h"
 #include "core/ByteArray.h"
+#include "core/MapMessages.h"
 #include "host/Log.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,89 @@ void BM_ParseMsgMix(benchmark::State& state) {
     host::setLogSink(old);
 }
 BENCHMARK(BM_ParseMsgMix);
+
+// The messages that arrive every frame, each kind 512 times with its own values, read by the
+// client's decoders (arg: 0 walk, 1 own attributes, 2 injury, 3 HP/MP, 4 chat), beside a memcpy of
+// the same bytes (BM_HotMessageMemcpyBaseline, same arg).
+std::vector<core::ByteArray> hotMessages(int kind) {
+    std::vector<core::ByteArray> out;
+    for (int m = 0; m < 512; ++m) {
+        core::ByteArray b;
+        switch (kind) {
+        case 0:
+            b.writeUInt(0x80000000u + m).writeShort(int16_t(100 + m % 50)).writeShort(int16_t(200 - m % 40));
+            b.writeByte(uint8_t(m % 8));
+            break;
+        case 1:
+            for (char c : netmsg::AttributeChange::kFormat)
+                c == 'l' ? b.writeInt64(int64_t(m) << 20) : b.writeInt(m * 7);
+            break;
+        case 2:
+            b.writeUInt(0x10000u + m).writeInt64(5000 - m).writeInt(30).writeInt64(-m).writeInt(200);
+            b.writeUInt(0x20000u).writeInt(1).writeInt(0);
+            break;
+        case 3:
+            b.writeUInt(0x10000u + m).writeInt64(5000 - m).writeInt64(300).writeInt64(5000).writeInt64(300);
+            break;
+        default:
+            b.writeInt(77 + m).writeString("路人甲").writeInt(60).writeInt(1).writeInt(2).writeInt(0);
+            b.writeString("行会").writeString("有人一起打怪吗？");
+            break;
+        }
+        out.push_back(std::move(b));
+    }
+    return out;
+}
+
+void hotFinish(benchmark::State& state, const std::vector<core::ByteArray>& msgs) {
+    size_t bytes = 0;
+    for (const auto& m : msgs)
+        bytes += m.length();
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(msgs.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+
+void BM_HotMessageDecode(benchmark::State& state) {
+    auto msgs = hotMessages(int(state.range(0)));
+    for (auto _ : state) {
+        for (auto& b : msgs) {
+            b.setPosition(0);
+            switch (state.range(0)) {
+            case 0:
+                benchmark::DoNotOptimize(core::ForceMoveMessage::read(b));
+                break;
+            case 1:
+                benchmark::DoNotOptimize(netmsg::AttributeChange::decode(b));
+                break;
+            case 2:
+                benchmark::DoNotOptimize(netmsg::Injury::decode(b));
+                break;
+            case 3:
+                benchmark::DoNotOptimize(netmsg::HPMPChange::decode(b));
+                break;
+            default:
+                benchmark::DoNotOptimize(netmsg::NotifyChat::decode(b));
+                break;
+            }
+        }
+    }
+    hotFinish(state, msgs);
+}
+BENCHMARK(BM_HotMessageDecode)->DenseRange(0, 4)->ArgName("kind");
+
+void BM_HotMessageMemcpyBaseline(benchmark::State& state) {
+    auto msgs = hotMessages(int(state.range(0)));
+    std::vector<uint8_t> scratch(4096);
+    for (auto _ : state) {
+        for (const auto& b : msgs) {
+            std::memcpy(scratch.data(), b.data(), b.length());
+            benchmark::DoNotOptimize(scratch.data());
+        }
+        benchmark::ClobberMemory();
+    }
+    hotFinish(state, msgs);
+}
+BENCHMARK(BM_HotMessageMemcpyBaseline)->DenseRange(0, 4)->ArgName("kind");
 
 // A 4 KB screen push that the client decodes itself, beside the bare parse of its body.
 std::string previewBody() {

@@ -4,12 +4,16 @@
 // so a handler reads on and drops the whole message when it sees isBad().
 #pragma once
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -115,11 +119,58 @@ public:
         const char8_t* p = take(n);
         return p ? std::string(reinterpret_cast<const char*>(p), n) : std::string();
     }
+    // A text read in place, valid while the array is unchanged: for a text that is cut or
+    // filtered before it is kept, which then costs one copy instead of two.
+    std::string_view readStringView() {
+        const std::uint32_t n = readBE<std::uint32_t>();
+        const char8_t* p = take(n);
+        return p ? std::string_view(reinterpret_cast<const char*>(p), n) : std::string_view();
+    }
     // n bytes of a zlib stream (n is the int read before it), inflated and capped at wire::kMaxInflated.
     std::string readStringByZip(std::int32_t n);
     // A run of fields by letters: i int, s short, l int64, z string. Always returns one value per
     // letter; an unknown letter marks the array bad (the rest then reads as 0 / "").
     WireValues getValues(std::string_view format);
+
+    // A record's fixed-width fields in wire order, checked once for their whole width and then
+    // read in place: `auto [id, x, y, dir] = b.readFields<std::uint32_t, std::int16_t,
+    // std::int16_t, std::uint8_t>();`. Each type takes its own size on the wire (floats as their
+    // bits). A record cut short marks the array bad and gives every field 0.
+    template <class... T> std::tuple<T...> readFields() {
+        static_assert(sizeof...(T) > 0 && (std::is_arithmetic_v<T> && ...));
+        static constexpr std::size_t widths[] = {sizeof(T)...};
+        static constexpr auto at = startsOf<sizeof...(T)>(widths);
+        const char8_t* p = take(at.back());
+        if (!p) [[unlikely]]
+            return {};
+        // Each field at its fixed offset: no cursor carried from one to the next.
+        return [p]<std::size_t... K>(std::index_sequence<K...>) {
+            return std::tuple<T...>{fieldAt<T>(p + at[K])...};
+        }
+        (std::index_sequence_for<T...>{});
+    }
+    // A run of getValues letters without texts ('i', 's', 'l'), known when compiling, read the same
+    // way: one check for the run, each value widened to int64 in field order, all 0 when cut short.
+    template <const std::string_view& Letters> std::array<std::int64_t, Letters.size()> readLetters() {
+        constexpr std::size_t n = Letters.size();
+        static constexpr auto at = [] {
+            std::array<std::size_t, n> widths{};
+            for (std::size_t k = 0; k < n; ++k)
+                widths[k] = letterWidth(Letters[k]);
+            return startsOf<n>(widths.data());
+        }();
+        std::array<std::int64_t, n> out; // every value is written below, so no clearing first
+        const char8_t* p = take(at.back());
+        if (!p) [[unlikely]] {
+            out.fill(0);
+            return out;
+        }
+        [&]<std::size_t... K>(std::index_sequence<K...>) {
+            ((out[K] = letterAt<Letters[K]>(p + at[K])), ...);
+        }
+        (std::make_index_sequence<n>{});
+        return out;
+    }
 
     // Reads an int count of records that take at least minRecordBytes each; a negative count, one
     // above maxCount, or one the remaining bytes cannot hold marks the array bad and gives 0.
@@ -197,6 +248,47 @@ private:
         return v;
     }
     template <class U> U readBE() { return readBE<U>(m_cur, end(), m_bad); }
+    // Where each of n fields starts, and after them the run's whole width.
+    template <std::size_t n> static constexpr std::array<std::size_t, n + 1> startsOf(const std::size_t* widths) {
+        std::array<std::size_t, n + 1> at{};
+        for (std::size_t k = 0; k < n; ++k)
+            at[k + 1] = at[k] + widths[k];
+        return at;
+    }
+    // A value at p, whose bytes were checked with the rest of its record.
+    template <class T> static T fieldAt(const char8_t* p) {
+        using U =
+            std::conditional_t<sizeof(T) == 1, std::uint8_t,
+                               std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                                                  std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+        static_assert(sizeof(U) == sizeof(T));
+        // One load and one swap: p is no member, so the load cannot alias the cursor.
+        U v;
+        std::memcpy(&v, p, sizeof v);
+        if constexpr (std::endian::native == std::endian::little) {
+            if constexpr (sizeof(U) == 2)
+                v = __builtin_bswap16(v);
+            else if constexpr (sizeof(U) == 4)
+                v = __builtin_bswap32(v);
+            else if constexpr (sizeof(U) == 8)
+                v = __builtin_bswap64(v);
+        }
+        if constexpr (std::is_floating_point_v<T>)
+            return std::bit_cast<T>(v);
+        else
+            return static_cast<T>(v);
+    }
+    // Other letters fail to compile in letterAt.
+    static constexpr std::size_t letterWidth(char c) { return c == 'i' ? 4 : c == 's' ? 2 : c == 'l' ? 8 : 0; }
+    template <char L> static std::int64_t letterAt(const char8_t* p) {
+        static_assert(L == 'i' || L == 's' || L == 'l', "only the letters i, s and l");
+        if constexpr (L == 'i')
+            return fieldAt<std::int32_t>(p);
+        else if constexpr (L == 's')
+            return fieldAt<std::int16_t>(p);
+        else
+            return fieldAt<std::int64_t>(p);
+    }
     // Puts the cursor back at pos after the bytes grew (and maybe moved); a bad array stays at its end.
     void reseat(std::size_t pos) { m_cur = m_bad ? end() : m_data.data() + pos; }
     template <class U> void writeBE(U v);

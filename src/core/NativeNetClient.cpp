@@ -175,7 +175,9 @@ NetGhostPtr NativeNetClient::addGhost(int64_t id, int kind, int x, int y, const 
 }
 
 std::string NativeNetClient::ghostText(std::string_view wire) {
-    return host::utf8::clip(host::utf8::stripControls(wire), kMaxGhostTextBytes);
+    std::string text = host::utf8::stripControls(wire);
+    text.resize(host::utf8::clipped(text, kMaxGhostTextBytes).size());
+    return text;
 }
 
 bool NativeNetClient::makeRoomFor(const NetGhost& newcomer) {

@@ -10,6 +10,7 @@
 #include "core/NativeNetClient.h"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace core {
@@ -50,26 +51,12 @@ struct Meet {
 
     static Meet read(ByteArray& b) {
         Meet m;
-        m.id = b.readUInt();
-        m.kind = b.readInt();
-        m.x = b.readShort();
-        m.y = b.readShort();
-        m.dir = b.readByte();
-        m.name = NativeNetClient::ghostText(b.readString());
-        m.cloth = b.readInt();
-        m.weapon = b.readInt();
-        m.mount = b.readInt();
-        m.wing = b.readInt();
-        m.level = b.readInt();
-        m.job = b.readInt();
-        m.gender = b.readInt();
-        m.speed = b.readInt();
-        m.hp = b.readInt64();
-        m.maxhp = b.readInt64();
-        m.state = b.readInt();
-        m.monType = b.readInt();
-        m.owner = b.readUInt();
-        m.collectTime = b.readInt();
+        std::tie(m.id, m.kind, m.x, m.y, m.dir) = b.readFields<uint32_t, int32_t, int16_t, int16_t, uint8_t>();
+        m.name = NativeNetClient::ghostText(b.readStringView());
+        std::tie(m.cloth, m.weapon, m.mount, m.wing, m.level, m.job, m.gender, m.speed) =
+            b.readFields<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>();
+        std::tie(m.hp, m.maxhp, m.state, m.monType, m.owner, m.collectTime) =
+            b.readFields<int64_t, int64_t, int32_t, int32_t, uint32_t, int32_t>();
         return m;
     }
 };
@@ -83,13 +70,9 @@ struct GroundItem {
 
     static GroundItem read(ByteArray& b) {
         GroundItem g;
-        g.id = b.readUInt();
-        g.x = b.readShort();
-        g.y = b.readShort();
-        g.typeId = b.readInt();
-        g.itemType = b.readInt();
-        g.owner = b.readUInt();
-        g.name = NativeNetClient::ghostText(b.readString());
+        std::tie(g.id, g.x, g.y, g.typeId, g.itemType, g.owner) =
+            b.readFields<uint32_t, int16_t, int16_t, int32_t, int32_t, uint32_t>();
+        g.name = NativeNetClient::ghostText(b.readStringView());
         return g;
     }
 };
@@ -206,10 +189,7 @@ bool ActorConsumer::mapItem() {
 // uint ghost id; short x; short y; byte dir: one step onto (x, y), walking or running.
 bool ActorConsumer::step(bool run) {
     Step s;
-    s.id = b.readUInt();
-    s.x = b.readShort();
-    s.y = b.readShort();
-    s.dir = b.readByte();
+    std::tie(s.id, s.x, s.y, s.dir) = b.readFields<uint32_t, int16_t, int16_t, uint8_t>();
     if (b.isBad())
         return false;
     auto g = other(s.id);
@@ -232,8 +212,7 @@ bool ActorConsumer::step(bool run) {
 
 // uint ghost id; byte dir.
 bool ActorConsumer::turn() {
-    const int64_t id = b.readUInt();
-    const uint8_t dir = b.readByte();
+    const auto [id, dir] = b.readFields<uint32_t, uint8_t>();
     if (b.isBad())
         return false;
     auto g = other(id);
@@ -248,12 +227,8 @@ bool ActorConsumer::turn() {
 // uint ghost id; byte dir; int skill id; uint target ghost id; short target x; short target y.
 bool ActorConsumer::attack() {
     Strike s;
-    s.id = b.readUInt();
-    s.dir = b.readByte();
-    s.skill = b.readInt();
-    s.target = b.readUInt();
-    s.targetX = b.readShort();
-    s.targetY = b.readShort();
+    std::tie(s.id, s.dir, s.skill, s.target, s.targetX, s.targetY) =
+        b.readFields<uint32_t, uint8_t, int32_t, uint32_t, int16_t, int16_t>();
     if (b.isBad())
         return false;
     auto g = other(s.id);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 namespace core {
 
@@ -149,8 +150,7 @@ bool NativeConsumer::mapConn() {
 
 // uint ghost id; int64 HP; int64 MP; int64 max HP; int64 max MP.
 bool NativeConsumer::hpmpChange() {
-    const int64_t id = b.readUInt();
-    const int64_t hp = b.readInt64(), mp = b.readInt64(), maxhp = b.readInt64(), maxmp = b.readInt64();
+    const auto [id, hp, mp, maxhp, maxmp] = b.readFields<uint32_t, int64_t, int64_t, int64_t, int64_t>();
     if (b.isBad())
         return false;
     auto g = nc.getGhostByID(id);
@@ -189,14 +189,10 @@ bool NativeConsumer::mapOption() {
 // uint ghost id; int64 new HP; int new inner power; int64 HP change; int delay; uint attacker;
 // int effect flags (the kind of the floating number); int power change.
 bool NativeConsumer::injury() {
-    const int64_t id = b.readUInt();
-    const int64_t hp = b.readInt64();
-    const int32_t power = b.readInt();
-    const int64_t change = b.readInt64();
-    const int32_t delay = b.readInt();
-    const int64_t attacker = b.readUInt();
-    const int32_t flags = b.readInt();
-    b.readInt();
+    int64_t id = 0, hp = 0, change = 0, attacker = 0;
+    int32_t power = 0, delay = 0, flags = 0;
+    std::tie(id, hp, power, change, delay, attacker, flags, std::ignore) =
+        b.readFields<uint32_t, int64_t, int32_t, int64_t, int32_t, uint32_t, int32_t, int32_t>();
     if (b.isBad())
         return false;
     auto g = nc.getGhostByID(id);
@@ -217,9 +213,9 @@ bool NativeConsumer::injury() {
 // string guild name; int title code; string guild key (the own character's guild).
 bool NativeConsumer::guildInfo() {
     NativeNetClient::OwnGuild guild;
-    guild.name = NativeNetClient::ghostText(b.readString());
+    guild.name = NativeNetClient::ghostText(b.readStringView());
     guild.title = b.readInt();
-    guild.key = NativeNetClient::ghostText(b.readString());
+    guild.key = NativeNetClient::ghostText(b.readStringView());
     if (b.isBad())
         return false;
     nc.m_ownGuild = std::move(guild);
@@ -230,10 +226,7 @@ bool NativeConsumer::guildInfo() {
 // uint ghost id; short x; short y; byte direction.
 ForceMoveMessage ForceMoveMessage::read(ByteArray& b) {
     ForceMoveMessage m;
-    m.id = b.readUInt();
-    m.x = b.readShort();
-    m.y = b.readShort();
-    m.dir = b.readByte();
+    std::tie(m.id, m.x, m.y, m.dir) = b.readFields<uint32_t, int16_t, int16_t, uint8_t>();
     return m;
 }
 
@@ -273,7 +266,7 @@ bool NativeConsumer::characterLoad() {
         return true;
     }
     const int64_t id = b.readUInt();
-    std::string name = NativeNetClient::ghostText(b.readString());
+    std::string name = NativeNetClient::ghostText(b.readStringView());
     const int x = b.readShort(), y = b.readShort(), dir = b.readByte();
     if (b.isBad() || id == 0)
         return false;
@@ -301,8 +294,8 @@ bool NativeConsumer::characterLoad() {
 bool NativeConsumer::avatarChange() {
     const int64_t id = b.readUInt();
     const int32_t cloth = b.readInt(), weapon = b.readInt(), mount = b.readInt();
-    std::string name = NativeNetClient::ghostText(b.readString());
-    std::string spouse = NativeNetClient::ghostText(b.readString());
+    std::string name = NativeNetClient::ghostText(b.readStringView());
+    std::string spouse = NativeNetClient::ghostText(b.readStringView());
     const int32_t wing = b.readInt(), fabao = b.readInt(), fashion = b.readInt(), zslevel = b.readInt(),
                   bemonster = b.readInt();
     const int low = b.readByte();
@@ -331,8 +324,7 @@ bool NativeConsumer::avatarChange() {
 
 // int ghost id; int inner power; int maximum inner power.
 bool NativeConsumer::powerChange() {
-    const int64_t id = b.readInt();
-    const int32_t power = b.readInt(), maxpower = b.readInt();
+    const auto [id, power, maxpower] = b.readFields<int32_t, int32_t, int32_t>();
     if (b.isBad())
         return false;
     if (auto g = nc.getGhostByID(id)) {
@@ -345,9 +337,7 @@ bool NativeConsumer::powerChange() {
 // int ghost id; int buff id; int operation (0 remove, 1 add, 2 replace, 3 disable, 4 enable);
 // double seconds left.
 bool NativeConsumer::buffChange() {
-    const int64_t id = b.readInt();
-    const int32_t buffId = b.readInt(), op = b.readInt();
-    const double seconds = b.readDouble();
+    const auto [id, buffId, op, seconds] = b.readFields<int32_t, int32_t, int32_t, double>();
     if (b.isBad())
         return false;
     if (!nc.getGhostByID(id))
@@ -398,7 +388,7 @@ bool NativeConsumer::listBuff() {
 bool NativeConsumer::teamInfo() {
     const int64_t id = b.readInt();
     const int32_t team = b.readInt();
-    std::string teamName = NativeNetClient::ghostText(b.readString());
+    std::string teamName = NativeNetClient::ghostText(b.readStringView());
     if (b.isBad())
         return false;
     if (auto g = nc.getGhostByID(id)) {
@@ -410,8 +400,7 @@ bool NativeConsumer::teamInfo() {
 
 // uint ghost id; int delay.
 bool NativeConsumer::die() {
-    const int64_t id = b.readUInt();
-    b.readInt();
+    const int64_t id = std::get<0>(b.readFields<uint32_t, int32_t>());
     if (b.isBad())
         return false;
     auto g = nc.getGhostByID(id);

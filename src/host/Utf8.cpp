@@ -82,35 +82,41 @@ std::string truncate(std::string_view s, size_t maxChars) {
     return encode(cps);
 }
 
-std::string clip(std::string_view s, size_t maxBytes) {
+std::string_view clipped(std::string_view s, size_t maxBytes) {
     if (s.size() <= maxBytes)
-        return std::string(s);
+        return s;
     size_t end = maxBytes;
     // Back over the continuation bytes of a character cut in two (at most three of them).
     for (int k = 0; k < 3 && end > 0 && (static_cast<unsigned char>(s[end]) >> 6) == 0x2; ++k)
         --end;
     if ((static_cast<unsigned char>(s[end]) >> 6) == 0x2)
         end = maxBytes; // not UTF-8 here: a cut anywhere is as good
-    return std::string(s.substr(0, end));
+    return s.substr(0, end);
+}
+
+std::string clip(std::string_view s, size_t maxBytes) {
+    return std::string(clipped(s, maxBytes));
 }
 
 std::string stripControls(std::string_view s) {
     std::string out;
     out.reserve(s.size());
+    size_t kept = 0; // start of the bytes not yet copied
     for (size_t i = 0; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x20 || c == 0x7F)
-            continue;
+        size_t drop = c < 0x20 || c == 0x7F ? 1 : 0;
         // U+0080-U+009F are 0xC2 0x80-0x9F.
         if (c == 0xC2 && i + 1 < s.size()) {
             const auto n = static_cast<unsigned char>(s[i + 1]);
-            if (n >= 0x80 && n <= 0x9F) {
-                ++i;
-                continue;
-            }
+            drop = n >= 0x80 && n <= 0x9F ? 2 : 0;
         }
-        out.push_back(static_cast<char>(c));
+        if (drop == 0)
+            continue;
+        out.append(s, kept, i - kept);
+        i += drop - 1;
+        kept = i + 1;
     }
+    out.append(s, kept);
     return out;
 }
 

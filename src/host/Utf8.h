@@ -15,6 +15,8 @@ size_t length(std::string_view s);
 std::string truncate(std::string_view s, size_t maxChars);
 // At most maxBytes bytes of s, cut before a character that would not fit whole.
 std::string clip(std::string_view s, size_t maxBytes);
+// The same cut, as a view into s.
+std::string_view clipped(std::string_view s, size_t maxBytes);
 // s without control characters (U+0000-U+001F, U+007F, U+0080-U+009F), which a label would draw
 // as boxes or use to break its lines; every other byte stays as it came.
 std::string stripControls(std::string_view s);

@@ -163,6 +163,69 @@ TEST(ByteArray, GetValuesOnATruncatedRecordKeepsOneValuePerLetterAndMarksBad) {
     EXPECT_EQ(w.i(3), 0);
 }
 
+namespace {
+constexpr std::string_view kRecordLetters = "lisil";
+}
+
+TEST(ByteArray, RecordReadersGiveTheSameFieldsAsOneReadEachAndNothingOnceCutShort) {
+    ByteArray full;
+    full.writeUInt(0xFFFFFFF0u).writeShort(-3).writeByte(200).writeInt64(-(1LL << 40)).writeFloat(1.5f);
+    full.writeDouble(-0.25).writeInt(-7).writeString("x");
+    const std::size_t recordBytes = 4 + 2 + 1 + 8 + 4 + 8 + 4;
+    // Every cut: the whole record or nothing of it, and the array bad at its end.
+    for (std::size_t cut = 0; cut <= recordBytes; ++cut) {
+        ByteArray b(full.data(), cut == recordBytes ? full.length() : cut);
+        const auto [u, s, by, l, f, d, i] =
+            b.readFields<std::uint32_t, std::int16_t, std::uint8_t, std::int64_t, float, double, std::int32_t>();
+        if (cut < recordBytes) {
+            EXPECT_TRUE(b.isBad()) << cut;
+            EXPECT_EQ(b.available(), 0u);
+            EXPECT_EQ(u + std::uint32_t(s) + by + std::uint64_t(l) + std::uint64_t(i), 0u) << cut;
+            EXPECT_EQ(f, 0.f);
+            EXPECT_EQ(d, 0.0);
+            continue;
+        }
+        ASSERT_TRUE(b.ok());
+        EXPECT_EQ(u, 0xFFFFFFF0u);
+        EXPECT_EQ(s, -3);
+        EXPECT_EQ(by, 200);
+        EXPECT_EQ(l, -(1LL << 40));
+        EXPECT_EQ(f, 1.5f);
+        EXPECT_EQ(d, -0.25);
+        EXPECT_EQ(i, -7);
+        EXPECT_EQ(b.readString(), "x"); // the next read starts right after the record
+    }
+
+    ByteArray letters;
+    letters.writeInt64(-5).writeInt(-6).writeShort(-7).writeInt(8).writeInt64(1LL << 50).writeInt(99);
+    ByteArray copy = letters;
+    const auto run = letters.readLetters<kRecordLetters>();
+    const auto each = copy.getValues(kRecordLetters);
+    ASSERT_TRUE(letters.ok());
+    for (std::size_t k = 0; k < run.size(); ++k)
+        EXPECT_EQ(run[k], each.number(k + 1)) << k;
+    EXPECT_EQ(letters.readInt(), 99);
+
+    ByteArray shortRun(letters.data(), 8 + 4 + 2 + 4 + 7);
+    const auto none = shortRun.readLetters<kRecordLetters>();
+    EXPECT_TRUE(shortRun.isBad());
+    for (const std::int64_t v : none)
+        EXPECT_EQ(v, 0);
+}
+
+TEST(ByteArray, ATextReadInPlaceIsTheTextsBytesOrNothing) {
+    ByteArray b;
+    b.writeString("行会名字很长很长的一个名字").writeString("").writeInt(5);
+    EXPECT_EQ(b.readStringView(), "行会名字很长很长的一个名字");
+    EXPECT_EQ(b.readStringView(), "");
+    EXPECT_EQ(b.readInt(), 5);
+
+    ByteArray cut;
+    cut.writeInt(10).writeBytes("abc", 3);
+    EXPECT_EQ(cut.readStringView(), "");
+    EXPECT_TRUE(cut.isBad());
+}
+
 TEST(ByteArray, CountsAreCheckedAgainstTheCapAndTheRemainingBytes) {
     struct Case {
         std::int32_t count;

@@ -150,6 +150,7 @@ TEST(Utf8, StripControlsRemovesC0C1AndDelete) {
     EXPECT_EQ(utf8::stripControls("x\xC2\x85y\xC2\x9Fz"), "xyz");           // U+0085, U+009F
     EXPECT_EQ(utf8::stripControls("\xC2\xA0张三\xC2"), "\xC2\xA0张三\xC2"); // U+00A0 and a lone lead byte stay
     EXPECT_EQ(utf8::stripControls("\x01\x02"), "");
+    EXPECT_EQ(utf8::stripControls("\tab\ncd\xC2\x80"), "abcd"); // runs between, and at both ends
 }
 
 TEST(EditBoxTest, MaxLengthCountsCharactersAndEventsFollowTheKeyboard) {

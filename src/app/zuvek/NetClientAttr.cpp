@@ -38,15 +38,6 @@ std::string oneSegment(const std::string& text, const char* colour) {
     return json::array({json::array({text, colour})}).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-template <size_t N> std::array<int64_t, N> readRun(core::ByteArray& ba, std::string_view format) {
-    std::array<int64_t, N> out{};
-    core::WireValues v = ba.getValues(format);
-    if (ba.ok())
-        for (size_t pos = 1; pos <= N; ++pos)
-            out[pos - 1] = v.number(pos);
-    return out;
-}
-
 std::vector<std::pair<int32_t, std::string>> readParams(core::ByteArray& ba, int32_t count) {
     std::vector<std::pair<int32_t, std::string>> out;
     out.reserve(size_t(std::max(count, 0)));
@@ -63,12 +54,12 @@ std::vector<std::pair<int32_t, std::string>> readParams(core::ByteArray& ba, int
 
 netmsg::AttributeChange netmsg::AttributeChange::decode(core::ByteArray& ba) {
     static_assert(kFormat.size() == 40);
-    return {readRun<40>(ba, kFormat)};
+    return {ba.readLetters<kFormat>()};
 }
 
 netmsg::AttrChange netmsg::AttrChange::decode(core::ByteArray& ba) {
     static_assert(kFormat.size() == 79 && Const::Attr.size() == 79);
-    return {readRun<79>(ba, kFormat)};
+    return {ba.readLetters<kFormat>()};
 }
 
 netmsg::TotalAttrParam netmsg::TotalAttrParam::decode(core::ByteArray& ba) {
@@ -84,9 +75,7 @@ netmsg::TotalAttrParam netmsg::TotalAttrParam::decode(core::ByteArray& ba) {
 
 netmsg::ExpChange netmsg::ExpChange::decode(core::ByteArray& ba) {
     ExpChange m;
-    m.cur = ba.readDouble();
-    m.levelMax = ba.readDouble();
-    m.change = ba.readInt();
+    std::tie(m.cur, m.levelMax, m.change) = ba.readFields<double, double, int32_t>();
     return m;
 }
 
@@ -100,27 +89,19 @@ netmsg::GameMoneyChange netmsg::GameMoneyChange::decode(core::ByteArray& ba) {
 
 netmsg::HPMPChange netmsg::HPMPChange::decode(core::ByteArray& ba) {
     HPMPChange m;
-    m.srcid = ba.readUInt();
-    m.hp = ba.readInt64();
-    m.mp = ba.readInt64();
-    m.maxhp = ba.readInt64();
-    m.maxmp = ba.readInt64();
+    std::tie(m.srcid, m.hp, m.mp, m.maxhp, m.maxmp) = ba.readFields<uint32_t, int64_t, int64_t, int64_t, int64_t>();
     return m;
 }
 
 netmsg::PowerChange netmsg::PowerChange::decode(core::ByteArray& ba) {
     PowerChange m;
-    m.srcId = ba.readInt();
-    m.power = ba.readInt();
-    m.maxPower = ba.readInt();
+    std::tie(m.srcId, m.power, m.maxPower) = ba.readFields<int32_t, int32_t, int32_t>();
     return m;
 }
 
 netmsg::SetModel netmsg::SetModel::decode(core::ByteArray& ba) {
     SetModel m;
-    m.ghostId = ba.readUInt();
-    m.modelId = ba.readInt();
-    m.value = ba.readInt();
+    std::tie(m.ghostId, m.modelId, m.value) = ba.readFields<uint32_t, int32_t, int32_t>();
     return m;
 }
 

@@ -81,33 +81,30 @@ void to_json(nlohmann::json& j, const netChat& c) {
 // ---------------------------------------------------------------- decoders
 
 std::string NetClientObject::chatText(std::string_view text, size_t maxBytes) {
-    return host::utf8::stripControls(host::utf8::clip(text, maxBytes));
+    return host::utf8::stripControls(host::utf8::clipped(text, maxBytes));
 }
 
 netmsg::ResPrivateChat netmsg::ResPrivateChat::decode(core::ByteArray& ba) {
     ResPrivateChat m;
-    m.partner = NetClientObject::chatText(ba.readString(), Const::CAP::chatNameBytes);
-    m.text = NetClientObject::chatText(ba.readString(), kChatBytes);
+    m.partner = NetClientObject::chatText(ba.readStringView(), Const::CAP::chatNameBytes);
+    m.text = NetClientObject::chatText(ba.readStringView(), kChatBytes);
     return m;
 }
 
 netmsg::NotifyChat netmsg::NotifyChat::decode(core::ByteArray& ba) {
     NotifyChat m;
     m.srcId = ba.readInt();
-    m.name = NetClientObject::chatText(ba.readString(), Const::CAP::chatNameBytes);
-    m.level = ba.readInt();
-    m.gender = ba.readInt();
-    m.job = ba.readInt();
-    m.vip = ba.readInt();
-    m.guild = NetClientObject::chatText(ba.readString(), Const::CAP::chatNameBytes);
-    m.text = NetClientObject::chatText(ba.readString(), kChatBytes);
+    m.name = NetClientObject::chatText(ba.readStringView(), Const::CAP::chatNameBytes);
+    std::tie(m.level, m.gender, m.job, m.vip) = ba.readFields<int32_t, int32_t, int32_t, int32_t>();
+    m.guild = NetClientObject::chatText(ba.readStringView(), Const::CAP::chatNameBytes);
+    m.text = NetClientObject::chatText(ba.readStringView(), kChatBytes);
     return m;
 }
 
 netmsg::NotifyMonsterChat netmsg::NotifyMonsterChat::decode(core::ByteArray& ba) {
     NotifyMonsterChat m;
     m.ghostId = ba.readInt();
-    m.text = NetClientObject::chatText(ba.readString(), kChatBytes);
+    m.text = NetClientObject::chatText(ba.readStringView(), kChatBytes);
     return m;
 }
 

@@ -57,21 +57,15 @@ json cartJson(const ChargeDart& c) {
 
 netmsg::Injury netmsg::Injury::decode(core::ByteArray& ba) {
     Injury m;
-    m.srcid = ba.readUInt();
-    m.hp = ba.readInt64();
-    m.power = ba.readInt();
-    ba.readInt64(); // HP change
-    m.delay = ba.readInt();
-    m.attacker = ba.readUInt();
-    ba.readInt(); // effect flags
-    ba.readInt(); // power change
+    // The HP change, the effect flags and the power change are the core's.
+    std::tie(m.srcid, m.hp, m.power, std::ignore, m.delay, m.attacker, std::ignore, std::ignore) =
+        ba.readFields<uint32_t, int64_t, int32_t, int64_t, int32_t, uint32_t, int32_t, int32_t>();
     return m;
 }
 
 netmsg::Die netmsg::Die::decode(core::ByteArray& ba) {
     Die m;
-    m.srcid = ba.readUInt();
-    ba.readInt(); // delay
+    m.srcid = std::get<0>(ba.readFields<uint32_t, int32_t>()); // then the delay
     return m;
 }
 
@@ -87,10 +81,7 @@ netmsg::NotifyStatusDef netmsg::NotifyStatusDef::decode(core::ByteArray& ba) {
 
 netmsg::BuffChange netmsg::BuffChange::decode(core::ByteArray& ba) {
     BuffChange m;
-    m.ghostId = ba.readInt();
-    m.buffId = ba.readInt();
-    m.op = ba.readInt();
-    m.timeRemain = ba.readDouble();
+    std::tie(m.ghostId, m.buffId, m.op, m.timeRemain) = ba.readFields<int32_t, int32_t, int32_t, double>();
     return m;
 }
 
