@@ -1,6 +1,7 @@
 // A hostile server's two levers on the client: memory and time.
-// - Resident size after 1,000 maximal pushes of each handled type, against the resident size after
-//   one (goal: within 2x): every list the server fills is capped.
+// - Resident size after many maximal pushes of each handled type (1,000, or 200 of the kinds whose
+//   byte cap the first few fill), against the resident size after one (goal: within 2x): every
+//   list the server fills is capped.
 // - The time to refuse a body over the JSON decoder's budget (goal: under 10 ms), alone and as a
 //   zipped push through the whole message path.
 // - Whole streams (actors entering view, a chat flood, notices that land in the chat, an update
@@ -85,6 +86,13 @@ std::string zeros(size_t n) {
 
 // The largest message of a kind that the client keeps, the k-th of a run (names and ids differ).
 using Maker = std::function<core::ByteArray(int k)>;
+struct MaximalPush {
+    std::string name;
+    Maker make;
+    // Pushes in the run: 1,000, past every entry cap; 200 for the bulky kinds whose byte cap the
+    // first few pushes already fill (their entries still go past the entry caps of 50 per list).
+    int pushes = 1000;
+};
 
 // Texts that fill one kept record: long, and different in each push.
 std::string filler(int k, size_t bytes) {
@@ -145,8 +153,8 @@ core::ByteArray blackBoard(int k) {
     return m;
 }
 
-const std::vector<std::pair<std::string, Maker>>& makers() {
-    static const std::vector<std::pair<std::string, Maker>> all = {
+const std::vector<MaximalPush>& makers() {
+    static const std::vector<MaximalPush> all = {
         {"showBottomMsg",
          [](int k) {
              return push("showBottomMsg", json({{"str", k % 2 ? "tip_king" : "tip_activity"},
@@ -154,7 +162,8 @@ const std::vector<std::pair<std::string, Maker>>& makers() {
                                                 {"explain", filler(k, 60000)},
                                                 {"pad", filler(k, 1 << 20)}})
                                               .dump());
-         }},
+         },
+         200},
         {"activityOpen",
          [](int k) {
              json awards = json::array();
@@ -175,7 +184,8 @@ const std::vector<std::pair<std::string, Maker>>& makers() {
              return push("funcPreview",
                          json({{"visible", true}, {"level", 3}, {"pushicon", filler(k, 60000)}, {"pad", zeros(200000)}})
                              .dump());
-         }},
+         },
+         200},
         {"newfunc",
          [](int k) {
              return push("newfunc", json({{"func", filler(k, 100)}, {"mType", "t" + std::to_string(k % 50)}}).dump());
@@ -186,7 +196,8 @@ const std::vector<std::pair<std::string, Maker>>& makers() {
              for (int i = 0; i < 6000; ++i)
                  all["menu"][filler(k * 6000 + i, 60)] = 1;
              return push("allfunc", json({{"allfunc", all}}).dump());
-         }},
+         },
+         200},
         {"allGuiButtons",
          [](int k) {
              json funcs = json::array();
@@ -195,7 +206,8 @@ const std::vector<std::pair<std::string, Maker>>& makers() {
              return push(
                  "allGuiButtons",
                  json({{"allFuncs", funcs}, {"extend", filler(k, 400000)}, {"basic", filler(k, 400000)}}).dump());
-         }},
+         },
+         200},
         {"cNotifyAlert", alertAll},
         {"cNotifyBlackBoard", blackBoard},
         {"cNotifyListItemDesp", itemDespList},
@@ -205,7 +217,7 @@ const std::vector<std::pair<std::string, Maker>>& makers() {
 }
 
 void BM_ResidentAfterMaximalPushes(benchmark::State& state) {
-    const auto& [name, make] = makers()[size_t(state.range(0))];
+    const auto& [name, make, pushes] = makers()[size_t(state.range(0))];
     state.SetLabel(name);
     host::LogSink old = host::setLogSink([](std::string_view) {});
     for (auto _ : state) {
@@ -213,18 +225,24 @@ void BM_ResidentAfterMaximalPushes(benchmark::State& state) {
         core::ByteArray first = make(0);
         net.ParseMsg(first);
         const double one = double(residentBytes());
-        for (int k = 1; k <= 1000; ++k) {
+        for (int k = 1; k < pushes; ++k) {
             core::ByteArray m = make(k);
             net.ParseMsg(m);
         }
-        const double thousand = double(residentBytes());
+        const double all = double(residentBytes());
+        state.counters["pushes"] = pushes;
         state.counters["rss_after_1_MB"] = one / (1 << 20);
-        state.counters["rss_after_1000_MB"] = thousand / (1 << 20);
-        state.counters["ratio"] = thousand / one;
+        state.counters["rss_after_all_MB"] = all / (1 << 20);
+        state.counters["ratio"] = all / one;
     }
     host::setLogSink(old);
 }
-BENCHMARK(BM_ResidentAfterMaximalPushes)->DenseRange(0, 11)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Resident sizes come out the same in every run: one repetition, whatever the command line asks.
+BENCHMARK(BM_ResidentAfterMaximalPushes)
+    ->DenseRange(0, 11)
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DecodeRefusesOverBudgetBody(benchmark::State& state) {
     const std::string body = zeros(2'000'000); // 4 MB of text, a few KB zipped
@@ -251,6 +269,8 @@ void BM_ZippedOverBudgetPushThroughParseMsg(benchmark::State& state) {
 BENCHMARK(BM_ZippedOverBudgetPushThroughParseMsg)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------- whole streams
+// Each stream runs once whatever the command line asks: its sizes are the same in every run, and
+// one run of a stream lasts seconds.
 
 // A field of /proc/self/status in kB ("VmRSS", "VmHWM"); 0 when missing.
 size_t hostileStatusKb(const std::string& field) {
@@ -457,12 +477,12 @@ void hostileMeetStream(benchmark::State& state, int count, int longEvery) {
 void BM_HostileStreamMapMeet(benchmark::State& state) {
     hostileMeetStream(state, 200000, 0);
 }
-BENCHMARK(BM_HostileStreamMapMeet)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileStreamMapMeet)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 void BM_HostileStreamMapMeetLongNames(benchmark::State& state) {
     hostileMeetStream(state, 100000, 100);
 }
-BENCHMARK(BM_HostileStreamMapMeetLongNames)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileStreamMapMeetLongNames)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 // The chat strip of the HUD built from the shipped layout, the settings in a folder of the run's.
 struct HostileChatStage : BenchStage {
@@ -564,12 +584,12 @@ void hostileChatStream(benchmark::State& state, int count, const std::function<c
 void BM_HostileStreamChatFlood(benchmark::State& state) {
     hostileChatStream(state, 4000, hostileChat);
 }
-BENCHMARK(BM_HostileStreamChatFlood)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileStreamChatFlood)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 void BM_HostileStreamChatAlerts(benchmark::State& state) {
     hostileChatStream(state, 5000, hostileChatAlert);
 }
-BENCHMARK(BM_HostileStreamChatAlerts)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileStreamChatAlerts)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 // A loopback HTTP/1.1 server on its own thread: one answer per connection, routes by path.
 class HostileHttpPeer {
@@ -717,6 +737,6 @@ void BM_HostileStreamManifestBomb(benchmark::State& state) {
     files.reset();
     host::Clock::useReal();
 }
-BENCHMARK(BM_HostileStreamManifestBomb)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileStreamManifestBomb)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
