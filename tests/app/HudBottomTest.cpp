@@ -17,6 +17,21 @@ using hudtest::tap;
 
 struct LeftTop : hudtest::HudFixture {
     host::WidgetPtr root = part("LTPart");
+    static constexpr const char* kMoneyTexts[] = {"zhuanshigold",      "lingshigold",      "lingshigoldls",
+                                                  "miaoshuinfozuans",  "miaoshuinfolings", "miaoshuinfozuans2",
+                                                  "miaoshuinfolings2", "goldLongs"};
+    host::TextBMFontPtr bmLabel(const host::WidgetPtr& r, const std::string& holder) {
+        return std::dynamic_pointer_cast<host::TextBMFont>(w(r, holder)->getChildren().back());
+    }
+    // The money texts, the VIP label and the combat power as the part shows them.
+    std::vector<std::string> shown(const host::WidgetPtr& r) {
+        std::vector<std::string> out;
+        for (const char* name : kMoneyTexts)
+            out.push_back(text(r, name));
+        for (const char* holder : {"LTPart_newlevel1", "zhandouli"})
+            out.push_back(bmLabel(r, holder)->getString());
+        return out;
+    }
 };
 
 TEST_F(LeftTop, MoneyTextsAbbreviateTheSums) {
@@ -87,6 +102,50 @@ TEST_F(LeftTop, TheDetailPanelShowsOnlyWhileTheBarIsPressed) {
     EXPECT_EQ(named(Notify::EVENT_OPEN_PANEL).back().get<std::string>("str"), "Panel_Illustrated");
 }
 
+TEST_F(LeftTop, ABurstOfMoneyAndAttributeEventsEndsOnWhatAFullRedrawShows) {
+    UILeftTop::init_ui(root);
+    struct Step {
+        int64_t gold, bound, ingots, voucher, power;
+        std::string vip;
+        bool changedElsewhere; // the labels were set by someone else before the step's events
+    };
+    const Step steps[] = {
+        {123456, 0, 5, 0, 10, "1", false},   {99999, 1, 50000, 7, 12, "2", false}, {99999, 1, 50000, 7, 12, "2", true},
+        {123456, 0, 5, 0, 10, "1", false},   {123456, 0, 5, 0, 10, "1", false},    {100000000, 0, 0, 0, 10, "1", false},
+        {123456, 250, 5, 3, 10, "1", false},
+    };
+    // A label put in the place of another one takes the texts from then on.
+    auto moved = w<host::Text>(root, "miaoshuinfolings");
+    auto parent = moved->getParentPtr();
+    for (const auto& s : steps) {
+        auto& c = NetClient.mCharacter;
+        c.mGameMoney = s.gold;
+        c.mGameMoneyBind = s.bound;
+        c.mVCoin = s.ingots;
+        c.mVoucher = s.voucher;
+        c.mFightPoint = s.power;
+        setServerParam(1018, s.vip);
+        if (s.changedElsewhere) {
+            moved->removeFromParent(false);
+            auto fresh = host::Text::create();
+            fresh->setName("miaoshuinfolings");
+            parent->addChild(fresh);
+            for (const char* name : kMoneyTexts)
+                w<host::Text>(root, name)->setString("?");
+            bmLabel(root, "LTPart_newlevel1")->setString("?");
+            bmLabel(root, "zhandouli")->setString("?");
+        }
+        NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_GAME_MONEY_CHANGE));
+        NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_ATTRIBUTE_CHANGE));
+    }
+    EXPECT_EQ(moved->getString(), "99999") << "the label taken out keeps what it had";
+    auto burst = shown(root);
+    EXPECT_EQ(burst[0], "金币:12.37W");
+    auto redrawn = part("LTPart");
+    UILeftTop::init_ui(redrawn);
+    EXPECT_EQ(burst, shown(redrawn));
+}
+
 struct CentreBottom : hudtest::HudFixture {
     host::WidgetPtr root = part("CBPart");
     void setRole(int64_t hp, int64_t maxHp, int64_t zs, int64_t level) {
@@ -118,6 +177,57 @@ TEST_F(CentreBottom, GlobesAndTextsFromTheAvatar) {
     EXPECT_EQ(text(root, "atttableinfo1"), "12.35W/12.35W");
     EXPECT_EQ(w<UILoadingBar>(root, "LBPart_hp")->getValue(), 0);
     EXPECT_EQ(text(root, "atttableinfo3"), "0转1级");
+}
+
+TEST_F(CentreBottom, ABurstOfHpMpAndExperienceEventsEndsOnWhatAFullRedrawShows) {
+    // The texts, and of each bar its fill, rotation and label, as the part shows them.
+    auto shown = [&](const host::WidgetPtr& r) {
+        std::vector<std::string> out;
+        for (int i = 1; i <= 6; ++i)
+            out.push_back(text(r, "atttableinfo" + std::to_string(i)));
+        for (const char* name : {"LBPart_hp", "LBPart_mp", "LBPart_jytiao"}) {
+            auto bar = w<UILoadingBar>(r, name);
+            host::Size clip = bar->getClip()->getContentSize();
+            out.push_back(std::string(name) + " " + std::to_string(bar->getValue()) + "/" +
+                          std::to_string(bar->getMax()) + " rot " + std::to_string(bar->getRotation()) + " clip " +
+                          std::to_string(clip.width) + "x" + std::to_string(clip.height) + " label '" +
+                          bar->getLabel()->getString() + (bar->getLabel()->isVisible() ? "' shown" : "' hidden"));
+        }
+        return out;
+    };
+    struct Step {
+        int64_t hp, maxHp, level;
+        double exp, maxExp;
+        bool changedElsewhere; // labels and bars were set by someone else before the step's events
+    };
+    const Step steps[] = {
+        {100, 200, 5, 10, 100, false}, {150000, 2500000, 6, 25, 200, false}, {150000, 2500000, 6, 25, 200, true},
+        {100, 200, 5, 10, 100, false}, {100, 200, 5, 10, 100, false},        {123456, 123456, 7, 0, 0, false},
+    };
+    setRole(1, 1, 0, 1);
+    UICenterBottom::init_ui(root);
+    for (const auto& s : steps) {
+        setRole(s.hp, s.maxHp, 1, s.level);
+        NetClient.mCharacter.mCurExperience = s.exp;
+        NetClient.mCharacter.mCurrentLevelMaxExp = s.maxExp;
+        if (s.changedElsewhere) {
+            for (int i = 1; i <= 6; ++i)
+                w<host::Text>(root, "atttableinfo" + std::to_string(i))->setString("?");
+            w<UILoadingBar>(root, "LBPart_hp")->setPercent(1, 2);
+            w<UILoadingBar>(root, "LBPart_mp")->setRotation(0);
+            w<UILoadingBar>(root, "LBPart_jytiao")->getLabel()->setString("?");
+            w<UILoadingBar>(root, "LBPart_jytiao")->getClip()->setContentSize({1, 1});
+        }
+        for (int i = 0; i < 3; ++i) {
+            NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_SELF_HPMP_CHANGE));
+            NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_EXP_CHANGE));
+        }
+    }
+    auto burst = shown(root);
+    EXPECT_EQ(burst[0], "12.35W/12.35W");
+    auto redrawn = part("CBPart");
+    UICenterBottom::init_ui(redrawn);
+    EXPECT_EQ(burst, shown(redrawn));
 }
 
 TEST_F(CentreBottom, ExperienceZeroOfZeroShowsAnEmptyBar) {

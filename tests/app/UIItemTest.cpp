@@ -285,6 +285,24 @@ TEST_F(Slot, BetterArrowFollowsTheWornEquipment) {
     EXPECT_TRUE(shownPart(p.parent, "img_better_equip"));
 }
 
+TEST_F(Slot, AChangeAnywhereDecidesTheArrowsOfAllSlotsAgain) {
+    equip(kWeapon);
+    equip(kWeapon2);
+    own(7, kWeapon);
+    own(9, kWeapon);
+    auto seven = posSlot(7, Const::ICONTYPE::BAG), nine = posSlot(9, Const::ICONTYPE::BAG);
+    auto arrows = [&] { return std::pair(shownPart(seven, "img_better_equip"), shownPart(nine, "img_better_equip")); };
+    EXPECT_EQ(arrows(), std::pair(true, true));
+    // The mirror changes under the slots without a change of their positions (a whole item list).
+    own(Const::ITEM_WEAPON_POSITION, kWeapon2);
+    EXPECT_EQ(arrows(), std::pair(true, true));
+    itemChanged(20);
+    EXPECT_EQ(arrows(), std::pair(false, false)) << "a change of another bag position";
+    NetClient.mItems.erase(Const::ITEM_WEAPON_POSITION);
+    itemChanged(9);
+    EXPECT_EQ(arrows(), std::pair(true, true));
+}
+
 TEST_F(Slot, EmptyWornPositionsShowTheirPicture) {
     equip(kWeapon);
     ItemSlotParam p;

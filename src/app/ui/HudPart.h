@@ -29,6 +29,19 @@ template <class T> std::shared_ptr<T> find(const host::NodePtr& root, const std:
     return std::dynamic_pointer_cast<T>(root->findByName(name));
 }
 
+// The same, kept in `kept` between calls: found again only when the kept widget has left root,
+// been released or renamed. For parts that look their widgets up on every event of a burst.
+template <class T>
+std::shared_ptr<T> findKept(std::weak_ptr<T>& kept, const host::NodePtr& root, const std::string& name) {
+    if (auto w = kept.lock(); w && !w->isReleased() && w->getName() == name)
+        for (const host::Node* n = w.get(); n; n = n->getParent())
+            if (n == root.get())
+                return w;
+    auto w = find<T>(root, name);
+    kept = w;
+    return w;
+}
+
 // The visible part of the screen in design coordinates.
 host::Rect screen();
 // Places the node so that its anchor-relative corner (ax, ay in 0..1 of its size) lies on the same

@@ -21,6 +21,8 @@
 #include "host/ImageView.h"
 #include "host/Text.h"
 
+#include <array>
+#include <tuple>
 #include <vector>
 
 namespace UICenterBottom {
@@ -34,6 +36,31 @@ struct Entry {
     std::string name;
 };
 
+// HP, MP, attribute and experience events come in bursts that mostly repeat the numbers shown. The
+// part keeps its widgets between events (found again only after they have left the part), formats a
+// text again only for new numbers and sets it only when it differs, and skips a bar fill with the
+// numbers of its last fill onto a bar that has not changed since: a repeat costs no formatting and
+// no text layout, and what is shown is what a full redraw shows.
+template <class Key> struct NumberLabel {
+    std::weak_ptr<host::Text> label;
+    bool formatted = false;
+    Key key{}; // the numbers whose text `text` is, once formatted
+    std::string text;
+};
+
+struct Fill {
+    std::weak_ptr<UILoadingBar> bar, filled;
+    std::array<double, 3> in{}; // value, max and rotation of the last fill of `filled`
+    // What that fill left on the bar.
+    double value = 0, max = 0;
+    float rotation = 0;
+    host::Size clip;
+    std::string label;
+    bool labelShown = false;
+};
+
+using Pair = std::array<int64_t, 2>;
+
 struct State {
     std::weak_ptr<host::Widget> root;
     int guard = 1;
@@ -41,6 +68,12 @@ struct State {
     std::vector<Entry> entries;
     std::weak_ptr<host::Text> clock;
     std::weak_ptr<host::TextBMFont> fight;
+    std::optional<int64_t> fightShown; // the power whose text fightText holds
+    std::string fightText;
+    Fill hpGlobe, mpGlobe, expBar;
+    NumberLabel<Pair> hpText, mpText, levelText;
+    NumberLabel<std::optional<int64_t>> slicingText, dcUpText;
+    std::weak_ptr<host::Text> revive;
 };
 State state;
 
@@ -49,23 +82,54 @@ host::WidgetPtr root() {
     return host::Node::isNull(r) ? nullptr : r;
 }
 
-void setText(const std::string& name, const std::string& text) {
-    if (auto t = HudPart::find<host::Text>(root(), name))
-        t->setString(text);
+template <class Key, class Format>
+void showNumbers(NumberLabel<Key>& l, const host::WidgetPtr& r, const char* name, const Key& key, Format format) {
+    auto label = HudPart::findKept(l.label, r, name);
+    if (!label)
+        return;
+    if (!l.formatted || !(l.key == key)) {
+        l.text = format();
+        l.key = key;
+        l.formatted = true;
+    }
+    if (label->getString() != l.text)
+        label->setString(l.text);
 }
 
-void setGlobe(const std::string& name, int64_t cur, int64_t max, float rotation) {
-    auto bar = HudPart::find<UILoadingBar>(root(), name);
+// Fills the bar through `fill` unless its last fill had the same numbers and the bar shows what
+// that fill left.
+template <class Refill>
+void fillBar(Fill& f, const host::WidgetPtr& r, const char* name, const std::array<double, 3>& in, Refill fill) {
+    auto bar = HudPart::findKept(f.bar, r, name);
     if (!bar)
         return;
-    bar->setFormatString("");
-    bar->setLabelVisible(false);
-    bar->setRotation(rotation);
-    bar->setPercent(double(max - cur), double(max));
+    auto shown = [&] {
+        const auto& label = bar->getLabel();
+        const auto& clip = bar->getClip();
+        return std::tuple(bar->getValue(), bar->getMax(), bar->getRotation(),
+                          clip ? clip->getContentSize() : host::Size{}, label ? label->getString() : std::string(),
+                          label && label->isVisible());
+    };
+    if (f.filled.lock() == bar && f.in == in &&
+        shown() == std::tuple(f.value, f.max, f.rotation, f.clip, f.label, f.labelShown))
+        return;
+    fill(*bar);
+    f.filled = bar;
+    f.in = in;
+    std::tie(f.value, f.max, f.rotation, f.clip, f.label, f.labelShown) = shown();
 }
 
-void startRevive() {
-    auto label = HudPart::find<host::Text>(root(), "atttableinfo6");
+void setGlobe(Fill& f, const host::WidgetPtr& r, const char* name, int64_t cur, int64_t max, float rotation) {
+    fillBar(f, r, name, {double(cur), double(max), rotation}, [&](UILoadingBar& bar) {
+        bar.setFormatString("");
+        bar.setLabelVisible(false);
+        bar.setRotation(rotation);
+        bar.setPercent(double(max - cur), double(max));
+    });
+}
+
+void startRevive(const host::WidgetPtr& r) {
+    auto label = HudPart::findKept(state.revive, r, "atttableinfo6");
     if (!label)
         return;
     label->stopAllActionsByTag(kReviveTag);
@@ -74,7 +138,8 @@ void startRevive() {
         at = static_cast<int64_t>(util::toNumber(*p).value_or(0));
     auto left = std::make_shared<int64_t>(at - host::Clock::wallSeconds());
     if (*left <= 0) {
-        label->setString("可复活");
+        if (label->getString() != "可复活")
+            label->setString("可复活");
         return;
     }
     std::weak_ptr<host::Text> weak = label;
@@ -149,12 +214,16 @@ void handleExpChange() {
     const auto& c = NetClient.mCharacter;
     if (!c.mCurExperience)
         return;
-    if (auto bar = HudPart::find<UILoadingBar>(root(), "LBPart_jytiao"))
-        bar->setPercent(*c.mCurExperience, c.mCurrentLevelMaxExp.value_or(0));
+    auto r = root();
+    if (!r)
+        return;
+    const double cur = *c.mCurExperience, max = c.mCurrentLevelMaxExp.value_or(0);
+    fillBar(state.expBar, r, "LBPart_jytiao", {cur, max, 0}, [&](UILoadingBar& bar) { bar.setPercent(cur, max); });
 }
 
 void handlefreshHPMP() {
-    if (!root())
+    auto r = root();
+    if (!r)
         return;
     auto role = HudPart::mainAvatar();
     if (!role)
@@ -162,18 +231,26 @@ void handlefreshHPMP() {
     const auto& g = *role->getNetGhost();
     int64_t hp = g.attrInt(Const::net_hp), maxHp = g.attrInt(Const::net_maxhp);
     int64_t mp = g.attrInt(Const::net_mp), maxMp = g.attrInt(Const::net_maxmp);
-    setGlobe("LBPart_hp", hp, maxHp, 90);
-    setGlobe("LBPart_mp", mp, maxMp, 88);
-    setText("atttableinfo1", util::CurrencyTransition(double(hp)) + "/" + util::CurrencyTransition(double(maxHp)));
-    setText("atttableinfo2", util::CurrencyTransition(double(mp)) + "/" + util::CurrencyTransition(double(maxMp)));
-    setText("atttableinfo3", util::numberText(g.attrInt(Const::net_zslevel)) + "转" +
-                                 util::numberText(g.attrInt(Const::net_level)) + "级");
-    auto slicing = NetClient.mCharAttr.find("Slicing");
-    setText("atttableinfo4", slicing == NetClient.mCharAttr.end() ? "0" : util::numberText(slicing->second));
-    auto dcUp = NetClient.mCharAttr.find("DCUpPer");
-    setText("atttableinfo5",
-            dcUp == NetClient.mCharAttr.end() ? "0%" : util::numberText(double(dcUp->second) / 100) + "%");
-    startRevive();
+    setGlobe(state.hpGlobe, r, "LBPart_hp", hp, maxHp, 90);
+    setGlobe(state.mpGlobe, r, "LBPart_mp", mp, maxMp, 88);
+    auto ofTotal = [](const Pair& p) {
+        return util::CurrencyTransition(double(p[0])) + "/" + util::CurrencyTransition(double(p[1]));
+    };
+    showNumbers(state.hpText, r, "atttableinfo1", Pair{hp, maxHp}, [&] { return ofTotal({hp, maxHp}); });
+    showNumbers(state.mpText, r, "atttableinfo2", Pair{mp, maxMp}, [&] { return ofTotal({mp, maxMp}); });
+    const Pair level{g.attrInt(Const::net_zslevel), g.attrInt(Const::net_level)};
+    showNumbers(state.levelText, r, "atttableinfo3", level,
+                [&] { return util::numberText(level[0]) + "转" + util::numberText(level[1]) + "级"; });
+    auto charAttr = [](const char* key) -> std::optional<int64_t> {
+        auto it = NetClient.mCharAttr.find(key);
+        return it == NetClient.mCharAttr.end() ? std::nullopt : std::optional(it->second);
+    };
+    const auto slicing = charAttr("Slicing"), dcUp = charAttr("DCUpPer");
+    showNumbers(state.slicingText, r, "atttableinfo4", slicing,
+                [&] { return slicing ? util::numberText(*slicing) : std::string("0"); });
+    showNumbers(state.dcUpText, r, "atttableinfo5", dcUp,
+                [&] { return dcUp ? util::numberText(double(*dcUp) / 100) + "%" : std::string("0%"); });
+    startRevive(r);
 }
 
 void showBagFull(const NotifyEvent& event) {
@@ -195,8 +272,15 @@ void showBagFull(const NotifyEvent& event) {
 
 void UpdataFighting() {
     auto f = state.fight.lock();
-    if (f && NetClient.mCharacter.mFightPoint)
-        f->setString(util::numberText(*NetClient.mCharacter.mFightPoint));
+    const auto& power = NetClient.mCharacter.mFightPoint;
+    if (!f || !power)
+        return;
+    if (state.fightShown != power) {
+        state.fightText = util::numberText(*power);
+        state.fightShown = power;
+    }
+    if (f->getString() != state.fightText)
+        f->setString(state.fightText);
 }
 
 void onServerTime() {

@@ -27,10 +27,14 @@ namespace {
 
 constexpr const char* kStateKey = "slotState";
 
+constexpr const char* kBetterArrow = "img_better_equip";
+
 // The slot's state and the listeners of its latest build.
 struct SlotRecord {
     std::shared_ptr<SlotState> state = std::make_shared<SlotState>();
     std::optional<NetEventProxy> proxy;
+    // Every item change re-decides the arrow of every slot on screen: it is kept, not looked up.
+    host::NodeWeak betterArrow;
 };
 
 std::shared_ptr<SlotRecord> recordOf(const host::NodePtr& slot) {
@@ -46,8 +50,9 @@ template <class T> std::shared_ptr<T> part(const host::NodePtr& slot, const char
     return std::dynamic_pointer_cast<T>(slot->getChildByName(name));
 }
 
+// Set only when it differs: the same text lays out the same.
 void setText(const host::NodePtr& slot, const char* name, const std::string& text) {
-    if (auto t = part<host::Text>(slot, name))
+    if (auto t = part<host::Text>(slot, name); t && t->getString() != text)
         t->setString(text);
 }
 
@@ -124,16 +129,32 @@ void setBindMark(const host::WidgetPtr& slot, int64_t flags) {
     setShown(slot, "img_bind_mark", (flags & Const::ITEM_FLAG_BIND) != 0);
 }
 
+host::NodePtr betterArrow(const host::WidgetPtr& slot, SlotRecord& rec) {
+    auto arrow = rec.betterArrow.lock();
+    if (host::Node::isNull(arrow) || arrow->getParent() != slot.get() || arrow->getName() != kBetterArrow) {
+        arrow = part<host::Node>(slot, kBetterArrow);
+        rec.betterArrow = arrow;
+    }
+    return arrow;
+}
+
 // The better arrow of a position: equipment that beats what is worn (worn positions never do).
-void decideBetter(const host::WidgetPtr& slot) {
-    auto st = slotState(slot);
-    if (!st || !st->itemPos)
+void decideBetter(const host::WidgetPtr& slot, SlotRecord& rec) {
+    const SlotState& st = *rec.state;
+    if (!st.itemPos)
         return;
-    const NetItem* item = NetClient.getNetItem(*st->itemPos);
+    const int32_t pos = *st.itemPos;
+    const NetItem* item = NetClient.getNetItem(pos);
     bool show = false;
     if (item && game::IsEquipment(item->mTypeID))
-        show = NetClient.check_better_item(*st->itemPos) || game::checkBoxMatch(item->mTypeID);
-    setShown(slot, "img_better_equip", show);
+        show = (pos >= 0 && NetClient.check_better_item(*item)) || game::checkBoxMatch(item->mTypeID);
+    if (auto arrow = betterArrow(slot, rec))
+        arrow->setVisible(show);
+}
+
+void decideBetter(const host::WidgetPtr& slot) {
+    if (auto rec = recordOf(slot))
+        decideBetter(slot, *rec);
 }
 
 struct Range {
@@ -245,19 +266,25 @@ void updateItemNum(const host::WidgetPtr& slot, const std::optional<ItemCount>& 
     lbl->setTextHorizontalAlignment(host::TextHAlignment::Right);
     lbl->setAnchorPoint({1, 0});
     lbl->setPosition(s.width - 8, 2);
-    lbl->setFontSize(20);
+    // The font size and the text lay the label out again: set only when they change.
+    if (lbl->getFontSize() != 20)
+        lbl->setFontSize(20);
     lbl->enableOutline({0, 0, 0, 255}, 2);
+    auto show = [&](const std::string& text) {
+        if (lbl->getString() != text)
+            lbl->setString(text);
+    };
     if (!num) {
-        lbl->setString("");
+        show("");
     } else if (const std::string* text = std::get_if<std::string>(&*num)) {
-        lbl->setString(*text);
+        show(*text);
     } else {
         const double n = std::get<double>(*num);
         // Below 1 (and anything that is no finite number) the label keeps its text.
         if (n == 1)
-            lbl->setString("");
+            show("");
         else if (std::isfinite(n) && n > 1)
-            lbl->setString(util::CurrencyTransitionhelp(n));
+            show(util::CurrencyTransitionhelp(n));
     }
 }
 
@@ -352,19 +379,26 @@ void updateItemIconByPos(const host::WidgetPtr& slot, int32_t pos) {
         st->updateFunc(pos);
 }
 
-void handleItemChange(const host::WidgetPtr& slot, const NotifyEvent& event) {
-    auto st = slotState(slot);
-    if (!st)
-        return;
+namespace {
+
+void onItemChange(const host::WidgetPtr& slot, SlotRecord& rec, const NotifyEvent& event) {
+    const SlotState& st = *rec.state;
     // While a sort of the slot's own container runs, its slots wait for the sorting screen's redraw.
-    if ((NetClient.mSortFlag == 0 && game::IsPosInBag(st->itemPos)) ||
-        (NetClient.mSortFlag == 1 && game::IsPosInDepot(st->itemPos)))
+    if ((NetClient.mSortFlag == 0 && game::IsPosInBag(st.itemPos)) ||
+        (NetClient.mSortFlag == 1 && game::IsPosInDepot(st.itemPos)))
         return;
     auto it = event.fields.find("pos");
     auto pos = it == event.fields.end() ? std::nullopt : util::jsonInteger(*it);
-    if (pos && st->itemPos && *pos == *st->itemPos)
-        updateItemIconByPos(slot, *st->itemPos);
-    decideBetter(slot);
+    if (pos && st.itemPos && *pos == *st.itemPos)
+        updateItemIconByPos(slot, *st.itemPos);
+    decideBetter(slot, rec);
+}
+
+} // namespace
+
+void handleItemChange(const host::WidgetPtr& slot, const NotifyEvent& event) {
+    if (auto rec = recordOf(slot))
+        onItemChange(slot, *rec, event);
 }
 
 void handleItemUseLimitChange(const host::WidgetPtr& slot, const NotifyEvent& event) {
@@ -495,20 +529,23 @@ void getItem(const ItemSlotParam& param) {
         parent->setUserValue(util::kHitTestCallKey, util::HitTestCall(param.hitTest));
     setShown(slot, "img_red_dot", false);
 
-    host::NodeWeak weak = slot;
+    std::weak_ptr<host::Widget> weak = slot;
     auto live = [weak]() -> host::WidgetPtr {
-        auto n = std::dynamic_pointer_cast<host::Widget>(weak.lock());
+        auto n = weak.lock();
         return host::Node::isNull(n) ? nullptr : n;
     };
     rec->proxy.emplace(NetClient.proxy(slot));
     if (param.pos) {
         const int32_t pos = *param.pos;
         updateItemIconByPos(slot, pos);
+        // Every slot on screen hears every item change: the record is held, not looked up each time.
+        std::weak_ptr<SlotRecord> weakRec = rec;
         rec->proxy
             ->addEventListener(std::string(Notify::EVENT_ITEM_CHANGE),
-                               [live](const NotifyEvent& e) {
-                                   if (auto s = live())
-                                       handleItemChange(s, e);
+                               [live, weakRec](const NotifyEvent& e) {
+                                   auto s = live();
+                                   if (auto r = s ? weakRec.lock() : nullptr)
+                                       onItemChange(s, *r, e);
                                })
             .addEventListener(std::string(Notify::EVENT_ITEM_USELIMIT_CHANGE), [live](const NotifyEvent& e) {
                 if (auto s = live())

@@ -14,9 +14,21 @@ namespace UILeftTop {
 
 namespace {
 
+// A money text of the part. Bursts of money events mostly repeat the sums: the label is found once
+// (again only after it has left the part), its text is formatted again only for a new sum and set
+// only when it differs, so a repeat costs neither formatting nor text layout.
+struct MoneyText {
+    std::weak_ptr<host::Text> label;
+    std::optional<int64_t> sum;
+    std::string text;
+};
+
 struct State {
     std::weak_ptr<host::Widget> root;
     host::TextBMFontPtr fightLabel, vipLabel;
+    std::optional<int64_t> fightShown; // the power whose text fightText holds
+    std::string fightText;
+    MoneyText gold, ingots, vouchers, ingotsFree, goldFree, ingotsBound, goldBound, voucherCount;
 };
 State state;
 
@@ -25,9 +37,22 @@ host::WidgetPtr root() {
     return host::Node::isNull(r) ? nullptr : r;
 }
 
-void setText(const host::WidgetPtr& r, const std::string& name, const std::string& text) {
-    if (auto t = HudPart::find<host::Text>(r, name))
-        t->setString(text);
+template <class Format>
+void showMoney(MoneyText& m, const host::WidgetPtr& r, const char* name, int64_t sum, Format format) {
+    auto label = HudPart::findKept(m.label, r, name);
+    if (!label)
+        return;
+    if (m.sum != sum) {
+        m.text = format(sum);
+        m.sum = sum;
+    }
+    if (label->getString() != m.text)
+        label->setString(m.text);
+}
+
+void setIfChanged(host::TextBMFont& label, const std::string& text) {
+    if (label.getString() != text)
+        label.setString(text);
 }
 
 int64_t amount(const std::optional<int64_t>& v) {
@@ -41,24 +66,34 @@ void UpdataMoney() {
     if (!r)
         return;
     const auto& c = NetClient.mCharacter;
-    setText(r, "zhuanshigold",
-            "金币:" + util::CurrencyTransition(double(amount(c.mGameMoney) + amount(c.mGameMoneyBind))));
-    setText(r, "lingshigold", "元宝:" + util::CurrencyTransition(double(amount(c.mVCoin) + amount(c.mVCoinBind))));
-    setText(r, "lingshigoldls", util::CurrencyTransition(double(amount(c.mVoucher))));
-    setText(r, "miaoshuinfozuans", util::numberText(amount(c.mVCoin)));
-    setText(r, "miaoshuinfolings", util::numberText(amount(c.mGameMoney)));
-    setText(r, "miaoshuinfozuans2", util::numberText(amount(c.mVCoinBind)));
-    setText(r, "miaoshuinfolings2", util::numberText(amount(c.mGameMoneyBind)));
-    setText(r, "goldLongs", util::numberText(amount(c.mVoucher)));
+    auto& s = state;
+    auto plain = [](int64_t n) { return util::numberText(n); };
+    auto abbreviated = [](int64_t n) { return util::CurrencyTransition(double(n)); };
+    showMoney(s.gold, r, "zhuanshigold", amount(c.mGameMoney) + amount(c.mGameMoneyBind),
+              [&](int64_t n) { return "金币:" + abbreviated(n); });
+    showMoney(s.ingots, r, "lingshigold", amount(c.mVCoin) + amount(c.mVCoinBind),
+              [&](int64_t n) { return "元宝:" + abbreviated(n); });
+    showMoney(s.vouchers, r, "lingshigoldls", amount(c.mVoucher), abbreviated);
+    showMoney(s.ingotsFree, r, "miaoshuinfozuans", amount(c.mVCoin), plain);
+    showMoney(s.goldFree, r, "miaoshuinfolings", amount(c.mGameMoney), plain);
+    showMoney(s.ingotsBound, r, "miaoshuinfozuans2", amount(c.mVCoinBind), plain);
+    showMoney(s.goldBound, r, "miaoshuinfolings2", amount(c.mGameMoneyBind), plain);
+    showMoney(s.voucherCount, r, "goldLongs", amount(c.mVoucher), plain);
 }
 
 void UpdataFighting() {
     if (!root())
         return;
     if (state.vipLabel)
-        state.vipLabel->setString("V" + NetClient.getServerParam(1018).value_or("0"));
-    if (state.fightLabel && NetClient.mCharacter.mFightPoint)
-        state.fightLabel->setString(util::numberText(*NetClient.mCharacter.mFightPoint));
+        setIfChanged(*state.vipLabel, "V" + NetClient.getServerParam(1018).value_or("0"));
+    const auto& fight = NetClient.mCharacter.mFightPoint;
+    if (state.fightLabel && fight) {
+        if (state.fightShown != fight) {
+            state.fightText = util::numberText(*fight);
+            state.fightShown = fight;
+        }
+        setIfChanged(*state.fightLabel, state.fightText);
+    }
 }
 
 void handlePanelData(const NotifyEvent& event) {
