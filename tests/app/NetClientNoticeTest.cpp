@@ -205,6 +205,30 @@ TEST_F(Notice, AlertLocalMsgDecodesJsonAndRefusesUnknownKinds) {
     EXPECT_TRUE(net.m_alertListMap.empty());
 }
 
+TEST_F(Notice, ANoticeIsJsonOnlyAsAnObjectOrListEvenAfterAByteOrderMarkOrWhiteSpace) {
+    const json plain = {{"firstInQueue", false}};
+    const struct {
+        std::string text, shown;
+        json param;
+    } cases[] = {
+        {" \r\n{\"msg\":\"甲\",\"panel\":\"p\"}", "甲", {{"msg", "甲"}, {"panel", "p"}, {"firstInQueue", false}}},
+        {"\xEF\xBB\xBF{\"msg\":\"乙\"}", "乙", {{"msg", "乙"}, {"firstInQueue", false}}},
+        {"\t[[\"丙\",\"FF0000\"]]", "\t[[\"丙\",\"FF0000\"]]", json::array({json::array({"丙", "FF0000"})})},
+        {"5", "5", plain},
+        {"\"丁\"", "\"丁\"", plain},
+        {"{戊", "{戊", plain},
+        {"\xEF\xBB\xBF", "\xEF\xBB\xBF", plain},
+        {"  ", "  ", plain},
+    };
+    for (const auto& c : cases) {
+        net.alertLocalMsg(c.text);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back().get<std::string>("msg"), c.shown) << c.text;
+        EXPECT_EQ(events.back().fields["param"], c.param) << c.text;
+        EXPECT_EQ(net.m_alertListAlert.back(), c.shown) << c.text;
+    }
+}
+
 TEST_F(Notice, BlackBoardAndLabelInfo) {
     core::ByteArray bb = msg(NetProtocol::cNotifyBlackBoard);
     bb.writeInt(3).writeString("公告").writeString("维护");

@@ -70,6 +70,17 @@ TEST_F(Bands, ASegmentGainIsOneLineInTheFirstSegmentsColour) {
     EXPECT_EQ(colourOf(UIAlertAttrPlus::movingHints(*band("post_right_bg"))[0]), (host::Color3B{0x30, 0xff, 0x00}));
 }
 
+TEST_F(Bands, ASegmentTextAfterWhiteSpaceOrAByteOrderMarkKeepsItsColour) {
+    start();
+    for (const std::string lead : {" \n", "\xEF\xBB\xBF"}) {
+        NetClient.alertLocalMsg(lead + R"([["甲","FF3030"]])", "right");
+        auto lines = UIAlertAttrPlus::movingHints(*band("post_right_bg"));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(textOf(lines[0]), "甲");
+        EXPECT_EQ(colourOf(lines[0]), (host::Color3B{0xff, 0x30, 0x30}));
+    }
+}
+
 TEST_F(Bands, APostWithAPanelIsClickableAndAsksBeforeOpening) {
     start();
     NetClient.alertLocalMsg(R"({"msg":"活动开始","panel":"extend_store"})", "post");

@@ -139,6 +139,26 @@ TEST_F(Queue, ALayoutThatDoesNotLoadRemovesItsEntryAsAHideWould) {
     EXPECT_EQ(label("lbl_confirm_content"), "下");
 }
 
+TEST_F(Queue, ALayoutRewrittenBetweenFramesIsBuiltFromItsNewText) {
+    const auto file = dir / "src/app/uilayout/TipsWelcome.uif";
+    show("welcome", {{"tag", "A"}});
+    show("welcome", {{"tag", "B"}});
+    ASSERT_TRUE(tip());
+    EXPECT_FLOAT_EQ(tip()->getContentSize().width, 200);
+    std::ofstream(file) << "id=1 parent=0 type=0 n=\"TipsWelcome\" w=300 h=100 v=true\n";
+    frames(1);
+    hide("welcome");
+    ASSERT_TRUE(tip());
+    EXPECT_FLOAT_EQ(tip()->getContentSize().width, 300) << "the front built again from the new file";
+    std::ofstream(file) << "id=1 parent=0 type=0 n=\"TipsWelcome\n";
+    frames(1);
+    show("welcome", {{"tag", "C"}});
+    EXPECT_EQ(Counted::shown, (std::vector<std::string>{"welcome:A", "welcome:B", "welcome:A"}))
+        << "a file that no longer reads builds neither the new show nor the one behind it";
+    EXPECT_EQ(queued(), 0u);
+    EXPECT_FALSE(layer->isVisible());
+}
+
 TEST_F(Queue, ANewLayerBuildsWhatWasQueuedBefore) {
     show("confirm", {{"lblConfirm", "old"}});
     show("alert", {{"lblConfirm", "front"}});

@@ -31,6 +31,33 @@ TEST(UtilJson, WritesWholeNumbersWithoutFractionListsAsArraysAndEmptyTablesByKin
 
 // Without whole floating-point numbers the text is exactly the library's plain dump: escapes in
 // keys and texts, broken UTF-8 replaced, large and fractional numbers, nesting.
+TEST(UtilJson, OnlyATextThatOpensAnObjectOrListCanDecodeToOne) {
+    const struct {
+        const char* text;
+        char opening;
+    } cases[] = {
+        {R"({"a":1})", '{'},
+        {"[1]", '['},
+        {" \t\r\n[1]", '['},
+        {"\xEF\xBB\xBF{}", '{'},
+        {"\xEF\xBB\xBF \n[]", '['},
+        {"背包已满", 0},
+        {"", 0},
+        {"   ", 0},
+        {"5", 0},
+        {"\"[x]\"", 0},
+        {"x[1]", 0},
+        {"\xEF\xBB", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(util::jsonOpening(c.text), c.opening) << c.text;
+        // Whatever the decoder makes an object or list of opens with its bracket.
+        if (auto v = util::decode(c.text); v && (v->is_object() || v->is_array())) {
+            EXPECT_NE(util::jsonOpening(c.text), 0) << c.text;
+        }
+    }
+}
+
 TEST(UtilJson, WritesOtherValuesAsThePlainDump) {
     json values[] = {
         json{{"a\"b\n\\", "x\xff\x01y"}, {"\xc3", json::array({true, false, nullptr})}},

@@ -21,18 +21,55 @@
 #include "app/tips/TipsUseItem.h"
 #include "app/tips/TipsWelcome.h"
 #include "app/ui/UILayoutLoader.h"
+#include "app/ui/UILayoutNode.h"
 #include "app/util/Encoding.h"
 #include "app/zuvek/NetClient.h"
+#include "host/Director.h"
 #include "host/Display.h"
+#include "host/FileUtils.h"
 #include "host/Log.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <vector>
 
 namespace UITipsManager {
 namespace {
 
 State g_state;
+
+// The layout rows read in the current frame, by path: a burst of shows in one frame builds each
+// tip from them instead of reading and parsing its file again. Another frame, search path or
+// resource root reads anew, so a hot-updated file is seen from the next frame on.
+struct FrameLayouts {
+    uint64_t frame = 0;
+    std::string resourceRoot;
+    std::vector<std::string> searchPaths;
+    std::map<std::string, std::vector<UILayoutNode>, std::less<>> rows;
+};
+FrameLayouts g_layouts;
+
+// UILayoutLoader::load, with the rows kept for the rest of the frame.
+host::WidgetPtr loadLayout(const std::string& path) {
+    auto& files = host::FileUtils::getInstance();
+    const uint64_t frame = host::Director::getInstance().getTotalFrames();
+    if (g_layouts.frame != frame || g_layouts.resourceRoot != files.getResourceRoot() ||
+        g_layouts.searchPaths != files.getSearchPaths()) {
+        g_layouts.rows.clear();
+        g_layouts.frame = frame;
+        g_layouts.resourceRoot = files.getResourceRoot();
+        g_layouts.searchPaths = files.getSearchPaths();
+    }
+    auto it = g_layouts.rows.find(path);
+    if (it == g_layouts.rows.end()) {
+        auto rows = UILayoutLoader::readRows(path);
+        if (!rows)
+            return nullptr;
+        it = g_layouts.rows.emplace(path, std::move(*rows)).first;
+    }
+    return UILayoutLoader::buildRows(it->second, path);
+}
 
 template <class T> TipsModuleFactory make() {
     return [] { return std::make_unique<T>(); };
@@ -80,6 +117,14 @@ std::string keyOf(const NotifyEvent& event) {
     return event.get<std::string>("str", "");
 }
 
+// keyOf(event) == key, without a copy of the key.
+bool hasKey(const NotifyEvent& event, const std::string& key) {
+    auto str = event.fields.find("str");
+    if (str == event.fields.end() || !str->is_string())
+        return key.empty();
+    return str->get_ref<const std::string&>() == key;
+}
+
 // Removes the built tip's widget (when it still exists) and forgets it; its closeCall is the
 // caller's business.
 void dropBuilt() {
@@ -95,7 +140,7 @@ void dropBuilt() {
 void removeEntryAndShowNext(const std::string& key) {
     auto& q = g_state.eventQuene;
     for (auto it = q.begin(); it != q.end(); ++it)
-        if (keyOf(*it) == key) {
+        if (hasKey(*it, key)) {
             q.erase(it);
             break;
         }
@@ -134,6 +179,7 @@ State& state() {
 void reset() {
     dropBuilt();
     g_state = State{};
+    g_layouts = FrameLayouts{};
 }
 
 host::WidgetPtr init() {
@@ -202,7 +248,7 @@ void showTips(const NotifyEvent& queued) {
         dropBuilt();
     auto record = std::make_shared<TipRecord>();
     record->str = key;
-    host::WidgetPtr root = UILayoutLoader::load("uilayout/" + row->second.uif + ".uif");
+    host::WidgetPtr root = loadLayout("uilayout/" + row->second.uif + ".uif");
     if (!root) {
         host::log("tips: layout " + row->second.uif + " did not load; tip " + key + " dropped");
         removeEntryAndShowNext(key);

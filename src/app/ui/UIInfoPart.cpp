@@ -56,6 +56,8 @@ host::WidgetPtr liveRoot() {
 
 // The first segment's colour of a segment-form text, when it is six hex digits.
 std::optional<std::string> segmentColour(const std::string& msg) {
+    if (util::jsonOpening(msg) != '[')
+        return std::nullopt;
     auto v = util::decode(msg);
     if (!v || !v->is_array() || v->empty())
         return std::nullopt;
@@ -63,6 +65,17 @@ std::optional<std::string> segmentColour(const std::string& msg) {
     if (!first.is_array() || first.size() < 2 || !first[1].is_string())
         return std::nullopt;
     return UIAlertAttrPlus::htmlColour(first[1].get<std::string>());
+}
+
+// The panel a notice opens when tapped: its param's non-empty "panel" text.
+std::optional<std::string> panelOf(const NotifyEvent& event) {
+    const auto param = event.fields.find("param");
+    if (param == event.fields.end() || !param->is_object())
+        return std::nullopt;
+    const auto panel = param->find("panel");
+    if (panel == param->end() || !panel->is_string() || panel->get_ref<const std::string&>().empty())
+        return std::nullopt;
+    return panel->get<std::string>();
 }
 
 } // namespace
@@ -125,11 +138,8 @@ void handleMsg(const NotifyEvent& event) {
         p.resBg = kind->resBg;
     p.pos = kind->offset;
 
-    const nlohmann::json param = event.fields.value("param", nlohmann::json::object());
-    if (auto panel = param.is_object() ? param.find("panel") : param.end();
-        param.is_object() && panel != param.end() && panel->is_string() && !panel->get<std::string>().empty()) {
-        std::string key = panel->get<std::string>();
-        p.onClick = [key] {
+    if (auto key = panelOf(event)) {
+        p.onClick = [key = *key] {
             NotifyEvent ask(Notify::EVENT_SHOW_TIPS, {{"str", "confirm"}, {"lblConfirm", std::string(kJumpQuestion)}});
             ask.setRef("confirmCallBack", std::function<void()>([key] {
                            NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, {{"str", key}}));

@@ -516,24 +516,29 @@ host::WidgetPtr build(const std::vector<UILayoutNode>& rows) {
     return root;
 }
 
-host::WidgetPtr load(const std::string& path) {
+std::optional<std::vector<UILayoutNode>> readRows(const std::string& path) {
     if (!host::FileUtils::isSafeRelativePath(path)) {
         host::log("layout: refused path " + path);
-        return nullptr;
+        return std::nullopt;
     }
-    const std::string name = "src/app/" + path;
-    auto text = host::FileUtils::getInstance().getContents(name);
+    auto text = host::FileUtils::getInstance().getContents("src/app/" + path);
     if (!text) {
         host::log("layout " + path + ": not found");
-        return nullptr;
+        return std::nullopt;
     }
-    auto rows = UILayoutReader::read(*text, path);
-    if (!rows)
-        return nullptr;
-    auto root = build(*rows);
+    return UILayoutReader::read(*text, path);
+}
+
+host::WidgetPtr buildRows(const std::vector<UILayoutNode>& rows, const std::string& path) {
+    auto root = build(rows);
     if (!root)
         host::log("layout " + path + ": no root row");
     return root;
+}
+
+host::WidgetPtr load(const std::string& path) {
+    auto rows = readRows(path);
+    return rows ? buildRows(*rows, path) : nullptr;
 }
 
 } // namespace UILayoutLoader

@@ -87,6 +87,13 @@ std::string encode(const nlohmann::ordered_json& value) {
 std::optional<nlohmann::json> decode(std::string_view text) {
     return host::decodeJson(text);
 }
+char jsonOpening(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    const size_t at = text.find_first_not_of(" \t\n\r");
+    return at != std::string_view::npos && (text[at] == '{' || text[at] == '[') ? text[at] : '\0';
+}
+
 std::optional<nlohmann::ordered_json> decodeOrdered(std::string_view text) {
     return host::decodeOrderedJson(text);
 }

@@ -25,6 +25,10 @@ std::string encode(const nlohmann::ordered_json& value);
 // or over the decoder's budget (host::decodeJson).
 std::optional<nlohmann::json> decode(std::string_view text);
 std::optional<nlohmann::ordered_json> decodeOrdered(std::string_view text);
+// '{' or '[' when the text can only be a JSON object or list (what opens it after an optional byte
+// order mark and white space), else 0: plain texts, most notices, need not reach the decoder,
+// whose failures cost far more than its successes.
+char jsonOpening(std::string_view text);
 inline constexpr size_t kMaxJsonDepth = host::kMaxJsonDepth;
 inline constexpr size_t kMaxJsonElements = host::kMaxJsonElements;
 inline constexpr size_t kMaxJsonBytes = host::kMaxJsonBytes;

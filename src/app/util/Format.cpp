@@ -38,6 +38,8 @@ bool isColourHex(const std::string& c) {
 // The segments of a colour-JSON text; nothing when the text is not one. A colour that is not six
 // hex digits is dropped, so nothing but a colour ever lands inside the mark-up's attribute.
 std::optional<std::vector<Segment>> colourSegments(std::string_view text) {
+    if (jsonOpening(text) != '[')
+        return std::nullopt;
     auto value = decode(text);
     if (!value || !value->is_array())
         return std::nullopt;

@@ -25,8 +25,11 @@ std::string gainSegments(const std::string& text) {
         .dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-// Notice texts nested too deep for the shared decoder count as plain text.
+// The object or list of a notice text; discarded for any other text. Notice texts nested too deep
+// for the shared decoder count as plain text.
 json parseJson(const std::string& text) {
+    if (!util::jsonOpening(text))
+        return json(json::value_t::discarded);
     return util::decode(text).value_or(json(json::value_t::discarded));
 }
 
@@ -88,12 +91,12 @@ void NetClientObject::alertLocalMsg(const std::string& msg, const std::string& m
     std::string text = msg;
     json decoded = parseJson(msg);
     if (!decoded.is_discarded() && (decoded.is_object() || decoded.is_array())) {
-        param = decoded;
         if (decoded.is_object()) {
             auto it = decoded.find("msg");
             if (it != decoded.end() && it->is_string())
                 text = it->get<std::string>();
         }
+        param = std::move(decoded);
     }
     if (text.size() + util::kJsonValueBytes > Const::CAP::alertBytes) {
         // Larger than its whole queue may hold: neither kept nor shown.
@@ -110,7 +113,7 @@ void NetClientObject::alertLocalMsg(const std::string& msg, const std::string& m
         param = json::object();
     if (param.is_object())
         param["firstInQueue"] = firstInQueue;
-    notify(Notify::EVENT_ADD_ALERT, {{"msg", text}, {"type", kind}, {"param", param}});
+    notify(Notify::EVENT_ADD_ALERT, {{"msg", std::move(text)}, {"type", kind}, {"param", std::move(param)}});
 }
 
 void NetClientObject::dispatchChangeAlertMsg(const std::string& str1, const std::string& str2, int64_t change) {
