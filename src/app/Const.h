@@ -606,16 +606,18 @@ inline constexpr int CHART_TYPE_FIGHTPOINT_ALL = 109;
 inline constexpr int CHART_TYPE_ZSLEVEL_ALL = 101;
 
 // ---- chat ----
-// Our choice: channel indexes 0..9.
+// The chat screen's channel tab numbers: world 2, guild 3, team 4, near 5 (the chat strip filters on
+// these) and private 6 (the tab that private-chat openers ask for). Our choice: all 1, system 7,
+// horn 8, and the two channels without a tab, common 0 and shout 9.
 namespace CHANNEL_TAG {
-inline constexpr int ALL = 0;
-inline constexpr int COMMON = 1;
-inline constexpr int SYSTEM = 2;
-inline constexpr int WORLD = 3;
-inline constexpr int NEAR = 4;
-inline constexpr int GUILD = 5;
-inline constexpr int GROUP = 6;
-inline constexpr int PRIVATE = 7;
+inline constexpr int COMMON = 0;
+inline constexpr int ALL = 1;
+inline constexpr int WORLD = 2;
+inline constexpr int GUILD = 3;
+inline constexpr int GROUP = 4;
+inline constexpr int NEAR = 5;
+inline constexpr int PRIVATE = 6;
+inline constexpr int SYSTEM = 7;
 inline constexpr int HORN = 8;
 inline constexpr int SHOUT = 9;
 } // namespace CHANNEL_TAG

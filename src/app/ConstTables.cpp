@@ -6,21 +6,21 @@
 namespace Const {
 
 const std::array<ChannelInfo, 10> channelInfo{{
-    {CHANNEL_TAG::ALL, str_chat_all},
     {CHANNEL_TAG::COMMON, str_chat_common},
-    {CHANNEL_TAG::SYSTEM, str_chat_system},
+    {CHANNEL_TAG::ALL, str_chat_all},
     {CHANNEL_TAG::WORLD, str_chat_world},
-    {CHANNEL_TAG::NEAR, str_chat_near},
     {CHANNEL_TAG::GUILD, str_chat_guild},
     {CHANNEL_TAG::GROUP, str_chat_group},
+    {CHANNEL_TAG::NEAR, str_chat_near},
     {CHANNEL_TAG::PRIVATE, str_chat_private},
+    {CHANNEL_TAG::SYSTEM, str_chat_system},
     {CHANNEL_TAG::HORN, str_chat_horn},
     {CHANNEL_TAG::SHOUT, str_chat_shout},
 }};
 
 std::string_view Channel_Str(int index) {
-    static constexpr std::string_view kLabels[] = {"综合", "普通", "系统", "世界", "附近",
-                                                   "帮会", "队伍", "私聊", "喇叭", "喊话"};
+    static constexpr std::string_view kLabels[] = {"普通", "综合", "世界", "帮会", "队伍",
+                                                   "附近", "私聊", "系统", "喇叭", "喊话"};
     if (index < 0 || index >= static_cast<int>(std::size(kLabels)))
         return {};
     return kLabels[index];

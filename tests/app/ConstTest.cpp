@@ -1,4 +1,5 @@
 #include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,36 @@ TEST(ConstPalette, NineColours) {
     EXPECT_EQ(*Const::color(9), (host::Color3B{20, 160, 20}));
     EXPECT_EQ(Const::job_name(Const::JOB_DS), "道士");
     EXPECT_EQ(Const::job_name(7), "");
+}
+
+TEST(ConstChat, ChannelTagsAreTheChatScreensTabNumbersAndIndexTheirTables) {
+    // The numbers other modules send as a chat screen tab: world 2, guild 3, team 4, near 5, private 6.
+    struct Case {
+        int tag, tab;
+        std::string_view label;
+    };
+    const Case cases[] = {
+        {Const::CHANNEL_TAG::ALL, 1, Const::str_chat_all},
+        {Const::CHANNEL_TAG::WORLD, 2, Const::str_chat_world},
+        {Const::CHANNEL_TAG::GUILD, 3, Const::str_chat_guild},
+        {Const::CHANNEL_TAG::GROUP, 4, Const::str_chat_group},
+        {Const::CHANNEL_TAG::NEAR, 5, Const::str_chat_near},
+        {Const::CHANNEL_TAG::PRIVATE, 6, Const::str_chat_private},
+        {Const::CHANNEL_TAG::SYSTEM, 7, Const::str_chat_system},
+        {Const::CHANNEL_TAG::HORN, 8, Const::str_chat_horn},
+        {Const::CHANNEL_TAG::COMMON, 0, Const::str_chat_common},
+        {Const::CHANNEL_TAG::SHOUT, 9, Const::str_chat_shout},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(c.tag, c.tab);
+        ASSERT_LT(static_cast<size_t>(c.tag), Const::channelInfo.size());
+        EXPECT_EQ(Const::channelInfo[c.tag].tag, c.tag);
+        EXPECT_EQ(Const::channelInfo[c.tag].strChannel, c.label);
+        EXPECT_EQ("【" + std::string(Const::Channel_Str(c.tag)) + "】", c.label);
+    }
+    EXPECT_EQ(Const::Channel_Str(-1), "");
+    EXPECT_EQ(Const::Channel_Str(10), "");
 }
 
 TEST(ConstChat, EveryChatTypeHasAChannelAndADisplayRecord) {

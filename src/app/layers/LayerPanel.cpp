@@ -6,7 +6,10 @@
 #include "app/PlatformTool.h"
 #include "app/init.h"
 #include "app/layers/LayerAlert.h"
+#include "app/panels/PanelChat.h"
+#include "app/panels/PanelChatNew.h"
 #include "app/panels/PanelMenu.h"
+#include "app/panels/PanelSetting.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/zuvek/GameOtherRules.h"
@@ -73,6 +76,9 @@ const PanelRegistry& panel_all() {
         {"extend_Avatar", row("PanelAvatar", 961, 607, kRes | kNoCache | kCloseCall | kBtnClose)},
         {"main_skill", row("PanelSkill", 997, 576, kRes | kNoCache | kCloseCall | kBtnClose)},
         {"panel_minimap", row("PanelMiniMap", 1462, 1068, kRes)},
+        {"menu_setting", row("PanelSetting", 960, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelSetting>)},
+        {"panel_chatnew", row("PanelChatNew", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelChatNew>)},
+        {"panel_chat", row("PanelChat", 760, 560, kRes | kNoCache | kBtnClose).screen(makePanel<PanelChat>)},
     };
     return table;
 }
