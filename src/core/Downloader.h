@@ -38,6 +38,8 @@ public:
     bool isDownloadAllowed() const { return m_allowed; }
     void downloadFiles(const std::vector<std::string>& relPaths);
     size_t backgroundQueued() const { return m_queue.size(); }
+    // Drops the background files not started yet; those in flight still finish and report.
+    void clearBackgroundQueue() { m_queue.clear(); }
 
     // Background transfers in flight at once.
     static constexpr int kParallel = 2;

@@ -104,6 +104,7 @@ PanelRegistry testRegistry() {
     reg["test_layout"] = layout;
     reg["menu_bag"] = reg.at("menu_bag").screen(makePanel<TestScreen>);
     reg["menu_recycle"] = reg.at("menu_recycle").screen(makePanel<TestScreen>);
+    reg["main_skill"].make = nullptr; // a fixed row whose screen is not built
     return reg;
 }
 

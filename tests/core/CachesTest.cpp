@@ -208,6 +208,43 @@ TEST_F(Caches, OnDemandFetchAndBackgroundDownloads) {
     EXPECT_EQ(failed, (std::vector<std::string>{"res/missing.png"}));
 }
 
+TEST_F(Caches, ClearingTheBackgroundQueueLetsTheTransfersInFlightFinish) {
+    auto& dl = Downloader::getInstance();
+    auto t = std::make_shared<FakeTransport>();
+    for (const char* p : {"res/1.png", "res/2.png", "res/3.png", "res/4.png", "res/5.png"})
+        t->files[p] = p;
+    dl.setTransport(t);
+    std::vector<std::string> done;
+    se.registerFunction("downFileSuccess", [&](const Args& a) {
+        done.push_back(toText(argAt(a, 0)));
+        return Value();
+    });
+    se.registerEvent(SCRIPTEVENT_DOWNLOAD_SUCCESS, "downFileSuccess");
+    dl.setDownloadAllowed(true);
+    dl.downloadFiles({"res/1.png", "res/2.png", "res/3.png", "res/4.png"});
+    update(0.016f);
+    ASSERT_EQ(t->open.size(), size_t(Downloader::kParallel));
+    EXPECT_EQ(dl.backgroundQueued(), 2u);
+
+    dl.clearBackgroundQueue();
+    EXPECT_EQ(dl.backgroundQueued(), 0u);
+    EXPECT_EQ(t->open.size(), 2u); // nothing in flight is dropped
+    for (int i = 0; i < 4; ++i) {
+        t->answerAll();
+        update(0.016f);
+    }
+    EXPECT_EQ(done, (std::vector<std::string>{"res/1.png", "res/2.png"}));
+    EXPECT_TRUE(fs::exists(root / "tl" / "res" / "2.png"));
+    EXPECT_FALSE(fs::exists(root / "tl" / "res" / "3.png"));
+
+    // Both places are free again: a new queue starts at once, in its order.
+    dl.downloadFiles({"res/5.png", "res/3.png"});
+    update(0.016f);
+    ASSERT_EQ(t->open.size(), 2u);
+    EXPECT_EQ(t->open[0].first, "res/5.png");
+    EXPECT_EQ(t->open[1].first, "res/3.png");
+}
+
 TEST(ScriptEventsTest, BindingsMissingFunctionsAndHandledResults) {
     auto& se = ScriptEvents::getInstance();
     se.reset();

@@ -8,8 +8,13 @@
 #include "app/layers/LayerAlert.h"
 #include "app/panels/PanelChat.h"
 #include "app/panels/PanelChatNew.h"
+#include "app/panels/PanelContact.h"
+#include "app/panels/PanelCruise.h"
+#include "app/panels/PanelDownLoad.h"
 #include "app/panels/PanelMenu.h"
+#include "app/panels/PanelQuickSet.h"
 #include "app/panels/PanelSetting.h"
+#include "app/panels/PanelSkill.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/zuvek/GameOtherRules.h"
@@ -70,15 +75,29 @@ const PanelRegistry& panel_all() {
         {"main_compose", row("PanelCompose", 945, 610, kRes | kNoCache | kBtnClose)},
         {"menu_recycle", row("PanelRecycle", 642, 687, kRes | kNoCache | kCloseCall | kBtnClose, 1400, 510, 998)},
         {"main_achieve", row("PanelAchieve", 790, 607, kRes | kNoCache | kCloseCall | kBtnClose)},
-        {"panel_quickset", row("PanelQuickSet", 1390, 1005, kRes | kNoCache | kBtnClose)},
+        {"panel_quickset",
+         row("PanelQuickSet", 1390, 1005, kRes | kNoCache | kBtnClose).screen(makePanel<PanelQuickSet>)},
         {"menu_bag", row("PanelBag", 921, 757, kRes | kBtnClose, std::nullopt, std::nullopt, 999)},
         {"panel_tixian", row("PanelTiXian", 938, 487, kNoCache | kBtnClose)},
         {"extend_Avatar", row("PanelAvatar", 961, 607, kRes | kNoCache | kCloseCall | kBtnClose)},
-        {"main_skill", row("PanelSkill", 997, 576, kRes | kNoCache | kCloseCall | kBtnClose)},
+        {"main_skill",
+         row("PanelSkill", 997, 576, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelSkill>)},
         {"panel_minimap", row("PanelMiniMap", 1462, 1068, kRes)},
+        {"extend_Cruise", row("PanelCruise", 760, 420, kRes | kNoCache | kBtnClose).screen(makePanel<PanelCruise>)},
+        {"extend_download",
+         row("PanelDownLoad", 800, 460, kRes | kNoCache | kBtnClose).screen(makePanel<PanelDownLoad>)},
         {"menu_setting", row("PanelSetting", 960, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelSetting>)},
         {"panel_chatnew", row("PanelChatNew", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelChatNew>)},
         {"panel_chat", row("PanelChat", 760, 560, kRes | kNoCache | kBtnClose).screen(makePanel<PanelChat>)},
+        {"extend_Contact",
+         row("PanelContact", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelContact>)},
+        {"menu_friend",
+         row("PanelContact", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelContact>)},
+        {"menu_mail",
+         row("PanelContact", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(PanelContact::makeMailFirst)},
+        {"menu_skill",
+         row("PanelSkill", 997, 576, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelSkill>)},
+        {"menu_set", row("PanelSetting", 960, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelSetting>)},
     };
     return table;
 }
