@@ -301,6 +301,15 @@ json getConf(const std::string& key) {
     return getInfos(key, "Data");
 }
 
+bool confOn(const std::string& key) {
+    const json v = getConf(key);
+    if (v.is_boolean())
+        return v.get<bool>();
+    if (v.is_number())
+        return v.get<double>() != 0;
+    return false;
+}
+
 void setConf(const std::string& key, const json& value, bool nosave) {
     if (!nosave)
         setInfos(key, value, "Data");

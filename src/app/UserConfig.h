@@ -63,6 +63,8 @@ nlohmann::json getInfos(const std::string& key, const std::string& store);
 // Sets the entry (null removes it); no mirror, no save.
 void setInfos(const std::string& key, const nlohmann::json& value, const std::string& store);
 nlohmann::json getConf(const std::string& key);
+// A switch setting: true or a number other than 0; anything else, or nothing stored, is off.
+bool confOn(const std::string& key);
 // Sets a setting: stored unless nosave, mirrored, live effect applied. A null value removes it.
 void setConf(const std::string& key, const nlohmann::json& value = nullptr, bool nosave = false);
 // Writes one store and flushes; false when it did not reach the store.

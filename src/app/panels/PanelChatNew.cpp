@@ -227,15 +227,6 @@ std::string_view chatLabelOf(int tab) {
                                                                          : std::string_view();
 }
 
-bool chatSettingOn(const std::string& key) {
-    const json v = UserConfig::getConf(key);
-    if (v.is_boolean())
-        return v.get<bool>();
-    if (v.is_number())
-        return v.get<double>() != 0;
-    return false;
-}
-
 } // namespace
 
 std::string_view PanelChatNew::voiceChannelOf(int tab) {
@@ -434,7 +425,7 @@ void PanelChatNew::bindSwitches() {
         if (!box)
             continue;
         const std::string key = c.name;
-        box->setSelected(chatSettingOn(key));
+        box->setSelected(UserConfig::confOn(key));
         box->addEventListener([key](host::CheckBox&, host::CheckBoxEventType type) {
             UserConfig::setConf(key, type == host::CheckBoxEventType::Selected);
             UserConfig::save();

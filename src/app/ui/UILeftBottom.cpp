@@ -77,15 +77,6 @@ const VoiceChannel* channelOfLabel(std::string_view label) {
     return nullptr;
 }
 
-bool settingOn(const std::string& key) {
-    const json v = UserConfig::getConf(key);
-    if (v.is_boolean())
-        return v.get<bool>();
-    if (v.is_number())
-        return v.get<double>() != 0;
-    return false;
-}
-
 std::string text(const json& record, const char* key) {
     auto it = record.find(key);
     return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -384,7 +375,7 @@ void handleChatMsg(const NotifyEvent& event) {
 
     if (hasVoice(record) && number(record, "duration") > 0) {
         const VoiceChannel* channel = channelOfLabel(label);
-        if (channel && settingOn(channel->name)) {
+        if (channel && UserConfig::confOn(channel->name)) {
             if (state.voicePlayList.size() >= kMaxVoiceQueue)
                 state.voicePlayList.erase(state.voicePlayList.begin());
             state.voicePlayList.push_back(record);
@@ -439,7 +430,7 @@ void init_ui(const host::WidgetPtr& r) {
     if (host::Node::isNull(r))
         return;
     state.root = r;
-    state.intimeChat = settingOn("VoiceInTime");
+    state.intimeChat = UserConfig::confOn("VoiceInTime");
     for (const char* name : {"LBPart_left", "LBPart_HPmian"})
         if (auto w = HudPart::find<host::Widget>(r, name))
             w->setTouchEnabled(true);
