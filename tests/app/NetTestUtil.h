@@ -23,6 +23,28 @@ inline core::ByteArray msg(uint16_t id) {
     return b;
 }
 
+// A chat line as the server sends it on a channel's message id: source id, name, level, gender,
+// job, VIP level, guild and text.
+struct ChatLine {
+    int source = 9;
+    std::string name;
+    int level = 30, gender = 0, job = 0, vip = 2;
+    std::string guild = "g";
+    std::string text;
+};
+inline core::ByteArray chatMessage(uint16_t id, const ChatLine& c) {
+    core::ByteArray b = msg(id);
+    b.writeInt(c.source).writeString(c.name).writeInt(c.level).writeInt(c.gender).writeInt(c.job).writeInt(c.vip);
+    b.writeString(c.guild).writeString(c.text);
+    return b;
+}
+// A notice of that kind (cNotifyAlert) with its text.
+inline core::ByteArray alertMessage(int kind, const std::string& text) {
+    core::ByteArray b = msg(NetProtocol::cNotifyAlert);
+    b.writeInt(kind).writeInt(0).writeString(text);
+    return b;
+}
+
 // Writes one value per letter: int k*10, int64 k*10^10, short k, string "v<k>" for position k (1-based),
 // starting the positions at `first`.
 inline void writeRun(core::ByteArray& b, std::string_view letters, int first = 1) {

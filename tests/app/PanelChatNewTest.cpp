@@ -44,17 +44,12 @@ protected:
 
     // Another player's message as the server sends it.
     void chat(uint16_t id, const std::string& name, const std::string& text, int source = 9, int job = Const::JOB_ZS) {
-        core::ByteArray b;
-        b.writeUShort(id);
-        b.writeInt(source).writeString(name).writeInt(30).writeInt(Const::SEX_MALE).writeInt(job).writeInt(2);
-        b.writeString("g").writeString(text);
+        core::ByteArray b = nettest::chatMessage(id, {source, name, 30, Const::SEX_MALE, job, 2, "g", text});
         NetClient.ParseMsg(b);
     }
     // A notice the server puts into the chat as a system line.
     void notice(const std::string& text) {
-        core::ByteArray b;
-        b.writeUShort(NetProtocol::cNotifyAlert);
-        b.writeInt(10).writeInt(0).writeString(text);
+        core::ByteArray b = nettest::alertMessage(10, text);
         NetClient.ParseMsg(b);
     }
     // The echo of an own private message.

@@ -22,16 +22,11 @@ protected:
     ~ChatOldScreen() override { NetClient.mChatHistroy.clear(); }
 
     void chat(uint16_t id, const std::string& name, const std::string& text, int source = 9, int job = Const::JOB_DS) {
-        core::ByteArray b;
-        b.writeUShort(id);
-        b.writeInt(source).writeString(name).writeInt(42).writeInt(Const::SEX_FEMALE).writeInt(job).writeInt(3);
-        b.writeString("天下").writeString(text);
+        core::ByteArray b = nettest::chatMessage(id, {source, name, 42, Const::SEX_FEMALE, job, 3, "天下", text});
         NetClient.ParseMsg(b);
     }
     void notice(const std::string& text) {
-        core::ByteArray b;
-        b.writeUShort(NetProtocol::cNotifyAlert);
-        b.writeInt(10).writeInt(0).writeString(text);
+        core::ByteArray b = nettest::alertMessage(10, text);
         NetClient.ParseMsg(b);
     }
     std::vector<host::WidgetPtr> rows() {
