@@ -6,11 +6,16 @@
 #include "app/ui/UILayoutLoader.h"
 #include "app/util/Services.h"
 #include "app/zuvek/api.h"
+#include "core/CacheManager.h"
 #include "host/Button.h"
+#include "host/FileUtils.h"
+#include "support/TempDir.h"
 
 #include "UtilWidgetFixture.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -92,6 +97,12 @@ PanelRegistry testRegistry() {
     res.res = true;
     res.name = "TestAtlas";
     reg["test_res"] = res;
+    // Two keys of one screen share its atlas.
+    PanelRow shared = testRow(300, 200);
+    shared.res = true;
+    shared.name = "CommonUI";
+    reg["test_shared_a"] = shared;
+    reg["test_shared_b"] = shared;
     PanelRow left = testRow(300, 200);
     left.pos = "left";
     reg["test_left"] = left;
@@ -390,6 +401,28 @@ TEST_F(Panels, AtlasRowsBuildAfterTheLoadAndAClosedKeyBuildsNothing) {
     frames_callback("uipic/TestAtlas");
     EXPECT_EQ(log.views, 1) << "the game scene ended meanwhile";
     inGame = true;
+}
+
+TEST_F(Panels, AnAtlasStaysWhileAnotherKeyOfItsScreenIsOpen) {
+    testsupport::TempDir art;
+    std::filesystem::create_directories(art.path() + "uipic");
+    std::ofstream(art.path() + "uipic/CommonUI.png", std::ios::binary)
+        << std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x03\0\0\0\x02", 24); // a size is enough
+    auto& files = host::FileUtils::getInstance();
+    const auto paths = files.getSearchPaths();
+    files.addSearchPath(art.path(), true);
+    auto& textures = core::CacheManager::getInstance();
+    const std::string picture = "uipic/CommonUI.png";
+    open("test_shared_a");
+    frames_callback("uipic/CommonUI");
+    open("test_shared_b");
+    frames_callback("uipic/CommonUI");
+    ASSERT_TRUE(textures.addImage(picture, true)) << "the stand-in art has this picture";
+    close("test_shared_a");
+    EXPECT_TRUE(textures.getTextureForKey(picture)) << "the other key still shows it";
+    close("test_shared_b");
+    EXPECT_FALSE(textures.getTextureForKey(picture));
+    files.setSearchPaths(paths);
 }
 
 TEST_F(Panels, ScreensWithoutAViewStayHiddenUntilTheNextRequest) {

@@ -148,9 +148,11 @@ TEST_F(DownloadScreen, StartEmptiesTheQueueAndQueuesTheMissingFilesInListOrderTh
     EXPECT_EQ(step(), (std::vector<std::string>{tile}));
     EXPECT_EQ(dl.backgroundQueued(), 0u);
 
+    dl.downloadFiles({"cloth/other.png"});
     tapThrough(widget(kKey, "btn_pause"));
     EXPECT_FALSE(game::isDownloadAllState);
     EXPECT_TRUE(widget(kKey, "btn_start")->isVisible());
+    EXPECT_EQ(dl.backgroundQueued(), 0u) << "a pause leaves nothing queued to start";
     // A new start queues only what is still missing.
     tapThrough(widget(kKey, "btn_start"));
     EXPECT_EQ(dl.backgroundQueued(), 1u);

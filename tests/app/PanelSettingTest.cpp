@@ -348,6 +348,9 @@ TEST_F(SettingsScreen, TheSkillSpacingSliderMovesTheRightBottomPart) {
     EXPECT_EQ(after, (std::vector<float>{35, 80}));
     EXPECT_EQ(UserConfig::getConf("skilljianju"), json(80));
     EXPECT_EQ(text(page, "lbl_skill"), "80");
+    close(PanelSetting::kKey);
+    restart();
+    EXPECT_EQ(UserConfig::getConf("skilljianju"), json(80)) << "saved";
 }
 
 TEST_F(SettingsScreen, PickupRowsWriteTheirDefaultsAndFlipLikeTheOptions) {

@@ -473,7 +473,12 @@ void LayerPanel::closePanel(const std::string& key) {
     host::WidgetPtr holder = open->second;
     holder->removeFromParent();
     const PanelRow& row = m_registry.at(key);
-    if (row.res) {
+    // Keys that share a screen share its atlas: it stays while another of them is open.
+    const bool atlasInUse = std::any_of(m_panelDict.begin(), m_panelDict.end(), [&](const auto& other) {
+        auto r = m_registry.find(other.first);
+        return other.first != key && r != m_registry.end() && r->second.res && atlasOf(r->second) == atlasOf(row);
+    });
+    if (row.res && !atlasInUse) {
         remove_frames(atlasOf(row), std::string(".png"));
         core::CacheManager::getInstance().removeUnusedTextures();
     }

@@ -104,6 +104,8 @@ void PanelDownLoad::start() {
 
 void PanelDownLoad::pause() {
     game::isDownloadAllState = false;
+    // Files not yet begun wait for the next start; the ones in flight finish.
+    core::Downloader::getInstance().clearBackgroundQueue();
     drawButtons();
 }
 

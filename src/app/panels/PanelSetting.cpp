@@ -90,6 +90,7 @@ void applyTaskSpacing(int value) {
 
 void applySkillSpacing(int value) {
     UserConfig::setConf("skilljianju", value);
+    UserConfig::save(); // as the other sliders: nothing else writes the settings before the client quits
     UIRightBottom::updatepos();
 }
 
