@@ -370,22 +370,6 @@ struct HostileQuietLog {
 };
 
 // A folder of its own under the system's temporary folder, removed at the end.
-struct HostileTempDir {
-    HostileTempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hostile-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path = pattern + "/";
-    }
-    ~HostileTempDir() {
-        std::error_code ec;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ec);
-    }
-    HostileTempDir(const HostileTempDir&) = delete;
-    HostileTempDir& operator=(const HostileTempDir&) = delete;
-    std::string path;
-};
-
 constexpr double kHostileFrame = 1.0 / 60;
 
 // The stage of the running client's message road: the engine callback layer bound to a fresh
@@ -425,7 +409,7 @@ struct HostileCoreStage : BenchStage {
         if (root != scene.get())
             scene->addChild(root->shared_from_this());
     }
-    HostileTempDir dir;
+    BenchTempDir dir;
 };
 
 // A player entering view, as the core reads it.
@@ -484,37 +468,6 @@ void BM_HostileStreamMapMeetLongNames(benchmark::State& state) {
 }
 BENCHMARK(BM_HostileStreamMapMeetLongNames)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
-// The chat strip of the HUD built from the shipped layout, the settings in a folder of the run's.
-struct HostileChatStage : BenchStage {
-    HostileChatStage() {
-        auto& files = host::FileUtils::getInstance();
-        files.setSearchPaths({std::string(CLIENT_SOURCE_DIR) + "/"});
-        files.setWritablePath(dir.path);
-        store.open(dir.path + "settings.db");
-        NetClient.init();
-        NetClient.setSocketManager(&sockets);
-        NetClient.setKeyValueStore(&store);
-        root = UILayoutLoader::load("uilayout/LBPart.uif");
-        if (!root)
-            return;
-        scene->addChild(root);
-        UILeftBottom::init_ui(root);
-    }
-    ~HostileChatStage() {
-        NetClient.init();
-        NetClient.setKeyValueStore(nullptr);
-        NetClient.setSocketManager(nullptr);
-        UILeftBottom::reset();
-        core::resetAll();
-        host::Director::getInstance().reset();
-        host::FileUtils::getInstance().reset();
-        host::Clock::useReal();
-    }
-    HostileTempDir dir;
-    host::KeyValueStore store;
-    host::WidgetPtr root;
-};
-
 // Text of about `bytes` bytes with mark-up, emoticon codes and wide characters, different per k.
 std::string hostileChatText(int k, size_t bytes) {
     static const std::string kPiece = "<b>大</b> /01 &amp; [url] 帮会 ";
@@ -551,7 +504,7 @@ core::ByteArray hostileChatAlert(int k) {
 void hostileChatStream(benchmark::State& state, int count, const std::function<core::ByteArray(int)>& make) {
     constexpr int kFramesPerMessage = 3; // 20 messages a second at 60 frames a second
     HostileQuietLog quiet;
-    HostileChatStage stage;
+    ChatStripStage stage(std::string(CLIENT_SOURCE_DIR) + "/"); // the shipped layout
     if (!stage.root) {
         state.SkipWithError("layout not found");
         return;
@@ -677,7 +630,7 @@ private:
 void BM_HostileStreamManifestBomb(benchmark::State& state) {
     HostileQuietLog quiet;
     BenchStage stage;
-    HostileTempDir dir;
+    BenchTempDir dir;
     auto& files = host::FileUtils::getInstance();
     files.setWritablePath(dir.path);
     std::filesystem::create_directories(dir.path + "shipped");

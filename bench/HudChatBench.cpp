@@ -89,40 +89,6 @@ double hudChatCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The running client's chat road: the network client with its handlers and a settings store in a
-// folder of its own, the strip built on the scene.
-struct ChatFloodWorld : BenchStage {
-    ChatFloodWorld() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hud-chat-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            dir = pattern + "/";
-        store.open(dir + "settings.db");
-        NetClient.init();
-        NetClient.setSocketManager(&sockets);
-        NetClient.setKeyValueStore(&store);
-        root = UILayoutLoader::load("uilayout/LBPart.uif");
-        if (!root)
-            return;
-        scene->addChild(root);
-        UILeftBottom::init_ui(root);
-    }
-    ~ChatFloodWorld() {
-        NetClient.init();
-        NetClient.setKeyValueStore(nullptr);
-        NetClient.setSocketManager(nullptr);
-        UILeftBottom::reset();
-        core::resetAll();
-        host::Director::getInstance().reset();
-        host::Clock::useReal();
-        std::error_code ec;
-        if (!dir.empty())
-            std::filesystem::remove_all(dir, ec);
-    }
-    std::string dir;
-    host::KeyValueStore store;
-    host::WidgetPtr root;
-};
-
 // Arg 0: another player's line on the world, guild or near channel as players write them; arg 1:
 // a flood line with a long name and a long text of mark-up, emoticon codes and wide characters;
 // arg 2: a long server notice that lands in the chat history only.
@@ -155,7 +121,7 @@ void BM_ChatFlood(benchmark::State& state) {
     constexpr int kFramesPerMessage = 3;
     constexpr double kFrame = 1.0 / 60;
     host::LogSink quiet = host::setLogSink([](std::string_view) {});
-    ChatFloodWorld world;
+    ChatStripStage world;
     if (!world.root) {
         host::setLogSink(quiet);
         state.SkipWithError("layout not found");

@@ -55,17 +55,6 @@ template <class T> T* nodeRendererAs(host::Node& node, bool is) {
     return is ? static_cast<T*>(&node) : nullptr;
 }
 
-bool ordered(const std::vector<host::NodePtr>& children) {
-    for (size_t i = 1; i < children.size(); ++i) {
-        const auto& a = *children[i - 1];
-        const auto& b = *children[i];
-        if (a.getLocalZOrder() > b.getLocalZOrder() ||
-            (a.getLocalZOrder() == b.getLocalZOrder() && a.getOrderOfArrival() > b.getOrderOfArrival()))
-            return false;
-    }
-    return true;
-}
-
 // Nine-slice cap insets in picture pixels; none given means the centre third, as the host's panels do.
 Rect effectiveInsets(Rect insets, float w, float h) {
     if (insets.size.width <= 0 || insets.size.height <= 0)
@@ -189,18 +178,8 @@ void NodeRenderer::visit(host::Node& node, const Affine& parentToPixels, float p
     float down = node.isCascadeOpacityEnabled() ? c.opacity : 1;
     ++m_stats.nodes;
 
-    const auto& children = node.getChildren();
-    const std::vector<host::NodePtr>* kids = &children;
-    std::vector<host::NodePtr> sorted;
-    if (!ordered(children)) {
-        sorted = children;
-        std::stable_sort(sorted.begin(), sorted.end(), [](const host::NodePtr& a, const host::NodePtr& b) {
-            if (a->getLocalZOrder() != b->getLocalZOrder())
-                return a->getLocalZOrder() < b->getLocalZOrder();
-            return a->getOrderOfArrival() < b->getOrderOfArrival();
-        });
-        kids = &sorted;
-    }
+    // Already in draw order (the node orders its children before handing them out).
+    const std::vector<host::NodePtr>* kids = &node.getChildren();
     bool clip = false;
     SDL_Rect clipRect{};
     auto* cn = kind.clipping ? static_cast<host::ClippingNode*>(&node) : nullptr;
