@@ -23,6 +23,17 @@ inline core::ByteArray msg(uint16_t id) {
     return b;
 }
 
+// The money change as the server sends it: gold, bound gold, ingots and bound ingots (the other
+// totals and the five changes 0).
+inline core::ByteArray moneyChange(int64_t gold, int64_t goldBind, int64_t vcoin, int64_t vcoinBind) {
+    core::ByteArray b = msg(NetProtocol::cNotifyGameMoneyChange);
+    for (int64_t v : {gold, goldBind, vcoin, vcoinBind})
+        b.writeInt64(v);
+    for (int i = 0; i < 6; ++i)
+        b.writeInt64(0);
+    return b;
+}
+
 // A chat line as the server sends it on a channel's message id: source id, name, level, gender,
 // job, VIP level, guild and text.
 struct ChatLine {

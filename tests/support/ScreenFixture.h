@@ -8,10 +8,13 @@
 #include "app/NetTestUtil.h"
 
 #include "app/GameEvent.h"
+#include "app/GlobalDef.h"
+#include "app/PlayAudio.h"
 #include "app/UserConfig.h"
 #include "app/layers/LayerAlert.h"
 #include "app/layers/LayerPanel.h"
 #include "app/util/Encoding.h"
+#include "host/Audio.h"
 #include "host/FileUtils.h"
 #include "host/KeyValueStore.h"
 #include "support/GamePeer.h"
@@ -20,6 +23,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,6 +39,38 @@ struct Request {
     std::string payload;
     std::optional<nlohmann::json> json;
     bool isScript() const { return id == NetProtocol::cReqPushScriptTable; }
+};
+
+// The sounds a test plays, as the client wires them: effects on and the click binding playing
+// through the audio player; all put back when it ends.
+class PlayedSounds {
+public:
+    PlayedSounds() : savedPlayEffect(GameEvent::links.playEffect) {
+        host::AudioEngine::getInstance().reset();
+        PlayAudio::reset();
+        G_SwitchEffect = 1;
+        GameEvent::links.playEffect = [](const std::string& path) { PlayAudio::play(path); };
+    }
+    ~PlayedSounds() {
+        GameEvent::links.playEffect = savedPlayEffect;
+        G_SwitchEffect = 0;
+        PlayAudio::reset();
+        host::AudioEngine::getInstance().reset();
+    }
+    PlayedSounds(const PlayedSounds&) = delete;
+    PlayedSounds& operator=(const PlayedSounds&) = delete;
+
+    // The files played so far, in order.
+    std::vector<std::string> files() const {
+        std::vector<std::string> out;
+        for (const auto& c : host::AudioEngine::getInstance().headless()->calls)
+            if (c.op == "play")
+                out.push_back(c.file);
+        return out;
+    }
+
+private:
+    std::function<void(const std::string&)> savedPlayEffect;
 };
 
 class ScreenFixture : public hudtest::HudFixture {
@@ -103,6 +139,17 @@ protected:
     bool isOpen(const std::string& key) const { return panels->getPanel(key) != nullptr; }
     host::WidgetPtr holder(const std::string& key) const { return panels->getPanel(key); }
     template <class T> T* module(const std::string& key) const { return dynamic_cast<T*>(panels->moduleOf(key)); }
+    // Drawn: the widget of an open screen and every widget above it up to its holder are visible.
+    bool seen(const std::string& key, const std::string& name) {
+        auto w = widget(key, name);
+        const host::Node* top = holder(key).get();
+        if (!w || !top)
+            return false;
+        for (const host::Node* n = w.get(); n; n = n == top ? nullptr : n->getParent())
+            if (!n->isVisible())
+                return false;
+        return true;
+    }
     // A widget of an open screen by name and kind.
     template <class T = host::Widget> std::shared_ptr<T> widget(const std::string& key, const std::string& name) {
         return w<T>(holder(key), name);

@@ -6,10 +6,14 @@
 #include "app/PlatformTool.h"
 #include "app/init.h"
 #include "app/layers/LayerAlert.h"
+#include "app/panels/PanelAvatarnew.h"
+#include "app/panels/PanelBag.h"
+#include "app/panels/PanelBagThrowSplit.h"
 #include "app/panels/PanelChat.h"
 #include "app/panels/PanelChatNew.h"
 #include "app/panels/PanelContact.h"
 #include "app/panels/PanelCruise.h"
+#include "app/panels/PanelDepot.h"
 #include "app/panels/PanelDownLoad.h"
 #include "app/panels/PanelMenu.h"
 #include "app/panels/PanelQuickSet.h"
@@ -77,9 +81,15 @@ const PanelRegistry& panel_all() {
         {"main_achieve", row("PanelAchieve", 790, 607, kRes | kNoCache | kCloseCall | kBtnClose)},
         {"panel_quickset",
          row("PanelQuickSet", 1390, 1005, kRes | kNoCache | kBtnClose).screen(makePanel<PanelQuickSet>)},
-        {"menu_bag", row("PanelBag", 921, 757, kRes | kBtnClose, std::nullopt, std::nullopt, 999)},
+        {"menu_bag",
+         row("PanelBag", 921, 757, kRes | kBtnClose, std::nullopt, std::nullopt, 999).screen(makePanel<PanelBag>)},
+        // The depot stands in the left half, beside the bag that its opener moves to the right.
+        {"panel_depot", row("PanelDepot", 921, 757, kRes | kBtnClose, 480, 535).screen(makePanel<PanelDepot>)},
+        {"extend_throwsplit", row("PanelBagThrowSplit", 460, 300, kRes | kNoCache, std::nullopt, std::nullopt, 1000)
+                                  .screen(makePanel<PanelBagThrowSplit>)},
         {"panel_tixian", row("PanelTiXian", 938, 487, kNoCache | kBtnClose)},
         {"extend_Avatar", row("PanelAvatar", 961, 607, kRes | kNoCache | kCloseCall | kBtnClose)},
+        {"extend_Avatarnew", row("PanelAvatarnew", 660, 974, kRes | kNoCache).screen(makePanel<PanelAvatarnew>)},
         {"main_skill",
          row("PanelSkill", 997, 576, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelSkill>)},
         {"panel_minimap", row("PanelMiniMap", 1462, 1068, kRes)},

@@ -53,7 +53,8 @@ void innerLookHide(const host::NodePtr& layer) {
 
 void innerLookPlace(host::Node& layer, const Look& look, const Defaults& d, std::optional<host::Vec2> at) {
     const bool own = d.ownPlacement;
-    layer.setScale(own && look.scale ? *look.scale : d.scale);
+    const bool ownScale = own && look.scale && (*look.scale > 0 || d.itemScaleAsIs);
+    layer.setScale(ownScale ? *look.scale : d.scale);
     if (!at)
         at = own && look.place ? look.place : d.place;
     if (at)
@@ -61,13 +62,14 @@ void innerLookPlace(host::Node& layer, const Look& look, const Defaults& d, std:
 }
 
 void drawLayer(const host::NodePtr& holder, const std::string& name, int z, const Look& look, const Defaults& d) {
+    // A kept still look leaves the layer alone whatever its id: the screen neither adds nor removes.
+    if (!look.animated && d.still == StillLook::Keep)
+        return;
     host::NodePtr layer = holder->getChildByName(name);
     if (look.id <= 0) {
         innerLookHide(layer);
         return;
     }
-    if (!look.animated && d.still == StillLook::Keep)
-        return;
     if (host::Node::isNull(layer)) {
         layer = host::Sprite::create();
         layer->setName(name);
@@ -105,8 +107,7 @@ std::optional<Look> lookOfItem(const ItemCfg* cfg) {
     Look look;
     look.id = cfg->InternalShow;
     look.animated = cfg->InternalShowDynamic == 1;
-    if (cfg->InternalShowScale > 0)
-        look.scale = static_cast<float>(cfg->InternalShowScale) / 100;
+    look.scale = static_cast<float>(cfg->InternalShowScale) / 100;
     look.place = host::Vec2{static_cast<float>(cfg->InternalShowX), static_cast<float>(cfg->InternalShowY)};
     return look;
 }

@@ -21,9 +21,9 @@ inline constexpr int kAnimExtra = 6;
 
 // What one layer shows.
 struct Look {
-    int64_t id = 0;       // resource id; 0 or less hides the layer
-    bool animated = true; // false: a still look (see StillLook)
-    std::optional<float> scale;
+    int64_t id = 0;                  // resource id; 0 or less hides the layer, unless it is a kept still look
+    bool animated = true;            // false: a still look (see StillLook)
+    std::optional<float> scale;      // 0 or less counts as none unless Defaults::itemScaleAsIs
     std::optional<host::Vec2> place; // centre in the holder, from its bottom-left corner
 };
 
@@ -44,13 +44,14 @@ struct Defaults {
     std::optional<host::Vec2> place; // centre of a look that brings none; none: the layer stays put
     float scale = 1;                 // scale of a look that brings none
     bool ownPlacement = true;        // a look's own scale and centre win over place and scale
+    bool itemScaleAsIs = false;      // an item's scale of 0 or less is used as it stands
     StillLook still = StillLook::Keep;
     std::optional<host::Vec2> stillPlace; // where a still look goes instead of the usual place
 };
 
 // The look of an item configuration: InternalShow, animated when InternalShowDynamic is 1, scale
 // InternalShowScale / 100, centre (InternalShowX, InternalShowY). Nothing without a configuration.
-// A scale of 0 or less reads as none.
+// A scale of 0 or less reads as none unless the screen takes it as it stands (itemScaleAsIs).
 std::optional<Look> lookOfItem(const ItemCfg* cfg);
 // The own worn cloth and weapon; an item without a configuration counts as none.
 Figure wornFigure();
