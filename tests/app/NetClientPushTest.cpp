@@ -72,6 +72,22 @@ TEST_F(Push, HandledTypesAreNotForwardedAndMalformedBodiesDoNothing) {
     EXPECT_EQ(countOf(Notify::EVENT_PUSH_PANEL_DATA), 1u);
 }
 
+TEST_F(Push, ATalkPushThatDoesNotDecodeStillOpensTheDialogWithoutARecord) {
+    record({std::string(Notify::EVENT_OPEN_PANEL), std::string(Notify::EVENT_FRESH_NPC),
+            std::string(Notify::EVENT_PUSH_PANEL_DATA)});
+    push("talk_npc", R"({"con_tab":[)");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, Notify::EVENT_OPEN_PANEL);
+    EXPECT_EQ(events[0].get<std::string>("str"), "panel_npctalk");
+    EXPECT_FALSE(events[0].fields.contains("talk_tab"));
+    // A refresh that does not decode has nothing to redraw from.
+    push("fresh_npc", "not json");
+    EXPECT_EQ(events.size(), 1u);
+    push("talk_npc", R"({"func":"npc.a"})");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].fields.at("talk_tab"), json({{"func", "npc.a"}}));
+}
+
 TEST_F(Push, AutoCastListsChangeOnlyWhenTheyMust) {
     record({std::string(Notify::EVENT_SWITCH_AUTO_SKILL)});
     push("autoCast", "[3,4]");

@@ -1,4 +1,7 @@
 #include "ScreenSamples.h"
+#include "app/NetProtocol.h"
+#include "app/NetTestUtil.h"
+#include "app/zuvek/NetClient.h"
 
 namespace screentest {
 
@@ -7,6 +10,42 @@ namespace screentest {
 const SampleTable& screenSamples() {
     static const SampleTable table{
         {"extend_download", {{"PanelDownLoad", R"({"isGetLoadAwarded":1})"}}},
+        {"panel_npctalk",
+         {{"talk_npc",
+           R"({"title":{"str":"老人"},"func":"npc.laoren.onTalk","con_tab":[{"mtype":"text","str":"你好",)"
+           R"("posX":20,"posY":100},{"mtype":"button","name":"确定","posX":400,"posY":150,"funcIndex":1}]})",
+           true},
+          {"fresh_npc", R"({"title":{"str":"城主","fontSize":24,"color":"0xf1e8d0"},"func":"npc.cz.onTalk",)"
+                        R"("con_tab":[{"mtype":"text","str":"开服:","posX":20,"posY":300,"anch":4,)"
+                        R"("time":1700000000},{"mtype":"button","name":"进入","posX":400,"posY":200,)"
+                        R"("funcIndex":2,"haveNext":1},{"mtype":"itemicon","id":10001,"posX":100,"posY":120},)"
+                        R"({"mtype":"image","res":"img_line","imgState":"rule","posX":0,"posY":60},)"
+                        R"({"mtype":"uif","res":"PanelTalkNpcChart"}],"fixed_tab":[{"mtype":"button",)"
+                        R"("name":"离开","posX":400,"posY":50,"funcIndex":"leave"}]})"}}},
+        {"panel_playertalk",
+         {{"npc_echo",
+           R"({"panelType":"kuangzhu","npcName":"矿主","btn":"领取","talk_str":{"strs1":"s1","strs2":"剩余：",)"
+           R"("strs3":"s3","strs4":"s4","count":7,"func":"npc.mine.onAward","resData":{"btnRes":"btn_1"},)"
+           R"("awards":[{"id":101,"num":2,"texiao":7001},{"id":102,"num":1}]}})",
+           true}}},
+        {"panel_mainTask",
+         {{"cResNPCTalk",
+           R"({"m_tasknpc":1,"task_name":"初入江湖","desc":"<font color=#00ff00>去找村长</font>","event":"step3",)"
+           R"("award":[{"itemId":201,"num":1,"bind":1},{"itemId":202,"num":2,"bind":0}]})",
+           true,
+           [](const std::string& body) {
+               // The client routes only a message naming the task NPC to this dialog.
+               if (body.find("m_tasknpc") == std::string::npos)
+                   return;
+               core::ByteArray m = nettest::msg(NetProtocol::cResNPCTalk);
+               m.writeUInt(7).writeInt(1).writeInt(2).writeString("title").writeString(body);
+               NetClient.ParseMsg(m);
+           }}}},
+        {"panel_relive", {{"open", R"({"name":"panel_relive","extend":{"gold":"100","name":"骷髅"}})", true}}},
+        {"panel_chumo",
+         {{"PanelChuMo", R"({"npcName":"使者","timesRemain":3,"acceptCost":98,"taskAward":{"exp":500},)"
+                         R"("canRefresh":true,"taskDesp":"<font color=#ff0000>杀</font>","taskState":1,)"
+                         R"("taskLevel":4})"}}},
         {"extend_Avatarnew", {{"PanelAvatarnew", R"({"cmd":"fresh"})"}}},
         {"menu_bag",
          {{"PanelBag", R"({"cmd":"sendreqData","data":[{"levellist":[1,10],"recinfo":"1-10级"},)"

@@ -1,16 +1,28 @@
 // The sample push of each push type a screen takes, by panel key: the every-key walk feeds each
 // one to its screen, then fuzzed variants of it. A screen on the script channel needs a row for
-// every one of its push types.
+// every one of its push types. A row may also hold what opens its screen with data (a push that
+// the network client turns into the opening, or a typed message): the walk sends it and its fuzzed
+// variants each to a closed screen.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace screentest {
 
 struct PushSample {
+    PushSample(std::string type, std::string body, bool opens = false,
+               std::function<void(const std::string& body)> send = nullptr)
+        : type(std::move(type)), body(std::move(body)), opens(opens), send(std::move(send)) {}
+
     std::string type;
     std::string body; // JSON text
+    // The sample opens the screen rather than feeding an open one.
+    bool opens = false;
+    // How the body reaches the client when it is not a script push of this type (a typed message).
+    std::function<void(const std::string& body)> send;
 };
 using SampleTable = std::map<std::string, std::vector<PushSample>, std::less<>>;
 

@@ -1,9 +1,9 @@
 // The every-key walk: every registered key with a screen is opened by the real panel manager, fed
 // the sample push of each of its push types and seeded fuzzed variants of them (random bytes, JSON
-// cut short, fields of another kind, nesting past the decoder's budget, 10,000-entry lists), and
-// closed. The walk checks that the screen built a view, took its pushes only through the manager,
-// let go of its holder and left no subscription behind. A second test walks broken screens, so
-// that the walk itself is known to catch what it looks for.
+// cut short, fields of another kind, nesting past the decoder's budget, 10,000-entry lists), sent
+// what opens it with data (and the fuzzed variants of that) while it is closed, and closed. The walk checks that the
+// screen built a view, took its pushes only through the manager, let go of its holder and left no subscription behind.
+// A second test walks broken screens, so that the walk itself is known to catch what it looks for.
 #include "ScreenSamples.h"
 #include "app/panels/ScriptPanel.h"
 #include "app/ui/UITableView.h"
@@ -120,6 +120,9 @@ protected:
             if (isOpen(key) && NetClient.listenerCount(Notify::EVENT_PUSH_PANEL_DATA) != pushListeners)
                 faults.push_back("subscribes to the pushes itself");
         }
+        feedOpenings(key, samples, faults);
+        if (!isOpen(key))
+            open(key);
         close(key);
         frames(1);
         if (isOpen(key))
@@ -140,7 +143,7 @@ protected:
         }
         for (const auto& type : screen.pushTypes()) {
             auto sample = std::find_if(row->second.begin(), row->second.end(),
-                                       [&](const screentest::PushSample& s) { return s.type == type; });
+                                       [&](const screentest::PushSample& s) { return s.type == type && !s.opens; });
             if (sample == row->second.end()) {
                 faults.push_back("no sample of push type " + type);
                 continue;
@@ -155,6 +158,41 @@ protected:
                 push(type, body);
                 if (++n % 8 == 0)
                     frames(2); // table cells are filled a frame after they are made
+            }
+            frames(2);
+        }
+    }
+
+    // Each opening sample and its fuzzed variants, each sent while the screen is closed.
+    void feedOpenings(const std::string& key, const screentest::SampleTable& samples,
+                      std::vector<std::string>& faults) {
+        auto row = samples.find(key);
+        if (row == samples.end())
+            return;
+        for (const auto& sample : row->second) {
+            if (!sample.opens)
+                continue;
+            auto send = [&](const std::string& body) {
+                if (isOpen(key)) {
+                    close(key);
+                    frames(1);
+                }
+                if (sample.send)
+                    sample.send(body);
+                else
+                    push(sample.type, body);
+            };
+            send(sample.body);
+            completeAtlas(key);
+            frames(2);
+            if (!isOpen(key))
+                faults.push_back("the opening sample of " + sample.type + " did not open it");
+            int n = 0;
+            for (const auto& body : screenWalkFuzzed(sample.body, screenWalkSeed(key + sample.type))) {
+                send(body);
+                completeAtlas(key);
+                if (++n % 8 == 0)
+                    frames(2);
             }
             frames(2);
         }
@@ -231,6 +269,16 @@ public:
     host::WidgetPtr initView(const NotifyEvent&) override { return nullptr; }
 };
 
+// Opened with its data by what its sample row sends, as a typed message would open it.
+class ScreenWalkOpened : public PanelModule {
+public:
+    host::WidgetPtr initView(const NotifyEvent&) override {
+        auto root = host::Widget::create();
+        root->setContentSize({10, 10});
+        return root;
+    }
+};
+
 class ScreenWalkOwnPushes : public ScreenWalkNoSample {
 public:
     void onScreenOpen(const NotifyEvent&) override {
@@ -254,6 +302,7 @@ PanelRegistry screenWalkRegistry() {
     add("walk_leaky", "WalkLeaky", makePanel<ScreenWalkLeaky>);
     add("walk_noview", "WalkNoView", makePanel<ScreenWalkNoView>);
     add("walk_ownpushes", "WalkNoSample", makePanel<ScreenWalkOwnPushes>);
+    add("walk_opened", "WalkOpened", makePanel<ScreenWalkOpened>);
     return reg;
 }
 
@@ -285,6 +334,20 @@ TEST_F(ScreenWalkSelf, TheWalkFindsEachFaultOfABrokenScreen) {
     // A sample row without the screen's second push type is a fault too.
     samples["walk_good"].pop_back();
     EXPECT_EQ(walk("walk_good", samples), std::vector<std::string>{"no sample of push type WalkList"});
+
+    // An opening sample goes, with each of its variants, to a closed screen, and must open it.
+    const std::string body = R"({"n":1,"rows":[2]})";
+    std::vector<bool> openBeforeSend;
+    samples["walk_opened"] = {
+        {"typed", body, true, [&](const std::string& b) {
+             openBeforeSend.push_back(isOpen("walk_opened"));
+             NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, {{"str", "walk_opened"}, {"b", b}}));
+         }}};
+    EXPECT_EQ(walk("walk_opened", samples), std::vector<std::string>{});
+    EXPECT_EQ(openBeforeSend.size(), 1 + screenWalkFuzzed(body, screenWalkSeed("walk_openedtyped")).size());
+    EXPECT_EQ(std::count(openBeforeSend.begin(), openBeforeSend.end(), true), 0);
+    samples["walk_opened"] = {{"typed", body, true, [](const std::string&) {}}};
+    EXPECT_EQ(walk("walk_opened", samples), std::vector<std::string>{"the opening sample of typed did not open it"});
 }
 
 TEST(ScreenWalkFuzz, TheFuzzedPushesCoverEveryKindOfBadInputAndRepeatForASeed) {

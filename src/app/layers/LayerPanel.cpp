@@ -11,14 +11,19 @@
 #include "app/panels/PanelBagThrowSplit.h"
 #include "app/panels/PanelChat.h"
 #include "app/panels/PanelChatNew.h"
+#include "app/panels/PanelChuMo.h"
 #include "app/panels/PanelContact.h"
 #include "app/panels/PanelCruise.h"
 #include "app/panels/PanelDepot.h"
 #include "app/panels/PanelDownLoad.h"
+#include "app/panels/PanelMainTask.h"
 #include "app/panels/PanelMenu.h"
+#include "app/panels/PanelNpcTalk.h"
 #include "app/panels/PanelQuickSet.h"
+#include "app/panels/PanelRelive.h"
 #include "app/panels/PanelSetting.h"
 #include "app/panels/PanelSkill.h"
+#include "app/panels/PanelTalkNpc.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/zuvek/GameOtherRules.h"
@@ -75,6 +80,7 @@ const PanelRegistry& panel_all() {
         {"panel_guanchuan", row("PanelGuanChuan", 1083, 640, kRes)},
         {"main_xilian", row("PanelXiLian", 934, 599, kRes | kNoCache | kCloseCall | kBtnClose)},
         {"panel_npctalkc", row("PanelTalkNpcc", 960, 500, kNoCache | kBtnClose)},
+        {"panel_npctalk", row("PanelTalkNpc", 880, 520, kNoCache | kBtnClose).screen(makePanel<PanelTalkNpc>)},
         {"panel_menu", row("PanelMenu", 960, 500, kRes).screen(makePanel<PanelMenu>)},
         {"main_compose", row("PanelCompose", 945, 610, kRes | kNoCache | kBtnClose)},
         {"menu_recycle", row("PanelRecycle", 642, 687, kRes | kNoCache | kCloseCall | kBtnClose, 1400, 510, 998)},
@@ -108,6 +114,10 @@ const PanelRegistry& panel_all() {
         {"menu_skill",
          row("PanelSkill", 997, 576, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelSkill>)},
         {"menu_set", row("PanelSetting", 960, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelSetting>)},
+        {"panel_playertalk", row("PanelNpcTalk", 800, 480, kNoCache).screen(makePanel<PanelNpcTalk>)},
+        {"panel_mainTask", row("PanelMainTask", 800, 440, kNoCache | kCloseCall).screen(makePanel<PanelMainTask>)},
+        {"panel_relive", row("PanelRelive", 560, 320, kNoCache | kBtnClose).screen(makePanel<PanelRelive>)},
+        {"panel_chumo", row("PanelChuMo", 384, 640, kRes | kNoCache | kBtnClose).screen(makePanel<PanelChuMo>)},
     };
     return table;
 }

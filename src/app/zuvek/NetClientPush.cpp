@@ -117,8 +117,11 @@ void NetClientObject::pushNpcEcho(const std::string&, json* v, const std::string
 }
 
 void NetClientObject::pushTalkNpc(const std::string&, json* v, const std::string&) {
-    if (!v)
+    // A body that does not decode still opens the dialog, empty, as the typed talk answer does.
+    if (!v) {
+        notify(Notify::EVENT_OPEN_PANEL, {{"str", "panel_npctalk"}});
         return;
+    }
     notify(Notify::EVENT_OPEN_PANEL, {{"str", "panel_npctalk"}, {"talk_tab", *v}});
 }
 
