@@ -16,7 +16,7 @@ struct RightTop : hudtest::HudFixture {
         pictureSizes["minimap/00008.jpg"] = {100, 400};
         map = core::NativeNetClient::getInstance().enterMap("m1", 100, 50);
         NetClient.mNetMap.mMiniMapID = 7;
-        NetClient.mNetMap.mName = "比奇城[安全区]";
+        NetClient.mNetMap.mName = "青石城[安全区]";
     }
     void build() {
         root = part("RTPart");
@@ -31,7 +31,7 @@ TEST_F(RightTop, ThePictureLoadsOncePerIdAndTheNameIsCutAtTheBracket) {
     build();
     EXPECT_EQ(w<host::ImageView>(root, "imgMap1")->getTextureName(), "minimap/00007.jpg");
     EXPECT_EQ(pictureLoads["minimap/00007.jpg"], 1);
-    EXPECT_EQ(text(root, "lbl_map_name2"), "比奇城");
+    EXPECT_EQ(text(root, "lbl_map_name2"), "青石城");
     NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_MAP_ENTER));
     EXPECT_EQ(pictureLoads["minimap/00007.jpg"], 1);
     NetClient.mNetMap.mName = "沙城";

@@ -127,7 +127,7 @@ TEST_F(Bands, ABandKeepsItsMovingTextAndTheNewestWaitingOnes) {
 
 TEST_F(Bands, MapNoticesAndUnknownKindsDrawNothing) {
     start();
-    NetClient.alertLocalMsg("比奇城", "map");
+    NetClient.alertLocalMsg("青石城", "map");
     EXPECT_EQ(band("post_map_bg")->getChildrenCount(), 0u);
     EXPECT_EQ(NetClient.m_alertListMap.size(), 1u);
     show(NotifyEvent(Notify::EVENT_ADD_ALERT, {{"type", "nonsense"}, {"msg", "x"}}));

@@ -478,7 +478,7 @@ TEST_F(TalkNpcScreen, TextsTakeTheirAnchorColourSizeAndPosition) {
 TEST_F(TalkNpcScreen, ButtonsSlotsAndPicturesDrawByTheirKind) {
     pictureSizes["btn_wide"] = {120, 50};
     pictureSizes["img_line"] = {30, 4};
-    addItem(20001, "屠龙");
+    addItem(20001, "青锋剑");
     talk({{"func", kPath},
           {"con_tab",
            json::array({

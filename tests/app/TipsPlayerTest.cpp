@@ -188,8 +188,8 @@ TEST_F(Player, TrackingNeedsTheCurrencyAndShowsTheAnsweredPlace) {
     EXPECT_EQ(lastScript(), (std::pair<std::string, std::string>{"gui.PanelFriend.onPanelData",
                                                                  R"({"actionid":"enemyTrack","enemyName":"仇"})"}));
     EXPECT_TRUE(layer->isVisible());
-    push("enemyTrack", R"({"map":"比奇城","x":12,"y":34})");
-    EXPECT_EQ(label("lblmap"), "比奇城");
+    push("enemyTrack", R"({"map":"青石城","x":12,"y":34})");
+    EXPECT_EQ(label("lblmap"), "青石城");
     EXPECT_EQ(label("lblposition"), "12,34");
     tap("btn_go");
     EXPECT_EQ(lastScript().second, R"({"actionid":"gotoEnemy","enemyName":"仇"})");
