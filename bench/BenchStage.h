@@ -1,6 +1,10 @@
 // A benchmark's stage: the virtual clock, a fresh director running an empty scene, and the network
 // client without listeners, writing to a socket manager of its own.
 #pragma once
+#include "app/GameEvent.h"
+#include "app/Notify.h"
+#include "app/NotifyEvent.h"
+#include "app/layers/LayerPanel.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UILeftBottom.h"
 #include "app/zuvek/NetClient.h"
@@ -30,6 +34,37 @@ struct BenchStage {
     }
     host::ScenePtr scene;
     core::SocketManager sockets;
+};
+
+// The panel manager over the client's registry on the stage's scene, in game; the stage ends with
+// the network client, the core and the director reset.
+struct PanelStage : BenchStage {
+    PanelStage() {
+        GameEvent::links.isInGame = [] { return true; };
+        panels = LayerPanel::create(panel_all());
+        scene->addChild(panels);
+        host::Director::getInstance().stepFrames(1);
+    }
+    ~PanelStage() {
+        scene->removeAllChildren();
+        panels.reset();
+        GameEvent::links.isInGame = nullptr;
+        NetClient.removeAllEventListeners();
+        NetClient.setSocketManager(nullptr);
+        core::resetAll();
+        host::Director::getInstance().reset();
+        host::Clock::useReal();
+    }
+    PanelStage(const PanelStage&) = delete;
+    PanelStage& operator=(const PanelStage&) = delete;
+    // Opens a key as a control does; the atlas of a res row, when named, is loaded at once.
+    void open(const std::string& key, const std::string& atlas = "") {
+        NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, {{"str", key}}));
+        if (!atlas.empty())
+            frames_callback(atlas);
+        host::Director::getInstance().stepFrames(1);
+    }
+    LayerPanelPtr panels;
 };
 
 // A folder of the run's own under the system's temporary folder, removed with its contents.

@@ -44,32 +44,14 @@ nlohmann::json talkRecordOf(int items) {
     return {{"title", {{"str", "老兵"}}}, {"func", "npc.laobing.onTalk"}, {"con_tab", con}, {"fixed_tab", fixed}};
 }
 
-struct TalkNpcStage : BenchStage {
-    TalkNpcStage() {
-        GameEvent::links.isInGame = [] { return true; };
-        panels = LayerPanel::create(panel_all());
-        scene->addChild(panels);
-        host::Director::getInstance().stepFrames(1);
-        NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, {{"str", PanelTalkNpc::kKey}}));
-        host::Director::getInstance().stepFrames(1);
-    }
-    ~TalkNpcStage() {
-        scene->removeAllChildren();
-        panels.reset();
-        GameEvent::links.isInGame = nullptr;
-        NetClient.removeAllEventListeners();
-        NetClient.setSocketManager(nullptr);
-        core::resetAll();
-        host::Director::getInstance().reset();
-        host::Clock::useReal();
-    }
+struct TalkNpcStage : PanelStage {
+    TalkNpcStage() { open(PanelTalkNpc::kKey); }
     // The scroll area's item count, so that a dialog that drew nothing does not pass unnoticed.
     size_t drawn() const {
         auto holder = panels->getPanel(PanelTalkNpc::kKey);
         auto scroll = holder ? std::dynamic_pointer_cast<host::ScrollView>(holder->findByName("npc_scroll")) : nullptr;
         return scroll ? scroll->getInnerContainer()->getChildrenCount() : 0;
     }
-    LayerPanelPtr panels;
 };
 
 } // namespace

@@ -47,6 +47,34 @@ int MainAvatar::directionTo(Tile from, Tile to) const {
     return static_cast<int>(PAttr(avatar::dir));
 }
 
+std::vector<int> MainAvatar::getPathSteps() const {
+    std::vector<int> steps;
+    if (!m_autoMoving)
+        return steps;
+    auto code = [](Tile from, Tile to) {
+        int dx = (to.x > from.x) - (to.x < from.x), dy = (to.y > from.y) - (to.y < from.y);
+        for (int d = 0; d < 8; ++d)
+            if (kStepDx[d] == dx && kStepDy[d] == dy)
+                return d;
+        return -1;
+    };
+    Tile at = getTile();
+    if (m_stepping) {
+        if (int d = code(m_stepFrom, m_stepTo); d >= 0)
+            steps.push_back(d);
+        at = m_stepTo;
+    }
+    for (size_t i = m_pathIndex; i < m_path.size(); ++i) {
+        const int d = code(at, m_path[i]);
+        if (d < 0)
+            continue; // the tile the step under way reaches
+        steps.push_back(d);
+        at = m_path[i];
+    }
+    std::reverse(steps.begin(), steps.end());
+    return steps;
+}
+
 void MainAvatar::setPaceFactor(float f) {
     if (!std::isfinite(f))
         return;

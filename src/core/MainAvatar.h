@@ -42,6 +42,10 @@ public:
     // there, facing dir (0..7; another value keeps the facing).
     void forcePlace(int x, int y, int dir);
     bool isAutoMoving() const { return m_autoMoving; }
+    // The steps of the automatic walk still ahead, from the drawn tile on (a step under way
+    // included), as direction codes (0 up, clockwise to 7); the next step is the last entry.
+    // Empty when no automatic walk runs.
+    std::vector<int> getPathSteps() const;
     Tile getAutoMoveTarget() const { return m_autoTarget; }
     // One step towards a tile; true when a step started.
     bool autoMoveOneStep(int x, int y);

@@ -41,12 +41,24 @@ const SampleTable& screenSamples() {
                m.writeUInt(7).writeInt(1).writeInt(2).writeString("title").writeString(body);
                NetClient.ParseMsg(m);
            }}}},
+        {"panel_minimap", {{"open", R"({"name":"panel_minimap"})", true}}},
         {"panel_relive", {{"open", R"({"name":"panel_relive","extend":{"gold":"100","name":"骷髅"}})", true}}},
         {"panel_chumo",
          {{"PanelChuMo", R"({"npcName":"使者","timesRemain":3,"acceptCost":98,"taskAward":{"exp":500},)"
                          R"("canRefresh":true,"taskDesp":"<font color=#ff0000>杀</font>","taskState":1,)"
                          R"("taskLevel":4})"}}},
         {"extend_Avatarnew", {{"PanelAvatarnew", R"({"cmd":"fresh"})"}}},
+        {"extend_Mainland",
+         {{"PanelMainland", R"({"cmd":"reqData","data":[{"Name":"东原大陆","show":1,"minimap":"00102",)"
+                            R"("item":[10001,10002,10003]},{"Name":"封魔大陆","show":false,"minimap":"00201"}]})"}}},
+        {"PanelMapTransfer",
+         {{"PanelMapTransfer",
+           R"({"cmd":"reqData","data":{"Name":"魔龙洞","refreshtime":"每2小时","difficultyinfo":"困难",)"
+           R"("info":"转生1级","mapicon":"00305","item1":[10001,10002],"id":3},)"
+           R"("isbutton":[10001,2,10002,1,5,"img_hec","可合成"]})"}}},
+        {"PanelSafeGuaJi",
+         {{"PanelSafeGuaJi", R"({"cmd":"reqData","realRecharge":1,"data":[{"Name":"安全挂机一","show":1,)"
+                             R"("minimap":"00401","item":[10001]},{"Name":"安全挂机二","minimap":"00402"}]})"}}},
         {"menu_bag",
          {{"PanelBag", R"({"cmd":"sendreqData","data":[{"levellist":[1,10],"recinfo":"1-10级"},)"
                        R"({"levellist":[11,20],"recinfo":"11-20级"}]})"}}},
@@ -55,6 +67,9 @@ const SampleTable& screenSamples() {
         {"extend_Contact", {{"PanelFriend", R"({"cmd":"getRevenge","str":"血债血偿"})"}}},
         {"menu_friend", {{"PanelFriend", R"({"cmd":"getRevenge","str":"血债血偿"})"}}},
         {"menu_mail", {{"PanelFriend", R"({"cmd":"getRevenge","str":"血债血偿"})"}}},
+        // The teleport screens take no pushes; one of their type must change nothing.
+        {"panel_chuansong", {{"PanelChuanSong", R"({"cmd":"fresh","map":"minimap/00516.png"})"}}},
+        {"panel_guanchuan", {{"PanelGuanChuan", R"({"cmd":"fresh","map":"minimap/00516.png"})"}}},
         // The dialog takes no pushes of its own; one of its type must change nothing.
         {"extend_throwsplit", {{"PanelBagThrowSplit", R"({"cmd":"fresh","item":{"windowType":1}})"}}},
     };

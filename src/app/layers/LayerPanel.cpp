@@ -12,15 +12,20 @@
 #include "app/panels/PanelChat.h"
 #include "app/panels/PanelChatNew.h"
 #include "app/panels/PanelChuMo.h"
+#include "app/panels/PanelChuanSong.h"
 #include "app/panels/PanelContact.h"
 #include "app/panels/PanelCruise.h"
 #include "app/panels/PanelDepot.h"
 #include "app/panels/PanelDownLoad.h"
 #include "app/panels/PanelMainTask.h"
+#include "app/panels/PanelMainland.h"
+#include "app/panels/PanelMapTransfer.h"
 #include "app/panels/PanelMenu.h"
+#include "app/panels/PanelMiniMap.h"
 #include "app/panels/PanelNpcTalk.h"
 #include "app/panels/PanelQuickSet.h"
 #include "app/panels/PanelRelive.h"
+#include "app/panels/PanelSafeGuaJi.h"
 #include "app/panels/PanelSetting.h"
 #include "app/panels/PanelSkill.h"
 #include "app/panels/PanelTalkNpc.h"
@@ -76,8 +81,10 @@ const PanelRegistry& panel_all() {
                        kBtnClose = PanelRow::kBtnClose;
     auto row = [](auto&&... args) { return PanelRow::row(std::forward<decltype(args)>(args)...); };
     static const PanelRegistry table{
-        {"panel_chuansong", row("PanelChuanSong", 1083, 640, kRes)},
-        {"panel_guanchuan", row("PanelGuanChuan", 1083, 640, kRes)},
+        {"panel_chuansong",
+         row("PanelChuanSong", 1083, 640, kRes).screen(PanelChuanSong::factory(PanelChuanSong::kChuanSong))},
+        {"panel_guanchuan",
+         row("PanelGuanChuan", 1083, 640, kRes).screen(PanelChuanSong::factory(PanelChuanSong::kGuanChuan))},
         {"main_xilian", row("PanelXiLian", 934, 599, kRes | kNoCache | kCloseCall | kBtnClose)},
         {"panel_npctalkc", row("PanelTalkNpcc", 960, 500, kNoCache | kBtnClose)},
         {"panel_npctalk", row("PanelTalkNpc", 880, 520, kNoCache | kBtnClose).screen(makePanel<PanelTalkNpc>)},
@@ -98,7 +105,7 @@ const PanelRegistry& panel_all() {
         {"extend_Avatarnew", row("PanelAvatarnew", 660, 974, kRes | kNoCache).screen(makePanel<PanelAvatarnew>)},
         {"main_skill",
          row("PanelSkill", 997, 576, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelSkill>)},
-        {"panel_minimap", row("PanelMiniMap", 1462, 1068, kRes)},
+        {"panel_minimap", row("PanelMiniMap", 1462, 1068, kRes).screen(makePanel<PanelMiniMap>)},
         {"extend_Cruise", row("PanelCruise", 760, 420, kRes | kNoCache | kBtnClose).screen(makePanel<PanelCruise>)},
         {"extend_download",
          row("PanelDownLoad", 800, 460, kRes | kNoCache | kBtnClose).screen(makePanel<PanelDownLoad>)},
@@ -118,6 +125,12 @@ const PanelRegistry& panel_all() {
         {"panel_mainTask", row("PanelMainTask", 800, 440, kNoCache | kCloseCall).screen(makePanel<PanelMainTask>)},
         {"panel_relive", row("PanelRelive", 560, 320, kNoCache | kBtnClose).screen(makePanel<PanelRelive>)},
         {"panel_chumo", row("PanelChuMo", 384, 640, kRes | kNoCache | kBtnClose).screen(makePanel<PanelChuMo>)},
+        {"extend_Mainland",
+         row("PanelMainland", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelMainland>)},
+        {"PanelMapTransfer",
+         row("PanelMapTransfer", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelMapTransfer>)},
+        {"PanelSafeGuaJi",
+         row("PanelSafeGuaJi", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelSafeGuaJi>)},
     };
     return table;
 }
