@@ -11,19 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
-
-namespace {
-
-std::optional<int32_t> mapListItemId(const nlohmann::json& v) {
-    auto id = util::jsonInteger(v);
-    if (!id || *id < std::numeric_limits<int32_t>::min() || *id > std::numeric_limits<int32_t>::max())
-        return std::nullopt;
-    return static_cast<int32_t>(*id);
-}
-
-} // namespace
 
 std::optional<MapListEntry> MapListEntry::read(const nlohmann::json& value) {
     if (!value.is_object())
@@ -37,7 +25,7 @@ std::optional<MapListEntry> MapListEntry::read(const nlohmann::json& value) {
         // Six cells: the rest of a longer list is cut.
         const std::size_t n = std::min(items->size(), kItems);
         for (std::size_t i = 0; i < n; ++i)
-            e.items.push_back(mapListItemId((*items)[i]));
+            e.items.push_back(util::jsonInt32((*items)[i]));
     }
     return e;
 }

@@ -8,16 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
-
-std::optional<int32_t> transferItemId(const nlohmann::json& v) {
-    auto id = util::jsonInteger(v);
-    if (!id || *id < std::numeric_limits<int32_t>::min() || *id > std::numeric_limits<int32_t>::max())
-        return std::nullopt;
-    return static_cast<int32_t>(*id);
-}
 
 // An id the server sends back as it came: a number or a text.
 bool transferIdUsable(const nlohmann::json& v) {
@@ -105,7 +97,7 @@ void PanelMapTransfer::showOffer(const nlohmann::json& offer) {
             continue;
         ItemSlotParam p;
         p.parent = cell;
-        p.typeId = transferItemId(offer[2 * k]);
+        p.typeId = util::jsonInt32(offer[2 * k]);
         if (auto n = util::jsonNumber(offer[2 * k + 1]))
             p.num = ItemCount(*n);
         p.isshowtip = true;
@@ -154,7 +146,7 @@ void PanelMapTransfer::initInterface(const nlohmann::json& info) {
     const std::size_t count = items ? std::min(items->size(), kCells) : 0;
     for (std::size_t i = 0; i < count; ++i) {
         auto cell = find("bagimg_cell" + std::to_string(i + 1));
-        auto id = transferItemId((*items)[i]);
+        auto id = util::jsonInt32((*items)[i]);
         if (!cell || !id)
             continue;
         ItemSlotParam p;

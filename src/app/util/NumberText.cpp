@@ -60,6 +60,13 @@ std::optional<int64_t> jsonInteger(const nlohmann::json& v) {
     return std::nullopt;
 }
 
+std::optional<int32_t> jsonInt32(const nlohmann::json& v) {
+    auto n = jsonInteger(v);
+    if (!n || *n < INT32_MIN || *n > INT32_MAX)
+        return std::nullopt;
+    return static_cast<int32_t>(*n);
+}
+
 int hexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';

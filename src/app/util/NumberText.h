@@ -31,6 +31,8 @@ std::optional<double> jsonNumber(const nlohmann::json& v);
 // A whole number from data: a JSON integer as it is, a finite fraction cut towards zero, or a text
 // that is all decimal digits (with a sign). Nothing for anything else or outside the 64-bit range.
 std::optional<int64_t> jsonInteger(const nlohmann::json& v);
+// The same within the 32-bit range (item ids, positions); nothing outside it.
+std::optional<int32_t> jsonInt32(const nlohmann::json& v);
 
 // One argument of formatText.
 using FormatArg = std::variant<int64_t, double, std::string>;
