@@ -404,6 +404,10 @@ void bindSceneGameLinks() {
         const auto& p = UISceneGame.m_LayerPanel;
         return p && !p->isReleased() ? p->getPanel(key) : nullptr;
     };
+    NetClient.links.isPanelOpen = [](const std::string& key) {
+        const auto& p = UISceneGame.m_LayerPanel;
+        return p && !p->isReleased() && p->getPanel(key) != nullptr;
+    };
     auto& m = UISceneGame.mainRole;
     m.initVar = [](bool isDead) { MainRole.initVar(isDead); };
     m.getAimGhostID = [] { return MainRole.getAimGhostID(); };
@@ -557,6 +561,10 @@ void bindPanelManager(const std::shared_ptr<LayerPanel>& panels) {
         auto p = weak.lock();
         return p && !p->isReleased() ? p->getPanel(key) : nullptr;
     };
+    NetClient.links.isPanelOpen = [weak](const std::string& key) {
+        auto p = weak.lock();
+        return p && !p->isReleased() && p->getPanel(key) != nullptr;
+    };
 }
 
 StartupHooks hostStartupHooks() {
@@ -652,6 +660,7 @@ std::vector<std::string> emptyLinkSlots(const StartupHooks& startup) {
                              LINK_SLOT(NL, bagButtonPoint),
                              LINK_SLOT(NL, setPrivatePlayerName),
                              LINK_SLOT(NL, addTypewritter),
+                             LINK_SLOT(NL, isPanelOpen),
                              LINK_SLOT(NL, mainRole),
                              LINK_SLOT(NL, mainRoleUpdateAttr),
                              LINK_SLOT(NL, setMainRoleDir),

@@ -671,6 +671,8 @@ inline constexpr std::size_t screenClones = 200;         // widgets a screen clo
 inline constexpr std::size_t screenHeldPushes = 16;      // pushes a screen holds until its view exists
 inline constexpr std::size_t screenHeldBytes = 8u << 20; // bytes of the pushes one screen holds
 inline constexpr std::size_t mapListEntries = 10000;     // entries of a pushed map list
+inline constexpr std::size_t lookEntries = 1000;         // entries of a pushed look overview or look list
+inline constexpr std::size_t lookBytes = 1u << 20;       // bytes of the texts of one look overview
 // Chat texts and names as they arrive are clipped to what a player can send and the chat shows:
 // a text to the byte limit of the chat requests, the most a chat input can send (a Chinese
 // character counts three); a name to the record-name cap (socialcap::kMaxNameBytes), which holds

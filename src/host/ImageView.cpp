@@ -16,6 +16,13 @@ void ImageView::loadTexture(const std::string& name, TextureResType type) {
     loadPicture(m_picture, name, type);
 }
 
+void ImageView::clearTexture() {
+    if (isReleased())
+        return;
+    m_picture = {};
+    updateContentSize();
+}
+
 void ImageView::setScale9Enabled(bool on) {
     setNineSliceEnabled(m_slice, on);
 }

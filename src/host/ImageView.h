@@ -15,6 +15,8 @@ public:
     const char* typeName() const override { return "ImageView"; }
 
     void loadTexture(const std::string& name, TextureResType type = TextureResType::Local);
+    // Drops the picture (an empty name given to loadTexture keeps it); the size follows as for a load.
+    void clearTexture();
     const std::string& getTextureName() const { return m_picture.name; }
     TextureResType getTextureType() const { return m_picture.type; }
     // Nine-slice on: the picture stretches to the widget's size (the size no longer follows the picture).

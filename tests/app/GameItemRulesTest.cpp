@@ -116,3 +116,37 @@ TEST_F(GameItemConfigTest, ItemTypeLabel) {
     EXPECT_EQ(R::getItemType(99), "道具");
     EXPECT_EQ(R::getItemType(4), "创建者" + std::string(56, ' ') + "：NPC制造");
 }
+
+TEST_F(GameItemConfigTest, SameFashionMatchesTheSlotOfThePosition) {
+    addCfg(1, Const::ITEM_TYPE_EQUIP, Const::EQUIP_TYPE_FASHION_CLOTH);
+    addCfg(2, Const::ITEM_TYPE_EQUIP, -Const::ITEM_MOUNT_POSITION / 2);
+    addCfg(3, Const::ITEM_TYPE_EQUIP, Const::EQUIP_TYPE_FASHION_WEAPON);
+    // The sub-type of a fashion cloth, but not equipment.
+    addCfg(4, Const::ITEM_TYPE_DRUG, Const::EQUIP_TYPE_FASHION_CLOTH);
+    addCfg(5, Const::ITEM_TYPE_EQUIP, Const::EQUIP_TYPE_WEAPON);
+    struct Case {
+        int typeId;
+        int position;
+        bool same;
+    };
+    const Case cases[] = {
+        {1, Const::ITEM_FASHION_CLOTH_POSITION, true},
+        {1, Const::ITEM_MOUNT_POSITION, false},
+        {1, Const::ITEM_FASHION_WEAPON_POSITION, false},
+        {2, Const::ITEM_MOUNT_POSITION, true},
+        {2, Const::ITEM_FASHION_CLOTH_POSITION, false},
+        {3, Const::ITEM_FASHION_WEAPON_POSITION, true},
+        {4, Const::ITEM_FASHION_CLOTH_POSITION, false},
+        {5, Const::ITEM_WEAPON_POSITION, true},
+        // Positions that are no worn slot: the bag, the fashion depot, the odd second bracelet,
+        // and 0, whose "slot" would match a sub-type of 0.
+        {5, 2, false},
+        {1, Const::ITEM_FASHIONDEPOT_BEGIN, false},
+        {1, -Const::ITEM_FASHION_CLOTH_POSITION, false},
+        {5, -3, false},
+        {99, Const::ITEM_FASHION_CLOTH_POSITION, false},
+        {1, INT32_MIN, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(R::IsSameFashion(c.typeId, c.position), c.same) << c.typeId << " at " << c.position;
+}

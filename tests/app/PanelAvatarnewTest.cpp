@@ -14,6 +14,7 @@
 #include "host/ImageView.h"
 #include "host/Sprite.h"
 #include "host/Text.h"
+#include "support/DeviceFiles.h"
 #include "support/ScreenFixture.h"
 #include "support/TempDir.h"
 
@@ -39,38 +40,16 @@ protected:
     AvatarSheet() {
         makeRole(10, 10);
         NetClient.mItems.clear();
-        auto& files = host::FileUtils::getInstance();
-        savedPaths = files.getSearchPaths();
-        std::vector<std::string> paths{anims.path()};
-        paths.insert(paths.end(), savedPaths.begin(), savedPaths.end());
-        files.setSearchPaths(paths);
-        core::AnimationManager::getInstance().reset();
-        core::SpriteFrameManager::getInstance().reset();
-        core::AnimationManager::getInstance().setRunner([](const host::NodePtr& node, const core::AnimationPtr& a) {
-            if (auto action = core::animationAction(a))
-                node->runAction(action);
-        });
         atlas(kRobeLook, "robe_");
         atlas(kSwordLook, "sword_");
         atlas(PanelAvatarnew::kBareBody, "bare_");
     }
-    ~AvatarSheet() override {
-        core::AnimationManager::getInstance().reset();
-        core::SpriteFrameManager::getInstance().reset();
-        host::FileUtils::getInstance().setSearchPaths(savedPaths);
-        NetClient.mItems.clear();
-    }
+    ~AvatarSheet() override { NetClient.mItems.clear(); }
 
     static constexpr int kRobeLook = 7001, kSwordLook = 7002;
 
     // Two frames <prefix>00 and <prefix>01 of an inner look.
-    void atlas(int64_t id, const std::string& prefix) {
-        const std::string folder = anims.path() + "anim/" + std::to_string(AVATAR_RES::ICLOTH);
-        std::filesystem::create_directories(folder);
-        std::ofstream out(folder + "/" + std::to_string(id) + ".atlas");
-        for (int i = 0; i < 2; ++i)
-            out << "frame " << prefix << "0" << i << " 0 0 8 8\n";
-    }
+    void atlas(int64_t id, const std::string& prefix) const { anims.atlas(AVATAR_RES::ICLOTH, id, prefix); }
     // An item type with an inner look, worn at a position.
     static void wear(int32_t pos, int typeId, int look, int dynamic, int scale, int x, int y) {
         ItemCfg c;
@@ -161,8 +140,7 @@ protected:
     }
     static std::string shows(const host::SpritePtr& s) { return s ? s->getPictureName() : "<no layer>"; }
 
-    testsupport::TempDir anims;
-    std::vector<std::string> savedPaths;
+    screentest::DeviceFiles anims;
 };
 
 // ---- areas and tabs

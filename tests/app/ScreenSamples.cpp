@@ -1,9 +1,53 @@
 #include "ScreenSamples.h"
 #include "app/NetProtocol.h"
 #include "app/NetTestUtil.h"
+#include "app/Notify.h"
 #include "app/zuvek/NetClient.h"
+#include "app/zuvek/ui/UISceneGame.h"
 
 namespace screentest {
+
+namespace {
+
+// An inspection as the server answers it: the worn items of "items" ({"pos", "type"} each), then
+// the player-information reply for "name", asked for first as an inspect action does.
+void screenSampleInspection(const std::string& body) {
+    const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+    const auto field = [&](const nlohmann::json& o, const char* key) -> const nlohmann::json* {
+        return o.is_object() && o.contains(key) ? &o[key] : nullptr;
+    };
+    const nlohmann::json* name = field(j, "name");
+    const std::string who = name && name->is_string() ? name->get<std::string>() : "";
+    NetClient.CheckPlayerEquip(who);
+    if (const nlohmann::json* items = field(j, "items"); items && items->is_array())
+        for (const auto& e : *items) {
+            const nlohmann::json* pos = field(e, "pos");
+            const nlohmann::json* type = field(e, "type");
+            core::ByteArray m = nettest::msg(NetProtocol::cNotifyInfoItemChange);
+            nettest::writeOtherItem(m, 9, pos && pos->is_number_integer() ? pos->get<int32_t>() : 0,
+                                    type && type->is_number_integer() ? type->get<int32_t>() : 0);
+            NetClient.ParseMsg(m);
+        }
+    core::ByteArray reply = nettest::msg(NetProtocol::cResInfoPlayer);
+    reply.writeInt(2).writeString(who).writeString("").writeString("").writeInt(101).writeInt(201);
+    reply.writeInt(88000).writeInt(70).writeInt(5).writeInt(305).writeInt(9);
+    NetClient.ParseMsg(reply);
+}
+
+// The server's "PanelOne" as push bytes, heard as the client hears it: by the game scene's listener.
+void screenSampleServerOpens(const std::string& body) {
+    NetEventProxy scene(NetClient);
+    scene.addEventListener(std::string(Notify::EVENT_PUSH_PANEL_DATA), [](const NotifyEvent& e) {
+        if (e.get<std::string>("type") == "PanelOne")
+            UISceneGame.handlePanelData(e);
+    });
+    core::ByteArray m = nettest::msg(NetProtocol::cNotifyPushScriptTable);
+    m.writeString("PanelOne").writeInt(0).writeString(body);
+    NetClient.ParseMsg(m);
+    scene.removeAllEventListeners();
+}
+
+} // namespace
 
 // One row per panel key whose screen takes pushes, with a body for each of its push types as the
 // server sends it, e.g. {"panel_boss", {{"PanelBoss", R"({"cmd":"fresh","list":[...]})"}}}.
@@ -48,6 +92,20 @@ const SampleTable& screenSamples() {
                          R"("canRefresh":true,"taskDesp":"<font color=#ff0000>杀</font>","taskState":1,)"
                          R"("taskLevel":4})"}}},
         {"extend_Avatarnew", {{"PanelAvatarnew", R"({"cmd":"fresh"})"}}},
+        // The inspection takes no pushes; one of its type must change nothing. The network client
+        // opens it on the reply to an inspection.
+        {"panel_checkequip",
+         {{"PanelCheckEquip", R"({"cmd":"fresh"})"},
+          {"cResInfoPlayer", R"({"name":"对手","items":[{"pos":-4,"type":1004},{"pos":-2,"type":1002}]})", true,
+           screenSampleInspection}}},
+        // The two views of twelve slots take no pushes; one of their type must change nothing.
+        {"PanelEquipTwelveAnimals", {{"PanelEquipTwelveAnimals", R"({"cmd":"fresh"})"}}},
+        {"PanelEquipConstellation", {{"PanelEquipConstellation", R"({"cmd":"fresh"})"}}},
+        {"PanelFashion",
+         {{"PanelFashion", R"({"cmd":"getFashionPreview","Data":[{"id":70001,"name":"霓裳","accessway":"商城购买"},)"
+                           R"({"id":70002,"name":"战袍","accessway":"活动获得"}]})"},
+          {"PanelZuoqi", R"({"cmd":"getZuoqiPreview","Data":[{"id":80001,"name":"白马","accessway":"坐骑任务"}]})"},
+          {"Zuoqi", R"({"cmd":"dress_fashion","data":[{"id":80001,"effect":13010}]})"}}},
         {"extend_Mainland",
          {{"PanelMainland", R"({"cmd":"reqData","data":[{"Name":"东原大陆","show":1,"minimap":"00102",)"
                             R"("item":[10001,10002,10003]},{"Name":"封魔大陆","show":false,"minimap":"00201"}]})"}}},
@@ -72,6 +130,63 @@ const SampleTable& screenSamples() {
         {"panel_guanchuan", {{"PanelGuanChuan", R"({"cmd":"fresh","map":"minimap/00516.png"})"}}},
         // The dialog takes no pushes of its own; one of its type must change nothing.
         {"extend_throwsplit", {{"PanelBagThrowSplit", R"({"cmd":"fresh","item":{"windowType":1}})"}}},
+        // The map pickers take no data; the server's "PanelOne" opens them.
+        {"PanelLevelMap", {{"PanelOne", R"({"panelName":"PanelLevelMap"})", true, screenSampleServerOpens}}},
+        {"RoleReinMap", {{"PanelOne", R"({"panelName":"RoleReinMap"})", true, screenSampleServerOpens}}},
+        // The map-entry screens, which the server opens by key.
+        {"Panel_Fashion_Map",
+         {{"PanelFashionMap",
+           R"({"cmd":"updateData","dataTable":[[5,0,"一号",100],[8,0,"二号",300],[12,0,"三号",500]]})"},
+          {"PanelOne", R"({"panelName":"Panel_Fashion_Map"})", true, screenSampleServerOpens}}},
+        {"Panel_Du_Jie_Map",
+         {{"PanelDuJieMap", R"({"cmd":"updateData","dataTable":[[0,0,"渡劫一","一次"],[0,0,"渡劫二","两次"]]})"},
+          {"PanelOne", R"({"panelName":"Panel_Du_Jie_Map"})", true, screenSampleServerOpens}}},
+        {"Panel_chenghao_Map",
+         {{"PanelchenghaoMap", R"({"cmd":"updateData","dataTable":[[3,0,"甲",80],[6,0,"乙",90]]})"},
+          {"PanelOne", R"({"panelName":"Panel_chenghao_Map"})", true, screenSampleServerOpens}}},
+        {"Panel_Daily_Rec",
+         {{"PanelDailyRec", R"({"cmd":"updateData","dataTable":{"map_nme":["一","二","三"],"ytzcs":[1,3,4],"ztzcs":[3,)"
+                            R"(3,3],"richong":[6,68,328],"rc_jin_e":99.9}})"},
+          {"PanelOne", R"({"panelName":"Panel_Daily_Rec"})", true, screenSampleServerOpens}}},
+        {"Paenl_dengji_Map",
+         {{"PanelDengJiMap", R"({"cmd":"postdata","dengji_level":520,"dengji_data":[[300,0,350],[600,0,650]]})"},
+          {"PanelOne", R"({"panelName":"Paenl_dengji_Map"})", true, screenSampleServerOpens}}},
+        {"Panel_Full_Map",
+         {{"PanelFullMap", R"({"cmd":"postdata","dataTable":[[0,0,"一"],[0,0,"二"],[0,0,"三"],[0,0,"四"]],)"
+                           R"("leiji_money":1288.5,"map_iD":"di3dalu"})"},
+          {"PanelOne", R"({"panelName":"Panel_Full_Map"})", true, screenSampleServerOpens}}},
+        {"Panel_Sanren",
+         {{"PanelSanRen",
+           R"({"cmd":"postdata","level_":160,"ditu_name":[[0,0,"一"],[0,0,"二"],[0,0,"三"],[0,0,"四"]]})"},
+          {"PanelOne", R"({"panelName":"Panel_Sanren"})", true, screenSampleServerOpens}}},
+        {"Panel_Sanren_dabao",
+         {{"PanelSanrendabao", R"({"cmd":"Update_Panel_data","lianhun_level":8,"enter_num":2})"},
+          {"PanelOne", R"({"panelName":"Panel_Sanren_dabao"})", true, screenSampleServerOpens}}},
+        {"RoleReinMap_",
+         {{"PanelRoleReinMap_",
+           R"({"cmd":"postdata","level_":3,"ditu_name":[[2,0,"一",0,800,"甲"],[4,0,"二",0,900,"乙"]]})"},
+          {"PanelOne", R"({"panelName":"RoleReinMap_"})", true, screenSampleServerOpens}}},
+        {"Panel_shengqi1_map",
+         {{"Panelshengqi1", R"({"cmd":"postdata","map_name":"di2dalu","dataTable":[[0,0,0,0,16,900],[0,0,0,0,18,)"
+                            R"(950]]})"},
+          {"PanelOne", R"({"panelName":"Panel_shengqi1_map"})", true, screenSampleServerOpens}}},
+        {"Panel_shengqi2_map",
+         {{"Panelshengqi2", R"({"cmd":"postdata","map_name":"di2dalu","dataTable":[[0,0,0,0,16,900],[0,0,0,0,18,)"
+                            R"(950]]})"},
+          {"PanelOne", R"({"panelName":"Panel_shengqi2_map"})", true, screenSampleServerOpens}}},
+        {"Panel_shengqi3_map",
+         {{"Panelshengqi3", R"({"cmd":"postdata","map_name":"di2dalu","dataTable":[[0,0,0,0,16,900],[0,0,0,0,18,)"
+                            R"(950]]})"},
+          {"PanelOne", R"({"panelName":"Panel_shengqi3_map"})", true, screenSampleServerOpens}}},
+        {"Paenl_shengyi_Map",
+         {{"Panelshengyi", R"({"cmd":"Updatashow","shengyi_level":12,"shengyi_data":[[1,5,0,300,"一阶"],[6,10,0,500,)"
+                           R"("二阶"]]})"},
+          {"PanelOne", R"({"panelName":"Paenl_shengyi_Map"})", true, screenSampleServerOpens}}},
+        {"Panel__Sixiangcuiti",
+         {{"PanelSixiangcuiti",
+           R"({"cmd":"postdata","dataTable":[[1000,0,"青龙",0,1],[2000,0,"白虎",0,3],[3000,0,"朱雀",0,5],)"
+           R"([4000,0,"玄武",0,7]],"level":[1001,2003,3002,4000]})"},
+          {"PanelOne", R"({"panelName":"Panel__Sixiangcuiti"})", true, screenSampleServerOpens}}},
     };
     return table;
 }

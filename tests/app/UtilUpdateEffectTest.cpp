@@ -106,6 +106,22 @@ TEST_F(UpdateEffect, AnotherIdReplacesTheLoopAndNothingElseChangesIt) {
     }
 }
 
+TEST_F(UpdateEffect, AnEffectLoadedInTheBackgroundLoopsAsOneLoadedAtOnce) {
+    auto later = util::addEffect(parent, "later", std::nullopt, 200, std::nullopt, std::nullopt, true);
+    ASSERT_TRUE(later);
+    EXPECT_EQ(playing(later), (std::pair{0, 0})); // it arrives with the native core's next update
+    core::update(1.f / 60);
+    ASSERT_EQ(playing(later), (std::pair{AVATAR_RES::EFFECT, 200}));
+    std::vector<std::string> out;
+    for (int i = 0; i < 6; ++i) {
+        frames(4);
+        out.push_back(later->getPictureName());
+        frames(4);
+    }
+    // A single pass would stop on its last frame.
+    EXPECT_EQ(out, (std::vector<std::string>{"b_00", "b_01", "b_00", "b_01", "b_00", "b_01"}));
+}
+
 TEST_F(UpdateEffect, ReleasedOrMissingNodesAreLeftAlone) {
     util::updateEffect(nullptr, "fx", 200, AVATAR_RES::EFFECT);
     util::updateEffect(parent, "", 200, AVATAR_RES::EFFECT);

@@ -429,4 +429,18 @@ TEST(PictureSize, UnknownPicturesAreEmptyAndAResolverFillsThemIn) {
     setPictureSizeResolver({});
 }
 
+TEST(PictureSize, ClearingAPictureDropsItsNameAndSizeWhereAnEmptyLoadKeepsThem) {
+    setPictureSizeResolver([](const std::string&, TextureResType) -> std::optional<Size> { return Size{30, 20}; });
+    auto img = ImageView::create("bg", TextureResType::Plist);
+    img->loadTexture("");
+    EXPECT_EQ(img->getTextureName(), "bg");
+    EXPECT_EQ(img->getContentSize(), Size(30, 20));
+    img->clearTexture();
+    EXPECT_EQ(img->getTextureName(), "");
+    EXPECT_EQ(img->getContentSize(), Size(0, 0));
+    img->loadTexture("bg", TextureResType::Plist);
+    EXPECT_EQ(img->getContentSize(), Size(30, 20)) << "a cleared picture takes a new one";
+    setPictureSizeResolver({});
+}
+
 } // namespace

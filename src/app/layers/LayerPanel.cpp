@@ -6,17 +6,23 @@
 #include "app/PlatformTool.h"
 #include "app/init.h"
 #include "app/layers/LayerAlert.h"
+#include "app/panels/MapEntryScreen.h"
 #include "app/panels/PanelAvatarnew.h"
 #include "app/panels/PanelBag.h"
 #include "app/panels/PanelBagThrowSplit.h"
 #include "app/panels/PanelChat.h"
 #include "app/panels/PanelChatNew.h"
+#include "app/panels/PanelCheckEquip.h"
 #include "app/panels/PanelChuMo.h"
 #include "app/panels/PanelChuanSong.h"
 #include "app/panels/PanelContact.h"
 #include "app/panels/PanelCruise.h"
 #include "app/panels/PanelDepot.h"
 #include "app/panels/PanelDownLoad.h"
+#include "app/panels/PanelEquipConstellation.h"
+#include "app/panels/PanelEquipTwelveAnimals.h"
+#include "app/panels/PanelFashion.h"
+#include "app/panels/PanelLevel.h"
 #include "app/panels/PanelMainTask.h"
 #include "app/panels/PanelMainland.h"
 #include "app/panels/PanelMapTransfer.h"
@@ -103,6 +109,12 @@ const PanelRegistry& panel_all() {
         {"panel_tixian", row("PanelTiXian", 938, 487, kNoCache | kBtnClose)},
         {"extend_Avatar", row("PanelAvatar", 961, 607, kRes | kNoCache | kCloseCall | kBtnClose)},
         {"extend_Avatarnew", row("PanelAvatarnew", 660, 974, kRes | kNoCache).screen(makePanel<PanelAvatarnew>)},
+        {"panel_checkequip", row("PanelCheckEquip", 813, 879, kRes | kNoCache).screen(makePanel<PanelCheckEquip>)},
+        {"PanelEquipTwelveAnimals",
+         row("PanelEquipTwelveAnimals", 560, 460, kRes | kNoCache).screen(makePanel<PanelEquipTwelveAnimals>)},
+        {"PanelEquipConstellation",
+         row("PanelEquipConstellation", 560, 460, kRes | kNoCache).screen(makePanel<PanelEquipConstellation>)},
+        {"PanelFashion", row("PanelFashion", 1000, 640, kRes | kNoCache | kBtnClose).screen(makePanel<PanelFashion>)},
         {"main_skill",
          row("PanelSkill", 997, 576, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelSkill>)},
         {"panel_minimap", row("PanelMiniMap", 1462, 1068, kRes).screen(makePanel<PanelMiniMap>)},
@@ -131,6 +143,36 @@ const PanelRegistry& panel_all() {
          row("PanelMapTransfer", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelMapTransfer>)},
         {"PanelSafeGuaJi",
          row("PanelSafeGuaJi", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelSafeGuaJi>)},
+        // The map-entry screens that NPC scripts open by key.
+        {"Panel_Fashion_Map",
+         row("PanelFashionMap", 960, 560, kNoCache).screen(MapEntryScreen::factory("Panel_Fashion_Map"))},
+        {"Panel_Du_Jie_Map",
+         row("PanelDuJieMap", 960, 560, kNoCache).screen(MapEntryScreen::factory("Panel_Du_Jie_Map"))},
+        {"Panel_chenghao_Map",
+         row("PanelchenghaoMap", 960, 560, kNoCache).screen(MapEntryScreen::factory("Panel_chenghao_Map"))},
+        {"Panel_Daily_Rec",
+         row("PanelDailyRec", 960, 600, kNoCache).screen(MapEntryScreen::factory("Panel_Daily_Rec"))},
+        {"Paenl_dengji_Map",
+         row("PanelDengJiMap", 760, 560, kNoCache).screen(MapEntryScreen::factory("Paenl_dengji_Map"))},
+        {"Panel_Full_Map", row("PanelFullMap", 700, 560, kNoCache).screen(MapEntryScreen::factory("Panel_Full_Map"))},
+        {"Panel_Sanren", row("PanelSanRen", 640, 560, kNoCache).screen(MapEntryScreen::factory("Panel_Sanren"))},
+        {"Panel_Sanren_dabao",
+         row("PanelSanrendabao", 560, 320, kNoCache).screen(MapEntryScreen::factory("Panel_Sanren_dabao"))},
+        {"RoleReinMap_", row("PanelRoleReinMap_", 640, 520, kNoCache).screen(MapEntryScreen::factory("RoleReinMap_"))},
+        {"Panel_shengqi1_map",
+         row("Panelshengqi1", 700, 480, kNoCache).screen(MapEntryScreen::factory("Panel_shengqi1_map"))},
+        {"Panel_shengqi2_map",
+         row("Panelshengqi2", 700, 480, kNoCache).screen(MapEntryScreen::factory("Panel_shengqi2_map"))},
+        {"Panel_shengqi3_map",
+         row("Panelshengqi3", 700, 480, kNoCache).screen(MapEntryScreen::factory("Panel_shengqi3_map"))},
+        {"Paenl_shengyi_Map",
+         row("Panelshengyi", 760, 560, kNoCache).screen(MapEntryScreen::factory("Paenl_shengyi_Map"))},
+        {"Panel__Sixiangcuiti",
+         row("PanelSixiangcuiti", 700, 520, kNoCache).screen(MapEntryScreen::factory("Panel__Sixiangcuiti"))},
+        {"PanelLevelMap",
+         row("PanelLevel", 700, 460, kNoCache | kBtnClose).screen(PanelLevel::factory(PanelLevel::kLevelMap))},
+        {"RoleReinMap",
+         row("PanelRoleReinMap", 800, 480, kNoCache | kBtnClose).screen(PanelLevel::factory(PanelLevel::kRoleReinMap))},
     };
     return table;
 }

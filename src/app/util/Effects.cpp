@@ -75,7 +75,7 @@ host::SpritePtr addEffect(const host::NodePtr& parent, const std::string& name, 
     sprite->setName(name);
     auto& anims = core::AnimationManager::getInstance();
     if (async)
-        anims.loadAnimationAsync(sprite, g, *id, 4, 0, 3);
+        anims.loadAnimationAsync(sprite, g, *id, 4, 0, 3, true);
     else
         runForever(sprite, anims.getAnimation(g, *id, 4, 3));
     if (pos) {

@@ -112,6 +112,11 @@ bool game::IsJADE_PENDANT(int typeId) {
 bool game::IsDRAGON_HEART(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_DRAGON_HEART);
 }
+bool game::IsSameFashion(int typeId, int position) {
+    if (position >= 0 || position % 2 != 0)
+        return false;
+    return typeIs(typeId, Const::ITEM_TYPE_EQUIP) && subTypeIs(typeId, position / -2);
+}
 bool game::IsSHIELD(int typeId) {
     return subTypeIs(typeId, Const::EQUIP_TYPE_SHIELD);
 }

@@ -80,7 +80,11 @@ bool getPickState(int typeId, const PickSwitches& switches);
 // The same with the current G_AutoPick* switches.
 bool getPickState(int typeId);
 
-// Fixed answers: no vice or furnace equipment, no box match, no same-fashion filter.
+// Whether the type is equipment worn at the position: its sub-type is the position's slot number
+// (position / -2). False without configuration and for a position that is no worn slot.
+bool IsSameFashion(int typeId, int position);
+
+// Fixed answers: no vice or furnace equipment, no box match.
 inline bool IsViceEquipment(int) {
     return false;
 }
@@ -88,9 +92,6 @@ inline bool checkBoxMatch(int) {
     return false;
 }
 inline bool IsFurnaceEquipment(int) {
-    return false;
-}
-inline bool IsSameFashion(int, int) {
     return false;
 }
 

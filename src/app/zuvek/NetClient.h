@@ -108,6 +108,8 @@ struct NetClientLinks {
     std::function<std::optional<host::Vec2>()> bagButtonPoint;
     std::function<void(const std::string& name)> setPrivatePlayerName;            // UILeftBottom.setPrivatePlayerName
     std::function<void(int64_t ghostId, const std::string& text)> addTypewritter; // speech bubble over an actor
+    // Whether the panel manager has a screen of that key open.
+    std::function<bool(const std::string& key)> isPanelOpen;
     // --- own character: the main role, the item tips and the HUD's shared displays
     // MainRole's cached fields (after MainRole.updateAttr). Empty while the main role module is not
     // loaded: the combat and skill handlers then do nothing.

@@ -288,7 +288,10 @@ void NetClientObject::onResInfoPlayer(netmsg::ResInfoPlayer&& m) {
     auto it = m_PlayerEquip.find(name);
     if (it != m_PlayerEquip.end())
         it->second = std::move(m.info);
-    if (!checkTargetName.empty() && checkTargetName == name)
+    // An open inspection screen redraws on the player-information event below; opening it again
+    // would close it.
+    const bool shown = links.isPanelOpen && links.isPanelOpen("panel_checkequip");
+    if (!checkTargetName.empty() && checkTargetName == name && !shown)
         notify(Notify::EVENT_OPEN_PANEL, {{"str", "panel_checkequip"}, {"pName", name}});
     notify(Notify::EVENT_PLAYER_INFO);
 }
