@@ -258,7 +258,7 @@ void drawRoleReinMap(MapEntry& s, const json& a) {
 // --- the artifact and wing members
 
 // One artifact's map screen: area "di3dalu" has one map, any other area two.
-MapEntry::Draw artifactDraw(std::string oneMapLine, std::string twoMapLine) {
+MapEntry::Draw artifactDraw(const std::string& oneMapLine, const std::string& twoMapLine) {
     return [oneMapLine, twoMapLine](MapEntry& s, const json& a) {
         const auto rows = s.rows(a, "dataTable");
         auto mapLevel = [&](std::size_t k) {

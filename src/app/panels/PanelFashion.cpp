@@ -34,8 +34,6 @@ namespace {
 constexpr const char* kFashionRoleLayout = "uilayout/PanelFashion_role.uif";
 constexpr const char* kFashionCellPrefix = "equip_";
 constexpr const char* kFashionWingEffect = "wingEffect";
-constexpr const char* kFashionBoxes[] = {"box_main_equips", "box_vice_equips", "box_xz_equips", "box_lb_equips",
-                                         "box_cs_equips"};
 
 constexpr std::array<WornSlotRow, 26> kFashionEquipInfo{{
     {Const::ITEM_WEAPON_POSITION, {}, Const::EQUIP_TAG::WEAPON, false, {}},
