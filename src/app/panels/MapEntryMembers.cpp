@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
@@ -115,21 +116,45 @@ void drawDailyRec(MapEntry& s, const json& a) {
            kMapEntryColumnSize);
 }
 
-std::string dengJiLevelLine(const std::optional<double>& level, const std::string& shown) {
+// A colour band of a level line: from this level on, the line takes this colour and size.
+struct MapEntryLevelBand {
+    double from;
+    const char* colour;
+    int size;
+};
+
+// The player's level line, in the colour of the highest band the level reaches; bands run from the
+// highest down and the last one takes every level.
+template <std::size_t N>
+std::string mapEntryLevelLine(const char* label, const std::array<MapEntryLevelBand, N>& bands,
+                              const std::optional<double>& level, const std::string& shown) {
     const double v = level.value_or(0);
-    if (v >= 750)
-        return "<font color=#6c93cb size=16>当前角色等级：LV" + shown + "</font>";
-    if (v >= 500)
-        return "<font color=#FAF0E6 size=16>当前角色等级：LV" + shown + "</font>";
-    if (v >= 250)
-        return "<font color=#a87357 size=16>当前角色等级：LV" + shown + "</font>";
-    return "<font color=#0e86ad size=18>当前角色等级：LV" + shown + "</font>";
+    const MapEntryLevelBand* band = &bands.back();
+    for (const auto& b : bands)
+        if (v >= b.from) {
+            band = &b;
+            break;
+        }
+    return std::string("<font color=") + band->colour + " size=" + std::to_string(band->size) + ">" + label + "：LV" +
+           shown + "</font>";
 }
+
+constexpr std::array<MapEntryLevelBand, 4> kDengJiBands{{
+    {750, "#6c93cb", 16},
+    {500, "#FAF0E6", 16},
+    {250, "#a87357", 16},
+    {0, "#0e86ad", 18},
+}};
+constexpr std::array<MapEntryLevelBand, 3> kShengyiBands{{
+    {22, "#6c93cb", 16},
+    {11, "#FAF0E6", 16},
+    {0, "#a87357", 16},
+}};
 
 void drawDengJiMap(MapEntry& s, const json& a) {
     s.plain("title", "等级地图");
-    const std::string line =
-        dengJiLevelLine(ScriptPanel::number(a, "dengji_level"), MapEntry::field(a, "dengji_level"));
+    const std::string line = mapEntryLevelLine("当前角色等级", kDengJiBands, ScriptPanel::number(a, "dengji_level"),
+                                               MapEntry::field(a, "dengji_level"));
     const auto rows = s.rows(a, "dengji_data");
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const json* r = rows[k];
@@ -282,19 +307,10 @@ MapEntry::Draw artifactDraw(const std::string& oneMapLine, const std::string& tw
     };
 }
 
-std::string shengyiLevelLine(const std::optional<double>& level, const std::string& shown) {
-    const double v = level.value_or(0);
-    if (v >= 22)
-        return "<font color=#6c93cb size=16>当前神翼等级：LV" + shown + "</font>";
-    if (v >= 11)
-        return "<font color=#FAF0E6 size=16>当前神翼等级：LV" + shown + "</font>";
-    return "<font color=#a87357 size=16>当前神翼等级：LV" + shown + "</font>";
-}
-
 void drawShengyi(MapEntry& s, const json& a) {
     s.plain("title", "神翼地图");
-    const std::string line =
-        shengyiLevelLine(ScriptPanel::number(a, "shengyi_level"), MapEntry::field(a, "shengyi_level"));
+    const std::string line = mapEntryLevelLine("当前神翼等级", kShengyiBands, ScriptPanel::number(a, "shengyi_level"),
+                                               MapEntry::field(a, "shengyi_level"));
     const auto rows = s.rows(a, "shengyi_data");
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const json* r = rows[k];
