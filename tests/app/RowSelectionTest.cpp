@@ -113,6 +113,32 @@ TEST_F(RowSelectionTest, TheMarkFollowsTheRowNumberThroughScrollingAndAsksNothin
     EXPECT_EQ(selection.selected(), 2);
 }
 
+TEST_F(RowSelectionTest, ClearingForgetsTheRowSilentlySoTheSameRowIsAChangeAgain) {
+    RowSelection selection(table, rowSelectionMark);
+    std::vector<int64_t> changes;
+    selection.onChange([&](int64_t row) { changes.push_back(row); });
+    table->reloadData(30, [&](host::Widget& clone) { selection.onFill(clone, UITableView::entryIndexOf(clone)); });
+    frames(1);
+    selection.select(2);
+    selection.clear();
+    EXPECT_EQ(selection.selected(), 0);
+    EXPECT_TRUE(marked().empty()) << "the built cell lost the mark";
+    EXPECT_EQ(changes, std::vector<int64_t>{2}) << "clearing asks nothing";
+    selection.clear();
+    EXPECT_EQ(changes, std::vector<int64_t>{2});
+    selection.select(2);
+    EXPECT_EQ(marked(), std::set<int64_t>{2});
+    EXPECT_EQ(changes, (std::vector<int64_t>{2, 2}));
+
+    // Cleared across a reload, the list's new cells come without the mark until the row is chosen.
+    selection.clear();
+    table->reloadData(30, [&](host::Widget& clone) { selection.onFill(clone, UITableView::entryIndexOf(clone)); });
+    frames(1);
+    EXPECT_TRUE(marked().empty());
+    selection.select(2);
+    EXPECT_EQ(marked(), std::set<int64_t>{2});
+}
+
 TEST_F(RowSelectionTest, TheDefaultRowIsTheFirstWithUsesLeft) {
     using nlohmann::json;
     struct Case {

@@ -114,9 +114,48 @@ const SampleTable& screenSamples() {
            R"({"cmd":"reqData","data":{"Name":"魔龙洞","refreshtime":"每2小时","difficultyinfo":"困难",)"
            R"("info":"转生1级","mapicon":"00305","item1":[10001,10002],"id":3},)"
            R"("isbutton":[10001,2,10002,1,5,"img_hec","可合成"]})"}}},
+        // The boss screen under both its keys: the list under one, a boss's details under the other.
+        {"btn_main_boss",
+         {{"PanelBoss", R"({"cmd":"updatePersonalBossName","monTable":[{"monName":"赤焰魔王[个人]","index":1,)"
+                        R"("useTimes":1,"allTimes":1},{"monName":"冰魄妖姬","index":2,"useTimes":0,"allTimes":2}]})"}}},
+        {"panel_boss",
+         {{"PanelBoss", R"({"cmd":"senderPersonalBossDesp","monTable":{"monName":"冰魄妖姬","monLev":60,)"
+                        R"("freshTime":180000,"drop":[10001,"10002",10003],"monImg":"5001"},)"
+                        R"("needDesp":["<font color=#00ff00>等级60级</font>","需要门票1张"]})"}}},
+        {"Panel_TaskOverview",
+         {{"PanelTaskOverview",
+           R"({"cmd":"reqData","bossdata":[["东域",0,1],["西岭",0,1],["南荒",0,false]],)"
+           R"("datalist":[[["石魔",0,1],["火灵",0,0]],[["冰妖",0,0]]],)"
+           R"("daludata":[[{"jsbossname":"石魔王","jsbossmapname":"石窟","buffinfo":[["DC",10],["DCMax",20]],)"
+           R"("modeid":301,"bossx":70,"bossy":20,"bosssace":80,"ji_num":5,"jsnum":5,"jh_num":0,)"
+           R"("buffinfotz":[["HpMax",500]],"taozhaungjh":0}],[{"jsbossname":"火灵尊者","ji_num":1,"jsnum":3}]]})"}}},
+        {"Panel_ChallengeLeader",
+         {{"PanelChallengeLeader",
+           R"({"cmd":"reqData","dataname":["世界首领","个人首领"],"data":[{"id":101,"parameter1":"赤炎魔",)"
+           R"("time":65,"itemdro":[10001,10002],"item":"神兵","mapname":"炎狱","xiaohao":500,"num":3,)"
+           R"("chishutongji":2,"pos_x":10,"pos_y":-5,"sace":80,"saceid":20010},{"id":"b2","parameter1":"冰魄",)"
+           R"("time":0,"itemdro":[10003],"item":"寒甲","mapname":"冰原","xiaohao":0,"num":0,"chishutongji":0,)"
+           R"("pos_x":0,"pos_y":0,"sace":100,"saceid":20011}]})"}}},
         {"PanelSafeGuaJi",
          {{"PanelSafeGuaJi", R"({"cmd":"reqData","realRecharge":1,"data":[{"Name":"安全挂机一","show":1,)"
                              R"("minimap":"00401","item":[10001]},{"Name":"安全挂机二","minimap":"00402"}]})"}}},
+        {"PanelDefend",
+         {{"PanelDefend", R"({"cmd":"updatePanel","bossName":"守关魔将","recommendFight":120000,"remainTimes":3,)"
+                          R"("remainDesp":"今日剩余3次","firstAward":{"id":10001,"count":2},"totalAward":[{"id":10001,)"
+                          R"("count":1},{"id":10002,"count":5}],"monId":3001,"firstAwardState":1,"challengeState":1,)"
+                          R"("sweepState":0,"openGemTips":"开启宝石","openGemIcon":"img_gem_head","level":7})"}}},
+        {"PanelCaiLiao",
+         {{"PanelCaiLiao", R"({"cmd":"req_open","data":[{"title":"青龙洞","index":1,"useTimes":2,"allTimes":2},)"
+                           R"({"title":"白虎洞","index":2,"useTimes":0,"allTimes":3},{"title":"朱雀洞","index":3}]})"},
+          {"PanelCaiLiao_go", R"({"award":[{"id":10001,"num":2},{"id":10002,"num":1}],"times":3,"juan":1,)"
+                              R"("time":30,"lv":40,"index":2})"}}},
+        {"PanelYuanshenChart",
+         {{"updateChartStr", R"({"charts":[{"name":"甲","lv":40,"award":10001,"num":2},{"name":"","lv":25,)"
+                             R"("award":10002,"num":1}],"myMaxTower":13,"myRanking":5,"isGetAward":true})"}}},
+        {"menu_breakup",
+         {{"PanelPagoda", R"({"cmd":"fresh","data":[{"firstCon":1},{"firstCon":0},{},{},{},{}],"curChapter":1,)"
+                          R"("curSection":2,"ticket":5,"challengeTimes":"1/3"})"},
+          {"PanelOne", R"({"panelName":"menu_breakup"})", true, screenSampleServerOpens}}},
         {"menu_bag",
          {{"PanelBag", R"({"cmd":"sendreqData","data":[{"levellist":[1,10],"recinfo":"1-10级"},)"
                        R"({"levellist":[11,20],"recinfo":"11-20级"}]})"}}},

@@ -10,6 +10,9 @@
 #include "app/panels/PanelAvatarnew.h"
 #include "app/panels/PanelBag.h"
 #include "app/panels/PanelBagThrowSplit.h"
+#include "app/panels/PanelBoss.h"
+#include "app/panels/PanelCaiLiao.h"
+#include "app/panels/PanelChallengeLeader.h"
 #include "app/panels/PanelChat.h"
 #include "app/panels/PanelChatNew.h"
 #include "app/panels/PanelCheckEquip.h"
@@ -17,6 +20,7 @@
 #include "app/panels/PanelChuanSong.h"
 #include "app/panels/PanelContact.h"
 #include "app/panels/PanelCruise.h"
+#include "app/panels/PanelDefend.h"
 #include "app/panels/PanelDepot.h"
 #include "app/panels/PanelDownLoad.h"
 #include "app/panels/PanelEquipConstellation.h"
@@ -29,12 +33,15 @@
 #include "app/panels/PanelMenu.h"
 #include "app/panels/PanelMiniMap.h"
 #include "app/panels/PanelNpcTalk.h"
+#include "app/panels/PanelPagoda.h"
 #include "app/panels/PanelQuickSet.h"
 #include "app/panels/PanelRelive.h"
 #include "app/panels/PanelSafeGuaJi.h"
 #include "app/panels/PanelSetting.h"
 #include "app/panels/PanelSkill.h"
 #include "app/panels/PanelTalkNpc.h"
+#include "app/panels/PanelTaskOverview.h"
+#include "app/panels/PanelYuanshenChart.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/zuvek/GameOtherRules.h"
@@ -141,8 +148,21 @@ const PanelRegistry& panel_all() {
          row("PanelMainland", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelMainland>)},
         {"PanelMapTransfer",
          row("PanelMapTransfer", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelMapTransfer>)},
+        // The boss screen; rich-text links open it by its second key.
+        {"btn_main_boss", row("PanelBoss", 997, 576, kRes | kNoCache).screen(makePanel<PanelBoss>)},
+        {"panel_boss", row("PanelBoss", 997, 576, kRes | kNoCache).screen(makePanel<PanelBoss>)},
+        {"Panel_TaskOverview",
+         row("PanelTaskOverview", 1160, 860, kRes | kNoCache).screen(makePanel<PanelTaskOverview>)},
+        {"Panel_ChallengeLeader",
+         row("PanelChallengeLeader", 1000, 620, kRes | kNoCache).screen(makePanel<PanelChallengeLeader>)},
         {"PanelSafeGuaJi",
          row("PanelSafeGuaJi", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelSafeGuaJi>)},
+        {"PanelDefend", row("PanelDefend", 1000, 620, kRes | kNoCache).screen(makePanel<PanelDefend>)},
+        {"PanelCaiLiao",
+         row("PanelCaiLiao", 900, 560, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelCaiLiao>)},
+        {"PanelYuanshenChart",
+         row("PanelYuanshenChart", 800, 560, kRes | kNoCache).screen(makePanel<PanelYuanshenChart>)},
+        {"menu_breakup", row("PanelPagoda", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelPagoda>)},
         // The map-entry screens that NPC scripts open by key.
         {"Panel_Fashion_Map",
          row("PanelFashionMap", 960, 560, kNoCache).screen(MapEntryScreen::factory("Panel_Fashion_Map"))},

@@ -38,6 +38,12 @@ void RowSelection::select(int64_t row) {
     }
 }
 
+void RowSelection::clear() {
+    const int64_t old = m_selected;
+    m_selected = 0;
+    markRow(old, false);
+}
+
 int64_t RowSelection::firstWithUsesLeft(const nlohmann::json& entries) {
     if (!entries.is_array())
         return 1;

@@ -28,6 +28,9 @@ public:
     // Selects a row (1-based; 0 or less: none). Unmarks the cell now showing the old row, marks the
     // one showing the new row, then calls the change callback; the same row again does nothing.
     void select(int64_t row);
+    // Forgets the selected row without calling the change callback; the cell showing it loses the
+    // mark. A list drawn anew clears first, so that choosing the same row number there is a change.
+    void clear();
     int64_t selected() const { return m_selected; }
     void onChange(Change callback) { m_change = std::move(callback); }
 
