@@ -92,6 +92,18 @@ const SampleTable& screenSamples() {
                          R"("canRefresh":true,"taskDesp":"<font color=#ff0000>杀</font>","taskState":1,)"
                          R"("taskLevel":4})"}}},
         {"extend_Avatarnew", {{"PanelAvatarnew", R"({"cmd":"fresh"})"}}},
+        {"extend_Avatar",
+         // Only the inner power page (tab 2) takes its pushes; the role page shows by default.
+         {{"PanelInnerPower",
+           R"({"cmd":"update","level":3,"expPool":120,"up":false,)"
+           R"("Data":{"valWarrior":70,"valMage":80,"valPriests":90,"dtr":1234,"exp":100}})",
+           false, nullptr, R"({"tab":2})"},
+          {"PanelOne", R"({"panelName":"extend_Avatar"})", true, screenSampleServerOpens},
+          {"open", R"({"name":"extend_Avatar","tab":2,"extend":{"tab":2}})", true}}},
+        // The server opens the rename screen by key; its one push confirms the new name.
+        {"extend_PanelRename",
+         {{"PanelRename", R"({"cmd":"initexit","name":"新名字"})"},
+          {"PanelOne", R"({"panelName":"extend_PanelRename"})", true, screenSampleServerOpens}}},
         // The inspection takes no pushes; one of its type must change nothing. The network client
         // opens it on the reply to an inspection.
         {"panel_checkequip",

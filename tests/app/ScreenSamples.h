@@ -14,8 +14,9 @@ namespace screentest {
 
 struct PushSample {
     PushSample(std::string type, std::string body, bool opens = false,
-               std::function<void(const std::string& body)> send = nullptr)
-        : type(std::move(type)), body(std::move(body)), opens(opens), send(std::move(send)) {}
+               std::function<void(const std::string& body)> send = nullptr, std::string openWith = {})
+        : type(std::move(type)), body(std::move(body)), opens(opens), send(std::move(send)),
+          openWith(std::move(openWith)) {}
 
     std::string type;
     std::string body; // JSON text
@@ -23,6 +24,9 @@ struct PushSample {
     bool opens = false;
     // How the body reaches the client when it is not a script push of this type (a typed message).
     std::function<void(const std::string& body)> send;
+    // The open record's fields (JSON text) that the screen needs before this push reaches anything,
+    // e.g. the page that takes it; empty: opened by its key alone.
+    std::string openWith;
 };
 using SampleTable = std::map<std::string, std::vector<PushSample>, std::less<>>;
 

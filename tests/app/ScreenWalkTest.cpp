@@ -141,12 +141,26 @@ protected:
             faults.push_back("no sample row");
             return;
         }
-        for (const auto& type : screen.pushTypes()) {
+        // A copy: a push that closes the screen takes its instance, and the types with it.
+        const std::vector<std::string> types = screen.pushTypes();
+        for (const auto& type : types) {
             auto sample = std::find_if(row->second.begin(), row->second.end(),
                                        [&](const screentest::PushSample& s) { return s.type == type && !s.opens; });
             if (sample == row->second.end()) {
                 faults.push_back("no sample of push type " + type);
                 continue;
+            }
+            const nlohmann::json openWith =
+                sample->openWith.empty() ? nlohmann::json::object() : nlohmann::json::parse(sample->openWith);
+            if (!sample->openWith.empty()) {
+                close(key);
+                frames(1);
+                open(key, openWith);
+                frames(1);
+                if (!isOpen(key)) {
+                    faults.push_back("did not open with the fields of push type " + type);
+                    continue;
+                }
             }
             push(type, sample->body);
             pushZipped(type, sample->body);
@@ -154,7 +168,7 @@ protected:
             int n = 0;
             for (const auto& body : screenWalkFuzzed(sample->body, screenWalkSeed(key + type))) {
                 if (!isOpen(key))
-                    open(key); // a push may close its screen; the rest go to a new one
+                    open(key, openWith); // a push may close its screen; the rest go to a new one
                 push(type, body);
                 if (++n % 8 == 0)
                     frames(2); // table cells are filled a frame after they are made

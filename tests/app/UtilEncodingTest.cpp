@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <optional>
+#include <string>
 #include <thread>
 
 using nlohmann::json;
@@ -244,6 +247,34 @@ TEST(UtilNumberText, FourteenSignificantDigitsAndWholeValuesPlain) {
     EXPECT_EQ(util::numberText(0.1 + 0.2), "0.3");
     EXPECT_EQ(util::numberText(1.0 / 3), "0.33333333333333");
     EXPECT_EQ(util::numberText(int64_t(9007199254740993)), "9007199254740993");
+}
+
+// Long digit runs still read as numbers (a name field holds up to a hundred characters); only texts
+// past the work bound are refused outright.
+TEST(UtilToNumber, ReadsLongDigitRunsUpToTheWorkBound) {
+    struct Case {
+        const char* label;
+        std::string text;
+        std::optional<double> want;
+    };
+    const Case cases[] = {
+        {"65 digits", std::string(65, '1'), 1.1111111111111111e64},
+        {"100 digits", "1" + std::string(99, '0'), 1e99},
+        {"1024 characters with blanks around", "  " + std::string(1020, '0') + "  ", 0.0},
+        {"1025 digits", std::string(1025, '0'), std::nullopt},
+        {"a letter after 70 digits", std::string(70, '9') + "a", std::nullopt},
+        {"long hexadecimal", "0x" + std::string(80, 'f'), std::ldexp(1.0, 320) - 1},
+        {"infinity spelled out", "inf", std::nullopt},
+        {"a lone sign", "-", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto got = util::toNumber(c.text);
+        ASSERT_EQ(got.has_value(), c.want.has_value());
+        if (c.want) {
+            EXPECT_DOUBLE_EQ(*got, *c.want);
+        }
+    }
 }
 
 TEST(UtilFormatText, KnowsItsDirectivesAndPrintsAnythingElseLiterally) {

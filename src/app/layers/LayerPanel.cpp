@@ -7,6 +7,7 @@
 #include "app/init.h"
 #include "app/layers/LayerAlert.h"
 #include "app/panels/MapEntryScreen.h"
+#include "app/panels/PanelAvatar.h"
 #include "app/panels/PanelAvatarnew.h"
 #include "app/panels/PanelBag.h"
 #include "app/panels/PanelBagThrowSplit.h"
@@ -36,6 +37,7 @@
 #include "app/panels/PanelPagoda.h"
 #include "app/panels/PanelQuickSet.h"
 #include "app/panels/PanelRelive.h"
+#include "app/panels/PanelRename.h"
 #include "app/panels/PanelSafeGuaJi.h"
 #include "app/panels/PanelSetting.h"
 #include "app/panels/PanelSkill.h"
@@ -114,8 +116,11 @@ const PanelRegistry& panel_all() {
         {"extend_throwsplit", row("PanelBagThrowSplit", 460, 300, kRes | kNoCache, std::nullopt, std::nullopt, 1000)
                                   .screen(makePanel<PanelBagThrowSplit>)},
         {"panel_tixian", row("PanelTiXian", 938, 487, kNoCache | kBtnClose)},
-        {"extend_Avatar", row("PanelAvatar", 961, 607, kRes | kNoCache | kCloseCall | kBtnClose)},
+        {"extend_Avatar",
+         row("PanelAvatar", 961, 607, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelAvatar>)},
         {"extend_Avatarnew", row("PanelAvatarnew", 660, 974, kRes | kNoCache).screen(makePanel<PanelAvatarnew>)},
+        {"extend_PanelRename",
+         row("PanelRename", 500, 300, kRes | kNoCache | kBtnClose).screen(makePanel<PanelRename>)},
         {"panel_checkequip", row("PanelCheckEquip", 813, 879, kRes | kNoCache).screen(makePanel<PanelCheckEquip>)},
         {"PanelEquipTwelveAnimals",
          row("PanelEquipTwelveAnimals", 560, 460, kRes | kNoCache).screen(makePanel<PanelEquipTwelveAnimals>)},

@@ -51,10 +51,12 @@ void innerLookHide(const host::NodePtr& layer) {
     layer->setVisible(false);
 }
 
-void innerLookPlace(host::Node& layer, const Look& look, const Defaults& d, std::optional<host::Vec2> at) {
+void innerLookPlace(host::Node& layer, const Look& look, const Defaults& d, std::optional<host::Vec2> at,
+                    bool scale = true) {
     const bool own = d.ownPlacement;
     const bool ownScale = own && look.scale && (*look.scale > 0 || d.itemScaleAsIs);
-    layer.setScale(ownScale ? *look.scale : d.scale);
+    if (scale)
+        layer.setScale(ownScale ? *look.scale : d.scale);
     if (!at)
         at = own && look.place ? look.place : d.place;
     if (at)
@@ -81,7 +83,7 @@ void drawLayer(const host::NodePtr& holder, const std::string& name, int z, cons
             innerLookSetPicture(*layer, "pic/stateitem/" + std::to_string(look.id) + ".png", false);
             layer->setVisible(true);
         }
-        innerLookPlace(*layer, look, d, d.stillPlace);
+        innerLookPlace(*layer, look, d, d.stillPlace, !d.stillKeepsScale);
         return;
     }
     core::AnimationPtr anim;

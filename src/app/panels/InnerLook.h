@@ -47,6 +47,7 @@ struct Defaults {
     bool itemScaleAsIs = false;      // an item's scale of 0 or less is used as it stands
     StillLook still = StillLook::Keep;
     std::optional<host::Vec2> stillPlace; // where a still look goes instead of the usual place
+    bool stillKeepsScale = false;         // a still picture leaves the layer's scale as it is
 };
 
 // The look of an item configuration: InternalShow, animated when InternalShowDynamic is 1, scale

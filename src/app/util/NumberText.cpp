@@ -83,7 +83,8 @@ std::optional<double> toNumber(std::string_view text) {
         text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
-    if (text.empty() || text.size() > 64)
+    // Only a bound on the work: it is wider than any text a field or a push carries as a number.
+    if (text.empty() || text.size() > 1024)
         return std::nullopt;
     std::string s(text);
     size_t i = 0;
