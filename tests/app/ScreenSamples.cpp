@@ -164,13 +164,43 @@ const SampleTable& screenSamples() {
         {"PanelYuanshenChart",
          {{"updateChartStr", R"({"charts":[{"name":"甲","lv":40,"award":10001,"num":2},{"name":"","lv":25,)"
                              R"("award":10002,"num":1}],"myMaxTower":13,"myRanking":5,"isGetAward":true})"}}},
+        {"Panel_Apotheosize",
+         {{"PanelApotheosize", R"({"cmd":"reqData","num":2,"num_mf":1,"data":{"items":[10001,10002,10003,10004]}})"},
+          {"PanelOne", R"({"panelName":"Panel_Apotheosize"})", true, screenSampleServerOpens}}},
+        {"Panel_ApotheosizeExtend",
+         {{"PanelApotheosizeExtend",
+           R"({"cmd":"init","payid":[101,102,103],"prize":[68,128,328],"isBuyed":[0,1,0],)"
+           R"("items":[[[10001,1],[10002,2],[10003,3]],[[10004,1],[10005,5],[10006,1]],[[10007,2],[10008,1],)"
+           R"([10009,9]]]})"}}},
         {"menu_breakup",
          {{"PanelPagoda", R"({"cmd":"fresh","data":[{"firstCon":1},{"firstCon":0},{},{},{},{}],"curChapter":1,)"
                           R"("curSection":2,"ticket":5,"challengeTimes":"1/3"})"},
           {"PanelOne", R"({"panelName":"menu_breakup"})", true, screenSampleServerOpens}}},
+        {"extend_kingWar",
+         {{"PanelImpericalCity",
+           R"({"cmd":"panel","openTime":"每日20:00","guildName":"龙腾","kingInfo":[{"cloth":30001,"weapon":20001,)"
+           R"("wing":19005,"gender":200,"name":"城主甲"}],"ViceAdminInfo":[{"gender":201,"name":"副城主乙"}],)"
+           R"("ViceInfo":[]})"},
+          {"PanelOne", R"({"panelName":"extend_kingWar"})", true, screenSampleServerOpens},
+          {"open", R"({"name":"extend_kingWar"})", true}}},
+        // The tower's icon takes no pushes: the server opens it by key.
+        {"Panel_Iconbox",
+         {{"PanelOne", R"({"panelName":"Panel_Iconbox"})", true, screenSampleServerOpens},
+          {"open", R"({"name":"Panel_Iconbox"})", true}}},
+        {"Panel_PanelPagodanew",
+         {{"PanelPagodanew", R"({"cmd":"reqData","level":85,"data":{"gold":[[1,20000],[2,50]]}})"}}},
         {"menu_bag",
          {{"PanelBag", R"({"cmd":"sendreqData","data":[{"levellist":[1,10],"recinfo":"1-10级"},)"
                        R"({"levellist":[11,20],"recinfo":"11-20级"}]})"}}},
+        {"PanelVorkas",
+         {{"PanelVorkas", R"({"cmd":"fresh","leaderOfKing":"霸天","guildName":"天下会"})"},
+          {"PanelOne", R"({"panelName":"PanelVorkas"})", true, screenSampleServerOpens}}},
+        // The award claim takes no pushes: the server's "open" brings its figures.
+        {"PanelShaozhuAward",
+         {{"open",
+           R"({"name":"PanelShaozhuAward","extend":{"pass_title_str":"通过最大波数:8/10",)"
+           R"("exp_str":"本次累计获得经验:12000","exp":12000}})",
+           true}}},
         // The depot takes no pushes; one of its type must change nothing.
         {"panel_depot", {{"PanelDepot", R"({"cmd":"fresh"})"}}},
         {"extend_Contact", {{"PanelFriend", R"({"cmd":"getRevenge","str":"血债血偿"})"}}},

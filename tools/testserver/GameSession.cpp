@@ -20,6 +20,10 @@ namespace {
 constexpr int kSkillAttack = 100;
 constexpr int kMeleeReach = 1, kSkillReach = 8, kPickReach = 1;
 
+// The dice tower: its path, its top floor and the one cost entry (id, amount) of a move.
+constexpr const char* kTowerPath = "gui.PanelApotheosize.handlePanelData";
+constexpr int64_t kTowerTop = 88, kTowerCostId = 1, kTowerCost = 20000;
+
 ByteArray msg(uint16_t id) {
     ByteArray b;
     b.writeUShort(id);
@@ -170,9 +174,11 @@ void GameSession::handle(const ByteArray& message, int64_t nowMs, Outbox& out) {
         return pickUpAll(out);
     case P::cReqPushScriptTable: {
         std::string path = b.readString();
-        const std::string payload = b.readString(); // the scripted answer does not depend on it
+        const std::string payload = b.readString(); // read by the tower script only
         if (b.isBad())
             return log("dropped malformed cReqPushScriptTable");
+        if (path == kTowerPath && towerScript(payload, out))
+            return;
         auto it = m_scenario.pushPaths.find(path);
         if (it == m_scenario.pushPaths.end())
             return log("no scripted push for path " + path.substr(0, 80) + " " + payload.substr(0, 200));
@@ -202,6 +208,36 @@ void GameSession::handle(const ByteArray& message, int64_t nowMs, Outbox& out) {
     default:
         log("ignored " + hexId(id) + (P::log(id).empty() ? " (unknown id)" : " " + std::string(P::log(id))));
     }
+}
+
+bool GameSession::towerScript(const std::string& payload, Outbox& out) {
+    const json request = json::parse(payload, nullptr, false);
+    if (!request.is_object())
+        return false;
+    const auto action = request.find("actionid");
+    if (action == request.end() || !action->is_string())
+        return false;
+    if (*action == "pagupdate") {
+        json body = {{"cmd", "reqData"}, {"level", m_towerFloor}, {"data", {{"gold", {{kTowerCostId, kTowerCost}}}}}};
+        out.messages.push_back(pushMessage(Push{"PanelPagodanew", std::move(body)}, m_scenario.zipAbove));
+        return true;
+    }
+    if (*action != "pagupdatenum")
+        return false;
+    // The die is the client's: only a whole 1 to 6 moves, anything else is refused unanswered.
+    const auto index = request.find("index");
+    int64_t value = 0;
+    if (index != request.end() && index->is_number_unsigned())
+        value = index->get<uint64_t>() <= 6 ? static_cast<int64_t>(index->get<uint64_t>()) : 0;
+    else if (index != request.end() && index->is_number_integer())
+        value = index->get<int64_t>();
+    if (value < 1 || value > 6) {
+        log("refused dice index " + (index == request.end() ? std::string("(none)") : index->dump().substr(0, 40)));
+        return true;
+    }
+    m_towerFloor = std::min(kTowerTop, m_towerFloor + value);
+    log("dice " + std::to_string(value) + ": floor " + std::to_string(m_towerFloor));
+    return true;
 }
 
 void GameSession::authenticate(ByteArray& b, Outbox& out) {

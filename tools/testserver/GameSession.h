@@ -75,6 +75,8 @@ private:
     std::vector<LiveItem> m_items;
     std::vector<Due> m_due;
     uint32_t m_nextDropId = 900000;
+    // The dice tower's floor; the roll's value comes from the client, so it is checked here.
+    int64_t m_towerFloor = 1;
 
     void log(const std::string& line) const;
     void authenticate(core::ByteArray& b, Outbox& out);
@@ -88,6 +90,8 @@ private:
     void pickUp(core::ByteArray& b, Outbox& out);
     void pickUpAll(Outbox& out);
     void pushScript(const std::vector<Push>* pushes, Outbox& out);
+    // The dice tower's two actions on its path; false for anything else on it.
+    bool towerScript(const std::string& payload, Outbox& out);
 
     void sendWorld(Outbox& out);
     // The own character's look, level, attributes, experience and money, after its load.

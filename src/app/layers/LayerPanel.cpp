@@ -7,6 +7,8 @@
 #include "app/init.h"
 #include "app/layers/LayerAlert.h"
 #include "app/panels/MapEntryScreen.h"
+#include "app/panels/PanelApotheosize.h"
+#include "app/panels/PanelApotheosizeExtend.h"
 #include "app/panels/PanelAvatar.h"
 #include "app/panels/PanelAvatarnew.h"
 #include "app/panels/PanelBag.h"
@@ -27,6 +29,8 @@
 #include "app/panels/PanelEquipConstellation.h"
 #include "app/panels/PanelEquipTwelveAnimals.h"
 #include "app/panels/PanelFashion.h"
+#include "app/panels/PanelIconbox.h"
+#include "app/panels/PanelImpericalCity.h"
 #include "app/panels/PanelLevel.h"
 #include "app/panels/PanelMainTask.h"
 #include "app/panels/PanelMainland.h"
@@ -35,14 +39,17 @@
 #include "app/panels/PanelMiniMap.h"
 #include "app/panels/PanelNpcTalk.h"
 #include "app/panels/PanelPagoda.h"
+#include "app/panels/PanelPagodanew.h"
 #include "app/panels/PanelQuickSet.h"
 #include "app/panels/PanelRelive.h"
 #include "app/panels/PanelRename.h"
 #include "app/panels/PanelSafeGuaJi.h"
 #include "app/panels/PanelSetting.h"
+#include "app/panels/PanelShaozhuAward.h"
 #include "app/panels/PanelSkill.h"
 #include "app/panels/PanelTalkNpc.h"
 #include "app/panels/PanelTaskOverview.h"
+#include "app/panels/PanelVorkas.h"
 #include "app/panels/PanelYuanshenChart.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"
@@ -168,6 +175,15 @@ const PanelRegistry& panel_all() {
         {"PanelYuanshenChart",
          row("PanelYuanshenChart", 800, 560, kRes | kNoCache).screen(makePanel<PanelYuanshenChart>)},
         {"menu_breakup", row("PanelPagoda", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelPagoda>)},
+        {"extend_kingWar", row("PanelImpericalCity", 1000, 620, kRes | kNoCache).screen(makePanel<PanelImpericalCity>)},
+        {"PanelVorkas", row("PanelVorkas", 900, 560, kRes | kNoCache).screen(makePanel<PanelVorkas>)},
+        {"PanelShaozhuAward", row("PanelShaozhuAward", 700, 480, kNoCache).screen(makePanel<PanelShaozhuAward>)},
+        {"Panel_Apotheosize", row("PanelApotheosize", 900, 560, kRes | kNoCache).screen(makePanel<PanelApotheosize>)},
+        {"Panel_ApotheosizeExtend",
+         row("PanelApotheosizeExtend", 960, 560, kRes | kNoCache).screen(makePanel<PanelApotheosizeExtend>)},
+        // The dice tower: the server opens the icon, whose picture opens the dice screen.
+        {"Panel_Iconbox", row("PanelIconbox", 120, 120, kRes | kNoCache).screen(makePanel<PanelIconbox>)},
+        {"Panel_PanelPagodanew", row("PanelPagodanew", 600, 420, kRes | kNoCache).screen(makePanel<PanelPagodanew>)},
         // The map-entry screens that NPC scripts open by key.
         {"Panel_Fashion_Map",
          row("PanelFashionMap", 960, 560, kNoCache).screen(MapEntryScreen::factory("Panel_Fashion_Map"))},
