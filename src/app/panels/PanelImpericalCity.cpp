@@ -105,6 +105,8 @@ void impericalLoad(const host::SpritePtr& sprite, const std::string& path, bool 
 } // namespace
 
 const std::vector<std::string>& PanelImpericalCity::ruleLines() {
+    // Two of the lines are long enough to be written in two pieces.
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
     static const std::vector<std::string> lines{
         "<font color=#E7BA52 size=18>皇城战说明：</font>",
         "<font color=#b2a58b>1.新区<font color=#30ff00>第4天</font>,自动开启<font "
@@ -117,6 +119,7 @@ const std::vector<std::string>& PanelImpericalCity::ruleLines() {
         "<font color=#30ff00>6.进入皇宫后可获得皇宫积分，皇宫内生存时间越长积分越多</font>",
         "<font color=#ffff00>7.21:00点城战结束，将依据个人积分除以总积分所得占比，瓜分奖池</font>",
     };
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     return lines;
 }
 
