@@ -20,8 +20,10 @@ namespace {
 using nlohmann::json;
 using utiltest::tapThrough;
 
-constexpr const char* kApotheosizeEntry = PanelApotheosize::kKey;
-constexpr const char* kApotheosizePacks = PanelApotheosizeExtend::kKey;
+constexpr const char* kApotheosizeEntry = "Panel_Apotheosize";
+constexpr const char* kApotheosizePacks = "Panel_ApotheosizeExtend";
+constexpr const char* kApotheosizeEntryPath = "gui.PanelApotheosize.handlePanelData";
+constexpr const char* kApotheosizePacksPath = "gui.PanelApotheosizeExtend.handlePanelData";
 
 using ApotheosizeSlots = std::array<std::optional<int32_t>, 6>;
 
@@ -54,7 +56,7 @@ protected:
     }
     std::vector<std::string> entryActions() {
         std::vector<std::string> out;
-        for (const auto& body : scriptsTo(PanelApotheosize::kPath))
+        for (const auto& body : scriptsTo(kApotheosizeEntryPath))
             out.push_back(body.dump());
         return out;
     }
@@ -63,7 +65,7 @@ protected:
 TEST_F(ApotheosizeScreen, TheServersOpeningAsksOnceAndShowsTheRulesWithEmptyTokenLinesAndSlots) {
     openEntry();
     ASSERT_TRUE(isOpen(kApotheosizeEntry));
-    EXPECT_EQ(scriptsTo(PanelApotheosize::kPath), std::vector<json>{json({{"actionid", "update"}})});
+    EXPECT_EQ(scriptsTo(kApotheosizeEntryPath), std::vector<json>{json({{"actionid", "update"}})});
     const std::pair<const char*, const char*> rules[] = {{"info1", "1.个人副本，仅限新区开放合区"},
                                                          {"info2", "后关闭"},
                                                          {"info3", "2.每次消耗封神令牌*1可进入"},
@@ -195,7 +197,7 @@ TEST_F(ApotheosizeSoundScreen, ThePacksButtonOpensThePacksOverTheEntryAndASecond
     frames(1);
     EXPECT_TRUE(isOpen(kApotheosizeEntry));
     EXPECT_TRUE(isOpen(kApotheosizePacks));
-    EXPECT_EQ(scriptsTo(PanelApotheosizeExtend::kPath), std::vector<json>{json({{"actionid", "init"}})});
+    EXPECT_EQ(scriptsTo(kApotheosizePacksPath), std::vector<json>{json({{"actionid", "init"}})});
     EXPECT_EQ(entryActions(), std::vector<std::string>{R"({"actionid":"update"})"});
     EXPECT_EQ(audio.files(), std::vector<std::string>{"sound/click.mp3"});
 
@@ -300,10 +302,15 @@ protected:
 };
 
 TEST_F(ApotheosizePacksScreen, OpeningAsksOnceAndTheCardsStayAsLaidOutAndUnboundUntilAnAnswer) {
-    EXPECT_EQ(scriptsTo(PanelApotheosizeExtend::kPath), std::vector<json>{json({{"actionid", "init"}})});
+    EXPECT_EQ(scriptsTo(kApotheosizePacksPath), std::vector<json>{json({{"actionid", "init"}})});
     for (int i = 1; i <= 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(look(i), (ApotheosizeCardLook{false, false, true}));
+        auto font = part<host::ImageView>(i, "apotheosize_font");
+        auto prize = part<host::ImageView>(i, "apotheosize_prize");
+        ASSERT_TRUE(font && prize);
+        EXPECT_EQ(font->getTextureName(), "apotheosize_font" + std::to_string(i));
+        EXPECT_EQ(prize->getTextureName(), "apotheosize_font" + std::to_string(i + 3));
         EXPECT_EQ(contents(i), Contents(3));
         EXPECT_EQ(buy(i), std::nullopt);
     }
@@ -321,6 +328,7 @@ TEST_F(ApotheosizePacksScreen, AnAnswerDrawsEachCardAndItsButtonHandsThePackToTh
         {{false, true, false}, {{{21, ""}}, {{22, "20"}}, {{23, ""}}}, std::nullopt},
         {{true, false, true}, {{{31, "5"}}, {{32, ""}}, {{33, "9"}}}, {{103, 328}}},
     };
+    screentest::PlayedSounds sounds;
     for (int i = 1; i <= 3; ++i) {
         SCOPED_TRACE(i);
         const auto& e = expected[i - 1];
@@ -328,8 +336,10 @@ TEST_F(ApotheosizePacksScreen, AnAnswerDrawsEachCardAndItsButtonHandsThePackToTh
         EXPECT_EQ(contents(i), e.contents);
         EXPECT_EQ(buy(i), e.opens);
     }
+    EXPECT_EQ(sounds.files(), (std::vector<std::string>{"sound/click.mp3", "sound/click.mp3"}))
+        << "each pack for sale clicks as it is bought";
     EXPECT_TRUE(isOpen(kApotheosizePacks)) << "a purchase does not close the packs";
-    EXPECT_EQ(scriptsTo(PanelApotheosizeExtend::kPath).size(), 1u) << "nor does it ask again";
+    EXPECT_EQ(scriptsTo(kApotheosizePacksPath).size(), 1u) << "nor does it ask again";
 }
 
 TEST_F(ApotheosizePacksScreen, ABoughtPackIsForSaleAgainWhenALaterAnswerSaysSoWithItsNewPrice) {

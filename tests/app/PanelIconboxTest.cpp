@@ -22,8 +22,8 @@ namespace {
 using nlohmann::json;
 using utiltest::tapThrough;
 
-constexpr const char* kPagodanewKey = PanelPagodanew::kKey;
-constexpr const char* kIconboxKey = PanelIconbox::kKey;
+constexpr const char* kPagodanewKey = "Panel_PanelPagodanew";
+constexpr const char* kIconboxKey = "Panel_Iconbox";
 constexpr const char* kPagodanewTowerPath = "gui.PanelApotheosize.handlePanelData";
 constexpr const char* kPagodanewTownPath = "gui.PanelBag.handlePanelData";
 
@@ -101,7 +101,7 @@ protected:
                 break;
             }
             const int64_t tick = dice()->timenum();
-            if (tick != seenTick && tick <= PanelPagodanew::kRollTicks + 1)
+            if (tick != seenTick && tick <= 16)
                 r.faces.push_back(face());
             if (!r.fixedAtFrame && dice()->count()) {
                 r.fixedAtFrame = static_cast<size_t>(f);
@@ -338,7 +338,11 @@ TEST_F(PagodanewScreen, ButtonsPlayTheClickSound) {
     frames(1);
     tapThrough(widget(kPagodanewKey, "Button3"));
     frames(1);
-    EXPECT_EQ(sounds.files(), (std::vector<std::string>{"sound/click.mp3", "sound/click.mp3"}));
+    open(kPagodanewKey);
+    frames(2);
+    tapThrough(widget(kPagodanewKey, "Button1"));
+    frames(1);
+    EXPECT_EQ(sounds.files(), (std::vector<std::string>(3, "sound/click.mp3")));
 }
 
 class IconboxScreen : public screentest::ScreenFixture {};

@@ -30,7 +30,7 @@ namespace {
 using nlohmann::json;
 using utiltest::tapThrough;
 
-constexpr const char* kCity = PanelImpericalCity::kKey;
+constexpr const char* kCity = "extend_kingWar";
 constexpr const char* kCityPath = "npc.huangcheng.onPanelData";
 
 class ImpericalCityScreen : public screentest::ScreenFixture {
@@ -112,7 +112,7 @@ protected:
     }
     host::NodePtr wingEffect(int n) {
         auto wing = layer(n, "img_wing");
-        return wing ? wing->getChildByName(PanelImpericalCity::kWingEffect) : nullptr;
+        return wing ? wing->getChildByName("wingEffect") : nullptr;
     }
     // The wing animations the seat's effect was given, in order.
     std::vector<int> wingPlays(int n) {
@@ -125,7 +125,7 @@ protected:
     }
     std::optional<int64_t> rememberedWeapon(int n) {
         auto h = holderOf(n);
-        const int64_t* id = h ? h->getUser<int64_t>(PanelImpericalCity::kWeaponKey) : nullptr;
+        const int64_t* id = h ? h->getUser<int64_t>("curWeaponId") : nullptr;
         return id ? std::optional<int64_t>(*id) : std::nullopt;
     }
     std::string label(const std::string& name) {
@@ -482,9 +482,13 @@ TEST_F(ImpericalCityLateLoads, AnOlderBodyLandingLastLeavesTheNewerOne) {
 TEST_F(ImpericalCityLateLoads, ClosingBeforeALoadLandsIsQuiet) {
     transport->files["vipassana/cloth/10000000.png"] = "png";
     seatAnswer(1, {{"gender", 200}});
+    auto body = std::dynamic_pointer_cast<host::Sprite>(layer(1, "img_role"));
+    ASSERT_TRUE(body);
+    const std::string before = body->getPictureName();
     close(kCity);
     arrive();
     EXPECT_FALSE(isOpen(kCity));
+    EXPECT_EQ(body->getPictureName(), before) << "a load landing after the close is not applied";
 }
 
 TEST_F(ImpericalCityScreen, PushesOfAnotherKindChangeNothing) {
@@ -531,9 +535,10 @@ TEST_F(ImpericalCityScreen, TheRulesShowOnlyWhileTheLabelIsHeld) {
                 out.push_back(item->getName());
         return out;
     };
-    enum class Lift { Ended, Cancelled, ScreenClosed };
+    enum class Lift { Ended, Cancelled, SlidOff, ScreenClosed };
     const std::pair<const char*, Lift> cases[] = {{"the finger lifted", Lift::Ended},
                                                   {"the touch cancelled", Lift::Cancelled},
+                                                  {"the finger slid off and lifted", Lift::SlidOff},
                                                   {"the screen closed", Lift::ScreenClosed}};
     forgetRequests();
     for (const auto& [what, lift] : cases) {
@@ -561,7 +566,11 @@ TEST_F(ImpericalCityScreen, TheRulesShowOnlyWhileTheLabelIsHeld) {
             touches.touchEnded(1, at);
         else if (lift == Lift::Cancelled)
             touches.touchCancelled(1, at);
-        else
+        else if (lift == Lift::SlidOff) {
+            const host::Vec2 away = info->convertToWorldSpace({s.width * 4, s.height * 4});
+            touches.touchMoved(1, away);
+            touches.touchEnded(1, away);
+        } else
             close(kCity);
         frames(1);
         EXPECT_EQ(boxLines(), std::vector<std::string>{});

@@ -23,7 +23,7 @@ namespace {
 using nlohmann::json;
 using utiltest::tapThrough;
 
-constexpr const char* kShaozhuKey = PanelShaozhuAward::kKey;
+constexpr const char* kShaozhuKey = "PanelShaozhuAward";
 constexpr const char* kAwardLayoutPass = "通过最大波数:10/10";
 constexpr const char* kAwardLayoutTotal = "本次累计获得经验:0";
 
@@ -49,7 +49,7 @@ protected:
             out.push_back(label("lbl_exp" + std::to_string(i)));
         return out;
     }
-    std::vector<json> sent() { return scriptsTo(PanelShaozhuAward::kPath); }
+    std::vector<json> sent() { return scriptsTo("npc.task.n018.btnGetAward"); }
     static json claim(int id) { return {{"actionid", "getAward"}, {"params", {{"id", id}}}}; }
 };
 
@@ -174,6 +174,13 @@ TEST_F(ShaozhuAwardScreen, WithoutARecordTheLayoutTextsStayAndNoClaimIsSent) {
         EXPECT_EQ(label("lbl_pass_section"), kAwardLayoutPass);
         EXPECT_EQ(label("lbl_exp_total"), kAwardLayoutTotal);
         EXPECT_EQ(expLabels(), std::vector<std::string>(6, c.bound ? "0经验" : "免费领取"));
+        for (int i = 1; i <= 6; ++i) {
+            auto box = widget(kShaozhuKey, "box_award" + std::to_string(i));
+            auto button = widget(kShaozhuKey, "btn_get" + std::to_string(i));
+            ASSERT_TRUE(box && button);
+            const float centre = box->getPositionX() + (0.5f - box->getAnchorPoint().x) * box->getContentSize().width;
+            EXPECT_FLOAT_EQ(centre, button->getPositionX()) << "box " << i << " stands under its button";
+        }
         forgetRequests();
         for (int i = 1; i <= 6; ++i)
             tapThrough(widget(kShaozhuKey, "btn_get" + std::to_string(i)));
@@ -259,7 +266,7 @@ protected:
         auto& files = host::FileUtils::getInstance();
         savedPaths = files.getSearchPaths();
         std::filesystem::create_directories(art.path() + "needload");
-        std::ofstream(art.path() + PanelShaozhuAward::kBackdrop, std::ios::binary) << "png";
+        std::ofstream(art.path() + "needload/img_kuan_bg.png", std::ios::binary) << "png";
         files.addSearchPath(art.path(), true);
     }
     ~ShaozhuAwardBackdrop() override { host::FileUtils::getInstance().setSearchPaths(savedPaths); }
@@ -278,7 +285,7 @@ protected:
 
 TEST_F(ShaozhuAwardBackdrop, TheBackdropFileComesWithTheRecordOnly) {
     openWithExp(1000);
-    EXPECT_EQ(backdrop(), PanelShaozhuAward::kBackdrop);
+    EXPECT_EQ(backdrop(), "needload/img_kuan_bg.png");
     close(kShaozhuKey);
     frames(1);
     openByServer(std::nullopt);

@@ -20,13 +20,13 @@ namespace {
 using nlohmann::json;
 using utiltest::tapThrough;
 
-constexpr const char* kVorkasKey = PanelVorkas::kKey;
+constexpr const char* kVorkasKey = "PanelVorkas";
 
 class VorkasScreen : public screentest::ScreenFixture {
 protected:
     VorkasScreen() { open(kVorkasKey); }
 
-    std::vector<json> sent() { return scriptsTo(PanelVorkas::kPath); }
+    std::vector<json> sent() { return scriptsTo("gui.PanelVorkas.onPanelData"); }
     std::string lord() { return text(holder(kVorkasKey), "Label_czName"); }
     std::string guild() { return text(holder(kVorkasKey), "Label_ssgh"); }
     void answer(const json& body) { push("PanelVorkas", body); }
@@ -163,8 +163,9 @@ TEST_F(VorkasVariantScreen, AMissingButtonIsLoggedAndTheOthersStillSend) {
     forgetRequests();
     tapThrough(widget(kVorkasKey, "Button1"));
     tapThrough(widget(kVorkasKey, "Button4"));
-    EXPECT_EQ(scriptsTo(PanelVorkas::kPath), (std::vector<json>{json({{"actionid", "enterVorkas"}, {"index", 1}}),
-                                                                json({{"actionid", "enterVorkas"}, {"index", 4}})}));
+    EXPECT_EQ(scriptsTo("gui.PanelVorkas.onPanelData"),
+              (std::vector<json>{json({{"actionid", "enterVorkas"}, {"index", 1}}),
+                                 json({{"actionid", "enterVorkas"}, {"index", 4}})}));
 }
 
 } // namespace

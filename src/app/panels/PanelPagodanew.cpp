@@ -69,7 +69,6 @@ host::WidgetPtr PanelPagodanew::initView(const NotifyEvent& record) {
         GameEvent::addClickEventListener(rollButton, [this](host::Widget& button) {
             // One roll per opening: the counter runs on, so a second roll would be kept at once.
             button.setEnabled(false);
-            button.setBright(false);
             roll();
         });
     if (auto close = find("Button3"))
