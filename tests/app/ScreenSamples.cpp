@@ -1,9 +1,13 @@
 #include "ScreenSamples.h"
+#include "app/GameEvent.h"
 #include "app/NetProtocol.h"
 #include "app/NetTestUtil.h"
 #include "app/Notify.h"
 #include "app/zuvek/NetClient.h"
+#include "app/zuvek/game.h"
 #include "app/zuvek/ui/UISceneGame.h"
+#include "core/NativeNetClient.h"
+#include "core/PixesGhost.h"
 
 namespace screentest {
 
@@ -34,6 +38,22 @@ void screenSampleInspection(const std::string& body) {
     NetClient.ParseMsg(reply);
 }
 
+// The strengthening screen's pushes, one of each cmd, under both of its keys.
+std::vector<PushSample> screenSampleDuanZao() {
+    return {
+        {"PanelDuanZao", R"({"cmd":"updateQiangHua","dataTable":{"level":12,"chipTypeId":10001,"chipNum":3,)"
+                         R"("ownNum":1,"needMoney":500,"needVcion":20,"winPro":60,"curValues":["攻击+10"],)"
+                         R"("nextValues":["攻击+12","防御+3"]}})"},
+        {"PanelDuanZao", R"({"cmd":"qiangHuaSucceed"})"},
+        {"PanelDuanZao", R"({"cmd":"qiangHuaFailed"})"},
+        {"PanelDuanZao", R"({"cmd":"senderShopData","data":[{"name":"强化石","vcion":10,"id":10001},)"
+                         R"({"name":"护符","vcion":"20","id":1.5}]})"},
+        {"PanelDuanZao", R"({"cmd":"updateTransfer","dataTable":{"oldValues":["攻击+10","防御+5"],"needVcion":30}})"},
+        {"PanelDuanZao", R"({"cmd":"updateNewValue","newTable":["攻击+10"]})"},
+        {"PanelDuanZao", R"({"cmd":"successTransfer"})"},
+    };
+}
+
 // The server's "PanelOne" as push bytes, heard as the client hears it: by the game scene's listener.
 void screenSampleServerOpens(const std::string& body) {
     NetEventProxy scene(NetClient);
@@ -47,6 +67,154 @@ void screenSampleServerOpens(const std::string& body) {
     scene.removeAllEventListeners();
 }
 
+// Nearby players as the core holds them, from "players" ({"id", "name", "job", "level", "team"}
+// each; "team" 1: in a team), then the invitation opened as the contacts screen opens it. The
+// screen takes its list at opening, so the players leave again at once and no other key of the
+// walk meets them.
+void screenSampleNearbyPlayers(const std::string& body) {
+    const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+    auto& native = core::NativeNetClient::getInstance();
+    std::vector<int64_t> added;
+    const nlohmann::json* players = j.is_object() && j.contains("players") ? &j["players"] : nullptr;
+    int64_t nextId = 100000;
+    for (size_t i = 0; players && players->is_array() && i < players->size(); ++i) {
+        if (added.size() >= core::NativeNetClient::kMaxGhosts)
+            break;
+        const nlohmann::json& e = (*players)[i];
+        const auto field = [&](const char* key) -> const nlohmann::json* {
+            return e.is_object() && e.contains(key) ? &e[key] : nullptr;
+        };
+        const nlohmann::json* id = field("id");
+        const int64_t ghostId = id && id->is_number_integer() ? id->get<int64_t>() : nextId++;
+        // An id the core holds already (the own character, a repeat) is left alone: replacing it
+        // and removing it afterwards would take it from the rest of the walk.
+        if (native.getGhostByID(ghostId))
+            continue;
+        const nlohmann::json* name = field("name");
+        auto ghost = native.addGhost(ghostId, Const::GHOST_PLAYER, 1, 1,
+                                     name && name->is_string() ? name->get<std::string>() : "");
+        if (!ghost)
+            continue;
+        for (const auto& [key, index] : {std::pair{"job", Const::net_job}, std::pair{"level", Const::net_level}})
+            if (const nlohmann::json* v = field(key); v && v->is_number_integer())
+                ghost->setNetValue(index, v->get<int64_t>());
+        if (const nlohmann::json* team = field("team"); team && *team == 1)
+            NetClient.nearByGroupInfo[ghostId] = NearbyGroup{7, "lead", "t"};
+        added.push_back(ghostId);
+    }
+    NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, {{"str", "extend_Invite"}}));
+    for (int64_t id : added) {
+        native.removeGhost(id);
+        NetClient.nearByGroupInfo.erase(id);
+    }
+}
+
+// A trade info notification as the server sends it, its fields read from the body by name; a
+// field that is missing or of another kind is sent as 0 or "".
+void screenSampleTradeInfo(const std::string& body) {
+    const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+    const auto whole = [&](const char* key) -> int64_t {
+        return j.is_object() && j.contains(key) && j[key].is_number_integer() ? j[key].get<int64_t>() : 0;
+    };
+    const auto word = [&](const char* key) -> std::string {
+        return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : "";
+    };
+    core::ByteArray m = nettest::msg(NetProtocol::cNotifyTradeInfo);
+    m.writeInt64(whole("money")).writeInt64(whole("vcoin")).writeInt(int32_t(whole("submit")));
+    m.writeString(word("partner")).writeInt64(whole("desMoney")).writeInt64(whole("desVcoin"));
+    m.writeInt(int32_t(whole("desSubmit"))).writeInt(int32_t(whole("desLevel"))).writeInt(int32_t(whole("result")));
+    NetClient.ParseMsg(m);
+}
+
+// The review opened as the guild screen's apply button opens it, while the main avatar belongs to
+// "guild", then the guild list holding that guild and its applicants' list ("applicants":
+// {"name", "job", "level"} each) as the server answers them.
+void screenSampleGuildApplicants(const std::string& body) {
+    const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+    const auto field = [](const nlohmann::json& o, const char* key) -> const nlohmann::json* {
+        return o.is_object() && o.contains(key) ? &o[key] : nullptr;
+    };
+    const nlohmann::json* name = field(j, "guild");
+    const std::string guild = name && name->is_string() ? name->get<std::string>() : "";
+    auto ghost = std::make_shared<core::NetGhost>(7, 0);
+    ghost->setNetValue(Const::net_guild_name, guild);
+    auto avatar = std::make_shared<core::PixesGhost>(ghost);
+    const auto savedRole = game::hooks.getMainRole;
+    game::hooks.getMainRole = [avatar]() -> std::shared_ptr<core::PixesGhost> { return avatar; };
+    NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, {{"str", "extend_examine"}}));
+    core::ByteArray list = nettest::msg(NetProtocol::cResListGuild);
+    list.writeInt(1).writeString(guild).writeInt(20).writeString("").writeInt(3).writeString("lead");
+    NetClient.ParseMsg(list);
+    const nlohmann::json* people = field(j, "applicants");
+    core::ByteArray members = nettest::msg(NetProtocol::cResListGuildMember);
+    members.writeString(guild).writeInt(100).writeInt(people && people->is_array() ? int32_t(people->size()) : 0);
+    for (size_t i = 0; people && people->is_array() && i < people->size(); ++i) {
+        const nlohmann::json& e = (*people)[i];
+        const auto shortOf = [&](const char* key) {
+            const nlohmann::json* v = field(e, key);
+            return v && v->is_number_integer() ? static_cast<int16_t>(v->get<int64_t>()) : int16_t(0);
+        };
+        const nlohmann::json* who = field(e, "name");
+        members.writeString(who && who->is_string() ? who->get<std::string>() : "").writeShort(101).writeShort(1);
+        members.writeShort(0).writeShort(shortOf("job")).writeShort(shortOf("level"));
+        members.writeInt(0).writeInt(0).writeInt(1700000000);
+    }
+    NetClient.ParseMsg(members);
+    game::hooks.getMainRole = savedRole;
+}
+
+// The guild screen opened while the main avatar leads "guild" (named as the info's "leader"), then
+// a guild list ("guilds": {"name", "seed", "leader", "members", "level", "entering"} each), a
+// guild's info ("info": {"name", "notice", "leader", "level"}) and a member list ("members" of
+// "guild": {"name", "title", "online", "job", "level"} each), each as the server's messages.
+void screenSampleGuildRecords(const std::string& body) {
+    const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+    const auto text = [](const nlohmann::json& o, const char* key) {
+        return o.is_object() && o.contains(key) && o[key].is_string() ? o[key].get<std::string>() : std::string();
+    };
+    const auto number = [](const nlohmann::json& o, const char* key) {
+        return o.is_object() && o.contains(key) && o[key].is_number_integer() ? o[key].get<int32_t>() : 0;
+    };
+    const auto list = [&](const char* key) {
+        return j.is_object() && j.contains(key) && j[key].is_array() ? j[key] : nlohmann::json::array();
+    };
+    const nlohmann::json info = j.is_object() && j.contains("info") ? j["info"] : nlohmann::json();
+    auto ghost = std::make_shared<core::NetGhost>(7, 0);
+    ghost->setNetValue(Const::net_guild_name, text(j, "guild"));
+    ghost->setNetValue(Const::net_name, text(info, "leader"));
+    auto avatar = std::make_shared<core::PixesGhost>(ghost);
+    const auto savedRole = game::hooks.getMainRole;
+    game::hooks.getMainRole = [avatar]() -> std::shared_ptr<core::PixesGhost> { return avatar; };
+    NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, {{"str", "extend_GuildNew"}}));
+    frames_callback("uipic/PanelGuildNew"); // its pictures loaded: the screen is built before the records come
+    core::ByteArray begin = nettest::msg(NetProtocol::cNotifyListGuildBegin);
+    NetClient.ParseMsg(begin);
+    for (const auto& g : list("guilds")) {
+        core::ByteArray m = nettest::msg(NetProtocol::cNotifyListGuildItem);
+        m.writeString(text(g, "name")).writeString(text(g, "seed")).writeInt(number(g, "members")).writeString("");
+        m.writeInt(0).writeInt(number(g, "entering")).writeString(text(g, "leader")).writeInt(number(g, "level"));
+        m.writeInt(0).writeInt(0).writeInt(0);
+        NetClient.ParseMsg(m);
+    }
+    core::ByteArray end = nettest::msg(NetProtocol::cNotifyListGuildEnd);
+    NetClient.ParseMsg(end);
+    core::ByteArray i = nettest::msg(NetProtocol::cResGetGuildInfo);
+    i.writeString(text(info, "name")).writeInt(1).writeString("").writeString(text(info, "notice"));
+    i.writeString(text(info, "leader")).writeInt(number(info, "level")).writeInt(0).writeString("k");
+    NetClient.ParseMsg(i);
+    const nlohmann::json members = list("members");
+    core::ByteArray m = nettest::msg(NetProtocol::cResListGuildMember);
+    m.writeString(text(j, "guild")).writeInt(101).writeInt(static_cast<int32_t>(members.size()));
+    for (const auto& e : members) {
+        m.writeString(text(e, "name")).writeShort(static_cast<int16_t>(number(e, "title")));
+        m.writeShort(static_cast<int16_t>(number(e, "online"))).writeShort(200);
+        m.writeShort(static_cast<int16_t>(number(e, "job"))).writeShort(static_cast<int16_t>(number(e, "level")));
+        m.writeInt(0).writeInt(0).writeInt(0);
+    }
+    NetClient.ParseMsg(m);
+    game::hooks.getMainRole = savedRole;
+}
+
 } // namespace
 
 // One row per panel key whose screen takes pushes, with a body for each of its push types as the
@@ -54,6 +222,23 @@ void screenSampleServerOpens(const std::string& body) {
 const SampleTable& screenSamples() {
     static const SampleTable table{
         {"extend_download", {{"PanelDownLoad", R"({"isGetLoadAwarded":1})"}}},
+        {"extend_examine",
+         {{"guildApplicants",
+           R"({"guild":"青龙会","applicants":[{"name":"甲","job":100,"level":31},{"name":"乙","job":101,"level":42},)"
+           R"({"name":"丙","job":102,"level":53}]})",
+           true, screenSampleGuildApplicants}}},
+        {"extend_GuildNew",
+         {{"guildRecords",
+           R"({"guilds":[{"name":"青龙会","seed":"g1","leader":"甲","members":12,"level":1},{"name":"白虎会",)"
+           R"("seed":"g2","leader":"乙","members":40,"level":9,"entering":1}],"info":{"name":"青龙会",)"
+           R"("notice":"<font color='#ff0000'>欢迎</font>","leader":"甲","level":1},"guild":"青龙会",)"
+           R"("members":[{"name":"甲","title":1000,"online":1,"job":100,"level":60},{"name":"丙","job":102}]})",
+           true, screenSampleGuildRecords}}},
+        {"extend_Invite",
+         {{"nearbyPlayers",
+           R"({"players":[{"id":501,"name":"甲","job":100,"level":45},{"id":502,"name":"乙","job":101,"level":50,)"
+           R"("team":1},{"id":503,"name":"丙","job":102,"level":60}]})",
+           true, screenSampleNearbyPlayers}}},
         {"panel_npctalk",
          {{"talk_npc",
            R"({"title":{"str":"老人"},"func":"npc.laoren.onTalk","con_tab":[{"mtype":"text","str":"你好",)"
@@ -86,6 +271,12 @@ const SampleTable& screenSamples() {
                NetClient.ParseMsg(m);
            }}}},
         {"panel_minimap", {{"open", R"({"name":"panel_minimap"})", true}}},
+        // The trade window opens on a trade info that names a partner.
+        {"panel_trade",
+         {{"cNotifyTradeInfo",
+           R"({"money":50,"vcoin":30,"submit":0,"partner":"对手","desMoney":70,"desVcoin":100,"desSubmit":1,)"
+           R"("desLevel":40,"result":0})",
+           true, screenSampleTradeInfo}}},
         {"panel_relive", {{"open", R"({"name":"panel_relive","extend":{"gold":"100","name":"骷髅"}})", true}}},
         {"panel_chumo",
          {{"PanelChuMo", R"({"npcName":"使者","timesRemain":3,"acceptCost":98,"taskAward":{"exp":500},)"
@@ -118,6 +309,42 @@ const SampleTable& screenSamples() {
                            R"({"id":70002,"name":"战袍","accessway":"活动获得"}]})"},
           {"PanelZuoqi", R"({"cmd":"getZuoqiPreview","Data":[{"id":80001,"name":"白马","accessway":"坐骑任务"}]})"},
           {"Zuoqi", R"({"cmd":"dress_fashion","data":[{"id":80001,"effect":13010}]})"}}},
+        {"main_dress",
+         {{"Dress",
+           R"({"cmd":"dress_title","data":[{"id":88513205,"name":"天下无双","accessway":"获取途径：强化等级300",)"
+           R"("jihuo":1,"skill":{"icon":"skill_icon","skillname":"破军","skilldesc":"伤害提升","killNum":3,)"
+           R"("progress":10,"addattr":0.5}},{"id":88513218,"name":"至尊","accessway":"获取途径：首冲活动赠送",)"
+           R"("jihuo":0}]})"},
+          {"PanelDress", R"({"YF":5,"WQ":2,"ZQ":2,"ZJ":500,"CH":2,"GH":1,"YFLv":1,"WQLv":1,"ZQLv":1,"ZJLv":1,)"
+                         R"("CHLv":1,"GHLv":1})"}}},
+        {"menu_wing",
+         {{"PanelWing", R"({"cmd":"update","wingLv":4,"levelName":3,"isaction":1,"blessvalue":30,"maxValue":120,)"
+                        R"("num_of_lingyu":3,"need_num_of_lingyu":10,"wingAttr":["攻击 10-20","x","y","防御 5",)"
+                        R"("魔防 5"],"nextAttr":["攻击 12-24","x","y","防御 6","魔防 6"],"nostuff":0})"}}},
+        {"PanelChib",
+         {{"PanelChib", R"({"cmd":"updateChib","curTable":["攻击 10-20","防御 5",12,"x","y","z"],"starNum":3,)"
+                        R"("ownChip":40,"needChip":120,"level":23})"}}},
+        {"PanelDoul",
+         {{"PanelDoul", R"({"cmd":"updateDoul","curTable":["攻击 10-20","防御 5",12,"x","y","z"],"starNum":3,)"
+                        R"("ownChip":40,"needChip":120,"level":23})"}}},
+        {"PanelPif",
+         {{"PanelPif", R"({"cmd":"updatePif","curTable":["攻击 10-20","防御 5",12,"x","y","z"],"starNum":3,)"
+                       R"("ownChip":40,"needChip":120,"level":23})"}}},
+        {"PanelShenjia",
+         {{"PanelShenjia", R"({"cmd":"updateShenjia","curTable":["攻击 10-20","防御 5",12,"x","y","z"],"starNum":3,)"
+                           R"("ownChip":40,"needChip":120,"level":23})"}}},
+        {"PanelShenqi",
+         {{"PanelShenqi", R"({"cmd":"updateShenqi","curTable":["攻击 10-20","防御 5",12,"x","y","z"],"starNum":3,)"
+                          R"("ownChip":40,"needChip":120,"level":23})"}}},
+        {"PanelWuh",
+         {{"PanelWuh", R"({"cmd":"updateWuh","curTable":["攻击 10-20","防御 5",12,"x","y","z"],"starNum":3,)"
+                       R"("ownChip":40,"needChip":120,"level":23})"}}},
+        {"menu_cheng",
+         {{"PanelCheng", R"({"cmd":"updateCheng","curTable":["攻击 10-20","防御 5",12,"x","y","z"],"starNum":3,)"
+                         R"("ownChip":40,"needChip":120,"level":95})"}}},
+        {"menu_fabao",
+         {{"PanelFaBao", R"({"cmd":"senderData","data":[{"name":"法宝石","vcion":50,"id":40000020,"num":1},)"
+                         R"({"name":"法宝石礼包","vcion":"480","id":40000021,"num":10}]})"}}},
         {"extend_Mainland",
          {{"PanelMainland", R"({"cmd":"reqData","data":[{"Name":"东原大陆","show":1,"minimap":"00102",)"
                             R"("item":[10001,10002,10003]},{"Name":"封魔大陆","show":false,"minimap":"00201"}]})"}}},
@@ -209,6 +436,12 @@ const SampleTable& screenSamples() {
         // The teleport screens take no pushes; one of their type must change nothing.
         {"panel_chuansong", {{"PanelChuanSong", R"({"cmd":"fresh","map":"minimap/00516.png"})"}}},
         {"panel_guanchuan", {{"PanelGuanChuan", R"({"cmd":"fresh","map":"minimap/00516.png"})"}}},
+        {"main_forge", screenSampleDuanZao()},
+        {"menu_duanzao", screenSampleDuanZao()},
+        // The quick level-up dialog takes no pushes; opened with a scroll as the bag use opens it, one
+        // of its type must change nothing.
+        {"panel_quickAddEquip",
+         {{"PanelQuickAddEquip", R"({"cmd":"fresh"})", false, nullptr, R"({"value":15,"id":28000013})"}}},
         // The dialog takes no pushes of its own; one of its type must change nothing.
         {"extend_throwsplit", {{"PanelBagThrowSplit", R"({"cmd":"fresh","item":{"windowType":1}})"}}},
         // The map pickers take no data; the server's "PanelOne" opens them.

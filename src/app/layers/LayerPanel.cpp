@@ -19,6 +19,7 @@
 #include "app/panels/PanelChat.h"
 #include "app/panels/PanelChatNew.h"
 #include "app/panels/PanelCheckEquip.h"
+#include "app/panels/PanelCheng.h"
 #include "app/panels/PanelChuMo.h"
 #include "app/panels/PanelChuanSong.h"
 #include "app/panels/PanelContact.h"
@@ -26,11 +27,16 @@
 #include "app/panels/PanelDefend.h"
 #include "app/panels/PanelDepot.h"
 #include "app/panels/PanelDownLoad.h"
+#include "app/panels/PanelDress.h"
+#include "app/panels/PanelDuanZao.h"
 #include "app/panels/PanelEquipConstellation.h"
 #include "app/panels/PanelEquipTwelveAnimals.h"
+#include "app/panels/PanelFaBao.h"
 #include "app/panels/PanelFashion.h"
+#include "app/panels/PanelGuildNew.h"
 #include "app/panels/PanelIconbox.h"
 #include "app/panels/PanelImpericalCity.h"
+#include "app/panels/PanelInvite.h"
 #include "app/panels/PanelLevel.h"
 #include "app/panels/PanelMainTask.h"
 #include "app/panels/PanelMainland.h"
@@ -40,6 +46,7 @@
 #include "app/panels/PanelNpcTalk.h"
 #include "app/panels/PanelPagoda.h"
 #include "app/panels/PanelPagodanew.h"
+#include "app/panels/PanelQuickAddEquip.h"
 #include "app/panels/PanelQuickSet.h"
 #include "app/panels/PanelRelive.h"
 #include "app/panels/PanelRename.h"
@@ -49,8 +56,12 @@
 #include "app/panels/PanelSkill.h"
 #include "app/panels/PanelTalkNpc.h"
 #include "app/panels/PanelTaskOverview.h"
+#include "app/panels/PanelTrade.h"
 #include "app/panels/PanelVorkas.h"
+#include "app/panels/PanelWing.h"
 #include "app/panels/PanelYuanshenChart.h"
+#include "app/panels/Panelexamine.h"
+#include "app/panels/StarUpScreen.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/zuvek/GameOtherRules.h"
@@ -112,10 +123,13 @@ const PanelRegistry& panel_all() {
         {"panel_npctalk", row("PanelTalkNpc", 880, 520, kNoCache | kBtnClose).screen(makePanel<PanelTalkNpc>)},
         {"panel_menu", row("PanelMenu", 960, 500, kRes).screen(makePanel<PanelMenu>)},
         {"main_compose", row("PanelCompose", 945, 610, kRes | kNoCache | kBtnClose)},
+        {"main_forge", row("PanelDuanZao", 1010, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelDuanZao>)},
+        {"menu_duanzao", row("PanelDuanZao", 1010, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelDuanZao>)},
         {"menu_recycle", row("PanelRecycle", 642, 687, kRes | kNoCache | kCloseCall | kBtnClose, 1400, 510, 998)},
         {"main_achieve", row("PanelAchieve", 790, 607, kRes | kNoCache | kCloseCall | kBtnClose)},
         {"panel_quickset",
          row("PanelQuickSet", 1390, 1005, kRes | kNoCache | kBtnClose).screen(makePanel<PanelQuickSet>)},
+        {"panel_quickAddEquip", row("PanelQuickAddEquip", 540, 400, kNoCache).screen(makePanel<PanelQuickAddEquip>)},
         {"menu_bag",
          row("PanelBag", 921, 757, kRes | kBtnClose, std::nullopt, std::nullopt, 999).screen(makePanel<PanelBag>)},
         // The depot stands in the left half, beside the bag that its opener moves to the right.
@@ -123,8 +137,11 @@ const PanelRegistry& panel_all() {
         {"extend_throwsplit", row("PanelBagThrowSplit", 460, 300, kRes | kNoCache, std::nullopt, std::nullopt, 1000)
                                   .screen(makePanel<PanelBagThrowSplit>)},
         {"panel_tixian", row("PanelTiXian", 938, 487, kNoCache | kBtnClose)},
+        // No atlas wait: the view must exist before the money-change event that follows the opening.
+        {"panel_trade", row("PanelTrade", 960, 600, kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelTrade>)},
         {"extend_Avatar",
          row("PanelAvatar", 961, 607, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelAvatar>)},
+        {"extend_GuildNew", row("PanelGuildNew", 1000, 620, kRes | kNoCache).screen(makePanel<PanelGuildNew>)},
         {"extend_Avatarnew", row("PanelAvatarnew", 660, 974, kRes | kNoCache).screen(makePanel<PanelAvatarnew>)},
         {"extend_PanelRename",
          row("PanelRename", 500, 300, kRes | kNoCache | kBtnClose).screen(makePanel<PanelRename>)},
@@ -134,6 +151,22 @@ const PanelRegistry& panel_all() {
         {"PanelEquipConstellation",
          row("PanelEquipConstellation", 560, 460, kRes | kNoCache).screen(makePanel<PanelEquipConstellation>)},
         {"PanelFashion", row("PanelFashion", 1000, 640, kRes | kNoCache | kBtnClose).screen(makePanel<PanelFashion>)},
+        {"main_dress", row("PanelDress", 997, 576, kRes | kNoCache | kBtnClose).screen(makePanel<PanelDress>)},
+        {"menu_cheng", row("PanelCheng", 960, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelCheng>)},
+        {"menu_fabao", row("PanelFaBao", 960, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelFaBao>)},
+        // The star-up screens, under their module names: no other screen opens them by key.
+        {"PanelChib",
+         row("PanelChib", 880, 560, kRes | kNoCache | kBtnClose).screen(StarUpScreen::factory("PanelChib"))},
+        {"PanelDoul",
+         row("PanelDoul", 880, 560, kRes | kNoCache | kBtnClose).screen(StarUpScreen::factory("PanelDoul"))},
+        {"PanelPif", row("PanelPif", 880, 560, kRes | kNoCache | kBtnClose).screen(StarUpScreen::factory("PanelPif"))},
+        {"PanelShenjia",
+         row("PanelShenjia", 880, 560, kRes | kNoCache | kBtnClose).screen(StarUpScreen::factory("PanelShenjia"))},
+        {"PanelShenqi",
+         row("PanelShenqi", 880, 560, kRes | kNoCache | kBtnClose).screen(StarUpScreen::factory("PanelShenqi"))},
+        {"PanelWuh", row("PanelWuh", 880, 560, kRes | kNoCache | kBtnClose).screen(StarUpScreen::factory("PanelWuh"))},
+        {"menu_wing",
+         row("PanelWing", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelWing>)},
         {"main_skill",
          row("PanelSkill", 997, 576, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelSkill>)},
         {"panel_minimap", row("PanelMiniMap", 1462, 1068, kRes).screen(makePanel<PanelMiniMap>)},
@@ -170,6 +203,9 @@ const PanelRegistry& panel_all() {
         {"PanelSafeGuaJi",
          row("PanelSafeGuaJi", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelSafeGuaJi>)},
         {"PanelDefend", row("PanelDefend", 1000, 620, kRes | kNoCache).screen(makePanel<PanelDefend>)},
+        {"extend_Invite", row("PanelInvite", 620, 480, kNoCache | kBtnClose).screen(makePanel<PanelInvite>)},
+        {"extend_examine",
+         row("Panelexamine", 700, 500, kNoCache | kCloseCall | kBtnClose).screen(makePanel<Panelexamine>)},
         {"PanelCaiLiao",
          row("PanelCaiLiao", 900, 560, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelCaiLiao>)},
         {"PanelYuanshenChart",

@@ -10,6 +10,7 @@
 #include "core/SocketManager.h"
 #include "host/Clock.h"
 #include "host/Guard.h"
+#include "host/KeyValueStore.h"
 #include "host/Log.h"
 #include "host/Node.h"
 
@@ -127,6 +128,10 @@ size_t NetClientObject::listenerCount(std::string_view name) const {
         auto node = l->owner.lock();
         return !host::Node::isNull(node);
     });
+}
+
+host::KeyValueStore& NetClientObject::keyValueStore() const {
+    return m_store ? *m_store : host::KeyValueStore::getInstance();
 }
 
 void NetClientObject::dispatchEvent(const NotifyEvent& event) {

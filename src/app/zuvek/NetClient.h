@@ -290,6 +290,8 @@ struct NetSession {
     std::string mTradeInviter;
     // Finished-trade records, newest first; each character loads its own from the store.
     std::vector<std::string> mTradeLocalRecord;
+    // The seed name whose stored records the list was loaded for.
+    std::string mTradeRecordSeed;
     // The result already recorded for the running trade.
     bool m_tradeRecorded = false;
 
@@ -592,11 +594,14 @@ public:
     void TradeAddGameMoney(int64_t amount);
     void TradeSubmit();
     void CloseTrade();
-    // Writes the finished-trade records under "tradeRecord" + name (the character's seed name by
+    // Writes the finished-trade records under kTradeRecordKey + name (the character's seed name by
     // default); false when nothing was written.
+    static constexpr const char* kTradeRecordKey = "tradeRecord";
     bool storeTradeRecord(const std::optional<std::string>& name = std::nullopt);
     // The key-value store of the trade records; nullptr selects the client's shared store.
     void setKeyValueStore(host::KeyValueStore* store) { m_store = store; }
+    // That store, from which the trade window reads the records back.
+    host::KeyValueStore& keyValueStore() const;
 
     // --- mail, market, rankings, inspection
     void getMails();

@@ -146,8 +146,8 @@ bool NetClientObject::storeTradeRecord(const std::optional<std::string>& name) {
     std::string text = util::encode(json(mTradeLocalRecord));
     if (text.empty())
         return false;
-    host::KeyValueStore& store = m_store ? *m_store : host::KeyValueStore::getInstance();
-    if (!store.set("tradeRecord" + key, util::ToBase64(text)))
+    host::KeyValueStore& store = keyValueStore();
+    if (!store.set(kTradeRecordKey + key, util::ToBase64(text)))
         return false;
     return store.flush();
 }

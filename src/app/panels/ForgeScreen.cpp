@@ -1,0 +1,293 @@
+#include "app/panels/ForgeScreen.h"
+
+#include "app/Const.h"
+#include "app/init.h"
+#include "app/panels/ResultEffect.h"
+#include "app/ui/HudPart.h"
+#include "app/ui/UIItem.h"
+#include "app/ui/UIRedPoint.h"
+#include "app/ui/UITab.h"
+#include "app/ui/UITableView.h"
+#include "app/util/Effects.h"
+#include "app/zuvek/GameItemRules.h"
+#include "app/zuvek/NetClient.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+void forgeLoopEffect(const host::NodePtr& parent, const std::optional<ForgeScreen::Effect>& effect) {
+    if (!effect || host::Node::isNull(parent))
+        return;
+    util::addEffect(parent, ForgeScreen::kEffectName, AVATAR_RES::EFFECT, effect->id,
+                    util::OptionalPos{effect->at.x, effect->at.y});
+}
+
+// A shop row whose id is a number but no whole one shows an empty slot; the shop's own fill would
+// cut the id to a whole number.
+void forgeFillShopRow(const BuyPage& shop, host::Widget& cell, int64_t index) {
+    shop.fill(cell, index);
+    const nlohmann::json& rows = shop.rows();
+    if (index < 1 || static_cast<uint64_t>(index) > rows.size())
+        return;
+    const nlohmann::json& row = rows[static_cast<std::size_t>(index - 1)];
+    if (!row.is_object())
+        return;
+    auto id = row.find("id");
+    if (id == row.end() || !id->is_number_float())
+        return;
+    const double d = id->get<double>();
+    if (std::isfinite(d) && d == std::trunc(d))
+        return;
+    if (auto icon = HudPart::find<host::Widget>(cell.shared_from_this(), "icon")) {
+        ItemSlotParam p;
+        p.parent = icon;
+        UIItem::getItem(p);
+    }
+}
+
+} // namespace
+
+// ---- pages
+
+ForgeScreen::Page::Page(ForgeScreen& screen, host::WidgetPtr root) : m_screen(screen), m_root(std::move(root)) {}
+
+ForgeScreen::Page::~Page() {
+    if (!host::Node::isNull(m_root) && m_root->getParent())
+        m_root->removeFromParent();
+}
+
+std::function<void()> ForgeScreen::Page::guard(std::function<void()> fn) const {
+    std::weak_ptr<int> alive = m_alive;
+    return [alive, fn = std::move(fn)] {
+        if (alive.lock() && fn)
+            fn();
+    };
+}
+
+// ---- the frame
+
+ForgeScreen::ForgeScreen(Config config) : ScriptPanel(config.channel), m_config(std::move(config)) {
+    if (m_config.shop)
+        on("senderShopData", [this](const nlohmann::json& body) {
+            const nlohmann::json* rows = list(body, "data");
+            m_data.shopData = rows ? *rows : nlohmann::json::array();
+            auto view = find<UITableView>("listShop");
+            if (!view || !m_shop)
+                return;
+            m_shop->show(*view, m_data.shopData);
+            const BuyPage shop = *m_shop;
+            reloadList(*view, static_cast<int64_t>(shop.rows().size()),
+                       [shop](host::Widget& cell, int64_t index) { forgeFillShopRow(shop, cell, index); });
+        });
+}
+
+ForgeScreen::~ForgeScreen() {
+    // The page's root leaves the frame before the frame's state goes.
+    m_page.reset();
+}
+
+host::WidgetPtr ForgeScreen::initView(const NotifyEvent& record) {
+    (void)record;
+    m_data = Data{};
+    m_page.reset();
+    auto root = loadView(m_config.frameLayout);
+    if (!root)
+        return nullptr;
+    if (!m_config.moneyLabels.empty())
+        followMoneyLabels(NetClient.proxy(root), root, m_config.moneyLabels);
+    initTabs();
+    if (m_config.shop)
+        initShopInfo();
+    return root;
+}
+
+host::WidgetPtr ForgeScreen::pageArea() const {
+    return find<host::Widget>("tabContent");
+}
+
+void ForgeScreen::initTabs() {
+    std::weak_ptr<int> alive = m_alive;
+    if (auto tab = find<UITab>("tablistv")) {
+        tab->setTabRes(m_config.pageTabNormal, m_config.pageTabSelected);
+        tab->setItemMargin(m_config.pageTabMargin);
+        tab->addTabEventListener([this, alive](host::Button& sender) {
+            if (alive.lock())
+                showPage(sender.getTag());
+        });
+        tab->setSelectedTab(1);
+    } else {
+        showPage(1);
+    }
+    if (auto tab = find<UITab>("tablisth")) {
+        tab->setTabRes(m_config.listTabNormal, m_config.listTabSelected);
+        tab->setItemMargin(m_config.listTabMargin);
+        tab->addTabEventListener([this, alive](host::Button& sender) {
+            if (alive.lock())
+                initEquipList(sender.getTag() == 2 ? kBagEquips : kRoleEquips);
+        });
+        tab->setSelectedTab(1);
+    } else {
+        initEquipList(kRoleEquips);
+    }
+}
+
+void ForgeScreen::initShopInfo() {
+    m_shop = std::make_unique<BuyPage>(
+        BuyPageOptions{{},
+                       "vcion",
+                       "outline(0e0600,1)",
+                       [this, alive = std::weak_ptr<int>(m_alive)](int64_t index, const nlohmann::json&) {
+                           if (alive.lock())
+                               sendAction("shopBuy", {{"index", index}});
+                       }});
+    // The box takes the touches that land on it, so that the picker below hears none.
+    if (auto bg = find<host::Widget>("imgBg"))
+        bg->setTouchEnabled(true);
+    std::weak_ptr<int> alive = m_alive;
+    if (auto button = find<host::Widget>("btnBuyMoney"))
+        UIRedPoint::addUIPoint(button, [this, alive](host::Widget&, host::TouchEventType) {
+            if (!alive.lock())
+                return;
+            sendAction("reqBuyData");
+            showShop(true);
+        });
+    if (auto button = find<host::Widget>("btnBuyMoneyHide"))
+        UIRedPoint::addUIPoint(button, [this, alive](host::Widget&, host::TouchEventType) {
+            if (alive.lock())
+                showShop(false);
+        });
+}
+
+void ForgeScreen::showShop(bool visible) {
+    if (auto box = find<host::Widget>("fastBuyBox"))
+        box->setVisible(visible);
+}
+
+bool ForgeScreen::shopShown() const {
+    auto box = find<host::Widget>("fastBuyBox");
+    return box && box->isVisible();
+}
+
+void ForgeScreen::showPage(int tab) {
+    if (tab < 1 || static_cast<std::size_t>(tab) > m_config.pages.size() || !m_config.pages[tab - 1])
+        return;
+    if (m_page && m_data.curTab == tab) {
+        m_page->shown();
+    } else {
+        auto area = pageArea();
+        std::unique_ptr<Page> next = area ? m_config.pages[tab - 1](*this) : nullptr;
+        if (next && host::Node::isNull(next->root()))
+            next.reset();
+        if (m_page) {
+            m_page->removed();
+            m_page.reset();
+        }
+        m_data.curTab = tab;
+        m_page = std::move(next);
+        if (m_page) {
+            const host::WidgetPtr& root = m_page->root();
+            root->setAnchorPoint({0, 0});
+            root->setPosition(0, 0);
+            root->setVisible(true);
+            area->addChild(root);
+            m_page->init();
+            m_page->shown();
+        }
+    }
+    rebuildPicker();
+    forgeLoopEffect(find<host::Widget>("contentRight"), m_config.columnEffect);
+}
+
+std::vector<int32_t> ForgeScreen::roleEquips(WornSlotTable table, const std::function<bool(const NetItem&)>& keep) {
+    std::vector<int32_t> out;
+    for (const WornSlotRow& row : table)
+        if (const NetItem* item = NetClient.getNetItem(row.pos); item && keep && keep(*item))
+            out.push_back(row.pos);
+    return out;
+}
+
+std::vector<int32_t> ForgeScreen::bagEquips(const std::function<bool(const NetItem&)>& keep) {
+    std::vector<int32_t> out;
+    // The added slots come from the server: the walk goes over the items held, not over the range.
+    const int64_t added = std::clamp<int64_t>(NetClient.mBagSlotAdd, 0, std::numeric_limits<int32_t>::max());
+    const int64_t end = std::min<int64_t>(Const::ITEM_BAG_SIZE + added, std::numeric_limits<int32_t>::max());
+    for (auto it = NetClient.mItems.lower_bound(0); it != NetClient.mItems.end() && it->first < end; ++it) {
+        const NetItem& item = it->second;
+        if (game::IsEquipment(item.mTypeID) && keep && keep(item))
+            out.push_back(it->first);
+    }
+    return out;
+}
+
+void ForgeScreen::initEquipList(const std::string& kind) {
+    const bool bag = kind == kBagEquips;
+    m_data.curEquipType = bag ? kBagEquips : kRoleEquips;
+    auto keep = [this](const NetItem& item) { return m_page && m_page->lists(item); };
+    m_data.curEquips = bag ? bagEquips(keep) : roleEquips(m_config.roleEquipPos, keep);
+    reloadPicker();
+    forgeLoopEffect(find<host::Widget>("equipList"), m_config.listEffect);
+}
+
+void ForgeScreen::reloadPicker() {
+    auto view = find<UITableView>("equipList");
+    if (!view)
+        return;
+    view->setSliderVisible(false);
+    std::weak_ptr<int> alive = m_alive;
+    reloadList(*view, std::max(m_config.pickerCells, 0), [this, alive](host::Widget& cell, int64_t index) {
+        if (alive.lock())
+            fillCell(cell, index);
+    });
+}
+
+int32_t ForgeScreen::cellPosition(int64_t cell) const {
+    if (cell < 1 || cell > m_config.pickerCells || static_cast<uint64_t>(cell) > m_data.curEquips.size())
+        return kEmptyPos;
+    return m_data.curEquips[static_cast<std::size_t>(cell - 1)];
+}
+
+void ForgeScreen::fillCell(host::Widget& cell, int64_t index) {
+    cell.setName(index == 1 ? kFirstCellName : "");
+    auto icon = HudPart::find<host::Widget>(cell.shared_from_this(), "icon");
+    if (!icon)
+        icon = std::dynamic_pointer_cast<host::Widget>(cell.shared_from_this());
+    const int32_t pos = cellPosition(index);
+    ItemSlotParam p;
+    p.parent = icon;
+    p.pos = pos;
+    p.iconType = Const::ICONTYPE::DEPOT;
+    std::weak_ptr<int> alive = m_alive;
+    p.callBack = [this, alive, pos] {
+        if (alive.lock())
+            choose(pos);
+    };
+    // A double tap would move a depot slot's item: here it does nothing.
+    p.doubleCall = [] {};
+    UIItem::getItem(p);
+}
+
+void ForgeScreen::choose(int32_t pos) {
+    if (pos == kEmptyPos || !m_page)
+        return;
+    m_page->choose(pos);
+}
+
+void ForgeScreen::sendAction(std::string_view action, const nlohmann::ordered_json& params) {
+    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+    fields["params"] = params.is_object() ? params : nlohmann::ordered_json::object();
+    send(action, fields);
+}
+
+void ForgeScreen::playOnFrame(int64_t effectId, host::Vec2 at) {
+    playEffectOnce(view(), effectId, at);
+}
+
+void ForgeScreen::routeToPage(const std::string& cmd) {
+    on(cmd, [this, cmd](const nlohmann::json& body) {
+        if (m_page)
+            m_page->onPush(cmd, body);
+    });
+}

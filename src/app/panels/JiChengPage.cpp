@@ -1,0 +1,203 @@
+#include "app/panels/JiChengPage.h"
+
+#include "app/Const.h"
+#include "app/panels/CostColour.h"
+#include "app/panels/HoldHelp.h"
+#include "app/ui/UIItem.h"
+#include "app/ui/UILayoutLoader.h"
+#include "app/ui/UIRedPoint.h"
+#include "app/util/NumberText.h"
+#include "app/util/WidgetBuilders.h"
+#include "app/zuvek/NetClient.h"
+#include "host/Text.h"
+
+namespace {
+
+// A slot that shows nothing and takes no taps.
+void jiChengEmptySlot(const host::WidgetPtr& parent) {
+    if (host::Node::isNull(parent))
+        return;
+    ItemSlotParam p;
+    p.parent = parent;
+    UIItem::getItem(p);
+}
+
+// A line of a pushed list: a text as it stands, a number as its text, nothing for anything else.
+std::optional<std::string> jiChengLine(const nlohmann::json* lines, int64_t index) {
+    const nlohmann::json* entry = lines ? ScriptPanel::at(*lines, index) : nullptr;
+    if (!entry)
+        return std::nullopt;
+    if (entry->is_string())
+        return entry->get<std::string>();
+    if (entry->is_number())
+        return util::numberText(entry->get<double>());
+    return std::nullopt;
+}
+
+} // namespace
+
+std::unique_ptr<ForgeScreen::Page> JiChengPage::make(ForgeScreen& screen) {
+    auto root = UILayoutLoader::load(kLayout);
+    if (!root)
+        return nullptr;
+    return std::make_unique<JiChengPage>(screen, std::move(root));
+}
+
+std::vector<std::string> JiChengPage::helpLines() {
+    return {
+        "<font color='#ffd700' size='18'>继承说明：</font>",
+        "<font color='#30ff00'>1、强化≥1，放入原装备槽</font>",
+        "<font color='#30ff00'>2、强化为0，放入新装备槽</font>",
+        "<font color='#f1e8d0'>3、继承需要消耗一定数量的元宝</font>",
+        "<font color='#f1e8d0'>4、继承完成后，原装备的强化等级变为0</font>",
+        "<font color='#f1e8d0'>    </font>",
+        "<font color='#ff0000'>最高加成</font>",
+        "<font color='#ffd700'>全身强化800星：</font>",
+        "<font color='#f1e8d0'>真实伤害+1000  真伤抵抗+1000<br/>PK伤害+10%  生命+10000</font>",
+    };
+}
+
+JiChengPage::JiChengPage(ForgeScreen& screen, host::WidgetPtr root) : Page(screen, std::move(root)) {}
+
+void JiChengPage::init() {
+    if (auto bg = find("page_bg"); bg && bg->getParent())
+        util::asyncload(bg->getParent()->shared_from_this(), "page_bg", kBackground);
+    if (auto button = find("btnJC"))
+        UIRedPoint::addUIPoint(
+            button, [run = guard([this] { startJiCheng(); })](host::Widget&, host::TouchEventType) { run(); });
+}
+
+void JiChengPage::shown() {
+    bindHoldTips(find("btnJZDesp"), helpLines());
+    screen().showShop(false);
+}
+
+bool JiChengPage::lists(const NetItem& item) const {
+    if (item.mLevel >= kLevelBound)
+        return false;
+    return screen().data().oldPos == ForgeScreen::kEmptyPos ? item.mLevel > 0 : item.mLevel <= 0;
+}
+
+void JiChengPage::setYuanEquip(int32_t pos) {
+    ForgeScreen::Data& d = screen().data();
+    if (pos == ForgeScreen::kEmptyPos) {
+        clearLabel();
+        return;
+    }
+    const NetItem* item = NetClient.getNetItem(pos);
+    if (!item)
+        return;
+    if (item->mLevel > 0) {
+        if (auto slot = find("iconEquip")) {
+            ItemSlotParam p;
+            p.parent = slot;
+            p.pos = pos;
+            p.tipsType = Const::TIPS_TYPE::UPGRADE;
+            p.enmuPos = kTipsPlace;
+            // "取出" in the tips, or a double tap: both slots empty and the picker lists sources again.
+            p.customCallFunc = guard([this] {
+                setYuanEquip(ForgeScreen::kEmptyPos);
+                screen().rebuildPicker();
+            });
+            UIItem::getItem(p);
+        }
+        d.oldPos = pos;
+        d.oldTypeid = item->mTypeID;
+        d.qhLevel = item->mLevel;
+        screen().sendAction("curJiChengEquip", {{"pos", pos}});
+        setCost(int64_t(item->mLevel) * kCostPerLevel, true);
+        if (d.newPos != ForgeScreen::kEmptyPos)
+            screen().sendAction("reqNewLevelShow", {{"pos", d.newPos}, {"level", d.qhLevel}});
+    } else {
+        if (auto slot = find("targetEquip")) {
+            ItemSlotParam p;
+            p.parent = slot;
+            p.pos = pos;
+            p.iconType = Const::ICONTYPE::BAG;
+            p.tipsType = Const::TIPS_TYPE::BAG;
+            UIItem::getItem(p);
+        }
+        d.newPos = pos;
+        d.newTypeid = item->mTypeID;
+        screen().sendAction("reqNewLevelShow", {{"pos", pos}, {"level", d.qhLevel}});
+    }
+    screen().rebuildPicker();
+}
+
+void JiChengPage::startJiCheng() {
+    const ForgeScreen::Data& d = screen().data();
+    if (d.oldPos == ForgeScreen::kEmptyPos) {
+        NetClient.alertLocalMsg(kNoSource, "alert");
+        return;
+    }
+    if (d.newPos == ForgeScreen::kEmptyPos) {
+        NetClient.alertLocalMsg(kNoTarget, "alert");
+        return;
+    }
+    screen().sendAction(
+        "startJiCheng",
+        {{"oldPos", d.oldPos}, {"oldTypeid", d.oldTypeid}, {"newPos", d.newPos}, {"newTypeid", d.newTypeid}});
+}
+
+void JiChengPage::onPush(const std::string& cmd, const nlohmann::json& body) {
+    if (cmd == "updateTransfer") {
+        if (const nlohmann::json* record = ScriptPanel::object(body, "dataTable"))
+            updateJiCheng(*record);
+    } else if (cmd == "updateNewValue") {
+        updateTransfered(body);
+    } else if (cmd == "successTransfer") {
+        // The picker keeps its entries until the next rebuild; its slots show the new levels.
+        clearLabel();
+    }
+}
+
+void JiChengPage::updateJiCheng(const nlohmann::json& record) {
+    setLines("labCurValue", ScriptPanel::list(record, "oldValues"));
+    // The server's price of the move, once it has named one. An answer that arrives after the
+    // source was taken out prices nothing: the label stays at 0 while no source is placed.
+    if (screen().data().oldPos == ForgeScreen::kEmptyPos)
+        return;
+    if (auto need = ScriptPanel::integer(record, "needVcion"); need && *need >= 0)
+        setCost(*need, NetClient.mCharacter.mVCoin.value_or(0) >= *need);
+}
+
+void JiChengPage::updateTransfered(const nlohmann::json& push) {
+    // Like a missing record for the source's lines, a push without a list leaves the lines.
+    if (const nlohmann::json* lines = ScriptPanel::list(push, "newTable"))
+        setLines("labNextValue", lines);
+}
+
+void JiChengPage::setLines(const std::string& prefix, const nlohmann::json* lines) {
+    for (int j = 1; j <= kValueLines; ++j) {
+        auto label = find<host::Text>(prefix + std::to_string(j));
+        if (!label)
+            continue;
+        const auto line = jiChengLine(lines, j);
+        label->setString(line.value_or(""));
+        label->setVisible(line.has_value());
+    }
+}
+
+void JiChengPage::setCost(int64_t amount, bool canPay) {
+    if (auto label = find<host::Text>("labNeedMoney")) {
+        label->setString(std::to_string(amount));
+        label->setColor(costColour(canPay));
+    }
+}
+
+void JiChengPage::clearLabel() {
+    jiChengEmptySlot(find("iconEquip"));
+    jiChengEmptySlot(find("targetEquip"));
+    clearJiChengData();
+    setCost(0, true);
+    for (const char* prefix : {"labCurValue", "labNextValue"})
+        for (int j = 1; j <= kValueLines; ++j)
+            if (auto label = find<host::Text>(prefix + std::to_string(j)))
+                label->setString("");
+}
+
+void JiChengPage::clearJiChengData() {
+    ForgeScreen::Data& d = screen().data();
+    d.oldPos = d.newPos = ForgeScreen::kEmptyPos;
+    d.oldTypeid = d.newTypeid = 0;
+}
