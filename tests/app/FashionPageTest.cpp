@@ -20,7 +20,7 @@
 #include "host/Sprite.h"
 #include "host/Text.h"
 #include "support/DeviceFiles.h"
-#include "support/FakeTransport.h"
+#include "support/HeldDownloads.h"
 #include "support/ScreenFixture.h"
 #include "support/TempDir.h"
 
@@ -906,18 +906,8 @@ TEST_F(FashionPageScreen, HugeOverviewIsCapped) {
 // ---- loads that land late
 
 // Pictures missing from the device are fetched, and the fetches are answered when the test says.
-class FashionPageHeldLoads : public FashionPageScreen {
+class FashionPageHeldLoads : public FashionPageScreen, public screentest::HeldDownloads {
 protected:
-    FashionPageHeldLoads() {
-        core::Downloader::getInstance().setTransport(transport);
-        // Fetched files land in the writable folder's "tl/"; the base restores the search paths.
-        auto& files = host::FileUtils::getInstance();
-        std::vector<std::string> paths{(std::filesystem::path(files.getWritablePath()) / "tl").string()};
-        const auto& now = files.getSearchPaths();
-        paths.insert(paths.end(), now.begin(), now.end());
-        files.setSearchPaths(paths);
-    }
-    ~FashionPageHeldLoads() override { core::Downloader::getInstance().reset(); }
     // A picture the server has but the device has not yet.
     void farPicture(const std::string& folder, int64_t id) {
         transport->files["stateitem/" + folder + "/" + std::to_string(id) + ".png"] = "png";
@@ -933,7 +923,6 @@ protected:
             core::Downloader::getInstance().update();
         settle(5);
     }
-    std::shared_ptr<testsupport::FakeTransport> transport = std::make_shared<testsupport::FakeTransport>();
 };
 
 TEST_F(FashionPageHeldLoads, WeaponLandingDuringATryOnStaysHidden) {

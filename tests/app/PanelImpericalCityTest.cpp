@@ -15,7 +15,7 @@
 #include "host/ListView.h"
 #include "host/Sprite.h"
 #include "host/Text.h"
-#include "support/FakeTransport.h"
+#include "support/HeldDownloads.h"
 #include "support/ScreenFixture.h"
 #include "support/TempDir.h"
 
@@ -433,23 +433,13 @@ TEST_F(ImpericalCityScreen, ChildrenAreMadeOnceInTheirOrder) {
 }
 
 // Pictures missing from the device are fetched, and the fetches are answered when the test says.
-class ImpericalCityLateLoads : public ImpericalCityScreen {
+class ImpericalCityLateLoads : public ImpericalCityScreen, public screentest::HeldDownloads {
 protected:
-    ImpericalCityLateLoads() {
-        core::Downloader::getInstance().setTransport(transport);
-        auto& files = host::FileUtils::getInstance();
-        std::vector<std::string> paths{(std::filesystem::path(files.getWritablePath()) / "tl").string()};
-        const auto& now = files.getSearchPaths();
-        paths.insert(paths.end(), now.begin(), now.end());
-        files.setSearchPaths(paths);
-    }
-    ~ImpericalCityLateLoads() override { core::Downloader::getInstance().reset(); }
     void arrive() {
         transport->answerAll();
         settle();
         settle();
     }
-    std::shared_ptr<testsupport::FakeTransport> transport = std::make_shared<testsupport::FakeTransport>();
 };
 
 TEST_F(ImpericalCityLateLoads, APictureLandingAfterTheSeatChangedIsNotShown) {

@@ -13,7 +13,7 @@
 #include "host/Sprite.h"
 #include "host/Text.h"
 #include "support/DeviceFiles.h"
-#include "support/FakeTransport.h"
+#include "support/HeldDownloads.h"
 #include "support/ScreenFixture.h"
 
 #include <filesystem>
@@ -382,17 +382,8 @@ TEST_F(StarUpScreens, ALevelReplyLackingAFieldOrWithOneOfAnotherKindIsIgnoredWho
 }
 
 // Tier pictures missing from the device are fetched, and the fetches land when the test says.
-class StarUpLateLoads : public StarUpScreens {
+class StarUpLateLoads : public StarUpScreens, public screentest::HeldDownloads {
 protected:
-    StarUpLateLoads() {
-        core::Downloader::getInstance().setTransport(transport);
-        auto& files = host::FileUtils::getInstance();
-        std::vector<std::string> paths{(std::filesystem::path(files.getWritablePath()) / "tl").string()};
-        const auto& now = files.getSearchPaths();
-        paths.insert(paths.end(), now.begin(), now.end());
-        files.setSearchPaths(paths);
-    }
-    ~StarUpLateLoads() override { core::Downloader::getInstance().reset(); }
     void arrive() {
         transport->answerAll();
         // A fetched file is handed on a frame after it lands, then loads like any other.
@@ -401,7 +392,6 @@ protected:
             settle(1);
         }
     }
-    std::shared_ptr<testsupport::FakeTransport> transport = std::make_shared<testsupport::FakeTransport>();
 };
 
 TEST_F(StarUpLateLoads, AFetchedTierPictureLandsUnlessANewerOneWasAskedForMeanwhile) {
