@@ -300,6 +300,24 @@ TEST_F(LeftCentre, TabsFoldAndReAnchor) {
     EXPECT_FALSE(UserConfig::getConf("RECAUTOCONFIG").is_boolean()); // level 30: untouched
 }
 
+TEST_F(LeftCentre, BelowLevelTwoAutomaticRecyclingStartsOnOnlyWhenNeverSet) {
+    role->getNetGhost()->setNetValue(Const::net_level, int64_t(1));
+    build();
+    EXPECT_EQ(UserConfig::getConf("RECAUTOCONFIG"), json(true)) << "never written: switched on";
+    UserConfig::reset();
+    UserConfig::loadConfig();
+    EXPECT_EQ(UserConfig::getConf("RECAUTOCONFIG"), json(true)) << "and saved";
+
+    UserConfig::setConf("RECAUTOCONFIG", false);
+    UserConfig::save();
+    build();
+    EXPECT_EQ(UserConfig::getConf("RECAUTOCONFIG"), json(false)) << "turned off by the player: kept off";
+    UserConfig::reset();
+    UserConfig::loadConfig();
+    build();
+    EXPECT_EQ(UserConfig::getConf("RECAUTOCONFIG"), json(false)) << "also after the settings are read again";
+}
+
 // ---------------------------------------------------------------- chat strip
 
 struct ChatStrip : HudLeftFixture {

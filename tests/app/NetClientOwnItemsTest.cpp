@@ -137,6 +137,31 @@ TEST_F(OwnItems, AutomaticRecyclingRunsOnEveryChangeOfAFullishBag) {
     UserConfig::setInfos("1001rec", nullptr, "Data");
 }
 
+TEST_F(OwnItems, AutomaticRecyclingSwitchReadsAsTheScreenShowsIt) {
+    UserConfig::setInfos("RECYCCLE_1_1", true, "Data");
+    UserConfig::setInfos("1001rec", true, "Data");
+    ItemCfg cfg;
+    cfg.Id = kDrug;
+    cfg.Name = "药";
+    cfg.SellType = 1;
+    cfg.SellLevel = 1;
+    ItemConfig.LoadConfig(cfg);
+    net.Recitemnet_to = json::parse(R"([[{"levellist":[1,5]}]])");
+    fillBag(80);
+    // A stored 0, "" or "false" shows as off on the screen, so it must not recycle either.
+    const std::pair<json, uint64_t> rows[] = {{0, 1}, {"", 1}, {"false", 1}, {false, 1}, {1, 2}};
+    for (const auto& [stored, expected] : rows) {
+        UserConfig::setInfos("RECAUTOCONFIG", stored, "Data");
+        const uint64_t before = sentCount();
+        itemChange(80, kDrug, 1, NetItem::kSilent); // 81 items
+        EXPECT_EQ(sentCount() - before, expected) << stored.dump();
+        itemChange(80, 0, 0, NetItem::kSilent);
+    }
+    UserConfig::setInfos("RECAUTOCONFIG", nullptr, "Data");
+    UserConfig::setInfos("RECYCCLE_1_1", nullptr, "Data");
+    UserConfig::setInfos("1001rec", nullptr, "Data");
+}
+
 TEST_F(OwnItems, SilentChangeStoresAndAnnouncesButShowsNothing) {
     addCfg(kDrug, 2, 0, "药", 1);
     itemChange(3, kDrug, 2, NetItem::kSilent);

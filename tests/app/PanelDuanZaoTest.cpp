@@ -347,10 +347,13 @@ TEST_F(DuanZaoScreen, AFullBagShowsTheFirstSeventySixEligiblePiecesByPosition) {
 TEST_F(DuanZaoScreen, HugeAddedBagSlotsWalkOnlyTheItemsHeld) {
     NetClient.mBagSlotAdd = int64_t(1) << 40;
     item(3, kDzSword, 1);
-    item(1'000'000, kDzSword, 1);
+    item(999, kDzSword, 1);
+    // The depot begins at 1000: however many slots are added, its pieces are no bag pieces.
+    for (int32_t depot : {1000, 1'000'000})
+        item(depot, kDzSword, 1);
     openForge();
     pressTab("tablisth", 2);
-    EXPECT_EQ(screen()->data().curEquips, (std::vector<int32_t>{3, 1'000'000}));
+    EXPECT_EQ(screen()->data().curEquips, (std::vector<int32_t>{3, 999}));
 }
 
 TEST_F(DuanZaoScreen, NothingWornShowsEmptyCellsThatTakeNoTapAndTheButtonGivesTheNotice) {

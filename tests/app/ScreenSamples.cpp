@@ -419,6 +419,11 @@ const SampleTable& screenSamples() {
         {"menu_bag",
          {{"PanelBag", R"({"cmd":"sendreqData","data":[{"levellist":[1,10],"recinfo":"1-10级"},)"
                        R"({"levellist":[11,20],"recinfo":"11-20级"}]})"}}},
+        {"menu_recycle",
+         {{"PanelRecycle", R"({"cmd":"sendreqData","data":[{"levellist":[1,10],"recinfo":"1-10级"},)"
+                           R"({"levellist":[11,20],"recinfo":"11-20级"}]})"},
+          {"PanelRecycle", R"({"cmd":"reqData"})"}}},
+        {"PanelRecycleSet", {{"PanelRecycleSet", R"({"cmd":"getPlayerData","dataTable":"[1,0,1,1]"})"}}},
         {"PanelVorkas",
          {{"PanelVorkas", R"({"cmd":"fresh","leaderOfKing":"霸天","guildName":"天下会"})"},
           {"PanelOne", R"({"panelName":"PanelVorkas"})", true, screenSampleServerOpens}}},
@@ -438,6 +443,24 @@ const SampleTable& screenSamples() {
         {"panel_guanchuan", {{"PanelGuanChuan", R"({"cmd":"fresh","map":"minimap/00516.png"})"}}},
         {"main_forge", screenSampleDuanZao()},
         {"menu_duanzao", screenSampleDuanZao()},
+        // The refining screen, one push of each cmd.
+        {"PanelDuanZaomy",
+         {{"PanelDuanZaomy", R"({"cmd":"updateQiangHua","dataTable":{"level":3,"chipTypeId":10001,"chipNum":2,)"
+                             R"("ownNum":1,"needMoney":500,"needVcion":20,"winPro":0.37,)"
+                             R"("curValues":["攻击+10","防御+5","生命+80"]}})"},
+          {"PanelDuanZaomy", R"({"cmd":"qiangHuaSucceed"})"},
+          {"PanelDuanZaomy", R"({"cmd":"qiangHuaFailed"})"},
+          {"PanelDuanZaomy", R"({"cmd":"senderShopData","data":[{"name":"精炼石","vcion":10,"id":10001}]})"},
+          {"PanelDuanZaomy", R"({"cmd":"updateTransfer","dataTable":{"needMoney":0,"needVcion":30,"vcion":12,)"
+                             R"("oldValues":["攻击+10"]}})"},
+          {"PanelDuanZaomy", R"({"cmd":"updateNewValue"})"},
+          {"PanelDuanZaomy", R"({"cmd":"successTransfer"})"}}},
+        {"main_xilian",
+         {{"PanelXiLian", R"({"cmd":"updateXiLian","up":true,"cur":[120,50,3],"next":{"id":10001,"number":3,)"
+                          R"("datas":[{"min":100,"max":200},{"min":10,"max":80}]},"hasStone":10})"},
+          {"PanelXiLian", R"({"cmd":"curJiChengEquip","cur":{"1":120,"10":30},)"
+                          R"("money":{"needMoney":0,"needVcion":50}})"},
+          {"PanelXiLian", R"({"cmd":"successTransfer"})"}}},
         // The quick level-up dialog takes no pushes; opened with a scroll as the bag use opens it, one
         // of its type must change nothing.
         {"panel_quickAddEquip",
@@ -447,6 +470,19 @@ const SampleTable& screenSamples() {
         // The map pickers take no data; the server's "PanelOne" opens them.
         {"PanelLevelMap", {{"PanelOne", R"({"panelName":"PanelLevelMap"})", true, screenSampleServerOpens}}},
         {"RoleReinMap", {{"PanelOne", R"({"panelName":"RoleReinMap"})", true, screenSampleServerOpens}}},
+        // The artifact level screens: one reply each, part way up the second ten levels.
+        {"panel_cutting",
+         {{"PanelCutting", R"({"cmd":"updateCutting","dataTable":{"QieLv":12,"Full":0,"Ned":5,"Sub":20000,"hp":1200,)"
+                           R"("GJmax":80,"ZSsh":30,"QieSh":12,"nhp":1400,"nGJmax":90,"nZSsh":35,"nQieSh":14,)"
+                           R"("QieSm":2.5}})"}}},
+        {"extend_invest",
+         {{"PanelCuDouli", R"({"cmd":"updateCuDouli","dataTable":{"DouLv":12,"Full":0,"Ned":5,"Sub":20000,"hp":1200,)"
+                           R"("GJmax":80,"FYmax":30,"BJsh":12,"nhp":1400,"nGJmax":90,"nFYmax":35,"nBJsh":14,)"
+                           R"("TZ":3}})"}}},
+        {"extend_exploit",
+         {{"PanelCuHudun", R"({"cmd":"updateCuHudun","dataTable":{"Dunlv":12,"Full":0,"Ned":5,"Sub":20000,"hp":1200,)"
+                           R"("GJmax":80,"FYmax":30,"PSsh":12,"nhp":1400,"nGJmax":90,"nFYmax":35,"nPSsh":14,)"
+                           R"("TZ":3}})"}}},
         // The map-entry screens, which the server opens by key.
         {"Panel_Fashion_Map",
          {{"PanelFashionMap",
@@ -501,6 +537,41 @@ const SampleTable& screenSamples() {
            R"({"cmd":"postdata","dataTable":[[1000,0,"青龙",0,1],[2000,0,"白虎",0,3],[3000,0,"朱雀",0,5],)"
            R"([4000,0,"玄武",0,7]],"level":[1001,2003,3002,4000]})"},
           {"PanelOne", R"({"panelName":"Panel__Sixiangcuiti"})", true, screenSampleServerOpens}}},
+        {"PanelCorssRobbery",
+         {{"PanelCorssRobbery",
+           R"({"cmd":"reqData","red_data":[1,false,0],"nextData":{"name":"金仙劫","buffattinfo":[["DC",10],)"
+           R"(["DCMax",20],["HpMax",500]],"rand1":80,"rand2":55.5,"rand3":30,"rand4":"10","way1":[[10001,150000]],)"
+           R"("way2":[[10001,123456],[10002,3]],"way3":[[10001,1],[10002,2],[10003,3]],"way4":[]}})"}}},
+        {"PanelEmergenceAscension",
+         {{"PanelEmergenceAscension",
+           R"({"cmd":"reqData","levels":[5,5,5,5,5,5,5,5,5],"conf":[{"limit1":5,"limit2":4,"limit3":3,"limit4":2,)"
+           R"("limit5":1,"limit6":1,"limit7":1,"limit8":1,"limit9":5,"items":[[10001,2],[10002,3]],)"
+           R"("item":[[10003,1]]},{"items":[[10004,1]],"item":[]},{"items":[],"item":[[10005,9]]}]})"}}},
+        {"PanelChaosTree",
+         {{"PanelChaosTree", R"({"cmd":"reqData","level":7,"data":{"buffinfo":[["DC",10],["DCMax",20],)"
+                             R"(["HpMax",500]],"consume":[[10001,5],[10002,150000]]}})"}}},
+        // The per-index level screens: the list, one index's detail and the upgrade's empty reply.
+        {"PanelDreamDzi",
+         {{"PanelDreamDzi", R"({"cmd":"openData","datas":[{"icon":"dzi1","level":3},{"icon":"dzi2","level":1}],)"
+                            R"("suitAttrs":[[["DC",10],["DCMax",20]],[["HpMax",500]]],"red_data":[true,false]})"},
+          {"PanelDreamDzi", R"({"cmd":"indexData","index":1,"level":4,"curBuffinfo":[["DC",10],["DCMax",20]],)"
+                            R"("nextBuffinfo":[["DC",12],["DCMax",24]],"items":[[10001,5]],"red_data":[1,0]})"},
+          {"PanelDreamDzi", R"({"cmd":"UpLv"})"}}},
+        {"FiveElementsEightTrigrams",
+         {{"FiveElementsEightTrigrams", R"({"cmd":"openData","datas":[{"type":1,"level":2},{"type":2,"level":0}],)"
+                                        R"("suitAttrs":[[["HpMax",500]]],"red_data":[false,true]})"},
+          {"FiveElementsEightTrigrams",
+           R"({"cmd":"indexData","index":2,"level":1,"curBuffinfo":[["HpMax",200]],"nextBuffinfo":[["HpMax",300]],)"
+           R"("items":[[10001,2],[10002,150000]],"red_data":[false,true]})"},
+          {"FiveElementsEightTrigrams", R"({"cmd":"UpLv"})"}}},
+        {"PanelPeerlessHolyCostume",
+         {{"PanelPeerlessHolyCostume",
+           R"({"cmd":"openData","datas":[{"icon":"sy1","level":2},{"icon":"sy2","level":2},{"icon":"sy3","level":5}],)"
+           R"("suitAttrs":[[["AC",5],["ACMax",9]],[["HpMax",800]]],"red_data":[true,true,false]})"},
+          {"PanelPeerlessHolyCostume",
+           R"({"cmd":"indexData","index":1,"level":3,"curBuffinfo":[["AC",5],["ACMax",9]],)"
+           R"("nextBuffinfo":[["AC",6],["ACMax",10]],"items":[[10003,1]],"red_data":[false,true,false]})"},
+          {"PanelPeerlessHolyCostume", R"({"cmd":"UpLv"})"}}},
     };
     return table;
 }

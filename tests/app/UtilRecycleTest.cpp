@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <set>
+#include <vector>
 
 using nlohmann::json;
 
@@ -61,13 +64,44 @@ TEST_F(RecycleTest, TheFirstGroupThatCoversTheLevelDecides) {
     EXPECT_FALSE(util::isRecItem(5, 2, 1, s));
 }
 
+TEST_F(RecycleTest, LevelRangesAtTheirEdges) {
+    struct Case {
+        const char* what;
+        json levellist;
+        std::vector<int64_t> matched; // of the levels below
+    };
+    const std::vector<int64_t> levels = {INT32_MIN, -5, 0, 1, 5, 7, 10, 50, INT32_MAX};
+    const std::vector<Case> cases = {
+        {"a huge range covers every level", {-1e300, 1e300}, levels},
+        {"the bounds themselves count", {1, 10}, {1, 5, 7, 10}},
+        {"a reversed range covers nothing", {10, 1}, {}},
+        {"texts that read as numbers", {" 1 ", "0xA"}, {1, 5, 7, 10}},
+        {"a text too big for a number", {"1e400", 5}, {}},
+        {"an upper bound too big for a number", {5, "1e400"}, {}},
+        {"a lower bound too small for a number", {"-1e400", 5}, {}},
+        {"an infinite number", {-std::numeric_limits<double>::infinity(), 5}, {}},
+        {"a text that is no number", {"1-", 5}, {}},
+        {"a yes is no number", {true, 5}, {}},
+    };
+    ticked = {"RECYCCLE_1_1", "7rec"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        groups = json::array({json::array({json{{"levellist", c.levellist}}})});
+        std::vector<int64_t> matched;
+        for (int64_t level : levels)
+            if (util::isRecItem(7, 1, level, source()))
+                matched.push_back(level);
+        EXPECT_EQ(matched, c.matched);
+    }
+}
+
 TEST_F(RecycleTest, SendsEachTickedTypeOnceInTheFixedForm) {
     item(101, 1, 3);
     item(102, 1, 3);
     item(103, 2, 50);
     ticked = {"RECYCCLE_1_1", "RECYCCLE_2_1", "101rec", "103rec"};
     bag = {{0, 101}, {5, 101}, {6, 102}, {119, 103}, {120, 103}, {7, 999 /* no configuration */}};
-    util::GetRecItemList(source());
+    EXPECT_TRUE(util::GetRecItemList(source())) << "reports that it sent";
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].first, "gui.PanelRecycle.handlePanelData");
     EXPECT_EQ(sent[0].second, R"({"actionid":"Recitem","recdata":[101,103]})");
@@ -76,10 +110,10 @@ TEST_F(RecycleTest, SendsEachTickedTypeOnceInTheFixedForm) {
 TEST_F(RecycleTest, NothingTickedOrNoGroupsSendsNothing) {
     item(101, 1, 3);
     bag = {{0, 101}};
-    util::GetRecItemList(source());
+    EXPECT_FALSE(util::GetRecItemList(source()));
     ticked = {"RECYCCLE_1_1", "101rec"};
     groups = json::array();
-    util::GetRecItemList(source());
+    EXPECT_FALSE(util::GetRecItemList(source()));
     EXPECT_TRUE(sent.empty());
 }
 

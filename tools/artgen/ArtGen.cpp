@@ -652,8 +652,21 @@ bool writeText(WriteState& ws, const std::string& rel, const std::string& text) 
     return writeFile(ws, rel, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
+// Sheets stay within the 8192 pixels a texture may measure: a set too tall for a narrow sheet is
+// packed again wider.
+Packed packWithin(const std::vector<std::pair<std::string, Canvas>>& frames) {
+    constexpr int kMaxSide = 8192;
+    Packed p;
+    for (int width = 2048; width <= kMaxSide; width *= 2) {
+        p = pack(frames, width);
+        if (p.sheet.height() <= kMaxSide)
+            break;
+    }
+    return p;
+}
+
 bool writeAtlas(WriteState& ws, const std::string& atlas, const std::vector<std::pair<std::string, Canvas>>& frames) {
-    Packed p = pack(frames);
+    Packed p = packWithin(frames);
     return writeFile(ws, atlas + ".png", encodePng(p.sheet)) && writeText(ws, atlas + ".atlas", p.description);
 }
 

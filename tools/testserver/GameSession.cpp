@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace testserver {
 
@@ -23,6 +24,14 @@ constexpr int kMeleeReach = 1, kSkillReach = 8, kPickReach = 1;
 // The dice tower: its path, its top floor and the one cost entry (id, amount) of a move.
 constexpr const char* kTowerPath = "gui.PanelApotheosize.handlePanelData";
 constexpr int64_t kTowerTop = 88, kTowerCostId = 1, kTowerCost = 20000;
+
+// The artifact level screens' step paths. Their level requests carry the client's claim of its
+// level (its inner power / 100) and the next one, which must match what the session told it.
+constexpr const char* kArtifactPaths[] = {"gui.StepCutting.handlePanelData", "gui.StepCuDouli.handlePanelData",
+                                          "gui.StepCuHudun.handlePanelData"};
+// The own inner power: the one value the session ever sends (in the own injuries); a client that
+// has not heard one reads 0 as well.
+constexpr int32_t kOwnInnerPower = 0;
 
 ByteArray msg(uint16_t id) {
     ByteArray b;
@@ -179,6 +188,9 @@ void GameSession::handle(const ByteArray& message, int64_t nowMs, Outbox& out) {
             return log("dropped malformed cReqPushScriptTable");
         if (path == kTowerPath && towerScript(payload, out))
             return;
+        if (std::find(std::begin(kArtifactPaths), std::end(kArtifactPaths), path) != std::end(kArtifactPaths) &&
+            artifactClaimRefused(payload))
+            return;
         auto it = m_scenario.pushPaths.find(path);
         if (it == m_scenario.pushPaths.end())
             return log("no scripted push for path " + path.substr(0, 80) + " " + payload.substr(0, 200));
@@ -238,6 +250,23 @@ bool GameSession::towerScript(const std::string& payload, Outbox& out) {
     m_towerFloor = std::min(kTowerTop, m_towerFloor + value);
     log("dice " + std::to_string(value) + ": floor " + std::to_string(m_towerFloor));
     return true;
+}
+
+bool GameSession::artifactClaimRefused(const std::string& payload) const {
+    const json request = json::parse(payload, nullptr, false);
+    if (!request.is_object())
+        return false;
+    const auto btn = request.find("btn");
+    if (btn == request.end() || !btn->is_string() || (*btn != "btnJinJie" && *btn != "btnDuihuan"))
+        return false;
+    // Compared as the client computes them: power / 100, and that plus 1.
+    const double level = double(kOwnInnerPower) / 100;
+    const auto now = request.find("NowLv"), next = request.find("NetLv");
+    const bool sound = now != request.end() && now->is_number() && now->get<double>() == level &&
+                       next != request.end() && next->is_number() && next->get<double>() == level + 1;
+    if (!sound)
+        log("refused artifact level claim " + payload.substr(0, 200));
+    return !sound;
 }
 
 void GameSession::authenticate(ByteArray& b, Outbox& out) {
@@ -648,7 +677,7 @@ void GameSession::useSkill(ByteArray& b, Outbox& out) {
     back.writeShort(int16_t(m_x)).writeShort(int16_t(m_y));
     out.messages.push_back(std::move(back));
     ByteArray own = msg(P::cNotifyInjury);
-    own.writeUInt(m_ownId).writeInt64(m_hp).writeInt(0).writeInt64(-int64_t(m->m.attack)).writeInt(0);
+    own.writeUInt(m_ownId).writeInt64(m_hp).writeInt(kOwnInnerPower).writeInt64(-int64_t(m->m.attack)).writeInt(0);
     own.writeUInt(target).writeInt(0).writeInt(0);
     out.messages.push_back(std::move(own));
     if (m_hp == 0) {

@@ -92,6 +92,9 @@ private:
     void pushScript(const std::vector<Push>* pushes, Outbox& out);
     // The dice tower's two actions on its path; false for anything else on it.
     bool towerScript(const std::string& payload, Outbox& out);
+    // A level request of an artifact screen whose level claim does not match the own inner power:
+    // refused unanswered. Anything else on those paths gets the scripted pushes.
+    bool artifactClaimRefused(const std::string& payload) const;
 
     void sendWorld(Outbox& out);
     // The own character's look, level, attributes, experience and money, after its load.

@@ -6,6 +6,8 @@
 #include "app/PlatformTool.h"
 #include "app/init.h"
 #include "app/layers/LayerAlert.h"
+#include "app/panels/ArtifactLevelScreen.h"
+#include "app/panels/IndexLevelScreen.h"
 #include "app/panels/MapEntryScreen.h"
 #include "app/panels/PanelApotheosize.h"
 #include "app/panels/PanelApotheosizeExtend.h"
@@ -29,6 +31,7 @@
 #include "app/panels/PanelDownLoad.h"
 #include "app/panels/PanelDress.h"
 #include "app/panels/PanelDuanZao.h"
+#include "app/panels/PanelDuanZaomy.h"
 #include "app/panels/PanelEquipConstellation.h"
 #include "app/panels/PanelEquipTwelveAnimals.h"
 #include "app/panels/PanelFaBao.h"
@@ -48,6 +51,8 @@
 #include "app/panels/PanelPagodanew.h"
 #include "app/panels/PanelQuickAddEquip.h"
 #include "app/panels/PanelQuickSet.h"
+#include "app/panels/PanelRecycle.h"
+#include "app/panels/PanelRecycleSet.h"
 #include "app/panels/PanelRelive.h"
 #include "app/panels/PanelRename.h"
 #include "app/panels/PanelSafeGuaJi.h"
@@ -59,8 +64,10 @@
 #include "app/panels/PanelTrade.h"
 #include "app/panels/PanelVorkas.h"
 #include "app/panels/PanelWing.h"
+#include "app/panels/PanelXiLian.h"
 #include "app/panels/PanelYuanshenChart.h"
 #include "app/panels/Panelexamine.h"
+#include "app/panels/RepairStageScreen.h"
 #include "app/panels/StarUpScreen.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"
@@ -118,14 +125,20 @@ const PanelRegistry& panel_all() {
          row("PanelChuanSong", 1083, 640, kRes).screen(PanelChuanSong::factory(PanelChuanSong::kChuanSong))},
         {"panel_guanchuan",
          row("PanelGuanChuan", 1083, 640, kRes).screen(PanelChuanSong::factory(PanelChuanSong::kGuanChuan))},
-        {"main_xilian", row("PanelXiLian", 934, 599, kRes | kNoCache | kCloseCall | kBtnClose)},
+        {"main_xilian",
+         row("PanelXiLian", 934, 599, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelXiLian>)},
         {"panel_npctalkc", row("PanelTalkNpcc", 960, 500, kNoCache | kBtnClose)},
         {"panel_npctalk", row("PanelTalkNpc", 880, 520, kNoCache | kBtnClose).screen(makePanel<PanelTalkNpc>)},
         {"panel_menu", row("PanelMenu", 960, 500, kRes).screen(makePanel<PanelMenu>)},
         {"main_compose", row("PanelCompose", 945, 610, kRes | kNoCache | kBtnClose)},
         {"main_forge", row("PanelDuanZao", 1010, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelDuanZao>)},
         {"menu_duanzao", row("PanelDuanZao", 1010, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelDuanZao>)},
-        {"menu_recycle", row("PanelRecycle", 642, 687, kRes | kNoCache | kCloseCall | kBtnClose, 1400, 510, 998)},
+        // The refining screen: nothing in the client opens it by name, so its key is its module.
+        {"PanelDuanZaomy",
+         row("PanelDuanZaomy", 1010, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelDuanZaomy>)},
+        {"menu_recycle", row("PanelRecycle", 642, 687, kRes | kNoCache | kCloseCall | kBtnClose, 1400, 510, 998)
+                             .screen(makePanel<PanelRecycle>)},
+        {"PanelRecycleSet", row("PanelRecycleSet", 650, 567, kNoCache).screen(makePanel<PanelRecycleSet>)},
         {"main_achieve", row("PanelAchieve", 790, 607, kRes | kNoCache | kCloseCall | kBtnClose)},
         {"panel_quickset",
          row("PanelQuickSet", 1390, 1005, kRes | kNoCache | kBtnClose).screen(makePanel<PanelQuickSet>)},
@@ -250,6 +263,27 @@ const PanelRegistry& panel_all() {
          row("PanelLevel", 700, 460, kNoCache | kBtnClose).screen(PanelLevel::factory(PanelLevel::kLevelMap))},
         {"RoleReinMap",
          row("PanelRoleReinMap", 800, 480, kNoCache | kBtnClose).screen(PanelLevel::factory(PanelLevel::kRoleReinMap))},
+        // The artifact level screens, which the artifact map-entry screens open by key.
+        {"panel_cutting", row("PanelCutting", 997, 576, kRes | kNoCache | kCloseCall | kBtnClose)
+                              .screen(ArtifactLevelScreen::factory("PanelCutting"))},
+        {"extend_invest", row("PanelCuDouli", 997, 576, kRes | kNoCache | kCloseCall | kBtnClose)
+                              .screen(ArtifactLevelScreen::factory("PanelCuDouli"))},
+        {"extend_exploit", row("PanelCuHudun", 997, 576, kRes | kNoCache | kCloseCall | kBtnClose)
+                               .screen(ArtifactLevelScreen::factory("PanelCuHudun"))},
+        // The repair-stage screens, which the server opens by their module names.
+        {"PanelCorssRobbery", row("PanelCorssRobbery", 1185, 872, kRes | kNoCache | kBtnClose)
+                                  .screen(RepairStageScreen::factory("PanelCorssRobbery"))},
+        {"PanelEmergenceAscension", row("PanelEmergenceAscension", 1000, 640, kRes | kNoCache | kBtnClose)
+                                        .screen(RepairStageScreen::factory("PanelEmergenceAscension"))},
+        {"PanelChaosTree", row("PanelChaosTree", 1182, 873, kRes | kNoCache | kBtnClose)
+                               .screen(RepairStageScreen::factory("PanelChaosTree"))},
+        // The per-index level screens, under their module names.
+        {"PanelDreamDzi", row("PanelDreamDzi", 1211, 872, kRes | kNoCache | kBtnClose)
+                              .screen(IndexLevelScreen::factory("PanelDreamDzi"))},
+        {"FiveElementsEightTrigrams", row("FiveElementsEightTrigrams", 1185, 872, kRes | kNoCache | kBtnClose)
+                                          .screen(IndexLevelScreen::factory("FiveElementsEightTrigrams"))},
+        {"PanelPeerlessHolyCostume", row("PanelPeerlessHolyCostume", 1211, 872, kRes | kNoCache | kBtnClose)
+                                         .screen(IndexLevelScreen::factory("PanelPeerlessHolyCostume"))},
     };
     return table;
 }

@@ -2,19 +2,22 @@
 
 #include "app/Const.h"
 #include "app/init.h"
+#include "app/panels/CostColour.h"
 #include "app/panels/ResultEffect.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIItem.h"
+#include "app/ui/UILoadingBar.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/ui/UITab.h"
 #include "app/ui/UITableView.h"
 #include "app/util/Effects.h"
+#include "app/util/NumberText.h"
 #include "app/zuvek/GameItemRules.h"
 #include "app/zuvek/NetClient.h"
+#include "host/Text.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -65,6 +68,80 @@ std::function<void()> ForgeScreen::Page::guard(std::function<void()> fn) const {
         if (alive.lock() && fn)
             fn();
     };
+}
+
+void ForgeScreen::Page::setText(const std::string& name, const std::string& value,
+                                std::optional<host::Color3B> colour) const {
+    auto label = find<host::Text>(name);
+    if (!label)
+        return;
+    label->setString(value);
+    if (colour)
+        label->setColor(*colour);
+}
+
+void ForgeScreen::Page::setShown(const std::string& name, bool visible) const {
+    if (auto w = find(name))
+        w->setVisible(visible);
+}
+
+void ForgeScreen::Page::setCost(int64_t amount, bool canPay) const {
+    setText("labNeedMoney", util::numberText(amount), costColour(canPay));
+}
+
+void ForgeScreen::Page::styleBar(UILoadingBar& bar) {
+    bar.setFontSize(15);
+    bar.enableOutline(host::Color4B{0x00, 0x00, 0x49, 255}, 1);
+}
+
+std::optional<std::string> ForgeScreen::Page::lineOf(const nlohmann::json* list, int64_t index) {
+    const nlohmann::json* entry = list ? ScriptPanel::at(*list, index) : nullptr;
+    if (!entry || !(entry->is_string() || entry->is_number()))
+        return std::nullopt;
+    nlohmann::json holder{{"v", *entry}};
+    return HudPart::textOf(holder, "v");
+}
+
+bool ForgeScreen::Page::canPayGold(int64_t need) {
+    const NetCharacter& c = NetClient.mCharacter;
+    // Wide enough that two huge amounts cannot overflow.
+    const __int128 have = static_cast<__int128>(c.mGameMoney.value_or(0)) + c.mGameMoneyBind.value_or(0);
+    return have >= need;
+}
+
+void ForgeScreen::Page::emptySlot(const host::WidgetPtr& slot) {
+    if (host::Node::isNull(slot))
+        return;
+    ItemSlotParam p;
+    p.parent = slot;
+    UIItem::getItem(p);
+}
+
+void ForgeScreen::Page::showPiece(const std::string& slotName, int32_t pos) const {
+    auto slot = find(slotName);
+    if (!slot)
+        return;
+    ItemSlotParam p;
+    p.parent = slot;
+    p.pos = pos;
+    p.iconType = Const::ICONTYPE::BAG;
+    p.tipsType = Const::TIPS_TYPE::BAG;
+    UIItem::getItem(p);
+}
+
+void ForgeScreen::Page::requestTransfer(const char* noSource, const char* noTarget) const {
+    const Data& d = m_screen.data();
+    if (d.oldPos == kEmptyPos) {
+        NetClient.alertLocalMsg(noSource, "alert");
+        return;
+    }
+    if (d.newPos == kEmptyPos) {
+        NetClient.alertLocalMsg(noTarget, "alert");
+        return;
+    }
+    m_screen.sendAction(
+        "startJiCheng",
+        {{"oldPos", d.oldPos}, {"oldTypeid", d.oldTypeid}, {"newPos", d.newPos}, {"newTypeid", d.newTypeid}});
 }
 
 // ---- the frame
@@ -197,7 +274,13 @@ void ForgeScreen::showPage(int tab) {
             m_page->shown();
         }
     }
-    rebuildPicker();
+    if (m_config.pageShowsWornList) {
+        if (auto list = find<UITab>("tablisth"))
+            list->setTabSelected(1);
+        initEquipList(kRoleEquips);
+    } else {
+        rebuildPicker();
+    }
     forgeLoopEffect(find<host::Widget>("contentRight"), m_config.columnEffect);
 }
 
@@ -211,10 +294,10 @@ std::vector<int32_t> ForgeScreen::roleEquips(WornSlotTable table, const std::fun
 
 std::vector<int32_t> ForgeScreen::bagEquips(const std::function<bool(const NetItem&)>& keep) {
     std::vector<int32_t> out;
-    // The added slots come from the server: the walk goes over the items held, not over the range.
-    const int64_t added = std::clamp<int64_t>(NetClient.mBagSlotAdd, 0, std::numeric_limits<int32_t>::max());
-    const int64_t end = std::min<int64_t>(Const::ITEM_BAG_SIZE + added, std::numeric_limits<int32_t>::max());
-    for (auto it = NetClient.mItems.lower_bound(0); it != NetClient.mItems.end() && it->first < end; ++it) {
+    // The walk goes over the items held, not over the range; the end stops short of the depot.
+    const int end = NetClient.bagEnd();
+    for (auto it = NetClient.mItems.lower_bound(Const::ITEM_BAG_BEGIN); it != NetClient.mItems.end() && it->first < end;
+         ++it) {
         const NetItem& item = it->second;
         if (game::IsEquipment(item.mTypeID) && keep && keep(item))
             out.push_back(it->first);

@@ -43,6 +43,7 @@
 #include <vector>
 
 struct NetItem;
+class UILoadingBar;
 class UITab;
 class UITableView;
 
@@ -103,6 +104,26 @@ public:
         // The function, run only while this page exists.
         std::function<void()> guard(std::function<void()> fn) const;
 
+        // Drawing shared by the pages; a widget the page lacks is skipped.
+        void setText(const std::string& name, const std::string& value,
+                     std::optional<host::Color3B> colour = std::nullopt) const;
+        void setShown(const std::string& name, bool visible) const;
+        // labNeedMoney shows the amount in the cost colour.
+        void setCost(int64_t amount, bool canPay) const;
+        // The chance bar's label: size 15, outlined 0x000049, width 1.
+        static void styleBar(UILoadingBar& bar);
+        // Element `index` (from 1) of a pushed list: a text as it stands, a number as its text;
+        // anything else, or no element, is none.
+        static std::optional<std::string> lineOf(const nlohmann::json* list, int64_t index);
+        // Whether gold and bound gold together cover `need`.
+        static bool canPayGold(int64_t need);
+        // The slot shows nothing and takes no taps.
+        static void emptySlot(const host::WidgetPtr& slot);
+        // The page's slot `slotName` shows the item at `pos` as a bag slot with bag tips.
+        void showPiece(const std::string& slotName, int32_t pos) const;
+        // "startJiCheng" with both pieces of Data, or the notice of the piece missing.
+        void requestTransfer(const char* noSource, const char* noTarget) const;
+
     private:
         ForgeScreen& m_screen;
         host::WidgetPtr m_root;
@@ -130,6 +151,9 @@ public:
         std::optional<Effect> listEffect;   // looping on equipList at every picker rebuild
         std::vector<MoneyLabel> moneyLabels;
         bool shop = false; // the stone-shop box: btnBuyMoney, btnBuyMoneyHide, listShop, "senderShopData"
+        // A page choice sets the list tabs back to tab 1 and lists the worn pieces; otherwise it
+        // lists again with the kind shown.
+        bool pageShowsWornList = false;
     };
 
     explicit ForgeScreen(Config config);

@@ -1,40 +1,13 @@
 #include "app/panels/JiChengPage.h"
 
 #include "app/Const.h"
-#include "app/panels/CostColour.h"
 #include "app/panels/HoldHelp.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"
-#include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
 #include "host/Text.h"
-
-namespace {
-
-// A slot that shows nothing and takes no taps.
-void jiChengEmptySlot(const host::WidgetPtr& parent) {
-    if (host::Node::isNull(parent))
-        return;
-    ItemSlotParam p;
-    p.parent = parent;
-    UIItem::getItem(p);
-}
-
-// A line of a pushed list: a text as it stands, a number as its text, nothing for anything else.
-std::optional<std::string> jiChengLine(const nlohmann::json* lines, int64_t index) {
-    const nlohmann::json* entry = lines ? ScriptPanel::at(*lines, index) : nullptr;
-    if (!entry)
-        return std::nullopt;
-    if (entry->is_string())
-        return entry->get<std::string>();
-    if (entry->is_number())
-        return util::numberText(entry->get<double>());
-    return std::nullopt;
-}
-
-} // namespace
 
 std::unique_ptr<ForgeScreen::Page> JiChengPage::make(ForgeScreen& screen) {
     auto root = UILayoutLoader::load(kLayout);
@@ -109,14 +82,7 @@ void JiChengPage::setYuanEquip(int32_t pos) {
         if (d.newPos != ForgeScreen::kEmptyPos)
             screen().sendAction("reqNewLevelShow", {{"pos", d.newPos}, {"level", d.qhLevel}});
     } else {
-        if (auto slot = find("targetEquip")) {
-            ItemSlotParam p;
-            p.parent = slot;
-            p.pos = pos;
-            p.iconType = Const::ICONTYPE::BAG;
-            p.tipsType = Const::TIPS_TYPE::BAG;
-            UIItem::getItem(p);
-        }
+        showPiece("targetEquip", pos);
         d.newPos = pos;
         d.newTypeid = item->mTypeID;
         screen().sendAction("reqNewLevelShow", {{"pos", pos}, {"level", d.qhLevel}});
@@ -125,18 +91,7 @@ void JiChengPage::setYuanEquip(int32_t pos) {
 }
 
 void JiChengPage::startJiCheng() {
-    const ForgeScreen::Data& d = screen().data();
-    if (d.oldPos == ForgeScreen::kEmptyPos) {
-        NetClient.alertLocalMsg(kNoSource, "alert");
-        return;
-    }
-    if (d.newPos == ForgeScreen::kEmptyPos) {
-        NetClient.alertLocalMsg(kNoTarget, "alert");
-        return;
-    }
-    screen().sendAction(
-        "startJiCheng",
-        {{"oldPos", d.oldPos}, {"oldTypeid", d.oldTypeid}, {"newPos", d.newPos}, {"newTypeid", d.newTypeid}});
+    requestTransfer(kNoSource, kNoTarget);
 }
 
 void JiChengPage::onPush(const std::string& cmd, const nlohmann::json& body) {
@@ -172,22 +127,15 @@ void JiChengPage::setLines(const std::string& prefix, const nlohmann::json* line
         auto label = find<host::Text>(prefix + std::to_string(j));
         if (!label)
             continue;
-        const auto line = jiChengLine(lines, j);
+        const auto line = lineOf(lines, j);
         label->setString(line.value_or(""));
         label->setVisible(line.has_value());
     }
 }
 
-void JiChengPage::setCost(int64_t amount, bool canPay) {
-    if (auto label = find<host::Text>("labNeedMoney")) {
-        label->setString(std::to_string(amount));
-        label->setColor(costColour(canPay));
-    }
-}
-
 void JiChengPage::clearLabel() {
-    jiChengEmptySlot(find("iconEquip"));
-    jiChengEmptySlot(find("targetEquip"));
+    emptySlot(find("iconEquip"));
+    emptySlot(find("targetEquip"));
     clearJiChengData();
     setCost(0, true);
     for (const char* prefix : {"labCurValue", "labNextValue"})

@@ -58,5 +58,4 @@ public:
 
 private:
     void setLines(const std::string& prefix, const nlohmann::json* lines);
-    void setCost(int64_t amount, bool canPay);
 };

@@ -24,15 +24,14 @@ constexpr int64_t kBagGuideRecycle = 23;
 } // namespace
 
 PanelBag::PanelBag() : ScriptPanel({kModule, kPath, {}}) {
-    on("sendreqData", [this](const nlohmann::json& body) { addBands(body); });
+    on("sendreqData", [this](const nlohmann::json& body) { m_bands.add(list(body, "data")); });
     on("upDataDaGou", [this](const nlohmann::json&) { initDaGou(); });
     on("CloseDaGou", [this](const nlohmann::json&) { hideMarks(); });
 }
 
 host::WidgetPtr PanelBag::initView(const NotifyEvent& record) {
     (void)record;
-    m_bands = nlohmann::json::array();
-    m_bandBytes = 0;
+    m_bands.clear();
     auto root = loadView();
     if (!root)
         return nullptr;
@@ -104,24 +103,8 @@ void PanelBag::updateGameMoney() {
     setText("goldnumlingshi", moneyText(c.mVCoin, c.mVCoinBind));
 }
 
-void PanelBag::addBands(const nlohmann::json& body) {
-    // The k-th list is sell type k: a list that is broken or missing still takes its place, empty.
-    const nlohmann::json* data = list(body, "data");
-    nlohmann::json entry = data ? *data : nlohmann::json::array();
-    const std::size_t bytes = util::jsonBytes(entry);
-    if (m_bands.size() >= Const::CAP::recycleGroups || m_bandBytes + bytes > Const::CAP::recycleBytes) {
-        m_capLog.dropped("bag recycle bands", 1);
-        return;
-    }
-    m_bandBytes += bytes;
-    m_bands.push_back(std::move(entry));
-}
-
 bool PanelBag::isRecItem(int64_t typeId, int64_t sellType, int64_t sellLevel) const {
-    util::RecycleSource source;
-    source.groups = &m_bands;
-    source.setting = [](const std::string& key) { return UserConfig::confOn(key); };
-    return util::isRecItem(typeId, sellType, sellLevel, source);
+    return util::isRecItem(typeId, sellType, sellLevel, util::ownBagSource(NetClient, &m_bands.lists()));
 }
 
 void PanelBag::initDaGou() {

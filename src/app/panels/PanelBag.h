@@ -5,7 +5,7 @@
 #pragma once
 #include "app/panels/ItemPageGrid.h"
 #include "app/panels/ScriptPanel.h"
-#include "app/util/Capped.h"
+#include "app/util/Recycle.h"
 #include "host/Types.h"
 
 #include <nlohmann/json.hpp>
@@ -29,7 +29,7 @@ public:
     host::WidgetPtr initView(const NotifyEvent& record) override;
 
     // The band lists received, the k-th for sell type k.
-    const nlohmann::json& bands() const { return m_bands; }
+    const nlohmann::json& bands() const { return m_bands.lists(); }
     // The mark rule over the band lists received and the stored recycle choices.
     bool isRecItem(int64_t typeId, int64_t sellType, int64_t sellLevel) const;
     const ItemPageGrid* grid() const { return m_grid.get(); }
@@ -39,13 +39,10 @@ protected:
 
 private:
     void updateGameMoney();
-    void addBands(const nlohmann::json& body);
     void initDaGou();
     void hideMarks();
     void moveTo(host::Vec2 centre);
 
     std::unique_ptr<ItemPageGrid> m_grid;
-    nlohmann::json m_bands = nlohmann::json::array();
-    std::size_t m_bandBytes = 0;
-    util::CapLog m_capLog;
+    util::RecycleLists m_bands{"bag recycle bands"};
 };

@@ -22,14 +22,6 @@ namespace {
 constexpr int64_t kTaskOverviewReadyColour = 0x4EF300;
 constexpr int64_t kTaskOverviewGoColour = 0xEEB66F;
 
-// A whole number from data (a numeric text counts); nothing for fractions and what is no number.
-std::optional<int64_t> taskOverviewWhole(const nlohmann::json* v) {
-    auto n = v ? util::jsonNumber(*v) : std::nullopt;
-    if (!n || std::floor(*n) != *n || std::fabs(*n) > 9.0e15)
-        return std::nullopt;
-    return static_cast<int64_t>(*n);
-}
-
 const nlohmann::json* taskOverviewField(const nlohmann::json& obj, const char* key) {
     if (!obj.is_object())
         return nullptr;
@@ -111,9 +103,9 @@ PanelTaskOverview::~PanelTaskOverview() = default;
 host::WidgetPtr PanelTaskOverview::initView(const NotifyEvent& record) {
     m_continent = 1;
     m_type = 1;
-    if (auto key = taskOverviewWhole(taskOverviewField(record.fields, "key")); key && *key >= 1 && *key <= kContinents)
+    if (auto key = util::jsonWhole(record.fields, "key"); key && *key >= 1 && *key <= kContinents)
         m_continent = *key;
-    if (auto index = taskOverviewWhole(taskOverviewField(record.fields, "index")); index && *index >= 1)
+    if (auto index = util::jsonWhole(record.fields, "index"); index && *index >= 1)
         m_type = *index;
     m_listOpen = true;
     m_attrClosed = true;
@@ -319,8 +311,7 @@ void PanelTaskOverview::updateListShop(host::Widget& row, int64_t p) {
         if (auto scale = number(*boss, "bosssace"))
             figure->setScale(taskOverviewFloat(*scale / 100));
         holder->addChild(figure);
-        if (auto id = taskOverviewWhole(taskOverviewField(*boss, "modeid"));
-            id && *id > 0 && *id <= std::numeric_limits<int>::max())
+        if (auto id = util::jsonWhole(*boss, "modeid"); id && *id > 0 && *id <= std::numeric_limits<int>::max())
             core::AnimationManager::getInstance().loadAnimationAsync(figure, AVATAR_RES::MONSTER, static_cast<int>(*id),
                                                                      4, 0, 5, true);
     }

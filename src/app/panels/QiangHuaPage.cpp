@@ -4,7 +4,6 @@
 #include "app/init.h"
 #include "app/panels/CostColour.h"
 #include "app/panels/HoldHelp.h"
-#include "app/ui/HudPart.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UILoadingBar.h"
@@ -22,44 +21,7 @@
 namespace {
 
 constexpr host::Color3B kQiangHuaBarText{0x30, 0xff, 0x00};
-constexpr host::Color4B kQiangHuaBarOutline{0x00, 0x00, 0x49, 255};
 constexpr const char* kQiangHuaNoPiece = "<font color='#30ff00'>请先放入需要强化的装备";
-
-void qiangHuaText(const host::NodePtr& root, const std::string& name, const std::string& value,
-                  std::optional<host::Color3B> colour = std::nullopt) {
-    auto label = HudPart::find<host::Text>(root, name);
-    if (!label)
-        return;
-    label->setString(value);
-    if (colour)
-        label->setColor(*colour);
-}
-
-void qiangHuaShow(const host::NodePtr& root, const std::string& name, bool visible) {
-    if (auto w = HudPart::find<host::Widget>(root, name))
-        w->setVisible(visible);
-}
-
-void qiangHuaBarStyle(UILoadingBar& bar) {
-    bar.setFontSize(15);
-    bar.enableOutline(kQiangHuaBarOutline, 1);
-}
-
-// A line of a pushed list: a text, or a number as its text; anything else is no line.
-std::optional<std::string> qiangHuaLine(const nlohmann::json* list, int64_t index) {
-    const nlohmann::json* entry = list ? ScriptPanel::at(*list, index) : nullptr;
-    if (!entry || !(entry->is_string() || entry->is_number()))
-        return std::nullopt;
-    nlohmann::json holder{{"v", *entry}};
-    return HudPart::textOf(holder, "v");
-}
-
-bool qiangHuaCanPay(int64_t need) {
-    const NetCharacter& c = NetClient.mCharacter;
-    // Wide enough that two huge amounts cannot overflow.
-    const __int128 have = static_cast<__int128>(c.mGameMoney.value_or(0)) + c.mGameMoneyBind.value_or(0);
-    return have >= need;
-}
 
 } // namespace
 
@@ -128,7 +90,7 @@ void QiangHuaPage::init() {
             toggle(&ForgeScreen::Data::openStone, "btnAutoVcion");
         });
     if (auto bar = find<UILoadingBar>("bar"))
-        qiangHuaBarStyle(*bar);
+        styleBar(*bar);
 }
 
 void QiangHuaPage::shown() {
@@ -142,14 +104,7 @@ bool QiangHuaPage::lists(const NetItem& item) const {
 void QiangHuaPage::choose(int32_t pos) {
     if (!NetClient.getNetItem(pos))
         return;
-    if (auto icon = find("iconEquip")) {
-        ItemSlotParam p;
-        p.parent = icon;
-        p.pos = pos;
-        p.iconType = Const::ICONTYPE::BAG;
-        p.tipsType = Const::TIPS_TYPE::BAG;
-        UIItem::getItem(p);
-    }
+    showPiece("iconEquip", pos);
     screen().sendAction("curQiangHuaEquip", {{"pos", pos}});
     screen().data().curQhPos = pos;
 }
@@ -193,14 +148,13 @@ void QiangHuaPage::setValueLines(const std::string& prefix, const nlohmann::json
         auto label = find<host::Text>(prefix + std::to_string(j));
         if (!label)
             continue;
-        auto line = qiangHuaLine(lines, j);
+        auto line = lineOf(lines, j);
         label->setString(line.value_or(""));
         label->setVisible(line.has_value());
     }
 }
 
 void QiangHuaPage::updateQiangHua(const nlohmann::json& record) {
-    const host::NodePtr& page = root();
     const int64_t level = ScriptPanel::integer(record, "level").value_or(0);
     const int64_t chipNum = ScriptPanel::integer(record, "chipNum").value_or(0);
     const int64_t ownNum = ScriptPanel::integer(record, "ownNum").value_or(0);
@@ -230,10 +184,10 @@ void QiangHuaPage::updateQiangHua(const nlohmann::json& record) {
         icon->setVisible(true);
     }
 
-    qiangHuaText(page, "labNeedStone", util::numberText(chipNum), costColour(ownNum >= chipNum));
-    qiangHuaText(page, "labNeedMoney", util::numberText(needMoney), costColour(qiangHuaCanPay(needMoney)));
-    qiangHuaText(page, "labOwnStone", "背包拥有:" + util::numberText(ownNum) + "个");
-    qiangHuaText(page, "Text_10_0", util::numberText(needVcion));
+    setText("labNeedStone", util::numberText(chipNum), costColour(ownNum >= chipNum));
+    setText("labNeedMoney", util::numberText(needMoney), costColour(canPayGold(needMoney)));
+    setText("labOwnStone", "背包拥有:" + util::numberText(ownNum) + "个");
+    setText("Text_10_0", util::numberText(needVcion));
 
     const int lit = litStars(level);
     const bool yang = yangStars(level);
@@ -245,11 +199,11 @@ void QiangHuaPage::updateQiangHua(const nlohmann::json& record) {
     if (auto stone = find<host::ImageView>("imgStone"))
         stone->loadTexture("vosk_qianghua", host::TextureResType::Plist);
 
-    qiangHuaShow(page, "btnOneKey", level < 10);
-    qiangHuaShow(page, "oneKeyDesp", level < 10);
+    setShown("btnOneKey", level < 10);
+    setShown("oneKeyDesp", level < 10);
     setValueLines("labCurValue", ScriptPanel::list(record, "curValues"));
     setValueLines("labNextValue", ScriptPanel::list(record, "nextValues"));
-    qiangHuaShow(page, "btnQh", true);
+    setShown("btnQh", true);
 
     if (auto bar = find<UILoadingBar>("bar")) {
         if (level >= kMaxLevel) {
@@ -261,13 +215,13 @@ void QiangHuaPage::updateQiangHua(const nlohmann::json& record) {
             bar->setFormat2String("当前阶段成功率:%d%%");
             bar->setPercent(static_cast<double>(winPro), 100);
         }
-        qiangHuaBarStyle(*bar);
+        styleBar(*bar);
         bar->setTextColor(kQiangHuaBarText);
     }
     if (level >= kMaxLevel) {
-        qiangHuaText(page, "labNeedStone", "0", kCostPayable);
-        qiangHuaText(page, "labNeedMoney", "0", kCostPayable);
-        qiangHuaShow(page, "btnQh", false);
+        setText("labNeedStone", "0", kCostPayable);
+        setText("labNeedMoney", "0", kCostPayable);
+        setShown("btnQh", false);
     }
 }
 

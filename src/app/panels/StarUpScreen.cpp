@@ -61,14 +61,6 @@ StarUpScreen::Member starUpMember(const std::string& name, std::string material,
     return m;
 }
 
-// A whole number of data: a finite number (or numeric text) without a fraction.
-std::optional<int64_t> starUpWhole(const nlohmann::json& body, const char* key) {
-    auto n = ScriptPanel::number(body, key);
-    if (!n || std::floor(*n) != *n || std::fabs(*n) >= 9.0e15)
-        return std::nullopt;
-    return static_cast<int64_t>(*n);
-}
-
 std::string starUpShown(const nlohmann::json* entry) {
     if (!entry)
         return "";
@@ -181,10 +173,10 @@ void StarUpScreen::onScreenOpen(const NotifyEvent& record) {
 
 std::optional<StarUpScreen::LevelReply> StarUpScreen::readLevel(const nlohmann::json& body) {
     const nlohmann::json* lines = list(body, "curTable");
-    auto stars = starUpWhole(body, "starNum");
+    auto stars = util::jsonWhole(body, "starNum");
     auto own = number(body, "ownChip");
     auto need = number(body, "needChip");
-    auto level = starUpWhole(body, "level");
+    auto level = util::jsonWhole(body, "level");
     if (!lines || !stars || !own || !need || !level)
         return std::nullopt;
     LevelReply r;

@@ -380,7 +380,8 @@ void init_ui(const host::WidgetPtr& r) {
 
     auto avatar = HudPart::mainAvatar();
     const int64_t level = avatar ? core::toInt(avatar->NetAttr(core::attr::level), 0) : 0;
-    if (level < 2) {
+    // New characters start with automatic recycling on; a switch the player has set is kept.
+    if (level < 2 && UserConfig::getConf("RECAUTOCONFIG").is_null()) {
         UserConfig::setConf("RECAUTOCONFIG", true);
         UserConfig::save();
     }

@@ -67,6 +67,22 @@ std::optional<int32_t> jsonInt32(const nlohmann::json& v) {
     return static_cast<int32_t>(*n);
 }
 
+std::optional<int64_t> wholeNumber(double value) {
+    if (!std::isfinite(value) || std::floor(value) != value || std::fabs(value) >= 9.0e15)
+        return std::nullopt;
+    return static_cast<int64_t>(value);
+}
+
+std::optional<int64_t> jsonWhole(const nlohmann::json& obj, std::string_view key) {
+    if (!obj.is_object())
+        return std::nullopt;
+    auto it = obj.find(key);
+    if (it == obj.end())
+        return std::nullopt;
+    auto n = jsonNumber(*it);
+    return n ? wholeNumber(*n) : std::nullopt;
+}
+
 int hexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';

@@ -34,6 +34,12 @@ std::optional<int64_t> jsonInteger(const nlohmann::json& v);
 // The same within the 32-bit range (item ids, positions); nothing outside it.
 std::optional<int32_t> jsonInt32(const nlohmann::json& v);
 
+// A number without a fraction, within the range a double holds exactly (below 9e15 either way);
+// nothing for a fraction, a non-finite value or anything larger. Unlike jsonInteger, no fraction is cut.
+std::optional<int64_t> wholeNumber(double value);
+// A field of an object read by jsonNumber and then by wholeNumber; nothing when it is missing.
+std::optional<int64_t> jsonWhole(const nlohmann::json& obj, std::string_view key);
+
 // One argument of formatText.
 using FormatArg = std::variant<int64_t, double, std::string>;
 

@@ -160,11 +160,8 @@ void NetClientObject::onNotifyItemChange(netmsg::ItemChange&& m) {
 
     const bool full = isBagFull();
     game::bagFullFlag = full;
-    if (full || getBagCount() > 80) {
-        const json on = UserConfig::getConf("RECAUTOCONFIG");
-        if (!on.is_null() && on != false)
-            GetRecItemList();
-    }
+    if ((full || getBagCount() > 80) && UserConfig::confOn("RECAUTOCONFIG"))
+        GetRecItemList();
     json fields = {{"pos", pos}};
     if (old)
         fields["oldType"] = old->mTypeID;
@@ -254,17 +251,5 @@ void NetClientObject::onNotifyInfoItemChange(netmsg::InfoItemChange&& m) {
 }
 
 void NetClientObject::GetRecItemList() {
-    util::RecycleSource source;
-    source.groups = &Recitemnet_to;
-    source.setting = [](const std::string& key) {
-        const json v = UserConfig::getConf(key);
-        return !v.is_null() && v != false;
-    };
-    source.bagTypeAt = [this](int pos) -> std::optional<int64_t> {
-        const NetItem* item = getNetItem(pos);
-        return item ? std::optional<int64_t>(item->mTypeID) : std::nullopt;
-    };
-    source.push = [this](const std::string& path, const std::string& payload) { PushScriptTable(path, payload); };
-    source.bagEnd = bagEnd();
-    util::GetRecItemList(source);
+    util::GetRecItemList(util::ownBagSource(*this, &Recitemnet_to));
 }
