@@ -56,8 +56,8 @@ std::optional<ArtifactLevelScreen::LevelPair> artifactLevelPair(std::string& mis
 }
 
 ArtifactLevelScreen::Member artifactMember(const std::string& name, std::string key, std::string cmd,
-                                           std::string artifact, std::string levelField, std::string third,
-                                           std::string fourth, bool percent, std::string effectField,
+                                           std::string artifact, std::string levelField, const std::string& third,
+                                           const std::string& fourth, bool percent, std::string effectField,
                                            std::vector<std::string> sentence, int showcase,
                                            ArtifactLevelScreen::Skill skill, ArtifactLevelScreen::Exchange exchange) {
     ArtifactLevelScreen::Member m;

@@ -322,7 +322,8 @@ void IndexLevelScreen::initDreamDzi() {
         float x = kViewWidth / 2, y = 0;
         if (twoColumns) {
             x = i % 2 == 1 ? kViewWidth / 4 : kViewWidth * 3 / 4;
-            y = kFirstRowTop - kCostumeRowStep * static_cast<float>((i + 1) / 2);
+            const int row = (i + 1) / 2; // two cells a row
+            y = kFirstRowTop - kCostumeRowStep * static_cast<float>(row);
         } else {
             y = kFirstRowTop - kBeadRowStep * static_cast<float>(i);
         }

@@ -7,6 +7,7 @@
 #include "app/zuvek/NetClient.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -67,7 +68,8 @@ ForgeScreen::Config PanelDuanZaomy::config(const std::shared_ptr<RefineLocks>& l
 
 PanelDuanZaomy::PanelDuanZaomy() : PanelDuanZaomy(std::make_shared<RefineLocks>()) {}
 
-PanelDuanZaomy::PanelDuanZaomy(std::shared_ptr<RefineLocks> locks) : ForgeScreen(config(locks)), m_locks(locks) {
+PanelDuanZaomy::PanelDuanZaomy(std::shared_ptr<RefineLocks> locks)
+    : ForgeScreen(config(locks)), m_locks(std::move(locks)) {
     for (const char* cmd : {"updateQiangHua", "qiangHuaSucceed", "qiangHuaFailed", "updateTransfer"})
         routeToPage(cmd);
     on("successTransfer", [this](const nlohmann::json& body) {

@@ -157,7 +157,6 @@ private:
 class EmergenceAscensionDrawing : public RepairStageScreen::Drawing {
 public:
     static constexpr int kWays = 3;
-    static constexpr int kSlots = 3;
     static constexpr int kRequirements = 9;
 
     void build(RepairStageScreen& screen) override {
