@@ -12,6 +12,7 @@
 #include "app/ui/UITableView.h"
 #include "app/util/Effects.h"
 #include "app/util/NumberText.h"
+#include "app/util/WidgetBuilders.h"
 #include "app/zuvek/GameItemRules.h"
 #include "app/zuvek/NetClient.h"
 #include "host/Text.h"
@@ -115,6 +116,17 @@ void ForgeScreen::Page::emptySlot(const host::WidgetPtr& slot) {
     ItemSlotParam p;
     p.parent = slot;
     UIItem::getItem(p);
+}
+
+void ForgeScreen::Page::onButton(const std::string& name, std::function<void()> action) const {
+    if (auto button = find(name))
+        UIRedPoint::addUIPoint(button,
+                               [run = guard(std::move(action))](host::Widget&, host::TouchEventType) { run(); });
+}
+
+void ForgeScreen::Page::loadPicture(const std::string& name, const std::string& path) const {
+    if (auto picture = find(name); picture && picture->getParent())
+        util::asyncload(picture->getParent()->shared_from_this(), name, path);
 }
 
 void ForgeScreen::Page::showPiece(const std::string& slotName, int32_t pos) const {

@@ -119,6 +119,10 @@ public:
         static bool canPayGold(int64_t need);
         // The slot shows nothing and takes no taps.
         static void emptySlot(const host::WidgetPtr& slot);
+        // The shared button handler on the page's widget `name`, acting only while the page exists.
+        void onButton(const std::string& name, std::function<void()> action) const;
+        // Loads `path` into the page's picture `name` in the background.
+        void loadPicture(const std::string& name, const std::string& path) const;
         // The page's slot `slotName` shows the item at `pos` as a bag slot with bag tips.
         void showPiece(const std::string& slotName, int32_t pos) const;
         // "startJiCheng" with both pieces of Data, or the notice of the piece missing.

@@ -72,23 +72,11 @@ std::vector<std::string> QiangHuaPage::helpLines() {
 }
 
 void QiangHuaPage::init() {
-    if (auto bg = find("page_bg"); bg && bg->getParent())
-        util::asyncload(bg->getParent()->shared_from_this(), "page_bg", "needload/PanelAvatar/img_ditu9.png");
-    if (auto bg = find("img_dz_qh_bg"); bg && bg->getParent())
-        util::asyncload(bg->getParent()->shared_from_this(), "img_dz_qh_bg", "needload/img_dz_bg.jpg");
-    const auto wire = [this](const char* name, void (QiangHuaPage::*action)()) {
-        if (auto button = find(name))
-            UIRedPoint::addUIPoint(button, [this, action](host::Widget&, host::TouchEventType) { (this->*action)(); });
-    };
-    wire("btnQh", &QiangHuaPage::startQiangHua);
-    if (auto button = find("btnOneKey"))
-        UIRedPoint::addUIPoint(button, [this](host::Widget&, host::TouchEventType) {
-            toggle(&ForgeScreen::Data::openVcion, "btnOneKey");
-        });
-    if (auto button = find("btnAutoVcion"))
-        UIRedPoint::addUIPoint(button, [this](host::Widget&, host::TouchEventType) {
-            toggle(&ForgeScreen::Data::openStone, "btnAutoVcion");
-        });
+    loadPicture("page_bg", "needload/PanelAvatar/img_ditu9.png");
+    loadPicture("img_dz_qh_bg", "needload/img_dz_bg.jpg");
+    onButton("btnQh", [this] { startQiangHua(); });
+    onButton("btnOneKey", [this] { toggle(&ForgeScreen::Data::openVcion, "btnOneKey"); });
+    onButton("btnAutoVcion", [this] { toggle(&ForgeScreen::Data::openStone, "btnAutoVcion"); });
     if (auto bar = find<UILoadingBar>("bar"))
         styleBar(*bar);
 }

@@ -89,26 +89,20 @@ std::vector<std::string> RefinePage::helpLines() {
 }
 
 void RefinePage::init() {
-    if (auto bg = find("page_bg"); bg && bg->getParent())
-        util::asyncload(bg->getParent()->shared_from_this(), "page_bg", "needload/PanelAvatar/img_ditu9.png");
-    if (auto bg = find("img_dz_qh_bg"); bg && bg->getParent())
-        util::asyncload(bg->getParent()->shared_from_this(), "img_dz_qh_bg", "needload/img_dz_bg.jpg");
+    loadPicture("page_bg", "needload/PanelAvatar/img_ditu9.png");
+    loadPicture("img_dz_qh_bg", "needload/img_dz_bg.jpg");
     if (auto bar = find<UILoadingBar>("bar"))
         styleBar(*bar);
-    const auto wire = [this](const std::string& name, std::function<void()> action) {
-        if (auto w = find(name))
-            UIRedPoint::addUIPoint(w, [run = guard(std::move(action))](host::Widget&, host::TouchEventType) { run(); });
-    };
-    wire("btnOneKey", [this] { toggle(&ForgeScreen::Data::openVcion, "btnOneKey"); });
-    wire("btnAutoVcion", [this] { toggle(&ForgeScreen::Data::openStone, "btnAutoVcion"); });
+    onButton("btnOneKey", [this] { toggle(&ForgeScreen::Data::openVcion, "btnOneKey"); });
+    onButton("btnAutoVcion", [this] { toggle(&ForgeScreen::Data::openStone, "btnAutoVcion"); });
     for (int row = 1; row <= kRows; ++row)
-        wire(refineLockName(row), [this, row] { toggleLock(row); });
+        onButton(refineLockName(row), [this, row] { toggleLock(row); });
     for (const char* name : {"reLock", "reLocktext"}) {
         if (auto w = find(name))
             w->setTouchEnabled(true);
-        wire(name, [this] { resetLocks(); });
+        onButton(name, [this] { resetLocks(); });
     }
-    wire("btnQh", [this] { startQiangHua(); });
+    onButton("btnQh", [this] { startQiangHua(); });
     // The locks outlive the page: a page made again shows the ones still set.
     drawLocks();
 }

@@ -44,11 +44,8 @@ std::vector<std::string> RefineTransferPage::helpLines() {
 RefineTransferPage::RefineTransferPage(ForgeScreen& screen, host::WidgetPtr root) : Page(screen, std::move(root)) {}
 
 void RefineTransferPage::init() {
-    if (auto bg = find("page_bg"); bg && bg->getParent())
-        util::asyncload(bg->getParent()->shared_from_this(), "page_bg", kBackground);
-    if (auto button = find("btnJC"))
-        UIRedPoint::addUIPoint(
-            button, [run = guard([this] { startJiCheng(); })](host::Widget&, host::TouchEventType) { run(); });
+    loadPicture("page_bg", kBackground);
+    onButton("btnJC", [this] { startJiCheng(); });
 }
 
 void RefineTransferPage::shown() {

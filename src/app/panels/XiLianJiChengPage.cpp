@@ -34,9 +34,7 @@ XiLianJiChengPage::XiLianJiChengPage(PanelXiLian& screen, host::WidgetPtr root) 
 
 void XiLianJiChengPage::init() {
     util::asyncload(screen().frameRoot(), PanelXiLian::kFrameBackground, PanelXiLian::kBackgroundPicture);
-    if (auto button = find("btnJC"))
-        UIRedPoint::addUIPoint(
-            button, [run = guard([this] { startJiCheng(); })](host::Widget&, host::TouchEventType) { run(); });
+    onButton("btnJC", [this] { startJiCheng(); });
 }
 
 void XiLianJiChengPage::shown() {

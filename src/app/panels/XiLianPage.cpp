@@ -36,9 +36,7 @@ void XiLianPage::init() {
     if (auto bg = find("img_dz_qh_bg"); bg && bg->getParent())
         util::asyncload(bg->getParent()->shared_from_this(), "img_dz_qh_bg", PanelXiLian::kBackgroundPicture);
     setShown("labMan", false);
-    if (auto button = find("btnXiLian"))
-        UIRedPoint::addUIPoint(
-            button, [run = guard([this] { startXiLian(); })](host::Widget&, host::TouchEventType) { run(); });
+    onButton("btnXiLian", [this] { startXiLian(); });
 }
 
 void XiLianPage::shown() {
