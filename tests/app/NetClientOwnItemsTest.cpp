@@ -337,6 +337,18 @@ TEST_F(OwnItems, FullListAndBadPositions) {
     EXPECT_EQ(net.getNetItem(5), nullptr);
 }
 
+TEST_F(OwnItems, AnItemChangeTakesItsPositionOutOfTheGemTable) {
+    NetItem gem;
+    gem.mTypeID = 25010001;
+    net.mGemItems[6] = gem;
+    net.mGemItems[9] = gem;
+    itemChange(6, kDrug, 1, NetItem::kSilent);
+    EXPECT_EQ(net.mGemItems.count(6), 0u);
+    EXPECT_EQ(net.mGemItems.count(9), 1u);
+    net.init();
+    EXPECT_TRUE(net.mGemItems.empty());
+}
+
 TEST_F(OwnItems, InspectedItemsReplaceRemoveAndAnnounce) {
     auto inspect = [&](int pos, int typeId) {
         core::ByteArray m = msg(NetProtocol::cNotifyInfoItemChange);

@@ -310,6 +310,8 @@ struct NetSession {
     std::map<int32_t, NetItem> mItems;
     // Items of the last inspected player, by position.
     std::map<int32_t, NetOtherItem> mOthersItems;
+    // Gem items by position: no message fills it; an item change removes its position.
+    std::map<int32_t, NetItem> mGemItems;
     int32_t mBagMaxSlot = 0; // kept, not read
     // Item id to its daily-limit entry {id, leftTimes, totalTimes}.
     std::map<int64_t, nlohmann::json> itemDailyUseLimit;

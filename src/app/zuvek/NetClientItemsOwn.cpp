@@ -127,6 +127,7 @@ void NetClientObject::onNotifyItemChange(netmsg::ItemChange&& m) {
     }
     const bool shown = m.showFlags != NetItem::kSilent;
 
+    mGemItems.erase(pos);
     std::optional<NetItem> old;
     if (auto it = mItems.find(pos); it != mItems.end()) {
         old = std::move(it->second);
