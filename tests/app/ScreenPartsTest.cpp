@@ -608,8 +608,12 @@ TEST_F(InnerLookTest, TheScreensDefaultsDecideWhatALayerShowsWithoutItsItem) {
         std::optional<int> clothType; // worn at the cloth position
         InnerLook::Defaults d;
         Layer body, weapon;
+        std::optional<int> weaponType = std::nullopt; // worn at the weapon position
     };
     look(itemtest::kCloth, 7003, 0, 120, 10, 20); // a still look
+    constexpr int kBlankCloth = 70202;
+    look(kBlankCloth, 0, 0, 80, 33, 44); // still looks without a resource id
+    look(itemtest::kWeapon2, 0, 0, 50, 7, 8);
     InnerLook::Defaults bare;
     bare.bodyId = 10000000;
     bare.place = host::Vec2{118, 220};
@@ -649,11 +653,19 @@ TEST_F(InnerLookTest, TheScreensDefaultsDecideWhatALayerShowsWithoutItsItem) {
          stop,
          {true, "pre_body", 1.2f, host::Vec2{10, 20}},
          hiddenWeapon},
+        {"still looks of id 0 stopped in place, not hidden",
+         kBlankCloth,
+         stop,
+         {true, "pre_body", 0.8f, host::Vec2{33, 44}},
+         {true, "pre_weapon", 0.5f, host::Vec2{7, 8}},
+         itemtest::kWeapon2},
     };
     for (const auto& c : cases) {
         NetClient.mItems.clear();
         if (c.clothType)
             own(Const::ITEM_CLOTH_POSITION, *c.clothType);
+        if (c.weaponType)
+            own(Const::ITEM_WEAPON_POSITION, *c.weaponType);
         auto holder = page();
         auto body = host::Sprite::createWithSpriteFrameName("pre_body");
         body->setName(InnerLook::kBodyLayer);
@@ -662,6 +674,7 @@ TEST_F(InnerLookTest, TheScreensDefaultsDecideWhatALayerShowsWithoutItsItem) {
         holder->addChild(body);
         auto weapon = host::Sprite::createWithSpriteFrameName("pre_weapon");
         weapon->setName(InnerLook::kWeaponLayer);
+        weapon->runAction(host::RepeatForever::create(host::DelayTime::create(1)));
         holder->addChild(weapon);
 
         InnerLook::draw(holder, InnerLook::wornFigure(), c.d);
@@ -683,6 +696,8 @@ TEST_F(InnerLookTest, TheScreensDefaultsDecideWhatALayerShowsWithoutItsItem) {
         EXPECT_EQ(holder->getChildrenCount(), 2u) << c.what << ": the layers are reused";
         const bool untouched = c.body.picture == "pre_body" && c.body.at == host::Vec2{1, 1};
         EXPECT_EQ(body->getNumberOfRunningActions(), untouched || c.body.picture == "bare_00" ? 1u : 0u) << c.what;
+        const bool weaponUntouched = c.weapon.picture == "pre_weapon" && !c.weapon.at;
+        EXPECT_EQ(weapon->getNumberOfRunningActions(), weaponUntouched ? 1u : 0u) << c.what << ": weapon";
     }
 }
 

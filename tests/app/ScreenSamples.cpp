@@ -215,6 +215,30 @@ void screenSampleGuildRecords(const std::string& body) {
     game::hooks.getMainRole = savedRole;
 }
 
+// The rankings opened by key, then the chart answer of "type" ("rows": {"name", "guild", "lv",
+// "param", "zslv", "cloth", "weapon"} each) as the network client receives it; a field that is
+// missing or of another kind is sent as 0 or "".
+void screenSampleChartAnswer(const std::string& body) {
+    const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+    const auto whole = [](const nlohmann::json& o, const char* key) -> int64_t {
+        return o.is_object() && o.contains(key) && o[key].is_number_integer() ? o[key].get<int64_t>() : 0;
+    };
+    const auto word = [](const nlohmann::json& o, const char* key) -> std::string {
+        return o.is_object() && o.contains(key) && o[key].is_string() ? o[key].get<std::string>() : "";
+    };
+    NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, {{"str", "extend_Ranking"}}));
+    const nlohmann::json rows =
+        j.is_object() && j.contains("rows") && j["rows"].is_array() ? j["rows"] : nlohmann::json::array();
+    core::ByteArray m = nettest::msg(NetProtocol::cResGetChartInfo);
+    m.writeInt(int32_t(whole(j, "type"))).writeInt(1).writeInt(static_cast<int32_t>(rows.size()));
+    for (const auto& r : rows) {
+        m.writeString(word(r, "name")).writeInt64(whole(r, "param")).writeString(word(r, "guild")).writeString("");
+        m.writeInt(100).writeInt(int32_t(whole(r, "lv"))).writeByte(0).writeInt(int32_t(whole(r, "zslv")));
+        m.writeInt(200).writeInt64(whole(r, "weapon")).writeInt64(whole(r, "cloth"));
+    }
+    NetClient.ParseMsg(m);
+}
+
 } // namespace
 
 // One row per panel key whose screen takes pushes, with a body for each of its push types as the
@@ -234,6 +258,13 @@ const SampleTable& screenSamples() {
            R"("notice":"<font color='#ff0000'>欢迎</font>","leader":"甲","level":1},"guild":"青龙会",)"
            R"("members":[{"name":"甲","title":1000,"online":1,"job":100,"level":60},{"name":"丙","job":102}]})",
            true, screenSampleGuildRecords}}},
+        // The rankings hear the network client's chart answer, not script pushes.
+        {"extend_Ranking",
+         {{"chartAnswer",
+           R"({"type":100,"rows":[{"name":"甲","guild":"青龙会","lv":80,"param":123456789012,"zslv":3,)"
+           R"("cloth":8000,"weapon":7000},{"name":"乙","guild":"null","lv":70},{"name":"丙","lv":60},)"
+           R"({"name":"丁","lv":50,"cloth":16777215}]})",
+           true, screenSampleChartAnswer}}},
         {"extend_Invite",
          {{"nearbyPlayers",
            R"({"players":[{"id":501,"name":"甲","job":100,"level":45},{"id":502,"name":"乙","job":101,"level":50,)"
@@ -345,6 +376,11 @@ const SampleTable& screenSamples() {
         {"menu_fabao",
          {{"PanelFaBao", R"({"cmd":"senderData","data":[{"name":"法宝石","vcion":50,"id":40000020,"num":1},)"
                          R"({"name":"法宝石礼包","vcion":"480","id":40000021,"num":10}]})"}}},
+        // The gem screen's holes come as a bare list; an object of that type must change nothing.
+        {"PanelGem",
+         {{"insertsucceed", R"([25060001,25010005,0,25050012,0,25020015])"},
+          {"insertsucceed", R"({"cmd":"insertsucceed","data":[25010001]})"},
+          {"curItemNeed", R"({"cmd":"curItemNeed","num":3})"}}},
         {"extend_Mainland",
          {{"PanelMainland", R"({"cmd":"reqData","data":[{"Name":"东原大陆","show":1,"minimap":"00102",)"
                             R"("item":[10001,10002,10003]},{"Name":"封魔大陆","show":false,"minimap":"00201"}]})"}}},
@@ -383,6 +419,25 @@ const SampleTable& screenSamples() {
                           R"("remainDesp":"今日剩余3次","firstAward":{"id":10001,"count":2},"totalAward":[{"id":10001,)"
                           R"("count":1},{"id":10002,"count":5}],"monId":3001,"firstAwardState":1,"challengeState":1,)"
                           R"("sweepState":0,"openGemTips":"开启宝石","openGemIcon":"img_gem_head","level":7})"}}},
+        // The recipe-list screens: both answers; the promotion screen also as the server opens it and
+        // with the main screen's own promotion list, which shares its type and cmd.
+        {"Panel_Compound",
+         {{"PanelCompound",
+           R"({"cmd":"reqData","dataname":["装备","首饰"],"data":[{"itemname":"神剑","hechenq":[[10001,1]],)"
+           R"("hechenh":[[10002,1]],"xiaohao":[[10003,5]],"probability":80,"expend":200},{"itemname":"圣甲",)"
+           R"("hechenq":[[10004,2]],"hechenh":[[10005,1]],"xiaohao":[[10003,9]],"probability":100,"expend":0}],)"
+           R"("red_data":[[true,false],[false]]})"},
+          {"PanelCompound",
+           R"({"cmd":"upData1","data":[{"itemname":"戒指","hechenq":[[10006,1]],"hechenh":[[10007,1]],)"
+           R"("xiaohao":[[10003,2]],"probability":"50","expend":"30"}],"red_data":[[false],[true]]})"}}},
+        {"PanelTiSheng",
+         {{"PanelTiSheng",
+           R"({"cmd":"reqData","dataname":["一阶","二阶"],"data":[{"itemname":"护符","hechenq":[[10001,1]],)"
+           R"("hechenh":[[10002,1]],"xiaohao":[[10003,5]],"probability":60,"expend":100}]})"},
+          {"PanelTiSheng", R"({"cmd":"reqData","data":[{"id":4,"name":"提升"}]})"},
+          {"PanelTiSheng", R"({"cmd":"upData1","data":[{"itemname":"勋章","hechenq":[[10004,1]],)"
+                           R"("hechenh":[[10005,1]],"xiaohao":[[10003,1]],"probability":100}]})"},
+          {"PanelOne", R"({"panelName":"PanelTiSheng"})", true, screenSampleServerOpens}}},
         {"PanelCaiLiao",
          {{"PanelCaiLiao", R"({"cmd":"req_open","data":[{"title":"青龙洞","index":1,"useTimes":2,"allTimes":2},)"
                            R"({"title":"白虎洞","index":2,"useTimes":0,"allTimes":3},{"title":"朱雀洞","index":3}]})"},
@@ -455,12 +510,23 @@ const SampleTable& screenSamples() {
                              R"("oldValues":["攻击+10"]}})"},
           {"PanelDuanZaomy", R"({"cmd":"updateNewValue"})"},
           {"PanelDuanZaomy", R"({"cmd":"successTransfer"})"}}},
+        // The creation-god forging screen, one push of each cmd.
+        {"PanelDaZao",
+         {{"PanelDaZao", R"({"cmd":"updateShengshi","needDiamond":500,"itemPos":-2,"dataTable":)"
+                         R"([{"needTypeId":24091002,"shengshiId":"7"},{"needTypeId":24091003,"shengshiId":8}]})"},
+          {"PanelDaZao", R"({"cmd":"dazaoSucess"})"},
+          {"PanelDaZao", R"({"cmd":"chaifenSucess"})"},
+          {"PanelDaZao", R"({"cmd":"senderShopData","data":[{"name":"创世石","vcion":10,"id":10001}]})"}}},
         {"main_xilian",
          {{"PanelXiLian", R"({"cmd":"updateXiLian","up":true,"cur":[120,50,3],"next":{"id":10001,"number":3,)"
                           R"("datas":[{"min":100,"max":200},{"min":10,"max":80}]},"hasStone":10})"},
           {"PanelXiLian", R"({"cmd":"curJiChengEquip","cur":{"1":120,"10":30},)"
                           R"("money":{"needMoney":0,"needVcion":50}})"},
           {"PanelXiLian", R"({"cmd":"successTransfer"})"}}},
+        {"main_compose",
+         {{"PanelCompose", R"({"cmd":"getComposeData","leftData":[{"str":"战神","typeId":10001,"equipType":22},)"
+                           R"({"str":"法神","typeId":10002,"equipType":11}],"rightData":[{"id":3,)"
+                           R"("typeId":10001,"num":2,"needNum":3,"info":"5转头盔"}],"notice":"锁","serverDay":8})"}}},
         // The quick level-up dialog takes no pushes; opened with a scroll as the bag use opens it, one
         // of its type must change nothing.
         {"panel_quickAddEquip",
@@ -537,6 +603,10 @@ const SampleTable& screenSamples() {
            R"({"cmd":"postdata","dataTable":[[1000,0,"青龙",0,1],[2000,0,"白虎",0,3],[3000,0,"朱雀",0,5],)"
            R"([4000,0,"玄武",0,7]],"level":[1001,2003,3002,4000]})"},
           {"PanelOne", R"({"panelName":"Panel__Sixiangcuiti"})", true, screenSampleServerOpens}}},
+        {"PanelCultivationRealm",
+         {{"PanelCultivationRealm", R"({"cmd":"fresh","needItems":[[10001,2],[10002,"1"],[10003,5]],"curName":"圣人",)"
+                                    R"("nextName":"天道圣人","attrInfo":{"ParalyticPro":500,"HpMax":"1200","DC":30,)"
+                                    R"("MC":0,"Luck":"x"}})"}}},
         {"PanelCorssRobbery",
          {{"PanelCorssRobbery",
            R"({"cmd":"reqData","red_data":[1,false,0],"nextData":{"name":"金仙劫","buffattinfo":[["DC",10],)"
@@ -550,6 +620,32 @@ const SampleTable& screenSamples() {
         {"PanelChaosTree",
          {{"PanelChaosTree", R"({"cmd":"reqData","level":7,"data":{"buffinfo":[["DC",10],["DCMax",20],)"
                              R"(["HpMax",500]],"consume":[[10001,5],[10002,150000]]}})"}}},
+        {"PanelElementPractice",
+         {{"PanelElementPractice",
+           R"({"cmd":"reqData","red_data":[1,false,0],"levels":[5,3,7,4],"items":[[10001,2],[10002,150000]],)"
+           R"("curBuffinfo":[["DC",10],["DCMax",20],["HpMax",500]],"nextBuffinfo":[["DC",12],["DCMax",24],)"
+           R"(["HpMax",600]],"suitAttrs":[[["HpMax",100]],[],[["DC",5],["DCMax",9]],[],[["AC",3]]]})"}}},
+        {"PanelCheats",
+         {{"PanelCheats", R"({"cmd":"reqData","red_data":[true,false,0],"dqData":[{"name":"天罡3阶","level":3,)"
+                          R"("attinfo2":[["HpMax",500]]},{"name":"地煞1阶","level":0},{"name":"玄元5阶","level":100,)"
+                          R"("attinfo2":[["DC",5],["DCMax",9]]}],"nextdata":[{"consume":[[10001,2],[10002,150000]],)"
+                          R"("attinfo1":[["HpMax",600],["MpMax",300]]},{"consume":[[10003,1]]}],"data":[{"level":50,)"
+                          R"("attinfo2":[["HpMax",500]]},{"level":10,"attinfo2":[["AC",3]]},{"level":100}]})"}}},
+        // The title advancement screens: a list and its detail each; the martial-arts screen hears none.
+        {"PanelActivate",
+         {{"PanelActivate",
+           R"({"cmd":"fresh","Appaarel":[2,0,0,0],"Data":[{"name":"霓裳","jihuo":1,"resources1":71104,)"
+           R"("positionxX":100,"positionxY":60,"positionX":230,"positionY":150,"cost":[[10001,2]],)"
+           R"("buffattinfo":[["DC",10],["DCMax",20],["HpMax",500]]},{"name":"羽衣","jihuo":1},)"
+           R"({"name":"青衫","jihuo":0,"cost":[[10002,1],[10003,5]]}]})"},
+          {"PanelActivate", R"({"cmd":"updatefresh","key":1,"Data":[{"name":"霓裳","jihuo":0}],"DataNext":[]})"}}},
+        {"PanelTitle",
+         {{"PanelTitle", R"({"cmd":"fresh","titlenamelist":["初出茅庐","名动一方"],"activate":1,"current":1,)"
+                         R"("Data":{"resources":71202,"resourcespos":[[300,110]],"cost":[[10001,3],[10002,1]],)"
+                         R"("buffattinfo":[["AC",3],["ACMax",6],["HpMax",200]]}})"},
+          {"PanelTitle", R"({"cmd":"updatefresh","titlenamelist":["初出茅庐","名动一方"],"activate":0,"current":1,)"
+                         R"("Data":{"resources":71204,"resourcespos":[[0,0]]}})"}}},
+        {"PanelGongfu", {{"PanelGongfu", R"({"cmd":"fresh","Data":[{"name":"功法"}]})"}}},
         // The per-index level screens: the list, one index's detail and the upgrade's empty reply.
         {"PanelDreamDzi",
          {{"PanelDreamDzi", R"({"cmd":"openData","datas":[{"icon":"dzi1","level":3},{"icon":"dzi2","level":1}],)"
@@ -572,6 +668,37 @@ const SampleTable& screenSamples() {
            R"({"cmd":"indexData","index":1,"level":3,"curBuffinfo":[["AC",5],["ACMax",9]],)"
            R"("nextBuffinfo":[["AC",6],["ACMax",10]],"items":[[10003,1]],"red_data":[false,true,false]})"},
           {"PanelPeerlessHolyCostume", R"({"cmd":"UpLv"})"}}},
+        // The per-slot enhancement screens: the slot records, the stages and the refining look.
+        {"PanelAwakening",
+         {{"PanelAwakening", R"({"cmd":"reqData","data":[{"level":7,"buffinfo":[["DC",10]],"rand":[5,20],)"
+                             R"("consume":[[10001,2],[10002,5]]},{"level":0,"buffinfo":[["HpMax",0]],"rand":[1,3]}],)"
+                             R"("red_data":[true,false]})"}}},
+        {"PanelSatellite",
+         {{"PanelSatellite", R"({"cmd":"reqData","data":{"Datalist":[[3,[[103,500]]],[5,[[101,2000]]]],"satenum":200,)"
+                             R"("DC":10,"AC":5,"MAC":4,"HpMax":300},"red_data":[false,true]})"}}},
+        {"PanelTreasure",
+         {{"PanelTreasure", R"({"cmd":"reqData","index":4,"data":[{"level":3,"atttype1":"DC","consume":[[10001,2]]},)"
+                            R"({"level":4,"consume":[[10001,3],[10002,1]]}],"dateinfo":[[["DC",10],["DCMax",20]],)"
+                            R"([["DC",12],["DCMax",24]]]})"},
+          {"PanelTreasure", R"({"cmd":"reqDatatrue"})"}}},
+        {"PanelTelomers",
+         {{"PanelTelomers", R"({"cmd":"reqData","index":2,"data":{"info":["生命 +100","攻击 +5","防御 +3"],)"
+                            R"("consume":[[10001,2],[10002,5]],"own":["HpMax",300]}})"}}},
+        // The per-slot forging-level screens: one "fresh" each.
+        {"PanelForge",
+         {{"PanelForge",
+           R"({"cmd":"fresh","equipId":3,"red_data":[true,false,1,0,false,false,false,false,false,true],)"
+           R"("cur_level":[1,2,3,0,0,0,0,0,0,9],"cur_data":{"attr_info":{"HpMax":120,"Hit":0,"Luck":"2"}},)"
+           R"("next_data":{"items":[[10001,2],[10002,5],[10003,150000]],"attr_info":{"HpMax":150,"DC":4}}})"}}},
+        {"PanelJewelryRefining",
+         {{"PanelJewelryRefining",
+           R"({"cmd":"fresh","equipId":2,"data_row":{"info":["祭炼可获得随机属性","最高10%"],)"
+           R"("items":[[10001,3],[10002,20000]]},"cur_attr":"HpRecoverPer","cur_attr_value":250})"}}},
+        // The special stage screen: a piece below its highest stage.
+        {"Panel_Blood_Item",
+         {{"PanelBloodItem",
+           R"({"cmd":"show_blast_Data","blastID":50001,"blastIDNewID":50002,"blastData":{"ItemID1":10001,)"
+           R"("ItemID2":10002,"ItemID3":10003,"sum1":2,"sum2":3,"sum3":1,"money":150000},"blastLevel":4,"blast":12})"}}},
     };
     return table;
 }

@@ -9,12 +9,14 @@
 #include "app/panels/ArtifactLevelScreen.h"
 #include "app/panels/IndexLevelScreen.h"
 #include "app/panels/MapEntryScreen.h"
+#include "app/panels/PanelActivate.h"
 #include "app/panels/PanelApotheosize.h"
 #include "app/panels/PanelApotheosizeExtend.h"
 #include "app/panels/PanelAvatar.h"
 #include "app/panels/PanelAvatarnew.h"
 #include "app/panels/PanelBag.h"
 #include "app/panels/PanelBagThrowSplit.h"
+#include "app/panels/PanelBloodItem.h"
 #include "app/panels/PanelBoss.h"
 #include "app/panels/PanelCaiLiao.h"
 #include "app/panels/PanelChallengeLeader.h"
@@ -24,8 +26,11 @@
 #include "app/panels/PanelCheng.h"
 #include "app/panels/PanelChuMo.h"
 #include "app/panels/PanelChuanSong.h"
+#include "app/panels/PanelCompose.h"
 #include "app/panels/PanelContact.h"
 #include "app/panels/PanelCruise.h"
+#include "app/panels/PanelCultivationRealm.h"
+#include "app/panels/PanelDaZao.h"
 #include "app/panels/PanelDefend.h"
 #include "app/panels/PanelDepot.h"
 #include "app/panels/PanelDownLoad.h"
@@ -36,10 +41,14 @@
 #include "app/panels/PanelEquipTwelveAnimals.h"
 #include "app/panels/PanelFaBao.h"
 #include "app/panels/PanelFashion.h"
+#include "app/panels/PanelForge.h"
+#include "app/panels/PanelGem.h"
+#include "app/panels/PanelGongfu.h"
 #include "app/panels/PanelGuildNew.h"
 #include "app/panels/PanelIconbox.h"
 #include "app/panels/PanelImpericalCity.h"
 #include "app/panels/PanelInvite.h"
+#include "app/panels/PanelJewelryRefining.h"
 #include "app/panels/PanelLevel.h"
 #include "app/panels/PanelMainTask.h"
 #include "app/panels/PanelMainland.h"
@@ -51,6 +60,7 @@
 #include "app/panels/PanelPagodanew.h"
 #include "app/panels/PanelQuickAddEquip.h"
 #include "app/panels/PanelQuickSet.h"
+#include "app/panels/PanelRanking.h"
 #include "app/panels/PanelRecycle.h"
 #include "app/panels/PanelRecycleSet.h"
 #include "app/panels/PanelRelive.h"
@@ -61,12 +71,15 @@
 #include "app/panels/PanelSkill.h"
 #include "app/panels/PanelTalkNpc.h"
 #include "app/panels/PanelTaskOverview.h"
+#include "app/panels/PanelTitle.h"
 #include "app/panels/PanelTrade.h"
 #include "app/panels/PanelVorkas.h"
 #include "app/panels/PanelWing.h"
 #include "app/panels/PanelXiLian.h"
 #include "app/panels/PanelYuanshenChart.h"
 #include "app/panels/Panelexamine.h"
+#include "app/panels/PerSlotScreen.h"
+#include "app/panels/RecipeListScreen.h"
 #include "app/panels/RepairStageScreen.h"
 #include "app/panels/StarUpScreen.h"
 #include "app/ui/UILayoutLoader.h"
@@ -130,12 +143,19 @@ const PanelRegistry& panel_all() {
         {"panel_npctalkc", row("PanelTalkNpcc", 960, 500, kNoCache | kBtnClose)},
         {"panel_npctalk", row("PanelTalkNpc", 880, 520, kNoCache | kBtnClose).screen(makePanel<PanelTalkNpc>)},
         {"panel_menu", row("PanelMenu", 960, 500, kRes).screen(makePanel<PanelMenu>)},
-        {"main_compose", row("PanelCompose", 945, 610, kRes | kNoCache | kBtnClose)},
+        {"main_compose", row("PanelCompose", 945, 610, kRes | kNoCache | kBtnClose).screen(makePanel<PanelCompose>)},
+        {"Panel_Compound", row("PanelCompound", 1225, 829, kRes | kNoCache)
+                               .screen(RecipeListScreen::factory(RecipeListScreen::Kind::Compound))},
+        // The promotion screen: only the server opens it, under its module name.
+        {"PanelTiSheng", row("PanelTiSheng", 1225, 829, kRes | kNoCache)
+                             .screen(RecipeListScreen::factory(RecipeListScreen::Kind::Promotion))},
         {"main_forge", row("PanelDuanZao", 1010, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelDuanZao>)},
         {"menu_duanzao", row("PanelDuanZao", 1010, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelDuanZao>)},
         // The refining screen: nothing in the client opens it by name, so its key is its module.
         {"PanelDuanZaomy",
          row("PanelDuanZaomy", 1010, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelDuanZaomy>)},
+        // The creation-god forging screen: nothing in the client opens it by name, so its key is its module.
+        {"PanelDaZao", row("PanelDaZao", 1010, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelDaZao>)},
         {"menu_recycle", row("PanelRecycle", 642, 687, kRes | kNoCache | kCloseCall | kBtnClose, 1400, 510, 998)
                              .screen(makePanel<PanelRecycle>)},
         {"PanelRecycleSet", row("PanelRecycleSet", 650, 567, kNoCache).screen(makePanel<PanelRecycleSet>)},
@@ -167,6 +187,7 @@ const PanelRegistry& panel_all() {
         {"main_dress", row("PanelDress", 997, 576, kRes | kNoCache | kBtnClose).screen(makePanel<PanelDress>)},
         {"menu_cheng", row("PanelCheng", 960, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelCheng>)},
         {"menu_fabao", row("PanelFaBao", 960, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelFaBao>)},
+        {"PanelGem", row("PanelGem", 960, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelGem>)},
         // The star-up screens, under their module names: no other screen opens them by key.
         {"PanelChib",
          row("PanelChib", 880, 560, kRes | kNoCache | kBtnClose).screen(StarUpScreen::factory("PanelChib"))},
@@ -217,6 +238,7 @@ const PanelRegistry& panel_all() {
          row("PanelSafeGuaJi", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelSafeGuaJi>)},
         {"PanelDefend", row("PanelDefend", 1000, 620, kRes | kNoCache).screen(makePanel<PanelDefend>)},
         {"extend_Invite", row("PanelInvite", 620, 480, kNoCache | kBtnClose).screen(makePanel<PanelInvite>)},
+        {"extend_Ranking", row("PanelRanking", 900, 600, kNoCache | kBtnClose).screen(makePanel<PanelRanking>)},
         {"extend_examine",
          row("Panelexamine", 700, 500, kNoCache | kCloseCall | kBtnClose).screen(makePanel<Panelexamine>)},
         {"PanelCaiLiao",
@@ -273,10 +295,22 @@ const PanelRegistry& panel_all() {
         // The repair-stage screens, which the server opens by their module names.
         {"PanelCorssRobbery", row("PanelCorssRobbery", 1185, 872, kRes | kNoCache | kBtnClose)
                                   .screen(RepairStageScreen::factory("PanelCorssRobbery"))},
+        // The cultivation realm, which the server opens by its module name.
+        {"PanelCultivationRealm",
+         row("PanelCultivationRealm", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelCultivationRealm>)},
         {"PanelEmergenceAscension", row("PanelEmergenceAscension", 1000, 640, kRes | kNoCache | kBtnClose)
                                         .screen(RepairStageScreen::factory("PanelEmergenceAscension"))},
         {"PanelChaosTree", row("PanelChaosTree", 1182, 873, kRes | kNoCache | kBtnClose)
                                .screen(RepairStageScreen::factory("PanelChaosTree"))},
+        {"PanelElementPractice", row("PanelElementPractice", 1185, 872, kRes | kNoCache | kBtnClose)
+                                     .screen(RepairStageScreen::factory("PanelElementPractice"))},
+        {"PanelCheats",
+         row("PanelCheats", 1182, 873, kRes | kNoCache | kBtnClose).screen(RepairStageScreen::factory("PanelCheats"))},
+        // The title advancement screens, under their module names.
+        {"PanelActivate",
+         row("PanelActivate", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelActivate>)},
+        {"PanelTitle", row("PanelTitle", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelTitle>)},
+        {"PanelGongfu", row("PanelGongfu", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelGongfu>)},
         // The per-index level screens, under their module names.
         {"PanelDreamDzi", row("PanelDreamDzi", 1211, 872, kRes | kNoCache | kBtnClose)
                               .screen(IndexLevelScreen::factory("PanelDreamDzi"))},
@@ -284,6 +318,21 @@ const PanelRegistry& panel_all() {
                                           .screen(IndexLevelScreen::factory("FiveElementsEightTrigrams"))},
         {"PanelPeerlessHolyCostume", row("PanelPeerlessHolyCostume", 1211, 872, kRes | kNoCache | kBtnClose)
                                          .screen(IndexLevelScreen::factory("PanelPeerlessHolyCostume"))},
+        // The per-slot forging-level screens, under their module names.
+        {"PanelForge", row("PanelForge", 960, 600, kRes | kNoCache).screen(makePanel<PanelForge>)},
+        {"PanelJewelryRefining",
+         row("PanelJewelryRefining", 900, 560, kRes | kNoCache).screen(makePanel<PanelJewelryRefining>)},
+        // Built anew at each opening, so that the first tab and its highlighted button agree.
+        {"Panel_Blood_Item", row("PanelBloodItem", 698, 488, kRes | kNoCache).screen(makePanel<PanelBloodItem>)},
+        // The per-slot enhancement screens, which the server opens by their module names.
+        {"PanelAwakening", row("PanelAwakening", 1182, 873, kRes | kNoCache | kBtnClose)
+                               .screen(PerSlotScreen::factory("PanelAwakening"))},
+        {"PanelSatellite", row("PanelSatellite", 1182, 873, kRes | kNoCache | kBtnClose)
+                               .screen(PerSlotScreen::factory("PanelSatellite"))},
+        {"PanelTreasure",
+         row("PanelTreasure", 1182, 873, kRes | kNoCache | kBtnClose).screen(PerSlotScreen::factory("PanelTreasure"))},
+        {"PanelTelomers",
+         row("PanelTelomers", 1182, 873, kRes | kNoCache | kBtnClose).screen(PerSlotScreen::factory("PanelTelomers"))},
     };
     return table;
 }

@@ -1,12 +1,16 @@
 #include "app/panels/AdvancementScreen.h"
 
-AdvancementScreen::AdvancementScreen(const std::string& module, std::string layout)
+AdvancementScreen::AdvancementScreen(const std::string& module, std::string layout, bool hearsReplies)
     : ScriptPanel({module, "gui." + module + ".onPanelData", {}}), m_layout(std::move(layout)) {
+    if (!hearsReplies)
+        return;
     on("fresh", [this](const nlohmann::json& reply) {
         store(reply);
         rebuildRows(reply);
     });
     on("updatefresh", [this](const nlohmann::json& reply) {
+        if (!takesUpdate(reply))
+            return;
         store(reply);
         redrawDetail(reply);
     });

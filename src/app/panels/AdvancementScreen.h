@@ -12,8 +12,9 @@
 
 class AdvancementScreen : public ScriptPanel {
 public:
-    // Requests go to "gui." + module + ".onPanelData"; replies of the module's type are heard.
-    explicit AdvancementScreen(const std::string& module, std::string layout = "");
+    // Requests go to "gui." + module + ".onPanelData"; replies of the module's type are heard,
+    // unless hearsReplies is false: then the screen only asks and every reply passes it by.
+    explicit AdvancementScreen(const std::string& module, std::string layout = "", bool hearsReplies = true);
 
     host::WidgetPtr initView(const NotifyEvent& record) override;
 
@@ -28,6 +29,13 @@ protected:
     virtual void redrawDetail(const nlohmann::json& reply) = 0;
     // A row tap: selects the row and asks for its detail, with any further fields after "key".
     void selectRow(int64_t row, const nlohmann::ordered_json& extra = nlohmann::ordered_json::object());
+    // Sets the selection without asking (a member whose key is a kind chosen by its own tabs).
+    void setKey(int64_t key) { m_key = key; }
+    // Whether an "updatefresh" reply is taken at all; one that is not changes nothing.
+    virtual bool takesUpdate(const nlohmann::json& reply) const {
+        (void)reply;
+        return true;
+    }
 
 private:
     void store(const nlohmann::json& reply);

@@ -141,6 +141,27 @@ void ForgeScreen::Page::showPiece(const std::string& slotName, int32_t pos) cons
     UIItem::getItem(p);
 }
 
+void ForgeScreen::Page::showTakeOut(const std::string& slotName, int32_t pos, std::function<void()> onTakeOut,
+                                    bool showBetter) const {
+    auto slot = find(slotName);
+    if (!slot)
+        return;
+    ItemSlotParam p;
+    p.parent = slot;
+    p.pos = pos;
+    p.tipsType = Const::TIPS_TYPE::UPGRADE;
+    p.enmuPos = kTakeOutTipsPlace;
+    p.showBetter = showBetter;
+    // Emptying the slot may replace this very callback, so nothing of it is read after the call.
+    p.customCallFunc = guard([screen = &m_screen, onTakeOut = std::move(onTakeOut)] {
+        ForgeScreen* frame = screen;
+        if (auto take = onTakeOut)
+            take();
+        frame->rebuildPicker();
+    });
+    UIItem::getItem(p);
+}
+
 void ForgeScreen::Page::requestTransfer(const char* noSource, const char* noTarget) const {
     const Data& d = m_screen.data();
     if (d.oldPos == kEmptyPos) {

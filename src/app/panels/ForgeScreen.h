@@ -125,10 +125,18 @@ public:
         void loadPicture(const std::string& name, const std::string& path) const;
         // The page's slot `slotName` shows the item at `pos` as a bag slot with bag tips.
         void showPiece(const std::string& slotName, int32_t pos) const;
+        // The page's slot `slotName` shows the placed piece at `pos` with item tips that offer
+        // "取出": that button, or a double tap on the slot, runs onTakeOut (while the page exists)
+        // and then lists the picker again.
+        void showTakeOut(const std::string& slotName, int32_t pos, std::function<void()> onTakeOut,
+                         bool showBetter = false) const;
         // "startJiCheng" with both pieces of Data, or the notice of the piece missing.
         void requestTransfer(const char* noSource, const char* noTarget) const;
 
     private:
+        // The tips place whose item tips offer "取出".
+        static constexpr int kTakeOutTipsPlace = 6;
+
         ForgeScreen& m_screen;
         host::WidgetPtr m_root;
         std::shared_ptr<int> m_alive = std::make_shared<int>(0);

@@ -68,7 +68,10 @@ void drawLayer(const host::NodePtr& holder, const std::string& name, int z, cons
     if (!look.animated && d.still == StillLook::Keep)
         return;
     host::NodePtr layer = holder->getChildByName(name);
-    if (look.id <= 0) {
+    // A stopped still look loads nothing, so its id does not matter: it keeps its frame and takes
+    // its place even without one.
+    const bool stopsOnly = !look.animated && d.still == StillLook::Stop;
+    if (look.id <= 0 && !stopsOnly) {
         innerLookHide(layer);
         return;
     }

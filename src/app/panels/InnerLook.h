@@ -21,7 +21,7 @@ inline constexpr int kAnimExtra = 6;
 
 // What one layer shows.
 struct Look {
-    int64_t id = 0;                  // resource id; 0 or less hides the layer, unless it is a kept still look
+    int64_t id = 0;                  // resource id; 0 or less hides the layer, unless a still look is kept or stopped
     bool animated = true;            // false: a still look (see StillLook)
     std::optional<float> scale;      // 0 or less counts as none unless Defaults::itemScaleAsIs
     std::optional<host::Vec2> place; // centre in the holder, from its bottom-left corner
@@ -63,7 +63,8 @@ Figure inspectedFigure();
 Figure packedFigure(int64_t cloth, int64_t weapon);
 
 // Draws both layers in the holder; a layer is made (a sprite, the body below the weapon) when it is
-// missing and has something to show. An animation the device lacks leaves its layer hidden.
+// missing and has something to show or a still look to stop. An animation the device lacks leaves
+// its layer hidden.
 void draw(const host::NodePtr& holder, const Figure& figure, const Defaults& defaults);
 
 } // namespace InnerLook

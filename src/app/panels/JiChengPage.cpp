@@ -1,8 +1,6 @@
 #include "app/panels/JiChengPage.h"
 
-#include "app/Const.h"
 #include "app/panels/HoldHelp.h"
-#include "app/ui/UIItem.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/util/WidgetBuilders.h"
@@ -58,19 +56,8 @@ void JiChengPage::setYuanEquip(int32_t pos) {
     if (!item)
         return;
     if (item->mLevel > 0) {
-        if (auto slot = find("iconEquip")) {
-            ItemSlotParam p;
-            p.parent = slot;
-            p.pos = pos;
-            p.tipsType = Const::TIPS_TYPE::UPGRADE;
-            p.enmuPos = kTipsPlace;
-            // "取出" in the tips, or a double tap: both slots empty and the picker lists sources again.
-            p.customCallFunc = guard([this] {
-                setYuanEquip(ForgeScreen::kEmptyPos);
-                screen().rebuildPicker();
-            });
-            UIItem::getItem(p);
-        }
+        // Taken out, both slots empty and the picker lists sources again.
+        showTakeOut("iconEquip", pos, [this] { setYuanEquip(ForgeScreen::kEmptyPos); });
         d.oldPos = pos;
         d.oldTypeid = item->mTypeID;
         d.qhLevel = item->mLevel;

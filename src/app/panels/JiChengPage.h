@@ -21,8 +21,6 @@ public:
     static constexpr int kValueLines = 3;
     // What a source piece costs to move per strengthening level, until the server says otherwise.
     static constexpr int64_t kCostPerLevel = 1000;
-    // The tips place of the source slot, whose item tips offer "取出".
-    static constexpr int kTipsPlace = 6;
     static constexpr const char* kNoSource = "<font color='#30ff00'>请放入原始装备";
     static constexpr const char* kNoTarget = "<font color='#30ff00'>请放入新装备";
 

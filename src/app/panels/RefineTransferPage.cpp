@@ -1,9 +1,7 @@
 #include "app/panels/RefineTransferPage.h"
 
-#include "app/Const.h"
 #include "app/panels/HoldHelp.h"
 #include "app/panels/PanelDuanZaomy.h"
-#include "app/ui/UIItem.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/util/WidgetBuilders.h"
@@ -76,20 +74,9 @@ void RefineTransferPage::setYuanEquip(int32_t pos) {
         NetClient.alertLocalMsg(kKindNotice, "alert");
     }
     if (level >= kSourceFrom && level <= kSourceTo) {
-        if (auto slot = find("iconEquip")) {
-            ItemSlotParam p;
-            p.parent = slot;
-            p.pos = pos;
-            p.tipsType = Const::TIPS_TYPE::UPGRADE;
-            p.enmuPos = kTipsPlace;
-            p.showBetter = true;
-            // "取出" in the tips, or a double tap: both slots empty and the picker lists sources again.
-            p.customCallFunc = guard([this] {
-                setYuanEquip(ForgeScreen::kEmptyPos);
-                screen().rebuildPicker();
-            });
-            UIItem::getItem(p);
-        }
+        // Taken out, both slots empty and the picker lists sources again; the tips compare too.
+        showTakeOut(
+            "iconEquip", pos, [this] { setYuanEquip(ForgeScreen::kEmptyPos); }, true);
         d.oldPos = pos;
         d.oldTypeid = item->mTypeID;
         d.qhLevel = level;

@@ -21,8 +21,6 @@ public:
     // The source slot takes kSourceFrom..kSourceTo; below, the receiving slot; above, neither.
     static constexpr int32_t kSourceFrom = 5, kSourceTo = 20;
     static constexpr int kRows = 7;
-    // The tips place of the source slot, whose item tips offer "取出".
-    static constexpr int kTipsPlace = 6;
     static constexpr const char* kRuleNotice =
         "<font color='#30ff00'><font color='#30ff00'>原装备槽需强化≥5，新装备槽需强化≤4！    ";
     static constexpr const char* kKindNotice =

@@ -3,6 +3,8 @@
 #include "app/config/ItemConfig.h"
 #include "app/init.h"
 #include "app/panels/AttrRows.h"
+#include "app/panels/PanelCheats.h"
+#include "app/panels/PanelElementPractice.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/ui/UIRichLabel.h"
 #include "app/util/AttrList.h"
@@ -177,7 +179,8 @@ public:
             const std::string key = repairNumbered("limit", n);
             const json* current = levels ? ScriptPanel::at(*levels, n) : nullptr;
             screen.setText(repairNumbered("LabelLv", n), first ? ScriptPanel::text(*first, key) : std::string());
-            screen.setText(repairNumbered("Label_curLv", n), current ? shown(*current) : std::string());
+            screen.setText(repairNumbered("Label_curLv", n),
+                           current ? RepairStageScreen::valueText(*current) : std::string());
             // A requirement the reply leaves without a level or a limit is not met.
             const std::optional<double> limit = first ? ScriptPanel::number(*first, key) : std::nullopt;
             const std::optional<double> level = current ? util::jsonNumber(*current) : std::nullopt;
@@ -204,13 +207,6 @@ private:
         auto n = weak.lock();
         if (!host::Node::isNull(n))
             n->setVisible(visible);
-    }
-    static std::string shown(const json& v) {
-        if (v.is_string())
-            return v.get<std::string>();
-        if (v.is_number())
-            return util::numberText(v.get<double>());
-        return "";
     }
 
     host::NodeWeak m_unmet, m_met;
@@ -264,8 +260,10 @@ template <class P> std::function<std::unique_ptr<RepairStageScreen::Drawing>()> 
 }
 
 RepairStageScreen::Member repairMember(const std::string& module, int ways, bool atBuild,
-                                       std::function<std::unique_ptr<RepairStageScreen::Drawing>()> drawing) {
+                                       std::function<std::unique_ptr<RepairStageScreen::Drawing>()> drawing,
+                                       const std::string& actionButton = "Button") {
     RepairStageScreen::Member m;
+    m.actionButton = actionButton;
     m.module = module;
     m.path = "gui." + module + ".handlePanelData";
     m.ways = ways;
@@ -282,6 +280,9 @@ const std::vector<RepairStageScreen::Member>& RepairStageScreen::members() {
         repairMember("PanelEmergenceAscension", EmergenceAscensionDrawing::kWays, false,
                      repairDrawing<EmergenceAscensionDrawing>()),
         repairMember("PanelChaosTree", 0, true, repairDrawing<ChaosTreeDrawing>()),
+        repairMember(PanelElementPractice::kModule, 0, false, repairDrawing<PanelElementPractice>(),
+                     PanelElementPractice::kPractise),
+        repairMember(PanelCheats::kModule, 0, false, repairDrawing<PanelCheats>()),
     };
     return rows;
 }
@@ -319,7 +320,9 @@ host::WidgetPtr RepairStageScreen::initView(const NotifyEvent& record) {
     if (!root)
         return nullptr;
     if (m_member.ways == 0) {
-        UIRedPoint::addUIPoint(find("Button"), [this](host::Widget&, host::TouchEventType) { repair(std::nullopt); });
+        UIRedPoint::addUIPoint(find(m_member.actionButton), [this](host::Widget&, host::TouchEventType) {
+            repair(m_drawing ? m_drawing->selected() : std::nullopt);
+        });
     } else {
         for (int n = 1; n <= m_member.ways; ++n)
             UIRedPoint::addUIPoint(find(repairNumbered("Button", n)),
@@ -339,7 +342,7 @@ void RepairStageScreen::onScreenOpen(const NotifyEvent& record) {
 }
 
 void RepairStageScreen::requestData() {
-    send(kDataAction);
+    send(kDataAction, m_drawing ? m_drawing->dataFields() : nlohmann::ordered_json::object());
 }
 
 void RepairStageScreen::repair(std::optional<int> index) {
@@ -347,6 +350,10 @@ void RepairStageScreen::repair(std::optional<int> index) {
         send(kRepairAction, {{"index", *index}});
     else
         send(kRepairAction);
+}
+
+std::optional<RepairStageScreen::CostEntry> RepairStageScreen::costAt(const nlohmann::json* list, int64_t index) {
+    return repairCostAt(list, index);
 }
 
 std::vector<RepairStageScreen::CostEntry> RepairStageScreen::costEntries(const nlohmann::json* list) {
@@ -357,6 +364,14 @@ std::vector<RepairStageScreen::CostEntry> RepairStageScreen::costEntries(const n
         if (auto c = repairCost(e))
             out.push_back(*c);
     return out;
+}
+
+std::string RepairStageScreen::valueText(const nlohmann::json& value) {
+    if (value.is_string())
+        return value.get<std::string>();
+    if (value.is_number())
+        return util::numberText(value.get<double>());
+    return "";
 }
 
 void RepairStageScreen::fillSlot(const std::string& parent, const std::optional<CostEntry>& entry) const {

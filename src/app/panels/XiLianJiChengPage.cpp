@@ -1,10 +1,8 @@
 #include "app/panels/XiLianJiChengPage.h"
 
-#include "app/Const.h"
 #include "app/config/ItemConfig.h"
 #include "app/panels/HoldHelp.h"
 #include "app/panels/PanelXiLian.h"
-#include "app/ui/UIItem.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/util/WidgetBuilders.h"
@@ -61,19 +59,8 @@ void XiLianJiChengPage::choose(int32_t pos) {
     if (const ItemCfg* cfg = ItemConfig.GetConfig(item->mTypeID); !cfg) {
         // Nothing to place; the list drops what it can no longer show.
     } else if (item->extras.mXLId > 0) {
-        if (auto slot = find("iconEquip")) {
-            ItemSlotParam p;
-            p.parent = slot;
-            p.pos = pos;
-            p.tipsType = Const::TIPS_TYPE::UPGRADE;
-            p.enmuPos = kTipsPlace;
-            // "取出" in the tips, or a double tap: the page empties and the picker lists sources again.
-            p.customCallFunc = guard([this] {
-                clear();
-                screen().rebuildPicker();
-            });
-            UIItem::getItem(p);
-        }
+        // Taken out, the page empties and the picker lists sources again.
+        showTakeOut("iconEquip", pos, [this] { clear(); });
         d.oldPos = pos;
         d.oldTypeid = item->mTypeID;
         xiLian().oldEquipType = cfg->SubType;

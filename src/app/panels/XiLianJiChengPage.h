@@ -16,8 +16,6 @@ public:
     static constexpr const char* kLayout = "uilayout/PanelXiLian_jicheng.uif";
     static constexpr int16_t kBagLevelBound = 21;
     static constexpr int kLines = 8;
-    // The tips place of the source slot, whose item tips offer "取出".
-    static constexpr int kTipsPlace = 6;
     static constexpr const char* kNoSource = "请放入原始装备";
     static constexpr const char* kNoTarget = "请放入新装备";
     static constexpr const char* kNeverRolled = "未洗练";
