@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+// NOLINTNEXTLINE(bugprone-exception-escape): its JSON members only ever hold replies' values
 class PanelCheats : public RepairStageScreen::Drawing {
 public:
     static constexpr const char* kModule = "PanelCheats";

@@ -8,7 +8,7 @@
 
 #include <utility>
 
-SlotForgeScreen::SlotForgeScreen(std::string module, WornSlotTable slots, Names names)
+SlotForgeScreen::SlotForgeScreen(const std::string& module, WornSlotTable slots, Names names)
     : ScriptPanel({module, "gui." + module + ".handlePanelData", {}}), m_slots(slots), m_names(std::move(names)) {
     on("fresh", [this](const nlohmann::json& body) { fresh(body); });
 }

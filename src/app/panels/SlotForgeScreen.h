@@ -24,7 +24,7 @@ public:
         std::string action;       // "forge", "refining"
     };
 
-    SlotForgeScreen(std::string module, WornSlotTable slots, Names names);
+    SlotForgeScreen(const std::string& module, WornSlotTable slots, Names names);
 
     host::WidgetPtr initView(const NotifyEvent& record) override;
 

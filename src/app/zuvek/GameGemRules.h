@@ -34,6 +34,7 @@ std::vector<int> getGemsAndSort(const ItemMirrorView& mirror, const std::vector<
 // Over NetClient.mGemItems (position -> item with mTypeID): its items in reverse walking order.
 template <class GemMap> auto getTypeGems(const GemMap& mGemItems) {
     std::vector<typename GemMap::mapped_type> out;
+    out.reserve(mGemItems.size());
     for (const auto& [pos, item] : mGemItems)
         out.push_back(item);
     std::reverse(out.begin(), out.end());
