@@ -2,6 +2,7 @@
 // and attributes, rebuilding the cards and the large view, through the real panel manager.
 #include "app/panels/PanelActivate.h"
 #include "app/ui/UITableView.h"
+#include "host/Director.h"
 #include "host/Text.h"
 
 #include "BenchStage.h"
@@ -38,8 +39,10 @@ static void BM_ActivateFresh(benchmark::State& state) {
         return;
     }
     const std::string body = titleBenchFresh();
-    for (auto _ : state)
+    for (auto _ : state) {
         s->onPushPanelData(PanelActivate::kKey, body);
+        host::Director::getInstance().stepFrames(1); // the cards in view are drawn
+    }
     auto holder = stage.panels->getPanel(PanelActivate::kKey);
     auto list = holder ? std::dynamic_pointer_cast<UITableView>(holder->findByName("bossList")) : nullptr;
     auto card = list ? list->getModelByIndex(1) : nullptr;
