@@ -18,15 +18,15 @@ namespace {
 using nlohmann::json;
 using utiltest::tapThrough;
 
-constexpr const char* kKey = "PanelCultivationRealm";
-constexpr const char* kPath = "gui.PanelCultivationRealm.handlePanelData";
+constexpr const char* kRealmKey = "PanelCultivationRealm";
+constexpr const char* kRealmPath = "gui.PanelCultivationRealm.handlePanelData";
 
-struct Slot {
+struct RealmSlot {
     std::optional<int32_t> typeId;
     std::string count;
-    bool operator==(const Slot&) const = default;
+    bool operator==(const RealmSlot&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Slot& s) {
+std::ostream& operator<<(std::ostream& os, const RealmSlot& s) {
     return os << "{" << (s.typeId ? std::to_string(*s.typeId) : "none") << " " << s.count << "}";
 }
 
@@ -44,12 +44,12 @@ protected:
     ~RealmScreen() override { ItemConfig.reset(); }
 
     void openRealm() {
-        open(kKey);
+        open(kRealmKey);
         frames(1);
-        ASSERT_TRUE(isOpen(kKey));
+        ASSERT_TRUE(isOpen(kRealmKey));
     }
     void reply(const json& body) {
-        push(kKey, body);
+        push(kRealmKey, body);
         frames(1);
     }
     static json fresh(json fields) {
@@ -57,41 +57,41 @@ protected:
         return fields;
     }
     std::string label(const std::string& name) {
-        auto t = widget<host::Text>(kKey, name);
+        auto t = widget<host::Text>(kRealmKey, name);
         return t ? t->getString() : "<none>";
     }
     // The texts of the briefs that show, in order; a hidden brief reads as "-".
     std::vector<std::string> briefs() {
         std::vector<std::string> out;
         for (int n = 1; n <= 4; ++n) {
-            auto t = widget<host::Text>(kKey, "cultivation_realm_attr_brief" + std::to_string(n));
+            auto t = widget<host::Text>(kRealmKey, "cultivation_realm_attr_brief" + std::to_string(n));
             out.push_back(!t ? "<none>" : t->isVisible() ? t->getString() : "-");
         }
         return out;
     }
     // What the item slot under a cost frame shows; nothing without a slot.
-    std::optional<Slot> slot(int n) {
-        auto p = widget(kKey, "cultivation_realm_need_item" + std::to_string(n));
+    std::optional<RealmSlot> slot(int n) {
+        auto p = widget(kRealmKey, "cultivation_realm_need_item" + std::to_string(n));
         auto s = p ? std::dynamic_pointer_cast<host::Widget>(p->getChildByName(UIItem::kSlotName)) : nullptr;
         auto st = s ? UIItem::slotState(s) : nullptr;
         if (!st)
             return std::nullopt;
         auto num = std::dynamic_pointer_cast<host::Text>(s->findByName("lbl_num"));
-        return Slot{st->typeId, num ? num->getString() : "<no count>"};
+        return RealmSlot{st->typeId, num ? num->getString() : "<no count>"};
     }
     size_t children(int n) {
-        auto p = widget(kKey, "cultivation_realm_need_item" + std::to_string(n));
+        auto p = widget(kRealmKey, "cultivation_realm_need_item" + std::to_string(n));
         return p ? p->getChildren().size() : 0;
     }
 };
 
 TEST_F(RealmScreen, OpeningAsksForTheDataAndEachPressAsksToAdvance) {
     openRealm();
-    EXPECT_EQ(scriptsTo(kPath), (std::vector<json>{{{"actionid", "init"}}}));
+    EXPECT_EQ(scriptsTo(kRealmPath), (std::vector<json>{{{"actionid", "init"}}}));
     forgetRequests();
-    tapThrough(widget(kKey, "cultivation_realm_btn"));
-    tapThrough(widget(kKey, "cultivation_realm_btn"));
-    EXPECT_EQ(scriptsTo(kPath), (std::vector<json>{{{"actionid", "upgrade"}}, {{"actionid", "upgrade"}}}))
+    tapThrough(widget(kRealmKey, "cultivation_realm_btn"));
+    tapThrough(widget(kRealmKey, "cultivation_realm_btn"));
+    EXPECT_EQ(scriptsTo(kRealmPath), (std::vector<json>{{{"actionid", "upgrade"}}, {{"actionid", "upgrade"}}}))
         << "no lock while a request is under way";
     EXPECT_EQ(requests().size(), 2u);
 }
@@ -102,16 +102,16 @@ TEST_F(RealmScreen, AFreshReplyDrawsTheCostsAndBothRealmNames) {
                  {"curName", "圣人"},
                  {"nextName", "天道圣人"},
                  {"attrInfo", {{"HpMax", 100}}}}));
-    EXPECT_EQ(slot(1), (Slot{10001, "2"}));
-    EXPECT_EQ(slot(2), (Slot{10002, "3"}));
-    EXPECT_EQ(slot(3), (Slot{10003, "5"}));
+    EXPECT_EQ(slot(1), (RealmSlot{10001, "2"}));
+    EXPECT_EQ(slot(2), (RealmSlot{10002, "3"}));
+    EXPECT_EQ(slot(3), (RealmSlot{10003, "5"}));
     EXPECT_EQ(label("cultivation_realm_cur_level"), "当前仙境:圣人");
     EXPECT_EQ(label("cultivation_realm_next_level"), "下阶仙境:天道圣人");
 
     // The next reply replaces each slot rather than adding one; a cost shorter than the slots
     // leaves the rest empty.
     reply(fresh({{"needItems", {{10004, 1}}}, {"curName", "天道圣人"}, {"nextName", "混元圣人"}}));
-    EXPECT_EQ(slot(1), (Slot{10004, ""})) << "a count of 1 is not written";
+    EXPECT_EQ(slot(1), (RealmSlot{10004, ""})) << "a count of 1 is not written";
     EXPECT_EQ(children(1), 1u);
     for (int n : {2, 3}) {
         SCOPED_TRACE(n);
@@ -174,8 +174,8 @@ TEST_F(RealmScreen, PartsTheReplyLacksOrCarriesInAnotherShapeStayAsTheyWere) {
     for (const auto& s : shapes) {
         SCOPED_TRACE(s.dump());
         reply(fresh(s));
-        EXPECT_EQ(slot(1), (Slot{10001, "2"}));
-        EXPECT_EQ(slot(3), (Slot{10003, "5"}));
+        EXPECT_EQ(slot(1), (RealmSlot{10001, "2"}));
+        EXPECT_EQ(slot(3), (RealmSlot{10003, "5"}));
         EXPECT_EQ(label("cultivation_realm_cur_level"), "当前仙境:圣人");
         EXPECT_EQ(label("cultivation_realm_next_level"), "下阶仙境:天道圣人");
         EXPECT_EQ(briefs(), kept);

@@ -474,7 +474,7 @@ TEST_F(RecipeListPromotion, HasNoDotsNoOptionAndNeverHidesTheIngotNumber) {
 
 // --- layouts
 
-struct LayoutRow {
+struct RecipeLayoutRow {
     std::vector<std::string> path; // names from a node that is unique in the file down to the row
     int type = 0;
     std::optional<std::string> text = std::nullopt;
@@ -499,7 +499,7 @@ const UILayoutNode* layoutRow(const std::vector<UILayoutNode>& rows, const std::
     return found;
 }
 
-void checkLayout(const std::string& path, const std::vector<LayoutRow>& want) {
+void checkLayout(const std::string& path, const std::vector<RecipeLayoutRow>& want) {
     SCOPED_TRACE(path);
     auto rows = UILayoutLoader::readRows(path);
     ASSERT_TRUE(rows);
@@ -545,7 +545,7 @@ void checkLayout(const std::string& path, const std::vector<LayoutRow>& want) {
 }
 
 TEST(RecipeListLayouts, TheCompoundLayoutHasEveryNamedNodeAsItsTableGivesIt) {
-    const std::vector<LayoutRow> want = {
+    const std::vector<RecipeLayoutRow> want = {
         {{"sort_itembglist"}, 9},
         {{"sort_itembglist", "render"}, 0},
         {{"sort_itembglist", "render", "plist_panel"}, 1},
@@ -586,7 +586,7 @@ TEST(RecipeListLayouts, TheCompoundLayoutHasEveryNamedNodeAsItsTableGivesIt) {
 }
 
 TEST(RecipeListLayouts, ThePromotionLayoutHasTheNodesItsScreenUses) {
-    const std::vector<LayoutRow> want = {
+    const std::vector<RecipeLayoutRow> want = {
         {{"sort_itembglist"}, 9},
         {{"sort_itembglist", "render", "plist_panel", "plist_panelxz"}, 1, std::nullopt, false},
         {{"sort_itembglist", "render", "plist_panel", "infoname"}, 3},

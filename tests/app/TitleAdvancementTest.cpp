@@ -37,12 +37,12 @@ constexpr const char* kActivate = "PanelActivate";
 constexpr const char* kTitle = "PanelTitle";
 constexpr const char* kGongfu = "PanelGongfu";
 
-struct Slot {
+struct TitleSlot {
     std::optional<int32_t> typeId;
     std::string count;
-    bool operator==(const Slot&) const = default;
+    bool operator==(const TitleSlot&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Slot& s) {
+std::ostream& operator<<(std::ostream& os, const TitleSlot& s) {
     return os << "{" << (s.typeId ? std::to_string(*s.typeId) : "none") << " " << s.count << "}";
 }
 
@@ -99,13 +99,13 @@ protected:
         }
         return out;
     }
-    std::optional<Slot> slotIn(const host::NodePtr& parent) {
+    std::optional<TitleSlot> slotIn(const host::NodePtr& parent) {
         auto s = parent ? std::dynamic_pointer_cast<host::Widget>(parent->getChildByName(UIItem::kSlotName)) : nullptr;
         auto st = s ? UIItem::slotState(s) : nullptr;
         if (!st)
             return std::nullopt;
         auto num = std::dynamic_pointer_cast<host::Text>(s->findByName("lbl_num"));
-        return Slot{st->typeId, num ? num->getString() : "<no count>"};
+        return TitleSlot{st->typeId, num ? num->getString() : "<no count>"};
     }
     static Effect effectOn(const host::NodePtr& holder) {
         Effect e;
@@ -298,12 +298,12 @@ TEST_F(TitleAdvancement, ActivateCostSlotEndsWithTheLastEntryAndOtherShapesLeave
     r["Data"][2]["cost"] = J("[[10001,2],[10002,3],[10003,5]]");
     reply(kActivate, r);
     tapCard(3);
-    EXPECT_EQ(slotIn(widget(kActivate, "bagimg_cell")), (Slot{10003, "5"})) << "three entries: the third stays";
+    EXPECT_EQ(slotIn(widget(kActivate, "bagimg_cell")), (TitleSlot{10003, "5"})) << "three entries: the third stays";
 
     struct Case {
         const char* what;
         json cost;
-        Slot want;
+        TitleSlot want;
     };
     const Case cases[] = {
         {"no list", "10001", {10003, "5"}},
@@ -429,8 +429,8 @@ TEST_F(TitleAdvancement, TitleRowsAskForTheirDetailAndTheButtonsFollowTheTable) 
     EXPECT_EQ(std::dynamic_pointer_cast<host::Text>(titleRow(2)->findByName("butoon_name"))->getString(), "名动一方");
     EXPECT_EQ(effectOn(widget(kTitle, "title_infotil")), (Effect{71202, 300, 110, 1}));
     EXPECT_EQ(rows(kTitle, "title_att"), (std::vector<std::string>{"防御:3-6", "生命值:200", "-", "-"}));
-    EXPECT_EQ(slotIn(widget(kTitle, "vip_iteambok1")), (Slot{10001, "3"}));
-    EXPECT_EQ(slotIn(widget(kTitle, "vip_iteambok2")), (Slot{10002, ""})) << "a count of 1 is not written";
+    EXPECT_EQ(slotIn(widget(kTitle, "vip_iteambok1")), (TitleSlot{10001, "3"}));
+    EXPECT_EQ(slotIn(widget(kTitle, "vip_iteambok2")), (TitleSlot{10002, ""})) << "a count of 1 is not written";
 
     struct Case {
         double activate;
@@ -485,7 +485,7 @@ TEST_F(TitleAdvancement, TitleDetailKeepsWhatAReplyLacks) {
                     R"(["ACMax",8]]})");
     reply(kTitle, titleReply("fresh", 1, 1, detail));
     EXPECT_EQ(rows(kTitle, "title_att"), (std::vector<std::string>{"攻击:1-2", "法术:3-4", "道术:5-6", "防御:7-8"}));
-    EXPECT_EQ(slotIn(widget(kTitle, "vip_iteambok3")), (Slot{10003, "4"}));
+    EXPECT_EQ(slotIn(widget(kTitle, "vip_iteambok3")), (TitleSlot{10003, "4"}));
 
     // Without Data the detail stays, though a fresh rebuilds the list.
     json noData = titleReply("fresh", 0, 0, nullptr);
@@ -501,16 +501,16 @@ TEST_F(TitleAdvancement, TitleDetailKeepsWhatAReplyLacks) {
     // A cost that is no list leaves the slots; a shorter list empties the slots past its end.
     detail["cost"] = "10001";
     reply(kTitle, titleReply("updatefresh", 1, 1, detail));
-    EXPECT_EQ(slotIn(widget(kTitle, "vip_iteambok3")), (Slot{10003, "4"}));
+    EXPECT_EQ(slotIn(widget(kTitle, "vip_iteambok3")), (TitleSlot{10003, "4"}));
     detail.erase("cost");
     reply(kTitle, titleReply("updatefresh", 1, 1, detail));
-    EXPECT_EQ(slotIn(widget(kTitle, "vip_iteambok3")), (Slot{10003, "4"}));
+    EXPECT_EQ(slotIn(widget(kTitle, "vip_iteambok3")), (TitleSlot{10003, "4"}));
     detail["cost"] = J("[[10004,2]]");
     detail["resources"] = 71204;
     detail["resourcespos"] = "x";
     detail["buffattinfo"] = J(R"([["HpMax",5],["MpMax",6]])");
     reply(kTitle, titleReply("updatefresh", 1, 1, detail));
-    EXPECT_EQ(slotIn(widget(kTitle, "vip_iteambok1")), (Slot{10004, "2"}));
+    EXPECT_EQ(slotIn(widget(kTitle, "vip_iteambok1")), (TitleSlot{10004, "2"}));
     EXPECT_EQ(slotIn(widget(kTitle, "vip_iteambok2")), std::nullopt);
     EXPECT_EQ(slotIn(widget(kTitle, "vip_iteambok3")), std::nullopt);
     EXPECT_EQ(rows(kTitle, "title_att"), (std::vector<std::string>{"生命值:5", "魔法值:6", "-", "-"}));
