@@ -27,8 +27,8 @@ namespace {
 using nlohmann::json;
 using utiltest::tapThrough;
 
-constexpr const char* kKey = "PanelCheats";
-constexpr const char* kPath = "gui.PanelCheats.handlePanelData";
+constexpr const char* kCheatsKey = "PanelCheats";
+constexpr const char* kCheatsPath = "gui.PanelCheats.handlePanelData";
 
 json attrs(std::initializer_list<std::pair<const char*, json>> pairs) {
     json out = json::array();
@@ -55,26 +55,26 @@ protected:
     ~Cheats() override { ItemConfig.reset(); }
 
     void openScreen() {
-        open(kKey);
+        open(kCheatsKey);
         frames(1);
-        ASSERT_TRUE(isOpen(kKey));
+        ASSERT_TRUE(isOpen(kCheatsKey));
     }
     void reply(const json& body) {
-        push(kKey, body);
+        push(kCheatsKey, body);
         frames(1);
     }
     void tap(const std::string& name) {
-        tapThrough(widget(kKey, name));
+        tapThrough(widget(kCheatsKey, name));
         frames(1);
     }
     bool shown(const std::string& name) {
-        auto n = holder(kKey) ? holder(kKey)->findByName(name) : nullptr;
+        auto n = holder(kCheatsKey) ? holder(kCheatsKey)->findByName(name) : nullptr;
         EXPECT_TRUE(n) << name;
         return n && n->isVisible();
     }
-    std::string label(const std::string& name) { return text(holder(kKey), name); }
+    std::string label(const std::string& name) { return text(holder(kCheatsKey), name); }
     std::optional<int32_t> slotId(const std::string& parent) {
-        auto p = widget(kKey, parent);
+        auto p = widget(kCheatsKey, parent);
         auto st = p ? UIItem::slotState(p->getChildByName(UIItem::kSlotName)) : nullptr;
         if (!st)
             return std::nullopt;
@@ -92,7 +92,9 @@ protected:
         }
         return {{"cmd", "reqData"}, {"dqData", cur}, {"nextdata", next}, {"data", act}, {"red_data", {1, false, 0}}};
     }
-    host::NodePtr overlay() { return holder(kKey) ? holder(kKey)->findByName(PanelCheats::kOverlay) : nullptr; }
+    host::NodePtr overlay() {
+        return holder(kCheatsKey) ? holder(kCheatsKey)->findByName(PanelCheats::kOverlay) : nullptr;
+    }
     // The overlay's rows: "divider" for a divider, else each text as "text #rrggbb" joined by "|".
     std::vector<std::string> overlayRows() {
         std::vector<std::string> out;
@@ -149,29 +151,29 @@ protected:
 
 TEST_F(Cheats, OpeningAsksOnceAPickSendsNothingAndRaiseSendsThePickedManual) {
     openScreen();
-    EXPECT_EQ(scriptsTo(kPath), (std::vector<json>{{{"actionid", "reqData"}}}));
+    EXPECT_EQ(scriptsTo(kCheatsPath), (std::vector<json>{{{"actionid", "reqData"}}}));
 
     // Before the first reply a pick does nothing: the raise still names manual 1.
     forgetRequests();
     tap("PanelCheats_icon3");
     EXPECT_FALSE(shown("PanelCheats_gq3"));
     tap("Button");
-    EXPECT_EQ(scriptsTo(kPath), (std::vector<json>{{{"actionid", "repair"}, {"index", 1}}}));
+    EXPECT_EQ(scriptsTo(kCheatsPath), (std::vector<json>{{{"actionid", "repair"}, {"index", 1}}}));
 
     reply(manuals());
     forgetRequests();
     screentest::PlayedSounds sounds;
     tap("PanelCheats_icon4");
-    EXPECT_TRUE(scriptsTo(kPath).empty()) << "a pick sends nothing";
+    EXPECT_TRUE(scriptsTo(kCheatsPath).empty()) << "a pick sends nothing";
     tap("Button");
     tap("Button");
-    EXPECT_EQ(scriptsTo(kPath), std::vector<json>(2, json{{"actionid", "repair"}, {"index", 4}}));
+    EXPECT_EQ(scriptsTo(kCheatsPath), std::vector<json>(2, json{{"actionid", "repair"}, {"index", 4}}));
     EXPECT_EQ(sounds.files(), std::vector<std::string>(2, "sound/btnclick.mp3")) << "the icons play nothing";
 
     forgetRequests();
-    close(kKey);
+    close(kCheatsKey);
     frames(1);
-    EXPECT_TRUE(scriptsTo(kPath).empty()) << "closing sends nothing";
+    EXPECT_TRUE(scriptsTo(kCheatsPath).empty()) << "closing sends nothing";
 }
 
 TEST_F(Cheats, AReplyDrawsEveryManualAndThePickedOnesArea) {
@@ -246,7 +248,7 @@ TEST_F(Cheats, ShortArraysLeaveTheOtherManualsAndMissingPartsLeaveTheArea) {
     EXPECT_FALSE(shown("img_red_dot1"));
 
     // A manual never given a next record: the highlight and dots move, nothing more is drawn.
-    close(kKey);
+    close(kCheatsKey);
     frames(1);
     openScreen();
     json one = manuals();
@@ -263,7 +265,7 @@ TEST_F(Cheats, ShortArraysLeaveTheOtherManualsAndMissingPartsLeaveTheArea) {
 
 TEST_F(Cheats, TheDecorativeEffectLoopsOnTheManualsArea) {
     openScreen();
-    auto area = widget(kKey, "PanelCheats_bj2");
+    auto area = widget(kCheatsKey, "PanelCheats_bj2");
     ASSERT_TRUE(area);
     size_t named = 0;
     for (const auto& c : area->getChildren())
@@ -330,7 +332,7 @@ TEST_F(Cheats, TheOverlayCutsTheStageAndShowsWhatEachManualGainsAtItsActivation)
 
     // The overlay on the background, over the whole screen; its picture and title.
     auto o = overlay();
-    auto main = widget(kKey, "PanelCheats_main");
+    auto main = widget(kCheatsKey, "PanelCheats_main");
     ASSERT_TRUE(main);
     EXPECT_EQ(o->getParent(), main.get());
     EXPECT_EQ(o->getContentSize(), (host::Size{1182, 873}));

@@ -25,16 +25,16 @@ namespace {
 using nlohmann::json;
 using utiltest::tapThrough;
 
-constexpr const char* kKey = "main_compose";
-constexpr const char* kPath = "gui.PanelCompose.handlePanelData";
-constexpr const char* kType = "PanelCompose";
+constexpr const char* kComposeKey = "main_compose";
+constexpr const char* kComposePath = "gui.PanelCompose.handlePanelData";
+constexpr const char* kComposeType = "PanelCompose";
 
 class ComposeScreen : public screentest::ScreenFixture {
 protected:
     ComposeScreen() {
         ItemConfig.LoadConfig(item(10001, "战神头盔", 1, 6));
         ItemConfig.LoadConfig(item(10002, "法神头盔", 0, 9));
-        open(kKey);
+        open(kComposeKey);
         frames(1);
     }
 
@@ -63,17 +63,17 @@ protected:
     void answer(const json& body) {
         json b = body;
         b["cmd"] = "getComposeData";
-        push(kType, b);
+        push(kComposeType, b);
         frames(1); // the lists draw their cells on the frame after
     }
     void categories(const json& list) { answer({{"leftData", list}}); }
     void products(const json& list) { answer({{"rightData", list}}); }
 
-    std::vector<json> sent() { return scriptsTo(kPath); }
-    PanelCompose* screen() { return module<PanelCompose>(kKey); }
-    std::shared_ptr<UITab> tabs() { return widget<UITab>(kKey, "tablistv"); }
-    std::shared_ptr<UITableView> left() { return widget<UITableView>(kKey, "tabhecheng"); }
-    std::shared_ptr<UITableView> right() { return widget<UITableView>(kKey, "listhecheng"); }
+    std::vector<json> sent() { return scriptsTo(kComposePath); }
+    PanelCompose* screen() { return module<PanelCompose>(kComposeKey); }
+    std::shared_ptr<UITab> tabs() { return widget<UITab>(kComposeKey, "tablistv"); }
+    std::shared_ptr<UITableView> left() { return widget<UITableView>(kComposeKey, "tabhecheng"); }
+    std::shared_ptr<UITableView> right() { return widget<UITableView>(kComposeKey, "listhecheng"); }
     host::WidgetPtr cellOf(const std::shared_ptr<UITableView>& list, int64_t row) {
         return list ? list->getModelByIndex(row) : nullptr;
     }
@@ -128,11 +128,11 @@ TEST_F(ComposeScreen, OpeningSelectsTheFirstTabWithEveryTabShownAndBoostersOff) 
     EXPECT_FALSE(screen()->openVcion());
     EXPECT_FALSE(screen()->equipType());
     for (const char* box : {"btnOneKey", "btnOneKey1"}) {
-        EXPECT_FALSE(widget<host::Button>(kKey, box)->isHighlighted()) << box;
-        EXPECT_EQ(widget<host::Button>(kKey, box)->getTitleText(), "") << box;
+        EXPECT_FALSE(widget<host::Button>(kComposeKey, box)->isHighlighted()) << box;
+        EXPECT_EQ(widget<host::Button>(kComposeKey, box)->getTitleText(), "") << box;
     }
-    EXPECT_FALSE(widget(kKey, "Image_25")->isVisible());
-    EXPECT_FALSE(widget(kKey, "img_mask")->isVisible());
+    EXPECT_FALSE(widget(kComposeKey, "Image_25")->isVisible());
+    EXPECT_FALSE(widget(kComposeKey, "img_mask")->isVisible());
     // The selected tab takes no touches: tapping it again sends nothing.
     forgetRequests();
     tapThrough(tabs()->getItemByIndex(1));
@@ -142,8 +142,8 @@ TEST_F(ComposeScreen, OpeningSelectsTheFirstTabWithEveryTabShownAndBoostersOff) 
 TEST_F(ComposeScreen, AnotherTabResetsTheCategoryAndKeepsTheBoosters) {
     categories(threeCategories());
     tapThrough(cellOf(left(), 2));
-    tapThrough(widget(kKey, "btnOneKey"));
-    tapThrough(widget(kKey, "btnOneKey1"));
+    tapThrough(widget(kComposeKey, "btnOneKey"));
+    tapThrough(widget(kComposeKey, "btnOneKey1"));
     ASSERT_EQ(screen()->pageIndex(), 2);
     forgetRequests();
     tapThrough(tabs()->getItemByIndex(3));
@@ -152,8 +152,8 @@ TEST_F(ComposeScreen, AnotherTabResetsTheCategoryAndKeepsTheBoosters) {
     EXPECT_EQ(screen()->pageIndex(), 1);
     EXPECT_TRUE(screen()->openYunTie());
     EXPECT_TRUE(screen()->openVcion());
-    EXPECT_TRUE(widget<host::Button>(kKey, "btnOneKey")->isHighlighted());
-    EXPECT_TRUE(widget<host::Button>(kKey, "btnOneKey1")->isHighlighted());
+    EXPECT_TRUE(widget<host::Button>(kComposeKey, "btnOneKey")->isHighlighted());
+    EXPECT_TRUE(widget<host::Button>(kComposeKey, "btnOneKey1")->isHighlighted());
     // The new tab's categories: its first row is chosen and asks for tab 3's products.
     forgetRequests();
     categories(threeCategories());
@@ -186,12 +186,12 @@ TEST_F(ComposeScreen, CategoriesShowTheirTextAndIconAndTheFirstIsChosen) {
 TEST_F(ComposeScreen, TappingARowChoosesItAgainAndARefillChoosesTheSamePositionAgain) {
     categories(threeCategories());
     forgetRequests();
-    widget(kKey, "Image_25")->setVisible(true);
+    widget(kComposeKey, "Image_25")->setVisible(true);
     tapThrough(cellOf(left(), 2));
     EXPECT_EQ(sent(), std::vector<json>{pageRequest(1, 2)});
     EXPECT_EQ(marked(), std::vector<int64_t>{2});
     EXPECT_EQ(screen()->equipType(), 11);
-    EXPECT_FALSE(widget(kKey, "Image_25")->isVisible());
+    EXPECT_FALSE(widget(kComposeKey, "Image_25")->isVisible());
     // The chosen row tapped again asks again.
     forgetRequests();
     tapThrough(cellOf(left(), 2));
@@ -296,8 +296,8 @@ TEST_F(ComposeScreen, ProductRowsShowCountsNamesAndSlots) {
             }
         }
         // A fresh screen for the next case, so that no name is left from a case before.
-        close(kKey);
-        open(kKey);
+        close(kComposeKey);
+        open(kComposeKey);
         frames(1);
         categories(threeCategories());
     }
@@ -342,10 +342,10 @@ TEST_F(ComposeScreen, TheActionSendsTheProductTabCategoryAndBoosters) {
     products(json::array({product(31, 10001, 0, 3), product("32", 10002, 1, 1), product("x", 10002, 1, 1)}));
     forgetRequests();
     tapThrough(inCell(cellOf(right(), 1), "btn_hecheng"));
-    tapThrough(widget(kKey, "btnOneKey"));
+    tapThrough(widget(kComposeKey, "btnOneKey"));
     tapThrough(inCell(cellOf(right(), 2), "btn_hecheng"));
-    tapThrough(widget(kKey, "btnOneKey"));
-    tapThrough(widget(kKey, "btnOneKey1"));
+    tapThrough(widget(kComposeKey, "btnOneKey"));
+    tapThrough(widget(kComposeKey, "btnOneKey1"));
     tapThrough(inCell(cellOf(right(), 3), "btn_hecheng"));
     auto start = [](json id, bool f1, bool f2) {
         return json{
@@ -354,8 +354,8 @@ TEST_F(ComposeScreen, TheActionSendsTheProductTabCategoryAndBoosters) {
     // Nothing is checked before sending: short materials still send.
     EXPECT_EQ(sent(),
               (std::vector<json>{start(31, false, false), start(32, true, false), start(nullptr, false, true)}));
-    EXPECT_EQ(widget<host::Button>(kKey, "btnOneKey")->isHighlighted(), false);
-    EXPECT_EQ(widget<host::Button>(kKey, "btnOneKey1")->isHighlighted(), true);
+    EXPECT_EQ(widget<host::Button>(kComposeKey, "btnOneKey")->isHighlighted(), false);
+    EXPECT_EQ(widget<host::Button>(kComposeKey, "btnOneKey1")->isHighlighted(), true);
 }
 
 TEST_F(ComposeScreen, TheNoticeShowsTheMaskOnlyWithProducts) {
@@ -363,30 +363,30 @@ TEST_F(ComposeScreen, TheNoticeShowsTheMaskOnlyWithProducts) {
     // An empty product list empties the list and still applies the notice.
     answer({{"rightData", json::array()}, {"notice", "转生等级达到5级开启功能"}});
     EXPECT_EQ(right()->getTotalLength(), 0);
-    auto mask = widget(kKey, "img_mask");
+    auto mask = widget(kComposeKey, "img_mask");
     EXPECT_TRUE(mask->isVisible());
     EXPECT_EQ(mask->getOpacity(), 200);
     EXPECT_TRUE(mask->isTouchEnabled());
     EXPECT_TRUE(mask->isSwallowTouches());
-    EXPECT_EQ(widget<host::Text>(kKey, "lbl_5z")->getString(), "转生等级达到5级开启功能");
+    EXPECT_EQ(widget<host::Text>(kComposeKey, "lbl_5z")->getString(), "转生等级达到5级开启功能");
     // A notice without products changes nothing; products without a notice take the mask away.
     answer({{"notice", "别的"}});
     EXPECT_TRUE(mask->isVisible());
-    EXPECT_EQ(widget<host::Text>(kKey, "lbl_5z")->getString(), "转生等级达到5级开启功能");
+    EXPECT_EQ(widget<host::Text>(kComposeKey, "lbl_5z")->getString(), "转生等级达到5级开启功能");
     answer({{"rightData", json::array({product(1, 10001, 1, 3)})}});
     EXPECT_FALSE(mask->isVisible());
-    EXPECT_EQ(widget<host::Text>(kKey, "lbl_5z")->getString(), "");
+    EXPECT_EQ(widget<host::Text>(kComposeKey, "lbl_5z")->getString(), "");
     // A notice of another kind counts as none; a number is its text.
     for (const json& notice : {json(nullptr), json::object({{"a", 1}}), json::array({"锁"}), json(true)}) {
         SCOPED_TRACE(notice.dump());
         answer({{"rightData", json::array()}, {"notice", "锁"}});
         answer({{"rightData", json::array()}, {"notice", notice}});
         EXPECT_FALSE(mask->isVisible());
-        EXPECT_EQ(widget<host::Text>(kKey, "lbl_5z")->getString(), "");
+        EXPECT_EQ(widget<host::Text>(kComposeKey, "lbl_5z")->getString(), "");
     }
     answer({{"rightData", json::array()}, {"notice", 5}});
     EXPECT_TRUE(mask->isVisible());
-    EXPECT_EQ(widget<host::Text>(kKey, "lbl_5z")->getString(), "5");
+    EXPECT_EQ(widget<host::Text>(kComposeKey, "lbl_5z")->getString(), "5");
 }
 
 TEST_F(ComposeScreen, AnyServerDayLeavesEveryTabShown) {
@@ -495,15 +495,15 @@ TEST_F(ComposeScreen, MalformedPushesChangeNothing) {
     categories(threeCategories());
     products(json::array({product(1, 10001, 1, 3)}));
     forgetRequests();
-    push(kType, json{{"cmd", "getComposeData"}, {"leftData", "x"}, {"rightData", {{"a", 1}}}, {"notice", "锁"}});
-    push(kType, json{{"cmd", "other"}, {"leftData", json::array()}, {"rightData", json::array()}});
+    push(kComposeType, json{{"cmd", "getComposeData"}, {"leftData", "x"}, {"rightData", {{"a", 1}}}, {"notice", "锁"}});
+    push(kComposeType, json{{"cmd", "other"}, {"leftData", json::array()}, {"rightData", json::array()}});
     push("PanelHeCheng", json{{"cmd", "getComposeData"}, {"leftData", json::array()}, {"rightData", json::array()}});
-    push(kType, std::string("{not json"));
-    push(kType, json::array({1, 2}));
+    push(kComposeType, std::string("{not json"));
+    push(kComposeType, json::array({1, 2}));
     frames(1);
     EXPECT_EQ(left()->getTotalLength(), 3);
     EXPECT_EQ(right()->getTotalLength(), 1);
-    EXPECT_FALSE(widget(kKey, "img_mask")->isVisible());
+    EXPECT_FALSE(widget(kComposeKey, "img_mask")->isVisible());
     EXPECT_TRUE(sent().empty());
     // Entries of other kinds are rows without content; tapping them sends what the row holds.
     categories(json::array({json(5), json("x"), category("战神套装", "10001", "22")}));

@@ -31,8 +31,8 @@ namespace {
 using nlohmann::json;
 using utiltest::tapThrough;
 
-constexpr const char* kKey = "PanelElementPractice";
-constexpr const char* kPath = "gui.PanelElementPractice.handlePanelData";
+constexpr const char* kElementKey = "PanelElementPractice";
+constexpr const char* kElementPath = "gui.PanelElementPractice.handlePanelData";
 constexpr int64_t kBare = 10000000;
 
 struct Piece {
@@ -76,16 +76,16 @@ protected:
     }
 
     void openScreen() {
-        open(kKey);
+        open(kElementKey);
         frames(1);
-        ASSERT_TRUE(isOpen(kKey));
+        ASSERT_TRUE(isOpen(kElementKey));
     }
     void reply(const json& body) {
-        push(kKey, body);
+        push(kElementKey, body);
         frames(1);
     }
     void tap(const std::string& name) {
-        tapThrough(widget(kKey, name));
+        tapThrough(widget(kElementKey, name));
         frames(1);
     }
     // A tap near a node's bottom-left corner: on the overlay, off its list.
@@ -99,7 +99,7 @@ protected:
     }
     // The suit button, with the overlay out of its way first.
     void openSuit() {
-        auto layer = holder(kKey)->findByName(PanelElementPractice::kSuitLayer);
+        auto layer = holder(kElementKey)->findByName(PanelElementPractice::kSuitLayer);
         if (layer && layer->isVisible())
             tapCorner(layer);
         tap("Button_ystz");
@@ -113,13 +113,13 @@ protected:
         return body;
     }
     bool shown(const std::string& name) {
-        auto n = holder(kKey) ? holder(kKey)->findByName(name) : nullptr;
+        auto n = holder(kElementKey) ? holder(kElementKey)->findByName(name) : nullptr;
         EXPECT_TRUE(n) << name;
         return n && n->isVisible();
     }
     std::vector<Piece> line(int n) {
         std::vector<Piece> out;
-        auto l = widget<UIRichLabel>(kKey, "richLabel" + std::to_string(n));
+        auto l = widget<UIRichLabel>(kElementKey, "richLabel" + std::to_string(n));
         if (!l)
             return {{"<no line>", 0, 0, 0, 0}};
         for (const auto& e : l->getRichText()->getElements())
@@ -130,7 +130,7 @@ protected:
     // The cost rows on the background (one expected) and their slots' type ids.
     std::vector<host::NodePtr> costRows() {
         std::vector<host::NodePtr> out;
-        if (auto bg = widget(kKey, "PanelElementPractice_bg"))
+        if (auto bg = widget(kElementKey, "PanelElementPractice_bg"))
             for (const auto& c : bg->getChildren())
                 if (c->getName() == PanelElementPractice::kCostRow)
                     out.push_back(c);
@@ -148,7 +148,7 @@ protected:
     std::vector<std::string> suitLines() {
         std::vector<std::string> out;
         auto list = std::dynamic_pointer_cast<host::ListView>(
-            holder(kKey) ? holder(kKey)->findByName(PanelElementPractice::kSuitList) : nullptr);
+            holder(kElementKey) ? holder(kElementKey)->findByName(PanelElementPractice::kSuitList) : nullptr);
         if (!list)
             return {"<no list>"};
         for (const auto& row : list->getItems()) {
@@ -163,7 +163,7 @@ protected:
         return out;
     }
     host::SpritePtr layer(const char* name) {
-        auto effects = widget(kKey, "effects");
+        auto effects = widget(kElementKey, "effects");
         return std::dynamic_pointer_cast<host::Sprite>(effects ? effects->getChildByName(name) : nullptr);
     }
     // An item type with an inner look, worn at a position.
@@ -196,10 +196,10 @@ protected:
 
 TEST_F(ElementPractice, EachPickAsksForItsElementAndPractiseSendsThePickedIndexAtOnce) {
     openScreen();
-    EXPECT_EQ(scriptsTo(kPath), (std::vector<json>{{{"actionid", "reqData"}, {"index", 1}}}));
+    EXPECT_EQ(scriptsTo(kElementPath), (std::vector<json>{{{"actionid", "reqData"}, {"index", 1}}}));
     EXPECT_TRUE(shown("xunahzong1")) << "element 1 at opening";
     for (int n = 1; n <= 4; ++n) {
-        auto mark = widget(kKey, "xunahzong" + std::to_string(n));
+        auto mark = widget(kElementKey, "xunahzong" + std::to_string(n));
         ASSERT_TRUE(mark);
         EXPECT_FLOAT_EQ(mark->getScaleX(), 0.43f) << n;
         EXPECT_FLOAT_EQ(mark->getScaleY(), 0.57f) << n;
@@ -215,9 +215,9 @@ TEST_F(ElementPractice, EachPickAsksForItsElementAndPractiseSendsThePickedIndexA
     tap("Button_xl");
     tap("Button_xl");
     EXPECT_EQ(scripts(), (std::vector<std::pair<std::string, json>>{
-                             {kPath, {{"actionid", "reqData"}, {"index", 3}}},
-                             {kPath, {{"actionid", "repair"}, {"index", 3}}},
-                             {kPath, {{"actionid", "repair"}, {"index", 3}}},
+                             {kElementPath, {{"actionid", "reqData"}, {"index", 3}}},
+                             {kElementPath, {{"actionid", "repair"}, {"index", 3}}},
+                             {kElementPath, {{"actionid", "repair"}, {"index", 3}}},
                          }));
     EXPECT_EQ(sounds.files(), std::vector<std::string>(3, "sound/btnclick.mp3"));
     EXPECT_FALSE(shown("xunahzong1"));
@@ -227,9 +227,9 @@ TEST_F(ElementPractice, EachPickAsksForItsElementAndPractiseSendsThePickedIndexA
     EXPECT_TRUE(shown("xunahzong2"));
 
     forgetRequests();
-    close(kKey);
+    close(kElementKey);
     frames(1);
-    EXPECT_TRUE(scriptsTo(kPath).empty()) << "closing sends nothing";
+    EXPECT_TRUE(scriptsTo(kElementPath).empty()) << "closing sends nothing";
 }
 
 TEST_F(ElementPractice, DotsFollowTheFlagsAndTheLevelIsThePickedElements) {
@@ -238,16 +238,16 @@ TEST_F(ElementPractice, DotsFollowTheFlagsAndTheLevelIsThePickedElements) {
     const json hp = attrs({{"HpMax", 500}});
     const std::string hpLabel = util::BUffAttclearup(hp).value().at(0).first;
     reply(data({5}, hp, hp));
-    EXPECT_EQ(text(holder(kKey), "Label_lv"), "LV：5");
+    EXPECT_EQ(text(holder(kElementKey), "Label_lv"), "LV：5");
     tap("Button2");
     reply(data({5}, hp, hp));
-    EXPECT_EQ(text(holder(kKey), "Label_lv"), "LV：0");
+    EXPECT_EQ(text(holder(kElementKey), "Label_lv"), "LV：0");
     ASSERT_FALSE(line(1).empty());
     EXPECT_EQ(line(1).front().text, hpLabel + "0 → ") << "the lines draw level 0 too";
     tap("Button1");
 
     reply(data({5, 3, 7, 4}, json::array(), json::array(), {{"red_data", {1, false, 0}}}));
-    EXPECT_EQ(text(holder(kKey), "Label_lv"), "LV：5");
+    EXPECT_EQ(text(holder(kElementKey), "Label_lv"), "LV：5");
     const std::vector<bool> dots{true, false, true, false};
     for (int n = 1; n <= 4; ++n)
         EXPECT_EQ(shown("img_red_dot" + std::to_string(n)), dots[static_cast<size_t>(n - 1)]) << n;
@@ -255,21 +255,21 @@ TEST_F(ElementPractice, DotsFollowTheFlagsAndTheLevelIsThePickedElements) {
 
     // Element 2: its flag is false. The level and dots wait for the reply.
     tap("Button2");
-    EXPECT_EQ(text(holder(kKey), "Label_lv"), "LV：5");
+    EXPECT_EQ(text(holder(kElementKey), "Label_lv"), "LV：5");
     reply(data({5, 3, 7, 4}, json::array(), json::array(), {{"red_data", {1, false, 0}}}));
-    EXPECT_EQ(text(holder(kKey), "Label_lv"), "LV：3");
+    EXPECT_EQ(text(holder(kElementKey), "Label_lv"), "LV：3");
     EXPECT_FALSE(shown("img_red_dot"));
 
     // A short level list leaves the other levels; a list that is no list, all of them.
     reply(data({9}, json::array(), json::array()));
-    EXPECT_EQ(text(holder(kKey), "Label_lv"), "LV：3");
+    EXPECT_EQ(text(holder(kElementKey), "Label_lv"), "LV：3");
     EXPECT_FALSE(shown("img_red_dot1")) << "no flags: no dots";
     reply(data({1, 8}, json::array(), json::array()));
-    EXPECT_EQ(text(holder(kKey), "Label_lv"), "LV：8");
+    EXPECT_EQ(text(holder(kElementKey), "Label_lv"), "LV：8");
     reply(data("many", json::array(), json::array()));
-    EXPECT_EQ(text(holder(kKey), "Label_lv"), "LV：8");
+    EXPECT_EQ(text(holder(kElementKey), "Label_lv"), "LV：8");
     reply(data({1, "x", 3, 4}, json::array(), json::array()));
-    EXPECT_EQ(text(holder(kKey), "Label_lv"), "LV：8") << "an entry that is no number leaves its level";
+    EXPECT_EQ(text(holder(kElementKey), "Label_lv"), "LV：8") << "an entry that is no number leaves its level";
 }
 
 // ---- cost row
@@ -369,12 +369,12 @@ TEST_F(ElementPractice, TheLinesAreRichTextsMadeOnceAtTheirPlaces) {
     openScreen();
     const json two = attrs({{"HpMax", 500}, {"MpMax", 300}});
     reply(data({2, 0, 0, 0}, two, two));
-    auto bg = widget(kKey, "PanelElementPractice_bg");
+    auto bg = widget(kElementKey, "PanelElementPractice_bg");
     ASSERT_TRUE(bg);
     for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE(n);
-        auto rich = widget<UIRichLabel>(kKey, "richLabel" + std::to_string(n));
-        auto place = widget(kKey, "Label_sx" + std::to_string(n));
+        auto rich = widget<UIRichLabel>(kElementKey, "richLabel" + std::to_string(n));
+        auto place = widget(kElementKey, "Label_sx" + std::to_string(n));
         ASSERT_TRUE(rich && place);
         EXPECT_EQ(rich->getParent(), bg.get());
         EXPECT_EQ(rich->getPosition(), place->getPosition());
@@ -382,9 +382,9 @@ TEST_F(ElementPractice, TheLinesAreRichTextsMadeOnceAtTheirPlaces) {
         EXPECT_FLOAT_EQ(rich->getContentSize().width, 420);
         EXPECT_FLOAT_EQ(rich->getRichText()->getVerticalSpace(), 0);
     }
-    auto first = widget<UIRichLabel>(kKey, "richLabel1");
+    auto first = widget<UIRichLabel>(kElementKey, "richLabel1");
     reply(data({2, 0, 0, 0}, two, two));
-    EXPECT_EQ(widget<UIRichLabel>(kKey, "richLabel1"), first) << "reused";
+    EXPECT_EQ(widget<UIRichLabel>(kElementKey, "richLabel1"), first) << "reused";
     size_t named = 0;
     for (const auto& child : bg->getChildren())
         named += child->getName() == "richLabel1";
@@ -396,7 +396,7 @@ TEST_F(ElementPractice, TheLinesAreRichTextsMadeOnceAtTheirPlaces) {
 TEST_F(ElementPractice, TheSuitOverlayMarksTheHighestTierTheLowestLevelReaches) {
     openScreen();
     tap("Button_ystz");
-    EXPECT_FALSE(holder(kKey)->findByName(PanelElementPractice::kSuitLayer)) << "nothing before the first reply";
+    EXPECT_FALSE(holder(kElementKey)->findByName(PanelElementPractice::kSuitLayer)) << "nothing before the first reply";
 
     const json suit = {attrs({{"HpMax", 100}}), json::array(), attrs({{"DC", 5}, {"DCMax", 9}}), json::array(),
                        attrs({{"AC", 3}, {"ACMax", 6}})};
@@ -405,7 +405,8 @@ TEST_F(ElementPractice, TheSuitOverlayMarksTheHighestTierTheLowestLevelReaches) 
     tap("Button_ystz");
     EXPECT_EQ(suitLines(), (std::vector<std::string>{"全元素+1  " + hp + " #b4b4b4", "全元素+3  攻击:5-9  #00ff00",
                                                      "全元素+5  防御:3-6  #b4b4b4"}));
-    auto list = std::dynamic_pointer_cast<host::ListView>(holder(kKey)->findByName(PanelElementPractice::kSuitList));
+    auto list =
+        std::dynamic_pointer_cast<host::ListView>(holder(kElementKey)->findByName(PanelElementPractice::kSuitList));
     ASSERT_TRUE(list);
     EXPECT_EQ(list->getItems().front()->getContentSize().height, 10) << "a spacer row first";
     EXPECT_FLOAT_EQ(list->getItemsMargin(), 20);
@@ -415,8 +416,8 @@ TEST_F(ElementPractice, TheSuitOverlayMarksTheHighestTierTheLowestLevelReaches) 
     EXPECT_FLOAT_EQ(row->getFontSize(), 21);
 
     // The overlay: over the whole screen on the background, its picture and title.
-    auto layer = widget(kKey, PanelElementPractice::kSuitLayer);
-    auto bg = widget(kKey, "PanelElementPractice_bg");
+    auto layer = widget(kElementKey, PanelElementPractice::kSuitLayer);
+    auto bg = widget(kElementKey, "PanelElementPractice_bg");
     ASSERT_TRUE(layer && bg);
     EXPECT_EQ(layer->getParent(), bg.get());
     EXPECT_EQ(layer->getLocalZOrder(), 10);
@@ -441,7 +442,7 @@ TEST_F(ElementPractice, TheSuitOverlayMarksTheHighestTierTheLowestLevelReaches) 
     EXPECT_FALSE(layer->isVisible()) << "a tap on the list";
     tap("Button_ystz");
     ASSERT_TRUE(layer->isVisible());
-    auto shownList = holder(kKey)->findByName(PanelElementPractice::kSuitList);
+    auto shownList = holder(kElementKey)->findByName(PanelElementPractice::kSuitList);
     ASSERT_TRUE(shownList);
     const host::Vec2 from = shownList->convertToWorldSpace({50, 50});
     auto& touches = host::TouchDispatcher::shared();
@@ -455,7 +456,7 @@ TEST_F(ElementPractice, TheSuitOverlayMarksTheHighestTierTheLowestLevelReaches) 
     reply(data({0, 0, 0, 0}, json::array(), json::array(), {{"suitAttrs", suit}}));
     tap("Button_ystz");
     EXPECT_TRUE(layer->isVisible());
-    EXPECT_EQ(widget(kKey, PanelElementPractice::kSuitLayer), layer) << "built once";
+    EXPECT_EQ(widget(kElementKey, PanelElementPractice::kSuitLayer), layer) << "built once";
     EXPECT_EQ(suitLines(), (std::vector<std::string>{"全元素+1  " + hp + " #b4b4b4", "全元素+3  攻击:5-9  #b4b4b4",
                                                      "全元素+5  防御:3-6  #b4b4b4"}));
 
@@ -525,7 +526,7 @@ TEST_F(ElementPractice, ThePreviewShowsTheWornLooksAndFollowsEveryLookChange) {
     // Closed, the screen hears no more look changes: its listener goes with it, and the old body
     // is left as it was.
     const size_t listening = NetClient.listenerCount(Notify::EVENT_AVATAR_CHANGE);
-    close(kKey);
+    close(kElementKey);
     frames(1);
     EXPECT_EQ(NetClient.listenerCount(Notify::EVENT_AVATAR_CHANGE), listening - 1);
     const std::string closedFrame = body->getPictureName();
@@ -554,7 +555,7 @@ TEST_F(ElementPractice, RepliesOfTheWrongShapeNeitherCrashNorLeaveStaleLines) {
     for (const auto& b : bad) {
         SCOPED_TRACE(b.dump());
         reply(b);
-        ASSERT_TRUE(isOpen(kKey));
+        ASSERT_TRUE(isOpen(kElementKey));
         EXPECT_TRUE(line(1).empty());
         ASSERT_EQ(costRows().size(), 1u);
         EXPECT_TRUE(costRows()[0]->getChildren().empty());
@@ -565,7 +566,7 @@ TEST_F(ElementPractice, RepliesOfTheWrongShapeNeitherCrashNorLeaveStaleLines) {
     reply(data({7, 7, 7, 7}, json::array(), json::array(), {{"cmd", "other"}}));
     push("PanelElementPracticeX", data({8, 8, 8, 8}, json::array(), json::array()));
     frames(1);
-    EXPECT_EQ(text(holder(kKey), "Label_lv"), "LV：3");
+    EXPECT_EQ(text(holder(kElementKey), "Label_lv"), "LV：3");
 }
 
 // ---- layout

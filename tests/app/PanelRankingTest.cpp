@@ -21,7 +21,7 @@ namespace {
 
 using utiltest::tapThrough;
 
-constexpr const char* kKey = "extend_Ranking";
+constexpr const char* kRankingKey = "extend_Ranking";
 constexpr const char* kMe = "自己";
 
 struct Shown {
@@ -80,11 +80,11 @@ protected:
     }
 
     void openRanking() {
-        open(kKey);
+        open(kRankingKey);
         frames(2);
-        ASSERT_TRUE(isOpen(kKey));
+        ASSERT_TRUE(isOpen(kRankingKey));
     }
-    std::shared_ptr<UITableView> list() { return widget<UITableView>(kKey, "datalist"); }
+    std::shared_ptr<UITableView> list() { return widget<UITableView>(kRankingKey, "datalist"); }
     host::WidgetPtr cell(int64_t row) {
         auto view = list();
         return view ? view->getModelByIndex(row) : nullptr;
@@ -93,7 +93,7 @@ protected:
         auto t = std::dynamic_pointer_cast<host::Text>(node);
         return t ? t->getString() : "<none>";
     }
-    std::string label(const std::string& name) { return textOf(widget(kKey, name)); }
+    std::string label(const std::string& name) { return textOf(widget(kRankingKey, name)); }
     std::string cellText(int64_t row, const char* name) {
         auto c = cell(row);
         return c ? textOf(c->findByName(name)) : "<no row>";
@@ -118,15 +118,15 @@ protected:
         frames(1);
     }
     void tapOn(const std::string& name) {
-        tapThrough(widget(kKey, name));
+        tapThrough(widget(kRankingKey, name));
         frames(1);
     }
     bool highlighted(const std::string& name) {
-        auto w = widget(kKey, name);
+        auto w = widget(kRankingKey, name);
         return w && w->isHighlighted();
     }
     host::SpritePtr layer(const char* name) {
-        auto host = widget(kKey, "PanelRanking_bj5");
+        auto host = widget(kRankingKey, "PanelRanking_bj5");
         return std::dynamic_pointer_cast<host::Sprite>(host ? host->getChildByName(name) : nullptr);
     }
 
@@ -239,7 +239,7 @@ TEST_F(RankingScreen, OpeningAsksForTheLevelChartAndShowsNothingUntilItIsHeld) {
     EXPECT_TRUE(highlighted("Button1"));
     EXPECT_FALSE(highlighted("Button2"));
     EXPECT_FALSE(highlighted("Button3"));
-    EXPECT_FLOAT_EQ(widget(kKey, "panel_close")->getScale(), 1.3f);
+    EXPECT_FLOAT_EQ(widget(kRankingKey, "panel_close")->getScale(), 1.3f);
 }
 
 TEST_F(RankingScreen, TheOwnPlaceReadsFromTheChart) {
@@ -258,7 +258,7 @@ TEST_F(RankingScreen, TheOwnPlaceReadsFromTheChart) {
         openRanking();
         answer(100, c.rows);
         EXPECT_EQ(label("paiming"), c.place);
-        close(kKey);
+        close(kRankingKey);
         frames(1);
     }
 }
@@ -320,10 +320,10 @@ TEST_F(RankingScreen, TheFirstAnswerRedrawsOnceAndLaterAnswersChangeNothing) {
     EXPECT_TRUE(highlighted("Button2"));
     EXPECT_FALSE(highlighted("Button1"));
     tapRow(1);
-    ASSERT_EQ(module<PanelRanking>(kKey)->selectedRow(), 1);
+    ASSERT_EQ(module<PanelRanking>(kRankingKey)->selectedRow(), 1);
     answer(109, players(4));
     EXPECT_EQ(shown().size(), 4u);
-    EXPECT_EQ(module<PanelRanking>(kKey)->selectedRow(), 0) << "the redraw clears the selection";
+    EXPECT_EQ(module<PanelRanking>(kRankingKey)->selectedRow(), 0) << "the redraw clears the selection";
     EXPECT_FALSE(cellShows(1, "xunzhong"));
     answer(109, players(1));
     EXPECT_EQ(shown().size(), 4u);
@@ -366,8 +366,8 @@ TEST_F(RankingScreen, SelectingARowShowsInspectForOthersAndTheirFigure) {
 
     tapRow(1);
     EXPECT_TRUE(cellShows(1, "xunzhong"));
-    EXPECT_TRUE(seen(kKey, "examine"));
-    EXPECT_TRUE(seen(kKey, "PanelRanking_bj2"));
+    EXPECT_TRUE(seen(kRankingKey, "examine"));
+    EXPECT_TRUE(seen(kRankingKey, "PanelRanking_bj2"));
     auto body = layer("img_role");
     auto weapon = layer("weapon");
     ASSERT_TRUE(body);
@@ -385,18 +385,18 @@ TEST_F(RankingScreen, SelectingARowShowsInspectForOthersAndTheirFigure) {
     tapRow(2);
     EXPECT_FALSE(cellShows(1, "xunzhong"));
     EXPECT_TRUE(cellShows(2, "xunzhong"));
-    EXPECT_FALSE(widget(kKey, "examine")->isVisible());
-    EXPECT_FALSE(widget(kKey, "PanelRanking_bj2")->isVisible());
+    EXPECT_FALSE(widget(kRankingKey, "examine")->isVisible());
+    EXPECT_FALSE(widget(kRankingKey, "PanelRanking_bj2")->isVisible());
     EXPECT_EQ(body->getPictureName(), "gown_00");
     EXPECT_FALSE(weapon->isVisible()) << "a look id of 0 hides its sprite";
     EXPECT_TRUE(inspections().empty());
 
     // The same row again changes nothing; another row shows inspect again.
-    widget(kKey, "examine")->setVisible(true);
+    widget(kRankingKey, "examine")->setVisible(true);
     tapRow(2);
-    EXPECT_TRUE(widget(kKey, "examine")->isVisible());
+    EXPECT_TRUE(widget(kRankingKey, "examine")->isVisible());
     tapRow(3);
-    EXPECT_TRUE(seen(kKey, "examine"));
+    EXPECT_TRUE(seen(kRankingKey, "examine"));
     EXPECT_FALSE(body->isVisible()) << "row 3 has no cloth";
 
     // A tab change hides the figure and leaves the inspect button as it was.
@@ -405,7 +405,7 @@ TEST_F(RankingScreen, SelectingARowShowsInspectForOthersAndTheirFigure) {
     tapOn("Button3");
     EXPECT_FALSE(body->isVisible());
     EXPECT_FALSE(weapon->isVisible());
-    EXPECT_TRUE(seen(kKey, "examine"));
+    EXPECT_TRUE(seen(kRankingKey, "examine"));
 }
 
 TEST_F(RankingScreen, InspectAsksForTheSelectedPlayerOnlyWhileARowIsSelected) {
@@ -421,7 +421,7 @@ TEST_F(RankingScreen, InspectAsksForTheSelectedPlayerOnlyWhileARowIsSelected) {
 
     // A tab change clears the selection; the button stays shown but asks nothing.
     tapOn("Button2");
-    ASSERT_TRUE(seen(kKey, "examine"));
+    ASSERT_TRUE(seen(kRankingKey, "examine"));
     mark();
     tapOn("examine");
     EXPECT_TRUE(inspections().empty());
@@ -432,12 +432,12 @@ TEST_F(RankingScreen, EachOpeningStartsOnTheFirstTabWithHeldChartsDrawnAtOnce) {
     answer(100, players(2));
     answer(109, players(1));
     tapOn("Button2");
-    ASSERT_EQ(module<PanelRanking>(kKey)->currentTab(), 2);
-    close(kKey);
+    ASSERT_EQ(module<PanelRanking>(kRankingKey)->currentTab(), 2);
+    close(kRankingKey);
     frames(1);
     mark();
     openRanking();
-    EXPECT_EQ(module<PanelRanking>(kKey)->currentTab(), 1);
+    EXPECT_EQ(module<PanelRanking>(kRankingKey)->currentTab(), 1);
     EXPECT_EQ(chartRequests(), (Requests{{100, 1}}));
     EXPECT_EQ(label("info3"), "等级");
     EXPECT_EQ(shown().size(), 2u);

@@ -352,6 +352,20 @@ const SampleTable& screenSamples() {
          {{"PanelWing", R"({"cmd":"update","wingLv":4,"levelName":3,"isaction":1,"blessvalue":30,"maxValue":120,)"
                         R"("num_of_lingyu":3,"need_num_of_lingyu":10,"wingAttr":["攻击 10-20","x","y","防御 5",)"
                         R"("魔防 5"],"nextAttr":["攻击 12-24","x","y","防御 6","魔防 6"],"nostuff":0})"}}},
+        // The guard: two records with two names, so the second starts a notice; both boxes.
+        {"menu_huwei",
+         {{"PanelHuWei", R"({"cmd":"updateHuWei","curData":{"maxhp":500,"wgmin":10,"wgmax":20,"wfmin":5,"wfmax":8,)"
+                         R"("mfmin":4,"mfmax":6,"huixue":3},"nextData":{"maxhp":600},"failNum":2,"curLevel":30,)"
+                         R"("needLevel":40,"curExp":50,"needExp":200,"curDanNum":1,"needDanNum":5,"name":"护卫一",)"
+                         R"("curJie":3,"clothRes":1001,"weapRes":2001,"state":0,"canUpgrade":1,"up":1})"},
+          {"PanelHuWei", R"({"cmd":"updateHuWei","name":"护卫二","curJie":4,"skillNum":4,"clothRes":1002,"state":1})"},
+          {"PanelHuWei", R"({"cmd":"senderExpData","data":[{"id":40000030,"name":"经验珠","vcion":20,"bvcion":0,)"
+                         R"("con":1,"maxNum":5}],"ownData":{"itemName":"经验珠","num":3}})"},
+          {"PanelHuWei", R"({"cmd":"senderDanData","data":[{"id":40000031,"name":"进阶丹","vcion":50,"bvcion":30,)"
+                         R"("maxNum":10,"num":2}]})"},
+          {"PanelHuWei", R"({"cmd":"huWeiZhaoHuan"})"},
+          {"PanelHuWei", R"({"cmd":"huWeiZhaoHui"})"},
+          {"PanelHuWei", R"({"cmd":"updateBtnHalo","haloExp":"0","haloDan":3})"}}},
         {"PanelChib",
          {{"PanelChib", R"({"cmd":"updateChib","curTable":["攻击 10-20","防御 5",12,"x","y","z"],"starNum":3,)"
                         R"("ownChip":40,"needChip":120,"level":23})"}}},
@@ -699,6 +713,92 @@ const SampleTable& screenSamples() {
          {{"PanelBloodItem",
            R"({"cmd":"show_blast_Data","blastID":50001,"blastIDNewID":50002,"blastData":{"ItemID1":10001,)"
            R"("ItemID2":10002,"ItemID3":10003,"sum1":2,"sum2":3,"sum3":1,"money":150000},"blastLevel":4,"blast":12})"}}},
+        // Special forging: two recipes, the first with three materials; the combine answer.
+        {"PanelSpecialForge",
+         {{"PanelSpecialForge", R"({"cmd":"reqData","confData":[{"conflate":[[10001,1]],"items":[[10002,3],)"
+                                R"([10003,1],[10004,2]],"info":"三转可用","isRecommend":1},)"
+                                R"({"conflate":[[10005,1]],"items":[[10002,8]],"info":"","isRecommend":0}]})"},
+          {"PanelSpecialForge", R"({"cmd":"conflate","result":1})"}}},
+        // Fragment resolve: two entries.
+        {"debrisResolve",
+         {{"debrisResolve", R"({"cmd":"reqData","data":[{"info1":"碎片*10","info2":"可分解为强化石*5"},)"
+                            R"({"info1":"碎片*20","info2":"可分解为强化石*12"}]})"}}},
+        // Luck refinement: a step from level 3 with two materials; the re-arming answer.
+        {"PanelLucky",
+         {{"PanelLucky", R"({"cmd":"reqData","data":{"level":3,"baoji":12,"rand":[15],"succeed":60,)"
+                         R"("refreshtime":[[10001,2],[10002,1]]}})"},
+          {"PanelLucky", R"({"cmd":"upData"})"}}},
+        // The collection book: one reply of each cmd; the transformation looks: one list.
+        {"Panel_Illustrated",
+         {{"PanelIllustrated",
+           R"({"cmd":"reqData","data":[{"itemname":"青龙刃","jh":1,"itemid":10001},{"itemname":"白虎甲","jh":0,)"
+           R"("itemid":10002}],"datajj":[[1,"神兵"],[0,"神甲"]],"datajjname":[["青龙套",3,5,0,"集齐激活",)"
+           R"([["DC",10],["DCMax",20]]],["白虎套",5,5,1,"已激活",[["HpMax",500]]]],"attrtz":[["AC",3],["ACMax",6]]})"},
+          {"PanelIllustrated",
+           R"({"cmd":"update","data":[{"itemname":"朱雀羽","jh":0,"itemid":10003}],"datajj":[[0,"神兵"],[1,"神甲"]],)"
+           R"("datajjname":[["朱雀套",0,4,0,"",[]]],"attrtz":[]})"}}},
+        {"extend_Impersonative",
+         {{"PanelImpersonative",
+           R"({"cmd":"reqData","typ":2,"data":[{"id":30,"names":"赤焰","lingqu":2,"ngeffid":71104,"ngeffidx":100,)"
+           R"("ngeffidy":60,"ngeffscale":50,"dngeffidx":230,"dngeffidy":150,"dngeffscale":120,"item":[[10001,1]],)"
+           R"("buffinfo":[["DC",10],["DCMax",20]]},{"id":10,"names":"寒霜","lingqu":1,"ngeffid":0,)"
+           R"("item":[[10002,3]],"buffinfo":[["HpMax",500]]},{"id":20,"names":"雷鸣","lingqu":0,"ngefftype":"x"}]})"}}},
+        // Pill soul refining: a level reply right after a rise, the drawer's rows, a jigsaw command.
+        {"main_puzzle",
+         {{"PanelBossPictrue",
+           R"({"cmd":"updateLianHunData","dataTable":{"wgmin":10,"wgmax":20,"wfmin":5,"wfmax":8,"mfmin":4,)"
+           R"("mfmax":6,"zhanhp":900,"fahp":600,"daohp":700},"curLevel":13,"ownExp":"40","needExp":120,)"
+           R"("upSucceed":true})"},
+          {"PanelBossPictrue", R"({"cmd":"senderLinHunData","data":[{"name":"炼魂丹","money":100,"id":10001,)"
+                               R"("storeId":3},{"name":"超级炼魂丹","money":"500","id":10002,"storeId":4}]})"},
+          {"PanelBossPictrue", R"({"cmd":"updatePinTuData","data":[1,2,3]})"}}},
+        // The star-sign screen: three signs lit of twelve, the material and the suit attributes.
+        {"PanelConstellation",
+         {{"PanelConstellation",
+           R"({"cmd":"reqData","ismaterials":3,"buffinfo":[["DC",10],["DCMax",20],["HpMax",500]],"data":[)"
+           R"({"lingqu":1,"probability":9000,"typeId":10001,"item":10005,"num":1},{"lingqu":1,"probability":8000,)"
+           R"("typeId":10002},{"lingqu":0,"probability":7000,"typeId":10003},{"lingqu":1,"probability":6000},)"
+           R"({"lingqu":0,"probability":5000},{"lingqu":0,"probability":4500},{"lingqu":0,"probability":4000},)"
+           R"({"lingqu":0,"probability":3500},{"lingqu":0,"probability":3000},{"lingqu":0,"probability":2500},)"
+           R"({"lingqu":0,"probability":2000},{"lingqu":0,"probability":1000}]})"}}},
+        // Merit: the counts with a clear, an award line, the flying item, the shop and the tasks.
+        {"menu_gongxun",
+         {{"PanelGongXun", R"({"cmd":"updateGongXun","curGx":75,"curBoxNum":2,"stateTable":[1,0,0,0],"needClear":0})"},
+          {"PanelGongXun", R"({"cmd":"updateGetRecord","record":"<font color=#ff0000>甲</font>开启宝箱","boxNum":1})"},
+          {"PanelGongXun", R"({"cmd":"updateGongXunFly","typeId":23040003})"},
+          {"PanelGongXun", R"({"cmd":"senderGongXunData","data":[{"id":10001,"name":"转生丹","vcion":50},)"
+                           R"({"id":10002,"name":"金砖","vcion":"20"}]})"},
+          {"PanelGongXun", R"({"cmd":"senderTaskData","data":[{"id":7,"taskName":"除魔","taskDesp":"击杀10只怪物",)"
+                           R"("taskAward":10,"npcId":3,"isCom":0},{"id":8,"taskName":"副本","taskDesp":"通关一次",)"
+                           R"("taskAward":20,"panelName":"menu_fuben","isCom":1},{"id":9,"taskName":"签到"}]})"}}},
+        // The ancient artifacts: two cards, then the second one redrawn.
+        {"PanelAncientArtifacts",
+         {{"PanelAncientArtifacts",
+           R"({"cmd":"init","data":[{"needItems":[[10001,2],[10002,5]],"item":[10003,1],"level":0,"max_level":10},)"
+           R"({"needItems":[[10001,4]],"item":[10004,1],"level":3,"max_level":10}],"red_data":[false,true]})"},
+          {"PanelAncientArtifacts", R"({"cmd":"fresh","type":2,"data":{"needItems":[[10001,6],[10002,1]],)"
+                                    R"("item":[10004,1],"level":10,"max_level":10},"red_data":[false,false]})"}}},
+        // The body-tempering screen: a page-2 reply; under the menu key, page 4 with its shop.
+        {"main_furnace",
+         {{"PanelFurnace", R"({"cmd":"fresh","openFunc":[3],"curId":50012,"nextId":50013,"needNum":5,)"
+                           R"("stonePool":8,"ids":[{"id":50011},{"id":50012},{"id":50013}],"up":1,"breath":true})"}}},
+        {"menu_furnace",
+         {{"PanelFurnace",
+           R"({"cmd":"fresh","openFunc":2,"curId":0,"nextId":50021,"needNum":3,"stonePool":1,)"
+           R"("ids":[{"id":50021},{"id":50022}],"langyaShop":[{"id":10001,"name":"碎片","money":20,"storeId":7,)"
+           R"("MoneyKind":102},{"id":10002,"name":"碎片包","money":"150","storeId":"8","MoneyKind":103}]})",
+           false, nullptr, R"({"tab":4})"}}},
+        // The composition screen: a tab's products and a product's counts; the server opens it.
+        {"PanelHeCheng",
+         {{"PanelHeCheng", R"({"cmd":"getData","data":[{"id":11,"type2":1,"targetid":10001,"needid1":10002,)"
+                           R"("neednum1":3,"needid2":0,"neednum2":0,"needid3":0,"neednum3":0},{"id":12,"type2":"2",)"
+                           R"("targetid":10003,"needid1":10002,"neednum1":2,"needid2":10004,"neednum2":1}]})"},
+          {"PanelHeCheng", R"({"cmd":"get_item_data","max_num":5,"num1":4,"num2":0})"},
+          {"PanelOne", R"({"panelName":"PanelHeCheng"})", true, screenSampleServerOpens}}},
+        // The experience pop-up: a new roll, and the server's open with the amount and the level.
+        {"panel_levelTip",
+         {{"PanelLevelTip", R"({"cmd":"recycleUpLevel","exp":123456,"upLevel":12})"},
+          {"open", R"({"name":"panel_levelTip","extend":{"exp":98765,"upLevel":3}})", true}}},
     };
     return table;
 }

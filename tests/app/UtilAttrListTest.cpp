@@ -1,8 +1,15 @@
 #include "app/AppLinks.h"
 #include "app/Const.h"
+#include "app/GameEvent.h"
 #include "app/Notify.h"
+#include "app/PlatformTool.h"
+#include "app/UserConfig.h"
+#include "app/init.h"
+#include "app/ui/HudTargetLinks.h"
 #include "app/util/AttrList.h"
+#include "app/util/Services.h"
 #include "app/zuvek/NetClient.h"
+#include "app/zuvek/game.h"
 #include "app/zuvek/ui/UISceneGame.h"
 #include "host/HostFixture.h"
 
@@ -118,6 +125,14 @@ TEST_F(AttrGainTest, TheNetworkClientsRisesGoToTheMidQueueAndTheAlertLayer) {
     const auto savedLinks = NetClient.links;
     const auto savedMid = NetClient.msgMid;
     const host::WidgetPtr savedInfo = UISceneGame.InfoPart;
+    // Binding the links rewires the app's hooks: put them all back so later tests see their own.
+    const auto savedGame = game::hooks;
+    const auto savedInit = appinit::hooks;
+    const auto savedPlatform = PlatformTool::links;
+    const auto savedGhosts = UserConfig::ghosts;
+    const auto savedEvent = GameEvent::links;
+    const auto savedServices = util::services();
+    const auto savedTarget = HudTarget::links;
     bindAppLinks();
     std::vector<bool> firsts;
     NetEventProxy proxy(NetClient);
@@ -141,6 +156,13 @@ TEST_F(AttrGainTest, TheNetworkClientsRisesGoToTheMidQueueAndTheAlertLayer) {
     UISceneGame.InfoPart = savedInfo;
     NetClient.msgMid = savedMid;
     NetClient.links = savedLinks;
+    game::hooks = savedGame;
+    appinit::hooks = savedInit;
+    PlatformTool::links = savedPlatform;
+    UserConfig::ghosts = savedGhosts;
+    GameEvent::links = savedEvent;
+    util::services() = savedServices;
+    HudTarget::links = savedTarget;
 }
 
 } // namespace

@@ -564,9 +564,17 @@ struct Packed {
 };
 
 Packed pack(const std::vector<std::pair<std::string, Canvas>>& frames, int sheetWidth = 2048) {
+    // Rows of frames of like height waste the least sheet: the tallest go first.
+    std::vector<const std::pair<std::string, Canvas>*> order;
+    order.reserve(frames.size());
+    for (const auto& f : frames)
+        order.push_back(&f);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto* a, const auto* b) { return a->second.height() > b->second.height(); });
     std::vector<PackedFrame> placed;
     int x = 0, y = 0, rowH = 0, used = 1;
-    for (const auto& [name, canvas] : frames) {
+    for (const auto* frame : order) {
+        const auto& [name, canvas] = *frame;
         if (x > 0 && x + canvas.width() > sheetWidth) {
             x = 0;
             y += rowH + 1;

@@ -25,6 +25,15 @@ constexpr int kMeleeReach = 1, kSkillReach = 8, kPickReach = 1;
 constexpr const char* kTowerPath = "gui.PanelApotheosize.handlePanelData";
 constexpr int64_t kTowerTop = 88, kTowerCostId = 1, kTowerCost = 20000;
 
+// The star-sign screen: its path, the rate of the next activation by the number lit (out of
+// 10000), the draw material and what one draw takes, the item each lit card shows and the suit's
+// attributes. The rates hold both edges of the draw: 0 with nothing lit (the draw has no lit sign
+// to land on and takes an unlit one after all), a sure rate next, and 0 with eleven lit, so the
+// last unlit sign never lights: from there every sound claim names a lit sign.
+constexpr const char* kStarPath = "gui.PanelConstellation.onPanelData";
+constexpr int64_t kStarRates[12] = {0, 10000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1000, 500, 0};
+constexpr int64_t kStarMaterialId = 5001, kStarCost = 1, kStarCardId = 5002;
+
 // The artifact level screens' step paths. Their level requests carry the client's claim of its
 // level (its inner power / 100) and the next one, which must match what the session told it.
 constexpr const char* kArtifactPaths[] = {"gui.StepCutting.handlePanelData", "gui.StepCuDouli.handlePanelData",
@@ -188,6 +197,8 @@ void GameSession::handle(const ByteArray& message, int64_t nowMs, Outbox& out) {
             return log("dropped malformed cReqPushScriptTable");
         if (path == kTowerPath && towerScript(payload, out))
             return;
+        if (path == kStarPath && starSignScript(payload, out))
+            return;
         if (std::find(std::begin(kArtifactPaths), std::end(kArtifactPaths), path) != std::end(kArtifactPaths) &&
             artifactClaimRefused(payload))
             return;
@@ -250,6 +261,65 @@ bool GameSession::towerScript(const std::string& payload, Outbox& out) {
     m_towerFloor = std::min(kTowerTop, m_towerFloor + value);
     log("dice " + std::to_string(value) + ": floor " + std::to_string(m_towerFloor));
     return true;
+}
+
+bool GameSession::starSignScript(const std::string& payload, Outbox& out) {
+    const json request = json::parse(payload, nullptr, false);
+    if (!request.is_object())
+        return false;
+    const auto action = request.find("actionid");
+    if (action == request.end() || !action->is_string())
+        return false;
+    if (*action == "reqData") {
+        pushStarSigns(out);
+        return true;
+    }
+    if (*action != "avatar")
+        return false;
+    // The sign is the client's draw. A sound claim names one of the twelve as a JSON integer, comes
+    // with the material for a draw while a sign is still unlit, and lies in a list the rate allows:
+    // a sure rate lands only on unlit signs, a zero rate only on lit ones unless none is lit yet.
+    const auto index = request.find("index");
+    int64_t sign = 0;
+    if (index != request.end() && index->is_number_integer() && !index->is_number_unsigned())
+        sign = index->get<int64_t>();
+    else if (index != request.end() && index->is_number_unsigned() && index->get<uint64_t>() <= 12)
+        sign = static_cast<int64_t>(index->get<uint64_t>());
+    const int64_t lit = std::count(m_starLit.begin(), m_starLit.end(), true);
+    bool sound = sign >= 1 && sign <= 12 && m_starMaterials >= kStarCost && lit < 12;
+    if (sound) {
+        const int64_t rate = kStarRates[lit];
+        sound = m_starLit[static_cast<size_t>(sign - 1)] ? rate < 10000 : rate > 0 || lit == 0;
+    }
+    if (!sound) {
+        log("refused star sign claim " + payload.substr(0, 200));
+        return true;
+    }
+    m_starMaterials -= kStarCost;
+    m_starLit[static_cast<size_t>(sign - 1)] = true;
+    log("star sign " + std::to_string(sign) + ": " +
+        std::to_string(std::count(m_starLit.begin(), m_starLit.end(), true)) + " lit");
+    pushStarSigns(out);
+    if (auto it = m_scenario.pushPaths.find(kStarPath); it != m_scenario.pushPaths.end())
+        pushScript(&it->second, out);
+    return true;
+}
+
+void GameSession::pushStarSigns(Outbox& out) const {
+    json data = json::array();
+    for (size_t i = 0; i < m_starLit.size(); ++i) {
+        json entry = {{"lingqu", m_starLit[i] ? 1 : 0}, {"probability", kStarRates[i]}, {"typeId", kStarCardId}};
+        if (i == 0) {
+            entry["item"] = kStarMaterialId;
+            entry["num"] = kStarCost;
+        }
+        data.push_back(std::move(entry));
+    }
+    json suit = json::array();
+    for (const auto& [key, value] : {std::pair<const char*, int>{"HpMax", 500}, {"DC", 20}, {"DCMax", 40}})
+        suit.push_back(json::array({key, value}));
+    json body = {{"cmd", "reqData"}, {"data", std::move(data)}, {"ismaterials", m_starMaterials}, {"buffinfo", suit}};
+    out.messages.push_back(pushMessage(Push{"PanelConstellation", std::move(body)}, m_scenario.zipAbove));
 }
 
 bool GameSession::artifactClaimRefused(const std::string& payload) const {

@@ -9,6 +9,7 @@
 
 #include "core/ByteArray.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -77,6 +78,10 @@ private:
     uint32_t m_nextDropId = 900000;
     // The dice tower's floor; the roll's value comes from the client, so it is checked here.
     int64_t m_towerFloor = 1;
+    // The star signs: which of the twelve are lit and the draw material held. The draw is the
+    // client's, so each reported sign is checked against them.
+    std::array<bool, 12> m_starLit{};
+    int64_t m_starMaterials = 100;
 
     void log(const std::string& line) const;
     void authenticate(core::ByteArray& b, Outbox& out);
@@ -95,6 +100,9 @@ private:
     // A level request of an artifact screen whose level claim does not match the own inner power:
     // refused unanswered. Anything else on those paths gets the scripted pushes.
     bool artifactClaimRefused(const std::string& payload) const;
+    // The star-sign screen's opening and its drawn-sign reports; false for anything else on its path.
+    bool starSignScript(const std::string& payload, Outbox& out);
+    void pushStarSigns(Outbox& out) const;
 
     void sendWorld(Outbox& out);
     // The own character's look, level, attributes, experience and money, after its load.

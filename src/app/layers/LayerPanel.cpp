@@ -7,9 +7,11 @@
 #include "app/init.h"
 #include "app/layers/LayerAlert.h"
 #include "app/panels/ArtifactLevelScreen.h"
+#include "app/panels/DebrisResolve.h"
 #include "app/panels/IndexLevelScreen.h"
 #include "app/panels/MapEntryScreen.h"
 #include "app/panels/PanelActivate.h"
+#include "app/panels/PanelAncientArtifacts.h"
 #include "app/panels/PanelApotheosize.h"
 #include "app/panels/PanelApotheosizeExtend.h"
 #include "app/panels/PanelAvatar.h"
@@ -18,6 +20,7 @@
 #include "app/panels/PanelBagThrowSplit.h"
 #include "app/panels/PanelBloodItem.h"
 #include "app/panels/PanelBoss.h"
+#include "app/panels/PanelBossPictrue.h"
 #include "app/panels/PanelCaiLiao.h"
 #include "app/panels/PanelChallengeLeader.h"
 #include "app/panels/PanelChat.h"
@@ -27,6 +30,7 @@
 #include "app/panels/PanelChuMo.h"
 #include "app/panels/PanelChuanSong.h"
 #include "app/panels/PanelCompose.h"
+#include "app/panels/PanelConstellation.h"
 #include "app/panels/PanelContact.h"
 #include "app/panels/PanelCruise.h"
 #include "app/panels/PanelCultivationRealm.h"
@@ -42,14 +46,22 @@
 #include "app/panels/PanelFaBao.h"
 #include "app/panels/PanelFashion.h"
 #include "app/panels/PanelForge.h"
+#include "app/panels/PanelFurnace.h"
 #include "app/panels/PanelGem.h"
+#include "app/panels/PanelGongXun.h"
 #include "app/panels/PanelGongfu.h"
 #include "app/panels/PanelGuildNew.h"
+#include "app/panels/PanelHeCheng.h"
+#include "app/panels/PanelHuWei.h"
 #include "app/panels/PanelIconbox.h"
+#include "app/panels/PanelIllustrated.h"
 #include "app/panels/PanelImpericalCity.h"
+#include "app/panels/PanelImpersonative.h"
 #include "app/panels/PanelInvite.h"
 #include "app/panels/PanelJewelryRefining.h"
 #include "app/panels/PanelLevel.h"
+#include "app/panels/PanelLevelTip.h"
+#include "app/panels/PanelLucky.h"
 #include "app/panels/PanelMainTask.h"
 #include "app/panels/PanelMainland.h"
 #include "app/panels/PanelMapTransfer.h"
@@ -69,6 +81,7 @@
 #include "app/panels/PanelSetting.h"
 #include "app/panels/PanelShaozhuAward.h"
 #include "app/panels/PanelSkill.h"
+#include "app/panels/PanelSpecialForge.h"
 #include "app/panels/PanelTalkNpc.h"
 #include "app/panels/PanelTaskOverview.h"
 #include "app/panels/PanelTitle.h"
@@ -201,6 +214,8 @@ const PanelRegistry& panel_all() {
         {"PanelWuh", row("PanelWuh", 880, 560, kRes | kNoCache | kBtnClose).screen(StarUpScreen::factory("PanelWuh"))},
         {"menu_wing",
          row("PanelWing", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelWing>)},
+        {"menu_huwei",
+         row("PanelHuWei", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelHuWei>)},
         {"main_skill",
          row("PanelSkill", 997, 576, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelSkill>)},
         {"panel_minimap", row("PanelMiniMap", 1462, 1068, kRes).screen(makePanel<PanelMiniMap>)},
@@ -230,6 +245,9 @@ const PanelRegistry& panel_all() {
         // The boss screen; rich-text links open it by its second key.
         {"btn_main_boss", row("PanelBoss", 997, 576, kRes | kNoCache).screen(makePanel<PanelBoss>)},
         {"panel_boss", row("PanelBoss", 997, 576, kRes | kNoCache).screen(makePanel<PanelBoss>)},
+        // The pill soul-refining screen: the main screen's buttons and a map-entry screen open it.
+        {"main_puzzle",
+         row("PanelBossPictrue", 1024, 579, kRes | kNoCache | kBtnClose).screen(makePanel<PanelBossPictrue>)},
         {"Panel_TaskOverview",
          row("PanelTaskOverview", 1160, 860, kRes | kNoCache).screen(makePanel<PanelTaskOverview>)},
         {"Panel_ChallengeLeader",
@@ -333,6 +351,34 @@ const PanelRegistry& panel_all() {
          row("PanelTreasure", 1182, 873, kRes | kNoCache | kBtnClose).screen(PerSlotScreen::factory("PanelTreasure"))},
         {"PanelTelomers",
          row("PanelTelomers", 1182, 873, kRes | kNoCache | kBtnClose).screen(PerSlotScreen::factory("PanelTelomers"))},
+        // The composition screen, which the server opens by its module name.
+        {"PanelHeCheng", row("PanelHeCheng", 1000, 660, kRes | kNoCache | kBtnClose).screen(makePanel<PanelHeCheng>)},
+        // The experience pop-up; its digit frames come from its atlas.
+        {"panel_levelTip", row("PanelLevelTip", 1000, 300, kRes | kNoCache).screen(makePanel<PanelLevelTip>)},
+        // The star-sign screen, which the server opens by its module name.
+        {"PanelConstellation",
+         row("PanelConstellation", 1266, 926, kRes | kNoCache | kBtnClose).screen(makePanel<PanelConstellation>)},
+        // The special forging, fragment resolve and luck refinement screens, under their module names.
+        {"PanelSpecialForge",
+         row("PanelSpecialForge", 1010, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelSpecialForge>)},
+        {"debrisResolve", row("debrisResolve", 700, 520, kRes | kNoCache | kBtnClose).screen(makePanel<DebrisResolve>)},
+        {"PanelLucky", row("PanelLucky", 720, 540, kRes | kNoCache | kBtnClose).screen(makePanel<PanelLucky>)},
+        // The collection book, opened from the main screen's left-top part.
+        {"Panel_Illustrated",
+         row("PanelIllustrated", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelIllustrated>)},
+        // The transformation looks, opened from the function menu.
+        {"extend_Impersonative",
+         row("PanelImpersonative", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelImpersonative>)},
+        // The merit screen, opened from the function menu.
+        {"menu_gongxun", row("PanelGongXun", 1010, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelGongXun>)},
+        // The ancient artifacts, which the server opens by their module name.
+        {"PanelAncientArtifacts",
+         row("PanelAncientArtifacts", 1140, 820, kRes | kNoCache | kBtnClose).screen(makePanel<PanelAncientArtifacts>)},
+        // The body-tempering screen: the main screen's furnace buttons and the function menu's "熔炉".
+        {"main_furnace",
+         row("PanelFurnace", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelFurnace>)},
+        {"menu_furnace",
+         row("PanelFurnace", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelFurnace>)},
     };
     return table;
 }

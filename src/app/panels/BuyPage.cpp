@@ -16,6 +16,7 @@
 struct BuyPage::State {
     BuyPageOptions options;
     nlohmann::json rows = nlohmann::json::array();
+    BuyPage::CellExtra extra;
 };
 
 namespace {
@@ -52,6 +53,10 @@ const nlohmann::json& BuyPage::rows() const {
     return m_state->rows;
 }
 
+void BuyPage::setCellExtra(CellExtra extra) {
+    m_state->extra = std::move(extra);
+}
+
 void BuyPage::show(UITableView& list, const nlohmann::json& rows) {
     m_state->rows = rows.is_array() ? rows : nlohmann::json::array();
     // The list keeps the filler after this page is gone, so the filler keeps the state, not the page.
@@ -86,6 +91,8 @@ void BuyPage::fill(host::Widget& cell, int64_t index) const {
                 onBuy(index, row);
         });
     }
+    if (m_state->extra)
+        m_state->extra(cell, index, row);
 }
 
 void drawMoneyLabels(const host::NodePtr& root, const std::vector<MoneyLabel>& labels) {

@@ -43,6 +43,10 @@ public:
     // reused. A cell past the offers is emptied and its button does nothing.
     void fill(host::Widget& cell, int64_t index) const;
     const nlohmann::json& rows() const;
+    // The screen's own parts of a cell, drawn after the shared ones: the offer's place (from 1) and
+    // the offer as pushed (null for a cell past the offers).
+    using CellExtra = std::function<void(host::Widget& cell, int64_t index, const nlohmann::json& row)>;
+    void setCellExtra(CellExtra extra);
 
 private:
     struct State;

@@ -432,7 +432,7 @@ void NetClientObject::pushClearExploitAward(const std::string&, json*, const std
     if (!avatar)
         return;
     std::string name = pushfields::storeKey(avatar->getNetGhost() ? avatar->getNetGhost()->getName() : "");
-    UserConfig::setInfos(name, json::object(), "GongXunOpenAward");
+    UserConfig::setInfos(name, json::array(), "GongXunOpenAward");
     UserConfig::save("GongXunOpenAward");
 }
 
