@@ -4,6 +4,7 @@
 #include "app/panels/PanelHuWei.h"
 #include "app/ui/UITableView.h"
 #include "core/ByteArray.h"
+#include "host/Director.h"
 #include "host/Text.h"
 
 #include "BenchStage.h"
@@ -83,6 +84,8 @@ static void BM_HuWeiPillRows(benchmark::State& state) {
     const std::string body = huWeiBenchPills(static_cast<int>(state.range(0)));
     for (auto _ : state)
         stage.push(body);
+    // The list builds its cells on the next frame.
+    host::Director::getInstance().stepFrames(1);
     auto list = std::dynamic_pointer_cast<UITableView>(stage.find("listBuyDan"));
     auto cell = list ? list->getModelByIndex(2) : nullptr;
     auto price = cell ? std::dynamic_pointer_cast<host::Text>(cell->findByName("labPrice")) : nullptr;
