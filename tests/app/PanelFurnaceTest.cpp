@@ -44,9 +44,7 @@ constexpr int kPieceA = 50011, kPieceB = 50012, kPieceC = 50013, kPieceUnknown =
 
 class FurnaceScreen : public screentest::ScreenFixture {
 protected:
-    FurnaceScreen() : savedClock(game::hooks.clockMs) {
-        // As the app links it: the game's clock reads the host clock, which the tests move.
-        game::hooks.clockMs = [] { return host::Clock::millis(); };
+    FurnaceScreen() {
         NetClient.mItems.clear();
         for (auto [id, colour] : {std::pair{kPieceA, 1}, std::pair{kPieceB, 2}, std::pair{kPieceC, 3}}) {
             ItemCfg c;
@@ -58,10 +56,7 @@ protected:
         for (int id : {11080, 50024, 80060, 65079})
             device.atlas(AVATAR_RES::EFFECT, id, "fx" + std::to_string(id) + "_");
     }
-    ~FurnaceScreen() override {
-        NetClient.mItems.clear();
-        game::hooks.clockMs = savedClock;
-    }
+    ~FurnaceScreen() override { NetClient.mItems.clear(); }
 
     void openFurnace(const std::string& key = kFurnaceKey, json extra = json::object()) {
         key_ = key;
@@ -172,7 +167,6 @@ protected:
         NetClient.mItems[pos] = it;
     }
 
-    std::function<int64_t()> savedClock;
     screentest::DeviceFiles device;
     std::string key_ = kFurnaceKey;
 };
