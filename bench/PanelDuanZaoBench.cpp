@@ -50,8 +50,9 @@ struct DuanZaoBenchStage : BenchStage {
     DuanZaoBenchStage() {
         auto& files = host::FileUtils::getInstance();
         savedPaths = files.getSearchPaths();
-        std::filesystem::create_directories(art.path + "uilayout");
-        std::ofstream(art.path + kDzBenchEmptyLayout)
+        // Layouts resolve under src/app/ of a search path.
+        std::filesystem::create_directories(art.path + "src/app/uilayout");
+        std::ofstream(art.path + "src/app/" + kDzBenchEmptyLayout)
             << "id=1 parent=0 type=0 n=\"DuanZaoBenchEmpty\" w=1010 h=600 v=true\n";
         files.addSearchPath(art.path, true);
         GameEvent::links.isInGame = [] { return true; };

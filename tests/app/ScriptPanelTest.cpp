@@ -7,6 +7,8 @@
 #include "host/Text.h"
 #include "support/ScreenFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 // What the test screen saw, shared by every instance.
@@ -50,6 +52,19 @@ protected:
     void onScreenOpen(const NotifyEvent&) override { g_scriptPanelSeen->order.push_back("open"); }
 };
 
+// A screen that takes pushes of every type and tells its handled pushes apart from the probe's.
+class ScriptPanelEveryProbe : public ScriptPanel {
+public:
+    ScriptPanelEveryProbe() : ScriptPanel({"ScriptEvery", "gui.ScriptEvery.onPanelData", {"*"}}) {
+        on("a", [](const nlohmann::json& body) { g_scriptPanelSeen->order.push_back("every:" + text(body, "n")); });
+    }
+    host::WidgetPtr initView(const NotifyEvent&) override {
+        auto root = host::Widget::create();
+        root->setContentSize({300, 200});
+        return root;
+    }
+};
+
 PanelRegistry scriptPanelRegistry() {
     PanelRegistry reg = panel_all();
     PanelRow r;
@@ -60,6 +75,9 @@ PanelRegistry scriptPanelRegistry() {
     r.res = true;
     r.make = makePanel<ScriptPanelProbe>;
     reg["test_script"] = r;
+    r.name = "ScriptEvery";
+    r.make = makePanel<ScriptPanelEveryProbe>;
+    reg["test_every"] = r;
     return reg;
 }
 
@@ -125,6 +143,37 @@ TEST_F(ScriptPanelScreen, PushesBeforeTheViewWaitInOrderUntilTheOpeningAndTheSev
     seen.order.clear();
     open("test_script");
     EXPECT_EQ(seen.order, std::vector<std::string>{"open"});
+}
+
+TEST_F(ScriptPanelScreen, AStarTakesEveryTypeOnceOpenAndHoldsNothingWhileAnOrdinaryListStaysExact) {
+    // Before the opening: the every-type screen holds nothing, the probe does not hold a type named "*".
+    open("test_every", nlohmann::json::object(), false);
+    open("test_script", nlohmann::json::object(), false);
+    ASSERT_TRUE(isOpen("test_every") && isOpen("test_script"));
+    for (const char* type : {"ScriptEvery", "PanelWing", "*", "ScriptProbe"})
+        push(type, nlohmann::json{{"cmd", "a"}, {"n", std::string("held ") + type}});
+    completeAtlas("test_every");
+    completeAtlas("test_script");
+    EXPECT_EQ(seen.order, (std::vector<std::string>{"open", "a:held ScriptProbe"}));
+
+    const struct {
+        const char* type;
+        std::vector<std::string> handled; // sorted
+    } cases[] = {
+        {"ScriptEvery", {"every:1"}},
+        {"PanelWing", {"every:1"}},
+        {"*", {"every:1"}},
+        {"", {"every:1"}},
+        {"ScriptProbe", {"a:1", "every:1"}},
+        {"ScriptList", {"every:1", "list:0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        seen.order.clear();
+        push(c.type, R"({"cmd":"a","n":1})");
+        std::sort(seen.order.begin(), seen.order.end());
+        EXPECT_EQ(seen.order, c.handled);
+    }
 }
 
 TEST_F(ScriptPanelScreen, HeldPushesTogetherStayUnderTheByteCap) {

@@ -78,6 +78,10 @@ protected:
         host::FileUtils::getInstance().setSearchPaths({dir.path()});
 
         NetClient.init();
+        // An earlier client run leaves its main role's pick-up bound: it would take this test's
+        // drops as they fall.
+        savedAutoPick = NetClient.links.doAutoPick;
+        NetClient.links.doAutoPick = nullptr;
         NetClient.setSocketManager(&sockets);
         NetClient.setNativeListenFlags();
         auto& se = core::ScriptEvents::getInstance();
@@ -105,6 +109,7 @@ protected:
         core::NativeNetClient::getInstance().setMessageIds({});
         NetClient.setSocketManager(nullptr);
         NetClient.init();
+        NetClient.links.doAutoPick = savedAutoPick;
         core::resetAll();
         host::FileUtils::getInstance().reset();
         host::setLogSink(oldSink);
@@ -178,6 +183,7 @@ protected:
     core::SocketManager sockets;
     core::NativeNetClient& nc = core::NativeNetClient::getInstance();
     host::LogSink oldSink;
+    decltype(NetClientLinks::doAutoPick) savedAutoPick;
     std::vector<std::string> logs;
     std::mutex serverLogMu;
     std::vector<std::string> serverLog;

@@ -31,6 +31,8 @@ protected:
     void selectRow(int64_t row, const nlohmann::ordered_json& extra = nlohmann::ordered_json::object());
     // Sets the selection without asking (a member whose key is a kind chosen by its own tabs).
     void setKey(int64_t key) { m_key = key; }
+    // The stored Data itself, for a member whose reply replaces one entry of it.
+    nlohmann::json& storedData() { return m_data; }
     // Whether an "updatefresh" reply is taken at all; one that is not changes nothing.
     virtual bool takesUpdate(const nlohmann::json& reply) const {
         (void)reply;

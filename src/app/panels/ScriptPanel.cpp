@@ -54,7 +54,12 @@ void ScriptPanel::onPanelOpen(const NotifyEvent& record) {
 }
 
 bool ScriptPanel::takes(const std::string& type) const {
-    return std::find(m_channel.types.begin(), m_channel.types.end(), type) != m_channel.types.end();
+    // A list holding "*" takes pushes of every type (a screen that the server feeds under types of
+    // its own choosing); its handlers then choose by "cmd".
+    for (const std::string& t : m_channel.types)
+        if (t == type || t == "*")
+            return true;
+    return false;
 }
 
 void ScriptPanel::onPushPanelData(const std::string& type, const std::string& data) {
@@ -65,6 +70,10 @@ void ScriptPanel::onPushPanelData(const std::string& type, const std::string& da
             dispatch(type, *body);
         return;
     }
+    // A screen that takes every type would park other screens' traffic; its own reply comes only
+    // after its opening request, so it holds nothing.
+    if (std::find(m_channel.types.begin(), m_channel.types.end(), "*") != m_channel.types.end())
+        return;
     // Held as text, which bounds what a hostile server can park here; text that is no JSON at all
     // takes no place.
     if (!host::acceptsJson(data))

@@ -27,9 +27,11 @@ class ScriptPanel : public PanelModule {
 public:
     // How a screen meets its server script.
     struct Channel {
-        std::string module;             // the module name: the default push type and layout name
-        std::string path;               // where requests go, e.g. "gui.PanelBoss.onPanelData"
-        std::vector<std::string> types; // the push types the screen takes; empty: {module}
+        std::string module; // the module name: the default push type and layout name
+        std::string path;   // where requests go, e.g. "gui.PanelBoss.onPanelData"
+        // The push types the screen takes; empty: {module}. "*" takes every type and holds none of
+        // them before the screen opens.
+        std::vector<std::string> types;
         std::string actionKey = "actionid";
     };
     using Handler = std::function<void(const nlohmann::json& body)>;
