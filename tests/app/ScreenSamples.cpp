@@ -348,6 +348,13 @@ const SampleTable& screenSamples() {
            R"("jihuo":0}]})"},
           {"PanelDress", R"({"YF":5,"WQ":2,"ZQ":2,"ZJ":500,"CH":2,"GH":1,"YFLv":1,"WQLv":1,"ZQLv":1,"ZJLv":1,)"
                          R"("CHLv":1,"GHLv":1})"}}},
+        // The older guild screen. The walk has no guild, so only the list page is built and the
+        // stones push checks that pushes for pages not built are dropped; the guild tests feed bad
+        // pushes to the built pages.
+        {"menu_guild",
+         {{"PanelGuild", R"({"cmd":"guildPrays","infos":[{"attrName":"攻击","attrValue":12,"lockedDesp":"",)"
+                         R"("level":3,"maxLevel":10,"attrNext":15},{"attrName":"防御","attrValue":0,)"
+                         R"("lockedDesp":"行会3级解锁","level":0,"maxLevel":10}]})"}}},
         {"menu_wing",
          {{"PanelWing", R"({"cmd":"update","wingLv":4,"levelName":3,"isaction":1,"blessvalue":30,"maxValue":120,)"
                         R"("num_of_lingyu":3,"need_num_of_lingyu":10,"wingAttr":["攻击 10-20","x","y","防御 5",)"
@@ -660,6 +667,31 @@ const SampleTable& screenSamples() {
           {"PanelTitle", R"({"cmd":"updatefresh","titlenamelist":["初出茅庐","名动一方"],"activate":0,"current":1,)"
                          R"("Data":{"resources":71204,"resourcespos":[[0,0]]}})"}}},
         {"PanelGongfu", {{"PanelGongfu", R"({"cmd":"fresh","Data":[{"name":"功法"}]})"}}},
+        // The success-rate advancement screens: a track each, and the reply of its own actions.
+        {"PanelValuable",
+         {{"PanelValuable",
+           R"({"cmd":"fresh","iconlist":[1,2,3],"iconlistbc":["v1","v2","v3"],"Data":[{"name":"玉佩一阶",)"
+           R"("success":80,"cost":[[10001,2],[10002,1]],"buffattinfo":[["DC",10],["HpMax",500]],)"
+           R"("effects":71104,"position":[[120,80]]},{"buffattinfo":[["DC",12],["HpMax",600]]}]})"},
+          {"PanelValuable", R"({"cmd":"updatefresh","iconlist":[1],"iconlistbc":["v1"],"Data":[{"name":"玉佩二阶",)"
+                            R"("success":60,"cost":[[10001,4]],"effects":71202,"position":[[0,0]]}]})"}}},
+        {"PanelRegulation",
+         {{"PanelRegulation",
+           R"({"cmd":"fresh","Data":[{"name":"天枢","cost1":[[10001,1]],"buffattinfo":[["AC",3]]},{"name":"天璇"},)"
+           R"({"name":"天玑"},{"name":"天权"},{"name":"玉衡"}],"DataNext":[{"buffattinfo":[["AC",4]]},{},{},{},{}]})"},
+          {"PanelRegulation", R"({"cmd":"updatefresh","key":2,"Data":{"name":"天璇","cost1":[[10002,3]]},)"
+                              R"("DataNext":{"buffattinfo":[["MC",2]]}})"}}},
+        {"PanelQuality",
+         {{"PanelQuality", R"({"cmd":"fresh","whether":1,"cooling":3,"Data":[{"name":"筑基","nextLevel":"金丹",)"
+                           R"("success":50,"cost":[[10001,5]],"cost2":[[10002,1]],"buffattinfo":[["HpMax",100]]},)"
+                           R"({"buffattinfo":[["HpMax",200]]}],"coolingitemconf":{"cd":[10,30,60],"1":[10003,1],)"
+                           R"("2":[10004,1],"3":[10005,1]}})"},
+          {"PanelQuality", R"({"cmd":"updafresh","cooling":0})"}}},
+        {"PanelPet",
+         {{"PanelPet", R"({"cmd":"fresh","Data":{"exp":100,"exp10":10,"cost1":[[10001,1]],"cost2":[[10002,2]],)"
+                       R"("cost3":[[10003,1]],"buffattinfo":[["HpMax",300]],"buffName":"灵狐"},)"
+                       R"("DataNext":{"buffattinfo":[["HpMax",400]]},"special":[71104,100,80,0,95]})"},
+          {"PanelPet", R"({"cmd":"updatefresh","key":1,"Data":{"exp":100},"DataNext":{}})"}}},
         // The per-index level screens: the list, one index's detail and the upgrade's empty reply.
         {"PanelDreamDzi",
          {{"PanelDreamDzi", R"({"cmd":"openData","datas":[{"icon":"dzi1","level":3},{"icon":"dzi2","level":1}],)"
@@ -708,6 +740,11 @@ const SampleTable& screenSamples() {
          {{"PanelJewelryRefining",
            R"({"cmd":"fresh","equipId":2,"data_row":{"info":["祭炼可获得随机属性","最高10%"],)"
            R"("items":[[10001,3],[10002,20000]]},"cur_attr":"HpRecoverPer","cur_attr_value":250})"}}},
+        // The level-breakthrough NPC: its data with two recipes.
+        {"Panel_Grade_Breach",
+         {{"PanelGradeBreach", R"({"cmd":"postdata","dataTable":[80,0,0,3,"突破石","金币",500000,35],)"
+                               R"("hcTable":[[1,"等级丹碎片",10,0,"一级等级丹",0,"金币",20000,80],)"
+                               R"([2,"一级等级丹",3,0,"二级等级丹",0,"金币",50000,50]]})"}}},
         // The special stage screen: a piece below its highest stage.
         {"Panel_Blood_Item",
          {{"PanelBloodItem",
@@ -778,6 +815,24 @@ const SampleTable& screenSamples() {
            R"({"needItems":[[10001,4]],"item":[10004,1],"level":3,"max_level":10}],"red_data":[false,true]})"},
           {"PanelAncientArtifacts", R"({"cmd":"fresh","type":2,"data":{"needItems":[[10001,6],[10002,1]],)"
                                     R"("item":[10004,1],"level":10,"max_level":10},"red_data":[false,false]})"}}},
+        // The fate blade: seven attributes, one at the top, and the cost table by locked count.
+        {"PanelFateSword",
+         {{"PanelFateSword", R"({"cmd":"fresh","attrs":[["SmitePro",500],["PKIncrement",2000],["HpMax","800"],)"
+                             R"(["DC",1200],["PKReduce",2000],[7,1],["Luck",1999]],"data":[{"num":0,"items":)"
+                             R"([[10001,2],[10002,1]]},{"num":2,"items":[[10001,4],[10002,3]]}]})"}}},
+        // The glove artifact: three levels reached, with the pity counter.
+        {"PanelGlove",
+         {{"PanelGlove", R"({"cmd":"fresh","cur_level":3,"baodi":12,"data":[{"name":"一","describe":"攻击+1",)"
+                         R"("items":[[10001,1],[10002,2]],"percent":90},{"name":"二","describe":"攻击+2","items":)"
+                         R"([[10001,2],[10002,2]],"percent":70},{"name":"三","describe":"攻击+3","items":[[10001,3],)"
+                         R"([10002,2]],"percent":50},{"name":"四","describe":"攻击+4","items":[[10001,4],[10002,2]],)"
+                         R"("percent":35},{"name":"五","describe":"攻击+5","items":[[10001,5],[10002,2]],"percent":)"
+                         R"(20},{"name":"六","describe":"攻击+6","items":[[10001,6],[10002,2]],"percent":10}]})"}}},
+        // The title wardrobe, which takes pushes of every type: the shop list and the owned list,
+        // one entry without an id.
+        {"PanelChengHao",
+         {{"*", R"({"cmd":"getFashionPreview","Data":[{"id":301,"attr":"<font color=#2DFF00>攻击+10</font>"},)"
+                R"({"id":302,"attr":"防御+5"}],"Has":[{"id":201,"attr":"生命+100"},{"attr":"无"}]})"}}},
         // The body-tempering screen: a page-2 reply; under the menu key, page 4 with its shop.
         {"main_furnace",
          {{"PanelFurnace", R"({"cmd":"fresh","openFunc":[3],"curId":50012,"nextId":50013,"needNum":5,)"
@@ -799,6 +854,35 @@ const SampleTable& screenSamples() {
         {"panel_levelTip",
          {{"PanelLevelTip", R"({"cmd":"recycleUpLevel","exp":123456,"upLevel":12})"},
           {"open", R"({"name":"panel_levelTip","extend":{"exp":98765,"upLevel":3}})", true}}},
+        // The reward pop-up: opened with its rewards by a screen and by the server; a redraw.
+        {"extend_Rewards",
+         {{"PanelRewards", R"({"cmd":"fresh","rewards":[[10001,2],[10002,1],[10003,"5"]]})", false, nullptr,
+           R"({"rewards":[[10001,3]]})"},
+          {"open", R"({"name":"extend_Rewards","extend":{"rewards":[[10001,1],[10002,4]]}})", true}}},
+        // The optional reward pick and the choose-one reward box.
+        {"PanelOptional",
+         {{"PanelOptional", R"({"cmd":"update","data":[{"itemid":10001,"num":1},{"itemid":10002,"num":"3"}]})"}}},
+        {"PanelUniformSelect", {{"PanelUniformSelect", R"({"cmd":"init","items":[[10001,1],[10002,2],[10003,1]]})"}}},
+        // The recharge pop-up takes no push of its own; it is opened with an offer's pay id and price.
+        {"extend_rechargePop",
+         {{"PanelrechargePop", R"({"cmd":"fresh"})", false, nullptr, R"({"key":"101","num":68})"}}},
+        // The recharge screen: the offer list, then a redraw of it.
+        {"extend_Recharge",
+         {{"PanelRecharge", R"({"cmd":"reqData","data":[{"goldid":101,"gold":68,"item":[[10001,2],[10002,1]],)"
+                            R"("info":"0","lingq":0},{"goldid":102,"gold":128,"item":[[10003,5],[10004,1]],)"
+                            R"("info":"加送10%","lingq":1}]})"},
+          {"PanelRecharge", R"({"cmd":"upreqData","data":[{"goldid":101,"gold":68,"item":[[10001,2],[10002,1]],)"
+                            R"("info":"0","lingq":1}]})"}}},
+        // The gateway screen: its address and tiers.
+        {"panel_charge",
+         {{"PanelCharge",
+           R"({"cmd":"fresh","gateWay":"https://pay.example.com/gw?uid=7&money=","data":[{"vcoin":680,)"
+           R"("num":68,"res":"icon_04"},{"vcoin":"1280","num":128,"res":"icon_05"}],"limit6Charge":1})"}}},
+        // The become-stronger guide: a tab's two recommended items and three ways.
+        {"extend_strengthen",
+         {{"PanelStrengthen",
+           R"({"cmd":"fresh","item":[10001,10002],"panelData":[{"name":"升级","operate":"前往","star":5},)"
+           R"({"name":"强化装备","operate":"去强化","star":"3"},{"name":"日常任务","operate":"前往","star":0}]})"}}},
     };
     return table;
 }

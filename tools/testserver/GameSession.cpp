@@ -34,6 +34,18 @@ constexpr const char* kStarPath = "gui.PanelConstellation.onPanelData";
 constexpr int64_t kStarRates[12] = {0, 10000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1000, 500, 0};
 constexpr int64_t kStarMaterialId = 5001, kStarCost = 1, kStarCardId = 5002;
 
+// The recharge screen: its path, and the offers its opening is answered with, each (pay id, price,
+// two [item type id, count] entries, caption, taken). Nothing is taken in a fresh session.
+constexpr const char* kRechargePath = "gui.PanelRecharge.onPanelData";
+struct RechargeOffer {
+    int64_t goldid, gold;
+    int64_t items[2][2];
+    const char* info;
+};
+constexpr RechargeOffer kRechargeOffers[] = {{1001, 6, {{5001, 1}, {5002, 1}}, "0"},
+                                             {1002, 30, {{5001, 5}, {5002, 2}}, "0"},
+                                             {1003, 68, {{5001, 10}, {5002, 5}}, "加赠10%"}};
+
 // The artifact level screens' step paths. Their level requests carry the client's claim of its
 // level (its inner power / 100) and the next one, which must match what the session told it.
 constexpr const char* kArtifactPaths[] = {"gui.StepCutting.handlePanelData", "gui.StepCuDouli.handlePanelData",
@@ -192,12 +204,14 @@ void GameSession::handle(const ByteArray& message, int64_t nowMs, Outbox& out) {
         return pickUpAll(out);
     case P::cReqPushScriptTable: {
         std::string path = b.readString();
-        const std::string payload = b.readString(); // read by the tower script only
+        const std::string payload = b.readString(); // read by the scripts below that answer by content
         if (b.isBad())
             return log("dropped malformed cReqPushScriptTable");
         if (path == kTowerPath && towerScript(payload, out))
             return;
         if (path == kStarPath && starSignScript(payload, out))
+            return;
+        if (path == kRechargePath && rechargeScript(payload, out))
             return;
         if (std::find(std::begin(kArtifactPaths), std::end(kArtifactPaths), path) != std::end(kArtifactPaths) &&
             artifactClaimRefused(payload))
@@ -302,6 +316,26 @@ bool GameSession::starSignScript(const std::string& payload, Outbox& out) {
     pushStarSigns(out);
     if (auto it = m_scenario.pushPaths.find(kStarPath); it != m_scenario.pushPaths.end())
         pushScript(&it->second, out);
+    return true;
+}
+
+bool GameSession::rechargeScript(const std::string& payload, Outbox& out) const {
+    const json request = json::parse(payload, nullptr, false);
+    if (!request.is_object())
+        return false;
+    const auto action = request.find("actionid");
+    if (action == request.end() || !action->is_string() || *action != "fresh")
+        return false;
+    json data = json::array();
+    for (const RechargeOffer& o : kRechargeOffers)
+        data.push_back({{"goldid", o.goldid},
+                        {"gold", o.gold},
+                        {"item", json::array({json::array({o.items[0][0], o.items[0][1]}),
+                                              json::array({o.items[1][0], o.items[1][1]})})},
+                        {"info", o.info},
+                        {"lingq", 0}});
+    json body = {{"cmd", "reqData"}, {"data", std::move(data)}};
+    out.messages.push_back(pushMessage(Push{"PanelRecharge", std::move(body)}, m_scenario.zipAbove));
     return true;
 }
 

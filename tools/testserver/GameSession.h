@@ -103,6 +103,8 @@ private:
     // The star-sign screen's opening and its drawn-sign reports; false for anything else on its path.
     bool starSignScript(const std::string& payload, Outbox& out);
     void pushStarSigns(Outbox& out) const;
+    // The recharge screen's opening, answered with the offer list; false for anything else on its path.
+    bool rechargeScript(const std::string& payload, Outbox& out) const;
 
     void sendWorld(Outbox& out);
     // The own character's look, level, attributes, experience and money, after its load.

@@ -6,6 +6,7 @@
 #include "app/PlatformTool.h"
 #include "app/init.h"
 #include "app/layers/LayerAlert.h"
+#include "app/panels/AdvancementMembers.h"
 #include "app/panels/ArtifactLevelScreen.h"
 #include "app/panels/DebrisResolve.h"
 #include "app/panels/IndexLevelScreen.h"
@@ -23,10 +24,12 @@
 #include "app/panels/PanelBossPictrue.h"
 #include "app/panels/PanelCaiLiao.h"
 #include "app/panels/PanelChallengeLeader.h"
+#include "app/panels/PanelCharge.h"
 #include "app/panels/PanelChat.h"
 #include "app/panels/PanelChatNew.h"
 #include "app/panels/PanelCheckEquip.h"
 #include "app/panels/PanelCheng.h"
+#include "app/panels/PanelChengHao.h"
 #include "app/panels/PanelChuMo.h"
 #include "app/panels/PanelChuanSong.h"
 #include "app/panels/PanelCompose.h"
@@ -45,11 +48,15 @@
 #include "app/panels/PanelEquipTwelveAnimals.h"
 #include "app/panels/PanelFaBao.h"
 #include "app/panels/PanelFashion.h"
+#include "app/panels/PanelFateSword.h"
 #include "app/panels/PanelForge.h"
 #include "app/panels/PanelFurnace.h"
 #include "app/panels/PanelGem.h"
+#include "app/panels/PanelGlove.h"
 #include "app/panels/PanelGongXun.h"
 #include "app/panels/PanelGongfu.h"
+#include "app/panels/PanelGradeBreach.h"
+#include "app/panels/PanelGuild.h"
 #include "app/panels/PanelGuildNew.h"
 #include "app/panels/PanelHeCheng.h"
 #include "app/panels/PanelHuWei.h"
@@ -68,29 +75,35 @@
 #include "app/panels/PanelMenu.h"
 #include "app/panels/PanelMiniMap.h"
 #include "app/panels/PanelNpcTalk.h"
+#include "app/panels/PanelOptional.h"
 #include "app/panels/PanelPagoda.h"
 #include "app/panels/PanelPagodanew.h"
 #include "app/panels/PanelQuickAddEquip.h"
 #include "app/panels/PanelQuickSet.h"
 #include "app/panels/PanelRanking.h"
+#include "app/panels/PanelRecharge.h"
 #include "app/panels/PanelRecycle.h"
 #include "app/panels/PanelRecycleSet.h"
 #include "app/panels/PanelRelive.h"
 #include "app/panels/PanelRename.h"
+#include "app/panels/PanelRewards.h"
 #include "app/panels/PanelSafeGuaJi.h"
 #include "app/panels/PanelSetting.h"
 #include "app/panels/PanelShaozhuAward.h"
 #include "app/panels/PanelSkill.h"
 #include "app/panels/PanelSpecialForge.h"
+#include "app/panels/PanelStrengthen.h"
 #include "app/panels/PanelTalkNpc.h"
 #include "app/panels/PanelTaskOverview.h"
 #include "app/panels/PanelTitle.h"
 #include "app/panels/PanelTrade.h"
+#include "app/panels/PanelUniformSelect.h"
 #include "app/panels/PanelVorkas.h"
 #include "app/panels/PanelWing.h"
 #include "app/panels/PanelXiLian.h"
 #include "app/panels/PanelYuanshenChart.h"
 #include "app/panels/Panelexamine.h"
+#include "app/panels/PanelrechargePop.h"
 #include "app/panels/PerSlotScreen.h"
 #include "app/panels/RecipeListScreen.h"
 #include "app/panels/RepairStageScreen.h"
@@ -188,6 +201,8 @@ const PanelRegistry& panel_all() {
         {"extend_Avatar",
          row("PanelAvatar", 961, 607, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelAvatar>)},
         {"extend_GuildNew", row("PanelGuildNew", 1000, 620, kRes | kNoCache).screen(makePanel<PanelGuildNew>)},
+        {"menu_guild",
+         row("PanelGuild", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelGuild>)},
         {"extend_Avatarnew", row("PanelAvatarnew", 660, 974, kRes | kNoCache).screen(makePanel<PanelAvatarnew>)},
         {"extend_PanelRename",
          row("PanelRename", 500, 300, kRes | kNoCache | kBtnClose).screen(makePanel<PanelRename>)},
@@ -329,6 +344,15 @@ const PanelRegistry& panel_all() {
          row("PanelActivate", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelActivate>)},
         {"PanelTitle", row("PanelTitle", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelTitle>)},
         {"PanelGongfu", row("PanelGongfu", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelGongfu>)},
+        // The success-rate advancement screens, under their module names.
+        {"PanelValuable", row("PanelValuable", 1185, 872, kRes | kNoCache | kBtnClose)
+                              .screen(AdvancementMembers::factory("PanelValuable"))},
+        {"PanelRegulation", row("PanelRegulation", 1185, 872, kRes | kNoCache | kBtnClose)
+                                .screen(AdvancementMembers::factory("PanelRegulation"))},
+        {"PanelQuality", row("PanelQuality", 1185, 872, kRes | kNoCache | kBtnClose)
+                             .screen(AdvancementMembers::factory("PanelQuality"))},
+        {"PanelPet",
+         row("PanelPet", 1185, 872, kRes | kNoCache | kBtnClose).screen(AdvancementMembers::factory("PanelPet"))},
         // The per-index level screens, under their module names.
         {"PanelDreamDzi", row("PanelDreamDzi", 1211, 872, kRes | kNoCache | kBtnClose)
                               .screen(IndexLevelScreen::factory("PanelDreamDzi"))},
@@ -374,11 +398,36 @@ const PanelRegistry& panel_all() {
         // The ancient artifacts, which the server opens by their module name.
         {"PanelAncientArtifacts",
          row("PanelAncientArtifacts", 1140, 820, kRes | kNoCache | kBtnClose).screen(makePanel<PanelAncientArtifacts>)},
+        // The fate blade and the glove artifact, which the server opens by their module names.
+        {"PanelFateSword",
+         row("PanelFateSword", 960, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelFateSword>)},
+        {"PanelGlove", row("PanelGlove", 900, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelGlove>)},
+        // The title wardrobe, which the server opens by its module name.
+        {"PanelChengHao", row("PanelChengHao", 960, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelChengHao>)},
         // The body-tempering screen: the main screen's furnace buttons and the function menu's "熔炉".
         {"main_furnace",
          row("PanelFurnace", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelFurnace>)},
         {"menu_furnace",
          row("PanelFurnace", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelFurnace>)},
+        // The level-breakthrough NPC, opened by a map-entry screen and by the server.
+        {"Panel_Grade_Breach", row("PanelGradeBreach", 650, 567, kRes | kNoCache).screen(makePanel<PanelGradeBreach>)},
+        // The reward pop-up, opened by screens that have just granted items; it has no close button.
+        {"extend_Rewards", row("PanelRewards", 560, 412, kRes | kNoCache).screen(makePanel<PanelRewards>)},
+        // The optional reward pick and the choose-one reward box, which the server opens by their
+        // module names.
+        {"PanelOptional", row("PanelOptional", 553, 608, kRes | kNoCache | kBtnClose).screen(makePanel<PanelOptional>)},
+        {"PanelUniformSelect",
+         row("PanelUniformSelect", 620, 420, kRes | kNoCache | kBtnClose).screen(makePanel<PanelUniformSelect>)},
+        // The recharge pop-up (offer screens open it with a pay id and a price), the recharge screen
+        // of the main screen's recharge buttons and the gateway screen, which opens while dead too.
+        {"extend_rechargePop",
+         row("PanelrechargePop", 520, 320, kRes | kNoCache | kBtnClose).screen(makePanel<PanelrechargePop>)},
+        {"extend_Recharge",
+         row("PanelRecharge", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelRecharge>)},
+        {"panel_charge", row("PanelCharge", 844, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelCharge>)},
+        // The become-stronger guide, opened by the role page's button.
+        {"extend_strengthen",
+         row("PanelStrengthen", 900, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelStrengthen>)},
     };
     return table;
 }
