@@ -7,6 +7,7 @@
 #include "host/Button.h"
 #include "host/TouchDispatcher.h"
 #include "host/TouchGroup.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <optional>
@@ -28,23 +29,6 @@ enum ChartKind {
     kChartList = 9,
     kChartDrag = 14
 };
-
-struct ChartNode {
-    const char* file;
-    std::string name;
-    std::string parent; // the name of the row it hangs under
-    int kind;
-    std::optional<std::string> text; // a label's text or a button's title; nothing: not fixed
-    bool visible;
-    std::optional<std::string> ud = std::nullopt;
-};
-
-const UILayoutNode* chartRowById(const std::vector<UILayoutNode>& rows, std::optional<int64_t> id) {
-    for (const auto& r : rows)
-        if (id && r.id == id)
-            return &r;
-    return nullptr;
-}
 
 // Shows the board's layout as the panel manager shows a screen; no module of its own loads it yet.
 class ChartLayoutHost : public PanelModule {
@@ -89,7 +73,7 @@ protected:
 TEST_F(ChartLayouts, BothFilesHoldTheirNamedNodes) {
     const std::vector<std::pair<const char*, std::string>> roots{{kChartBoard, "PanelChart"},
                                                                  {kChartEvent, "PanelChartYX"}};
-    const std::vector<ChartNode> want{
+    const std::vector<screentest::LayoutNode> want{
         {kChartBoard, "tab_button", "PanelChart", kChartTabGroup, std::nullopt, true},
         {kChartBoard, "Button_100", "tab_button", kChartButton, "境界榜", true},
         {kChartBoard, "Button_109", "tab_button", kChartButton, "战力榜", true},
@@ -143,38 +127,8 @@ TEST_F(ChartLayouts, BothFilesHoldTheirNamedNodes) {
         {kChartEvent, "btn_back", "PanelChartYX", kChartButton, "回到岑渡", true},
     };
 
-    for (const auto& [path, rootName] : roots) {
-        SCOPED_TRACE(path);
-        auto rows = UILayoutLoader::readRows(path);
-        ASSERT_TRUE(rows);
-        const UILayoutNode* last = nullptr;
-        for (const auto& r : *rows)
-            if (r.parent == 0)
-                last = &r;
-        ASSERT_TRUE(last);
-        EXPECT_EQ(last->n, rootName) << "the root is the last row with parent 0";
-        EXPECT_EQ(last->type, kChartPanel);
-        for (const auto& w : want) {
-            if (w.file != path)
-                continue;
-            SCOPED_TRACE(w.parent + "/" + w.name);
-            std::vector<const UILayoutNode*> found;
-            for (const auto& r : *rows) {
-                const UILayoutNode* parent = chartRowById(*rows, r.parent);
-                if (r.n == w.name && parent && parent->n == w.parent)
-                    found.push_back(&r);
-            }
-            ASSERT_EQ(found.size(), 1u) << "one node of the name under that parent";
-            EXPECT_EQ(found[0]->type, w.kind);
-            EXPECT_EQ(found[0]->v.value_or(false), w.visible);
-            if (w.text) {
-                EXPECT_EQ(found[0]->text.value_or(""), *w.text);
-            }
-            if (w.ud) {
-                EXPECT_EQ(found[0]->ud, w.ud);
-            }
-        }
-    }
+    for (const auto& [path, rootName] : roots)
+        screentest::expectLayoutRows(path, rootName, want);
 
     struct Size {
         const char* path;

@@ -7,6 +7,7 @@
 #include "app/ui/UITableView.h"
 #include "host/Button.h"
 #include "host/Text.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <optional>
@@ -21,23 +22,6 @@ constexpr const char* kConsignSale = "uilayout/PanelConsign_sale.uif";
 constexpr const char* kConsignShelf = "uilayout/PanelConsign_shelf.uif";
 
 enum ConsignKind { kConsignPanel = 0, kConsignImage = 1, kConsignButton = 2, kConsignText = 3, kConsignList = 9 };
-
-struct ConsignNode {
-    const char* file;
-    std::string name;
-    std::string parent; // the name of the row it hangs under
-    int kind;
-    std::optional<std::string> text; // a label's text or a button's title; nothing: not fixed
-    bool visible;
-    std::optional<std::string> ud = std::nullopt;
-};
-
-const UILayoutNode* consignRowById(const std::vector<UILayoutNode>& rows, std::optional<int64_t> id) {
-    for (const auto& r : rows)
-        if (id && r.id == id)
-            return &r;
-    return nullptr;
-}
 
 // Every widget of a kind below a node, the node included.
 template <class T> int consignCount(const host::NodePtr& node) {
@@ -65,7 +49,7 @@ TEST_F(ConsignLayouts, EveryFileHoldsItsNamedNodes) {
                                                                  {kConsignBuy, "PanelConsign_buy"},
                                                                  {kConsignSale, "PanelConsign_sale"},
                                                                  {kConsignShelf, "PanelConsign_shelf"}};
-    const std::vector<ConsignNode> want{
+    const std::vector<screentest::LayoutNode> want{
         {kConsignFrame, "panel_bg", "PanelConsign", kConsignImage, std::nullopt, true},
         {kConsignFrame, "box_tab", "PanelConsign", kConsignPanel, std::nullopt, true, "tabv(购买,出售)"},
         {kConsignFrame, "panel_title", "PanelConsign", kConsignImage, std::nullopt, true},
@@ -164,40 +148,10 @@ TEST_F(ConsignLayouts, EveryFileHoldsItsNamedNodes) {
     };
 
     for (const auto& [path, rootName] : roots) {
-        SCOPED_TRACE(path);
-        auto rows = UILayoutLoader::readRows(path);
-        ASSERT_TRUE(rows);
-        const UILayoutNode* last = nullptr;
-        for (const auto& r : *rows)
-            if (r.parent == 0)
-                last = &r;
-        ASSERT_TRUE(last);
-        EXPECT_EQ(last->n, rootName) << "the root is the last row with parent 0";
-        EXPECT_EQ(last->type, kConsignPanel);
+        screentest::expectLayoutRows(path, rootName, want);
         auto root = UILayoutLoader::load(path);
         ASSERT_TRUE(root);
         EXPECT_EQ(root->getName(), rootName);
-
-        for (const auto& w : want) {
-            if (w.file != path)
-                continue;
-            SCOPED_TRACE(w.parent + "/" + w.name);
-            std::vector<const UILayoutNode*> found;
-            for (const auto& r : *rows) {
-                const UILayoutNode* parent = consignRowById(*rows, r.parent);
-                if (r.n == w.name && parent && parent->n == w.parent)
-                    found.push_back(&r);
-            }
-            ASSERT_EQ(found.size(), 1u) << "one node of the name under that parent";
-            EXPECT_EQ(found[0]->type, w.kind);
-            EXPECT_EQ(found[0]->v.value_or(false), w.visible);
-            if (w.text) {
-                EXPECT_EQ(found[0]->text, w.text);
-            }
-            if (w.ud) {
-                EXPECT_EQ(found[0]->ud, w.ud);
-            }
-        }
     }
 
     // The root sizes.
@@ -235,13 +189,9 @@ TEST_F(ConsignLayouts, ListsAndRowTemplatesKeepTheirSizesAndScrollVertically) {
         SCOPED_TRACE(std::string(c.path) + " " + c.parent + "/" + c.name);
         auto rows = UILayoutLoader::readRows(c.path);
         ASSERT_TRUE(rows);
-        const UILayoutNode* found = nullptr;
-        for (const auto& r : *rows) {
-            const UILayoutNode* parent = consignRowById(*rows, r.parent);
-            if (r.n == c.name && parent && parent->n == c.parent)
-                found = &r;
-        }
-        ASSERT_TRUE(found);
+        const auto under = screentest::layoutRowsUnder(*rows, c.name, c.parent);
+        ASSERT_EQ(under.size(), 1u);
+        const UILayoutNode* found = under[0];
         EXPECT_EQ(found->w, c.w);
         EXPECT_EQ(found->h, c.h);
         if (c.list) {

@@ -14,9 +14,11 @@
 #include "host/EditBox.h"
 #include "host/ImageView.h"
 #include "host/Text.h"
+#include "support/LayoutRows.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -466,23 +468,6 @@ TEST_F(RechargeScreens, TheCustomAmountIsPaidThroughThePhoneWithPayIdOne) {
 
 enum RechargeKind { kRechargePanel = 0, kRechargeImage = 1, kRechargeButton = 2, kRechargeText = 3, kRechargeList = 9 };
 
-struct RechargeNode {
-    const char* file;
-    std::string name;
-    std::string parent;
-    int kind;
-    std::optional<std::string> text;
-    bool visible;
-    std::optional<std::string> ud = std::nullopt;
-};
-
-const UILayoutNode* rechargeRowById(const std::vector<UILayoutNode>& rows, std::optional<int64_t> id) {
-    for (const auto& r : rows)
-        if (id && r.id == id)
-            return &r;
-    return nullptr;
-}
-
 TEST(RechargeLayouts, EveryFileHoldsItsNamedNodes) {
     constexpr const char* pop = "uilayout/PanelrechargePop.uif";
     constexpr const char* recharge = "uilayout/PanelRecharge.uif";
@@ -494,7 +479,7 @@ TEST(RechargeLayouts, EveryFileHoldsItsNamedNodes) {
     };
     const Root roots[] = {
         {pop, "PanelrechargePop", 520, 320}, {recharge, "PanelRecharge", 1000, 620}, {charge, "PanelCharge", 844, 600}};
-    const std::vector<RechargeNode> want{
+    const std::vector<screentest::LayoutNode> want{
         {pop, "Button1", "PanelrechargePop", kRechargeButton, std::nullopt, true},
         {pop, "Button2", "PanelrechargePop", kRechargeButton, std::nullopt, true},
         {pop, "gold", "PanelrechargePop", kRechargeText, std::nullopt, true},
@@ -551,48 +536,28 @@ TEST(RechargeLayouts, EveryFileHoldsItsNamedNodes) {
 
     for (const auto& root : roots) {
         SCOPED_TRACE(root.path);
-        auto rows = UILayoutLoader::readRows(root.path);
-        ASSERT_TRUE(rows);
-        const UILayoutNode* last = nullptr;
-        for (const auto& r : *rows)
-            if (r.parent == 0)
-                last = &r;
-        ASSERT_TRUE(last);
-        EXPECT_EQ(last->n, root.name) << "the root is the last row with parent 0";
-        EXPECT_EQ(last->type, kRechargePanel);
+        screentest::expectLayoutRows(root.path, root.name, want);
         auto built = UILayoutLoader::load(root.path);
         ASSERT_TRUE(built);
         EXPECT_EQ(built->getName(), root.name);
         EXPECT_FLOAT_EQ(built->getContentSize().width, root.w);
         EXPECT_FLOAT_EQ(built->getContentSize().height, root.h);
+    }
 
-        for (const auto& w : want) {
-            if (w.file != root.path)
-                continue;
-            SCOPED_TRACE(w.parent + "/" + w.name);
-            std::vector<const UILayoutNode*> found;
-            for (const auto& r : *rows) {
-                const UILayoutNode* parent = rechargeRowById(*rows, r.parent);
-                if (r.n == w.name && parent && parent->n == w.parent)
-                    found.push_back(&r);
+    // The gateway screen's pictures and its title's size.
+    auto chargeRows = UILayoutLoader::readRows(charge);
+    ASSERT_TRUE(chargeRows);
+    for (const auto& w : want) {
+        if (w.file != std::string_view(charge))
+            continue;
+        const auto found = screentest::layoutRowsUnder(*chargeRows, w.name, w.parent);
+        ASSERT_EQ(found.size(), 1u) << w.name;
+        for (const auto& [name, res] : chargePictures)
+            if (name == w.name) {
+                EXPECT_EQ(found[0]->res, res) << name;
             }
-            ASSERT_EQ(found.size(), 1u) << "one node of the name under that parent";
-            EXPECT_EQ(found[0]->type, w.kind);
-            EXPECT_EQ(found[0]->v.value_or(false), w.visible);
-            if (w.text) {
-                EXPECT_EQ(found[0]->text, w.text);
-            }
-            if (w.ud) {
-                EXPECT_EQ(found[0]->ud, w.ud);
-            }
-            if (w.file == charge)
-                for (const auto& [name, res] : chargePictures)
-                    if (name == w.name) {
-                        EXPECT_EQ(found[0]->res, res);
-                    }
-            if (w.file == charge && w.name == "titl") {
-                EXPECT_EQ(found[0]->fs, 32);
-            }
+        if (w.name == "titl") {
+            EXPECT_EQ(found[0]->fs, 32);
         }
     }
 

@@ -1,0 +1,77 @@
+// Layout tests: a layout file's rows checked against the table of its named nodes.
+#pragma once
+
+#include "app/ui/UILayoutLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace screentest {
+
+// One named node as a layout's table gives it.
+struct LayoutNode {
+    const char* file;
+    std::string name;
+    std::string parent; // the name of the row it hangs under
+    int kind;
+    std::optional<std::string> text; // a label's text or a button's title; nothing: not fixed
+    bool visible;
+    std::optional<std::string> ud = std::nullopt;
+};
+
+inline const UILayoutNode* layoutRowById(const std::vector<UILayoutNode>& rows, std::optional<int64_t> id) {
+    for (const auto& r : rows)
+        if (id && r.id == id)
+            return &r;
+    return nullptr;
+}
+
+// The rows of a name whose parent row has the given name (names repeat across a file's templates).
+inline std::vector<const UILayoutNode*> layoutRowsUnder(const std::vector<UILayoutNode>& rows, const std::string& name,
+                                                        const std::string& parent) {
+    std::vector<const UILayoutNode*> found;
+    for (const auto& r : rows) {
+        const UILayoutNode* up = layoutRowById(rows, r.parent);
+        if (r.n == name && up && up->n == parent)
+            found.push_back(&r);
+    }
+    return found;
+}
+
+// The file's root is its last row with parent 0, a panel named `rootName`; every node of `want`
+// that belongs to the file stands once under its parent, with its kind and visibility, and its
+// text and user data where the table gives them.
+inline void expectLayoutRows(const char* path, const std::string& rootName, const std::vector<LayoutNode>& want) {
+    SCOPED_TRACE(path);
+    auto rows = UILayoutLoader::readRows(path);
+    ASSERT_TRUE(rows);
+    const UILayoutNode* last = nullptr;
+    for (const auto& r : *rows)
+        if (r.parent == 0)
+            last = &r;
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->n, rootName) << "the root is the last row with parent 0";
+    EXPECT_EQ(last->type, 0);
+    for (const auto& w : want) {
+        if (std::string_view(w.file) != path)
+            continue;
+        SCOPED_TRACE(w.parent + "/" + w.name);
+        const auto found = layoutRowsUnder(*rows, w.name, w.parent);
+        ASSERT_EQ(found.size(), 1u) << "one node of the name under that parent";
+        EXPECT_EQ(found[0]->type, w.kind);
+        EXPECT_EQ(found[0]->v.value_or(false), w.visible);
+        if (w.text) {
+            EXPECT_EQ(found[0]->text.value_or(""), *w.text);
+        }
+        if (w.ud) {
+            EXPECT_EQ(found[0]->ud, w.ud);
+        }
+    }
+}
+
+} // namespace screentest
