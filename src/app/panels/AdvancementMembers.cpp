@@ -11,7 +11,6 @@
 #include "app/ui/UITableView.h"
 #include "app/util/AnnounceText.h"
 #include "app/util/Effects.h"
-#include "app/util/Encoding.h"
 #include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
@@ -120,7 +119,6 @@ host::WidgetPtr Members::initView(const NotifyEvent& record) {
     m_icons = json::array();
     m_aperture.reset();
     m_isshow = false;
-    m_whether = 0;
     m_cooling = 0;
     m_coolingConf = nullptr;
     m_index = 0;
@@ -427,7 +425,7 @@ void Members::bindQuality() {
 }
 
 void Members::freshQuality(const json& reply) {
-    m_whether = number(reply, "whether").value_or(0);
+    const double whether = number(reply, "whether").value_or(0);
     m_cooling = number(reply, "cooling").value_or(0);
     const json* conf = object(reply, "coolingitemconf");
     m_coolingConf = conf ? *conf : json();
@@ -440,7 +438,7 @@ void Members::freshQuality(const json& reply) {
     drawCoolingOffer();
     setText("xiuwei_title", text(*level, "name"));
     setText("xiuwei_info", text(*level, "nextLevel"));
-    if (m_whether > 0) {
+    if (whether > 0) {
         showNode("plunder", true);
         showNode("quality_infobj", true);
         setText("goldxiulianLabel", "渡劫中");
@@ -565,7 +563,7 @@ void Members::askXiulian2() {
     ask.setRef("confirmCallBack", std::function<void()>([] {}));
     // The tip may outlive the screen, so its answer carries its own path.
     ask.setRef("cancelCallBack", std::function<void()>([path = scriptPath()] {
-                   NetClient.PushScriptTable(path, util::encode(nlohmann::ordered_json{{"actionid", "xiulian2"}}));
+                   HudPart::sendScript(path, nlohmann::ordered_json{{"actionid", "xiulian2"}});
                }));
     NetClient.dispatchEvent(ask);
 }

@@ -115,7 +115,6 @@ private:
     // Regulation: whether the attribute overview shows.
     bool m_isshow = false;
     // Cultivation: the stage, the cooling left, the cooling offer and the chosen item.
-    double m_whether = 0;
     double m_cooling = 0;
     nlohmann::json m_coolingConf;
     int64_t m_index = 0;

@@ -16,7 +16,7 @@ constexpr const char* kApplyUnderline = "underline";
 constexpr host::Color4F kApplyLineColour{0x4A / 255.f, 0xDA / 255.f, 0x13 / 255.f, 1.f};
 
 void applySend(const char* action, const std::string& seedName) {
-    HudPart::sendScript(PanelGuild::kPath, nlohmann::ordered_json{{"actionid", action}, {"memberSeedName", seedName}});
+    PanelGuild::sendAction(action, {{"memberSeedName", seedName}});
 }
 
 // Once per cell: a reused cell keeps the line it has.
@@ -40,8 +40,7 @@ void GuildApplyPage::initPageApply(host::Widget& page) {
             nlohmann::ordered_json chosen = nlohmann::ordered_json::array();
             for (const auto& a : m_state->mSelectedApplicants)
                 chosen.push_back(a);
-            HudPart::sendScript(PanelGuild::kPath,
-                                nlohmann::ordered_json{{"actionid", action}, {"applicants", chosen}});
+            PanelGuild::sendAction(action, {{"applicants", chosen}});
         };
     };
     if (auto b = HudPart::find<host::Widget>(m_root, "btn_onekey_agree"))

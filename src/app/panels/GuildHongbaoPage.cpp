@@ -22,13 +22,6 @@ constexpr const char* kHongbaoHalo = "btn_normal_light3";
 constexpr const char* kHongbaoRowText = "rich_hongbao_log";
 constexpr float kHongbaoRowWidth = 308, kHongbaoRowHeight = 30, kHongbaoRowFont = 16;
 
-void hongbaoSend(const char* action, nlohmann::ordered_json fields = nlohmann::ordered_json::object()) {
-    nlohmann::ordered_json body{{"actionid", action}};
-    for (auto& [k, v] : fields.items())
-        body[k] = v;
-    HudPart::sendScript(PanelGuild::kPath, body);
-}
-
 std::string hongbaoClock(int64_t seconds) {
     return util::setTimeFormat(std::max<int64_t>(0, seconds) * 1000, 2);
 }
@@ -66,10 +59,10 @@ void GuildHongbaoPage::initPageHongbao(host::Widget& page) {
                                                    [this](host::EditBox& box) { readBox(box, true); });
     if (auto b = HudPart::find<host::Widget>(m_root, "btn_send_hongbao"))
         GameEvent::addClickEventListener(b, [this](host::Widget&) {
-            hongbaoSend("sendHongbao", {{"vcoin", m_state->mHongBaoVcoin}, {"num", m_state->mHongBaoNum}});
+            PanelGuild::sendAction("sendHongbao", {{"vcoin", m_state->mHongBaoVcoin}, {"num", m_state->mHongBaoNum}});
         });
     if (auto b = HudPart::find<host::Widget>(m_root, "btn_grab_hongbao"))
-        GameEvent::addClickEventListener(b, [](host::Widget&) { hongbaoSend("grabHongbao"); });
+        GameEvent::addClickEventListener(b, [](host::Widget&) { PanelGuild::sendAction("grabHongbao"); });
     bindHoldTips(HudPart::find<host::Widget>(m_root, "btn_hongbao_tips"), PanelGuild::guildHint("hongbao"));
     if (auto figure = HudPart::find<host::Widget>(m_root, "img_hongbao_get")) {
         figure->setVisible(false);
@@ -86,7 +79,7 @@ void GuildHongbaoPage::openPageHongbao() {
         readBox(*m_numBox, false);
     if (m_vcoinBox)
         readBox(*m_vcoinBox, true);
-    hongbaoSend("hongbaoInfo");
+    PanelGuild::sendAction("hongbaoInfo");
 }
 
 void GuildHongbaoPage::readBox(host::EditBox& box, bool vcoin) {

@@ -67,14 +67,11 @@ void GuildListPage::initPageList(host::Widget& page) {
                 PanelGuild::checkAndLeaveGuild(m_state->myGuildName);
         });
     if (auto b = HudPart::find<host::Widget>(m_root, "btn_onekey_declare"))
-        GameEvent::addClickEventListener(b, [](host::Widget&) {
-            HudPart::sendScript(PanelGuild::kPath, nlohmann::ordered_json{{"actionid", "guildWarAll"}});
-        });
+        GameEvent::addClickEventListener(b, [](host::Widget&) { PanelGuild::sendAction("guildWarAll"); });
 }
 
 void GuildListPage::openPageList() {
     NetClient.ListGuild(0);
-    drawButtons();
     onGuildList();
 }
 
@@ -144,8 +141,7 @@ void GuildListPage::fillRow(host::Widget& cell, int64_t row) {
         } else {
             button->setTitleText("宣战");
             GameEvent::addClickEventListener(button, [seed](host::Widget&) {
-                HudPart::sendScript(PanelGuild::kPath,
-                                    nlohmann::ordered_json{{"actionid", "guildWar"}, {"guildId", seed}});
+                PanelGuild::sendAction("guildWar", {{"guildId", seed}});
             });
         }
     }

@@ -21,13 +21,6 @@ constexpr const char* kPrayPictures[GuildPrayPage::kStones] = {
 constexpr float kPrayTipWidth = 220, kPrayTipFont = 16;
 constexpr const char* kPrayTipName = "rich_pray_attr";
 
-void praySend(const std::string& action, nlohmann::ordered_json fields = nlohmann::ordered_json::object()) {
-    nlohmann::ordered_json body{{"actionid", action}};
-    for (auto& [k, v] : fields.items())
-        body[k] = v;
-    HudPart::sendScript(PanelGuild::kPath, body);
-}
-
 // Levels past the 32-bit range read as 0, so that sums and the next level stay in range.
 int64_t prayLevel(const nlohmann::json& entry, const char* key) {
     const auto it = entry.is_object() ? entry.find(key) : entry.end();
@@ -115,7 +108,7 @@ void GuildPrayPage::initPagePray(host::Widget& page) {
     drawArrows(0);
     if (auto b = HudPart::find<host::Widget>(m_root, "btn_begin_pray"))
         GameEvent::addClickEventListener(b, [this](host::Widget&) {
-            praySend("guildPray", {{"index", m_state->mGuildPrayIndex}});
+            PanelGuild::sendAction("guildPray", {{"index", m_state->mGuildPrayIndex}});
         });
     bindHoldTips(HudPart::find<host::Widget>(m_root, "btn_pray_tips"), PanelGuild::guildHint("pray"));
     if (auto bg = HudPart::find<host::Widget>(m_root, "img_pray_attr_bg")) {
@@ -132,8 +125,8 @@ void GuildPrayPage::initPagePray(host::Widget& page) {
 }
 
 void GuildPrayPage::openPagePray() {
-    praySend("guildPrays");
-    praySend("myGuildDonate");
+    PanelGuild::sendAction("guildPrays");
+    PanelGuild::sendAction("myGuildDonate");
     PanelGuild::setTextIn(m_root, "lbl_pray_cost", "");
     select(static_cast<int>(m_state->mGuildPrayIndex));
 }
@@ -146,7 +139,7 @@ void GuildPrayPage::select(int stone) {
         if (const auto& s = m_stones[static_cast<size_t>(i - 1)])
             if (auto light = s->findByName("img_pray_flag_light"))
                 light->setVisible(i == stone);
-    praySend("prayNeedDonate", {{"index", stone}});
+    PanelGuild::sendAction("prayNeedDonate", {{"index", stone}});
 }
 
 std::string GuildPrayPage::stoneTip(int stone) const {

@@ -303,9 +303,8 @@ void PanelBossPictrue::initBuy(const json& body) {
         }
         UIRedPoint::addUIPoint(HudPart::find<host::Widget>(box, "btnback"),
                                [this](host::Widget&, host::TouchEventType) { slideSheet(kSheetHidden, true); });
-        GameEvent::addClickEventListener(HudPart::find<host::Widget>(box, "btnChongZhi"), [](host::Widget&) {
-            NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, {{"str", kChargeKey}}));
-        });
+        GameEvent::addClickEventListener(HudPart::find<host::Widget>(box, "btnChongZhi"),
+                                         [](host::Widget&) { HudPart::openPanel(kChargeKey); });
     }
     box->setVisible(true);
     slideSheet(0, false);

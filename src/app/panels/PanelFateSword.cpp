@@ -130,7 +130,7 @@ void PanelFateSword::changeNeedItem(std::size_t openCount) {
     // Of several entries for the same count the last one is the one that stays on screen.
     const nlohmann::json* match = nullptr;
     for (const auto& entry : m_data)
-        if (entry.is_object() && entry.contains("num") && util::jsonNumber(entry["num"]) == locked)
+        if (number(entry, "num") == locked)
             match = &entry;
     if (!match)
         return;
@@ -185,5 +185,4 @@ void PanelFateSword::drawBrief() {
     brief->setPosition(kFateBriefAt);
     brief->setRichLabel(kFateBrief, std::string(kModule));
     panel->addChild(brief);
-    m_brief = brief;
 }

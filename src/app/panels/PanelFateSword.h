@@ -47,5 +47,4 @@ private:
     std::vector<int> m_unlockIds;
     nlohmann::json m_data = nlohmann::json::array();
     std::array<std::string, kAttrs> m_attrName;
-    std::weak_ptr<UIRichLabel> m_brief;
 };

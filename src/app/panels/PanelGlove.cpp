@@ -46,7 +46,7 @@ void PanelGlove::update(const nlohmann::json& body) {
     if (!level)
         return;
     const nlohmann::json* data = list(body, "data");
-    const host::Color3B short_ = game::getColor(kGloveShortColour);
+    const host::Color4B short_ = game::getColor4(kGloveShortColour);
     for (int i = 1; i <= kLevels; ++i) {
         // A level the reply carries no entry for keeps its row as it was.
         const nlohmann::json* entry = data ? at(*data, i) : nullptr;
@@ -55,7 +55,7 @@ void PanelGlove::update(const nlohmann::json& body) {
         const bool reached = *level >= i;
         if (auto label = find<host::Text>(gloveNumbered("glove_attr_tips", i))) {
             label->setString(text(*entry, "name") + ":" + text(*entry, "describe"));
-            label->setTextColor(reached ? kGloveReached : host::Color4B{short_.r, short_.g, short_.b, 255});
+            label->setTextColor(reached ? kGloveReached : short_);
         }
         if (auto gem = find(gloveNumbered("glove_gemstone", i)))
             gem->setVisible(!reached);

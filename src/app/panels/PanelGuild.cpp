@@ -174,6 +174,13 @@ host::EditBoxPtr PanelGuild::createNumInputEditBox(const host::WidgetPtr& root, 
     return util::addEditBoxTo(p);
 }
 
+void PanelGuild::sendAction(const std::string& action, const nlohmann::ordered_json& fields) {
+    nlohmann::ordered_json body{{"actionid", action}};
+    for (const auto& [k, v] : fields.items())
+        body[k] = v;
+    HudPart::sendScript(kPath, body);
+}
+
 void PanelGuild::setTextIn(const host::NodePtr& root, const std::string& name, const std::string& value) {
     if (!root)
         return;
@@ -190,9 +197,7 @@ void PanelGuild::checkAndDismissGuild() {
                                               {"lblConfirm", "你确认解散行会吗？行会仓库内的所有东西将消失"},
                                               {"btnConfirm", "确认"},
                                               {"btnCancel", "取消"}});
-    ask.setRef("confirmCallBack", std::function<void()>([] {
-                   HudPart::sendScript(kPath, nlohmann::ordered_json{{"actionid", "dismissGuild"}});
-               }));
+    ask.setRef("confirmCallBack", std::function<void()>([] { sendAction("dismissGuild"); }));
     NetClient.dispatchEvent(ask);
 }
 

@@ -91,6 +91,9 @@ public:
                                                   std::function<void(host::EditBox&)> onReturn);
     // Sets the text of root's label or button title of that name; nothing when there is none.
     static void setTextIn(const host::NodePtr& root, const std::string& name, const std::string& value);
+    // Sends {"actionid": action, fields...} on the guild's script path (the pages are no script screens).
+    static void sendAction(const std::string& action,
+                           const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
     static void checkAndDismissGuild();
     static void checkAndLeaveGuild(const std::string& guildName);
 
@@ -108,8 +111,6 @@ public:
     const std::string& currentPage() const { return m_current; }
     const GuildState& state() const { return *m_state; }
     GuildPrayPage* prayPage() const { return m_pray.get(); }
-    GuildListPage* listPage() const { return m_list.get(); }
-    GuildHongbaoPage* hongbaoPage() const { return m_hongbao.get(); }
     // The member page's rows as drawn.
     const std::vector<nlohmann::json>& members() const { return m_members; }
 

@@ -47,8 +47,7 @@ void PanelOptional::draw() {
             const auto it = entry->find("itemid");
             if (const auto id = it != entry->end() ? util::jsonInt32(*it) : std::nullopt; id && *id > 0) {
                 p.typeId = *id;
-                const auto num = entry->find("num");
-                p.num = ItemCount(num != entry->end() ? util::jsonNumber(*num).value_or(0) : 0);
+                p.num = ItemCount(number(*entry, "num").value_or(0));
             }
         }
         UIItem::getItem(p);

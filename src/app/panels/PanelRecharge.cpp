@@ -3,6 +3,7 @@
 #include "app/GameEvent.h"
 #include "app/Notify.h"
 #include "app/PlatformTool.h"
+#include "app/panels/PanelrechargePop.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UITableView.h"
@@ -47,10 +48,11 @@ PanelRecharge::PanelRecharge() : ScriptPanel({kModule, kPath, {}}) {
         const nlohmann::json* data = list(body, "data");
         m_rows = data ? *data : nlohmann::json::array();
         if (auto view = find<UITableView>("datalist")) {
+            // Bound first, so that a later update is compared with these rows; the first list of an
+            // opening has no cells yet, so binding draws nothing and the reload fills each cell once.
+            view->bindData(m_rows);
             reloadList(*view, static_cast<int64_t>(m_rows.size()),
                        [this](host::Widget& cell, int64_t index) { fillCell(cell, index); });
-            // The view then compares a later update with the rows it shows now, not with an older update.
-            view->bindData(m_rows);
         }
     });
     on("upreqData", [this](const nlohmann::json& body) {
@@ -146,7 +148,8 @@ void PanelRecharge::fillCell(host::Widget& cell, int64_t index) const {
                 open[field] = *it;
         // Reused cells: each fill binds the button to its own offer, whatever the offer's state.
         if (isOffer)
-            GameEvent::addClickEventListener(button, [open](host::Widget&) { HudPart::openPanel(kPopKey, open); });
+            GameEvent::addClickEventListener(
+                button, [open](host::Widget&) { HudPart::openPanel(PanelrechargePop::kKey, open); });
         else
             GameEvent::addClickEventListener(button, [](host::Widget&) {});
     }

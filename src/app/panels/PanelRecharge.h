@@ -18,7 +18,6 @@ public:
     static constexpr const char* kKey = "extend_Recharge";
     static constexpr const char* kModule = "PanelRecharge";
     static constexpr const char* kPath = "gui.PanelRecharge.onPanelData";
-    static constexpr const char* kPopKey = "extend_rechargePop";
     static constexpr const char* kAmountBox = "PanelRecharge_edit";
     static constexpr const char* kAmountPrompt = "自定义金额";
     static constexpr const char* kBadAmount = "输入充值额度错误";
