@@ -127,4 +127,49 @@ TEST_F(HoldHelpTest, LinesReadAtThePressFollowTheScreensData) {
     EXPECT_FALSE(gone->hasTouchEventListener());
 }
 
+TEST_F(HoldHelpTest, APressWhoseLinesComeLaterHearsTheHoldAndItsEnd) {
+    std::vector<bool> heard;
+    // What the alert layer had been asked at each call, to see the close follow the false call.
+    std::vector<std::size_t> requestsAtCall;
+    bindHoldPress(help, [&](bool held) {
+        heard.push_back(held);
+        requestsAtCall.push_back(requests().size());
+    });
+    EXPECT_TRUE(help->isTouchEnabled());
+    auto& d = host::TouchDispatcher::shared();
+    const HoldHelpRequest closed{"all", false, nullptr};
+    struct Case {
+        const char* what;
+        std::function<void()> finish;
+    };
+    const std::vector<Case> cases = {
+        {"release", [&] { d.touchEnded(1, onHelp()); }},
+        {"cancel", [&] { d.touchCancelled(1, onHelp()); }},
+        {"release outside",
+         [&] {
+             d.touchMoved(1, {600, 600});
+             d.touchEnded(1, {600, 600});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        heard.clear();
+        requestsAtCall.clear();
+        events.clear();
+        d.touchBegan(1, onHelp());
+        EXPECT_EQ(heard, std::vector<bool>{true});
+        EXPECT_TRUE(requests().empty()) << "the press itself shows nothing";
+        // The lines arrive while the finger rests.
+        showHoldTips({"迟到的", "两行"});
+        EXPECT_EQ(boxLines(), (std::vector<std::string>{"hintMsg1", "hintMsg2"}));
+        c.finish();
+        EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+        EXPECT_EQ(requests(),
+                  (std::vector<HoldHelpRequest>{{"tips", true, nlohmann::json({"迟到的", "两行"})}, closed}));
+        EXPECT_EQ(requestsAtCall, (std::vector<std::size_t>{0, 1})) << "the close comes after the false call";
+        EXPECT_TRUE(boxLines().empty());
+        EXPECT_EQ(d.activeTouchCount(), 0u);
+    }
+}
+
 } // namespace

@@ -3,11 +3,13 @@
 #include "app/NetProtocol.h"
 #include "app/NetTestUtil.h"
 #include "app/Notify.h"
+#include "app/layers/LayerPanel.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
 #include "app/zuvek/ui/UISceneGame.h"
 #include "core/NativeNetClient.h"
 #include "core/PixesGhost.h"
+#include "host/Director.h"
 
 namespace screentest {
 
@@ -237,6 +239,22 @@ void screenSampleChartAnswer(const std::string& body) {
         m.writeInt(200).writeInt64(whole(r, "weapon")).writeInt64(whole(r, "cloth"));
     }
     NetClient.ParseMsg(m);
+}
+
+// The reward hall as the server opens it, its tab list's one tab showing the page of nameStr, then
+// body once the list has chosen that tab (list cells fill a frame after the list is made).
+void screenSampleHallPage(const char* nameStr, const std::string& body) {
+    const auto pushBytes = [](const std::string& type, const std::string& text) {
+        core::ByteArray m = nettest::msg(NetProtocol::cNotifyPushScriptTable);
+        m.writeString(type).writeInt(0).writeString(text);
+        NetClient.ParseMsg(m);
+    };
+    pushBytes("open", R"({"name":"PanelActivities","extend":{"index":3}})");
+    frames_callback(LayerPanel::atlasOf(panel_all().at("PanelActivities")));
+    pushBytes("PanelRewardHall", std::string(R"({"cmd":"updateActTabs","tabTable":[{"name":"页签","nameStr":")") +
+                                     nameStr + R"(","index":1}]})");
+    host::Director::getInstance().stepFrames(2);
+    pushBytes("PanelRewardHall", body);
 }
 
 } // namespace
@@ -878,11 +896,151 @@ const SampleTable& screenSamples() {
          {{"PanelCharge",
            R"({"cmd":"fresh","gateWay":"https://pay.example.com/gw?uid=7&money=","data":[{"vcoin":680,)"
            R"("num":68,"res":"icon_04"},{"vcoin":"1280","num":128,"res":"icon_05"}],"limit6Charge":1})"}}},
+        // The time-limited recharge pages of a merged server: one "fresh" answer each.
+        {"ctimelimit_zg",
+         {{"PanelConXSZG", R"({"cmd":"fresh","times":1,"act_info":{"startDate":1,"endDate":4},"buy_counts":2,)"
+                           R"("data":[{"target":68,"payid":301,"awardItem":[[10001,1],[10002,2]],"isfinished":0},)"
+                           R"({"target":128,"payid":302,"awardItem":[[10003,1]],"isfinished":1},)"
+                           R"({"isfinished":0,"ng_type":3,"ng_id":1001,"ng_pos":[0,20],"ng_scale":80}]})"}}},
+        {"ctimelimit_lc",
+         {{"PanelConXSLC", R"({"cmd":"fresh","times":1,"act_info":{"startDate":1,"endDate":4},"count":300,)"
+                           R"("data":[{"target":100,"awardItem":[[10001,1]],"isfinished":1},)"
+                           R"({"target":300,"awardItem":[[10002,2],[10003,1]],"isfinished":0}]})"}}},
+        {"ctimelimit_lcfl",
+         {{"PanelConLCFL", R"({"cmd":"fresh","times":1,"act_info":{"startDate":1,"endDate":4},)"
+                           R"("recharge_count":250.5,"level":2,"isfinished":0,"data":[{"target":100,)"
+                           R"("awardItem":[[10001,1],[10002,3]],"ng_type":3,"ng_id":1001,)"
+                           R"("ng_pos":[0,0],"ng_scale":100}]})"}}},
+        {"ctimelimit_mrcz",
+         {{"PanelConMRCZ", R"({"cmd":"fresh","times":1,"act_info":{"startDate":1,"endDate":4},"daily_recharge":30,)"
+                           R"("data":[{"target":30,"awardItem":[[10001,1]],"isfinished":0},)"
+                           R"({"target":60,"awardItem":[[10002,1],[10003,2]],"isfinished":0}]})"}}},
+        // The time-limited offer pages: their lists, then a purchase or a claim.
+        {"timelimit_zg",
+         {{"PanelXSZG", R"({"cmd":"init","itemData":[{"payid":201,"prize":68,"items":[[10001,1],[10002,2],)"
+                        R"([10003,1],[10004,1]],"isBuyed":0,"times":0},{"payid":202,"prize":128,"items":[[10001,3]],)"
+                        R"("isBuyed":1,"times":0}]})"},
+          {"PanelXSZG", R"({"cmd":"buySuccess","buyId":201})"}}},
+        {"extend_xsth",
+         {{"PanelXSTH", R"({"cmd":"init","itemData":[{"payid":211,"prize":30,"items":[[10001,1],[10002,1],)"
+                        R"([10003,1],[10004,1]],"isBuyed":0,"times":2}]})"},
+          {"PanelXSTH", R"({"cmd":"buySuccess","buyId":211})"}}},
+        {"timelimit_fl",
+         {{"PanelXSFL", R"({"cmd":"fresh","itemData":[{"payid":221,"prize":6,"count":60,"isBuyed":0},)"
+                        R"({"payid":222,"prize":30,"count":"300","isBuyed":1}]})"},
+          {"PanelXSFL", R"({"cmd":"buySuccess","buyId":1})"}}},
+        {"timelimit_lb",
+         {{"PanelXSLB", R"({"cmd":"list","names":["每日礼包","超值礼包"]})"},
+          {"PanelXSLB",
+           R"({"cmd":"fresh","pageId":1,"act_info":{"startDate":1,"endDate":4},"data":[{"payid":231,)"
+           R"("prize":68,"items":[[10001,1],[10002,2],[10003,1]],"isfinished":0},{"payid":232,"prize":128,)"
+           R"("items":[[10001,5]],"isfinished":1}]})"}}},
+        {"timelimit_lc",
+         {{"PanelXSLC", R"({"cmd":"fresh","itemData":[{"czNum":100,"statue":3,"items":[[10001,1]]},{"czNum":300,)"
+                        R"("statue":2,"items":[[10002,2],[10003,1]]},{"czNum":1000,"statue":1,"items":[]}],)"
+                        R"("cumuRecharge":300,"time":{"startDate":1,"endDate":3}})"},
+          {"PanelXSLC", R"({"cmd":"getReward","success":true,"index":2})"}}},
         // The become-stronger guide: a tab's two recommended items and three ways.
         {"extend_strengthen",
          {{"PanelStrengthen",
            R"({"cmd":"fresh","item":[10001,10002],"panelData":[{"name":"升级","operate":"前往","star":5},)"
            R"({"name":"强化装备","operate":"去强化","star":"3"},{"name":"日常任务","operate":"前往","star":0}]})"}}},
+        // The event halls: a tab list whose first (or, in the event hall, fourth) tab is chosen at
+        // once, then the chosen page's data; the event hall's wheel pushes come under their own type.
+        {"PanelCelebrationAct",
+         {{"PanelCelebrationAct",
+           R"({"cmd":"updateQinDianTabs","actType":1,"tabTable":[{"name":"瑞兽","nameStr":"tabName1"},)"
+           R"({"name":"探宝","nameStr":"tabName5"},{"name":"双倍","nameStr":"tabName4"}]})"},
+          {"PanelCelebrationAct", R"({"cmd":"updateRuiShouCount","time":3600})"}}},
+        {"PanelHeQuAct",
+         {{"PanelHeQuAct", R"({"cmd":"updateQinDianTabs","actType":2,"tabTable":[{"name":"探宝","nameStr":"tabName5"},)"
+                           R"({"name":"瑞兽","nameStr":"tabName1"}]})"},
+          {"PanelHeQuAct", R"({"cmd":"updateLotteryData","time":90000,"equips":[{"id":10001,"num":1},)"
+                           R"({"id":10002,"num":"2"}]})"}}},
+        {"PanelJingCaiAct",
+         {{"PanelJingCaiAct", R"({"cmd":"updateJingCaiTabs","tabTable":[{"name":"双倍","nameStr":"tabName4"},)"
+                              R"({"name":"探宝","nameStr":"tabName5"},{"name":"瑞兽","nameStr":"tabName1"}]})"},
+          {"PanelZhuanPan", R"({"cmd":"updateYuTimes","yuTimes":3})"},
+          {"PanelJingCaiAct", R"({"cmd":"updateDoubleExpCount","time":120})"}}},
+        // The escort screen: one grade's limit and rewards, and the escorts left.
+        {"menu_escort",
+         {{"PanelDart", R"({"cmd":"updateDart","curData":{"limitTime":30,"awardDesp":"大量金币","moneyNum":50000,)"
+                        R"("expNum":8000,"dartLev":3},"yuTimes":"1/2"})"}}},
+        // The donation ranking: the podium, the player's totals, the thresholds and the bonuses.
+        {"PanelDonate",
+         {{"PanelDonate", R"({"cmd":"reqData","data":{"1":["甲",5000],"2":["乙","3000"],"3":["",0],)"
+                          R"("juanxian":100,"juanxianlj":150000},"dataconf":{"minimum":100,"perlimit1":150000,)"
+                          R"("perlimit2":123456,"perlimit3":1000000,"buffinfo1":[["DC",10],["DCMax",20]],)"
+                          R"("buffinfo2":[["HpMax",500]],"buffinfo3":[["AC",5]],"buffinfo4":[["MC",3]],)"
+                          R"("buffinfo5":[["SC",4]],"buffinfo6":[["Luck",1]]}})"}}},
+        // The reward hall: the tabs (the level competition first), its record, the leaders and a red dot.
+        {"PanelActivities",
+         {{"PanelRewardHall", R"({"cmd":"updateActTabs","tabTable":[{"name":"等级竞技","nameStr":"dengji","index":1},)"
+                              R"({"name":"攻城","nameStr":"vorkas","index":2}]})"},
+          {"PanelRewardHall", R"({"cmd":"updateLevelJingJi","todaytime":5,"actTime":"开区前三天","actDesp":"冲级",)"
+                              R"("rankTable":[{"name":"第1名","award":[{"id":10001,"num":1,"effectRes":65080}]}],)"
+                              R"("mingTable":[{"needLev":60,"award":[{"id":10002,"num":2}],"allNum":10,)"
+                              R"("lingNum":3,"ling":1,"index":1}]})"},
+          {"PanelRewardHall", R"({"cmd":"updateRankData","rankTable":["甲","乙"]})"},
+          {"PanelRewardHall", R"({"cmd":"updateTabRedShow","index":2,"isshow":true})"},
+          // Each of these pages is built only when its tab is the first one of an opening.
+          {"PanelRewardHall",
+           R"({"cmd":"updateLeiChongData","dataTable":[{"needNum":1000,"ids":[10001,10002],"nums":[1,2],)"
+           R"("effectRes":[65080,0],"index":1,"flag":2},{"needNum":2000,"ids":[10003],"nums":[1],)"
+           R"("effectRes":[65080],"index":2,"flag":3}]})",
+           true, [](const std::string& b) { screenSampleHallPage("leichong", b); }},
+          {"PanelRewardHall",
+           R"({"cmd":"updateTeHuiData","dataTable":{"award":[{"id":10001,"num":1,"effectRes":65080},)"
+           R"({"id":10002,"num":5}],"buy":0}})",
+           true, [](const std::string& b) { screenSampleHallPage("tehui", b); }},
+          {"PanelRewardHall",
+           R"({"cmd":"updateDailyRecharge","awards":[{"awards":[{"id":10001,"num":1},{"id":10002,"num":2}],)"
+           R"("name":"甲"},{"awards":[{"id":10003,"num":1}],"name":""}],"myRank":3,"dailyRecharge":12345})",
+           true, [](const std::string& b) { screenSampleHallPage("DailyRecharge", b); }},
+          // The server's opening with a discount tier: its fuzzed variants try every wrong kind of index.
+          {"open", R"({"name":"PanelActivities","extend":{"index":3}})", true}}},
+        // The treasure hunt: records, showcase, boxes, the sort and a box description.
+        {"extend_lottory",
+         {{"PanelLottery",
+           R"({"cmd":"updateLotteryRecord","curJiFen":120,"curRecord":"<font color='#ff0000'>甲</font>寻得宝物",)"
+           R"("curWorldRecord":["乙寻得宝物","丙寻得宝物"],"keyNum":6})"},
+          {"PanelLottery", R"({"cmd":"updateShowItems","dataTable":[10001,10002,10003],"serverday":8})"},
+          {"PanelLottery", R"({"cmd":"updateBoxsState","dataTable":[{"needNum":10,"ling":1},{"needNum":20,"ling":0}],)"
+                           R"("lotteryNum":25})"},
+          {"PanelLottery", R"({"cmd":"startSort"})"},
+          {"PanelLottery", R"({"cmd":"showBoxTips","desp":["<font color='#ffff00'>宝箱</font>","十次寻宝可领"]})"}}},
+        // The points exchange: the offers, then the records.
+        {"extend_lottery_ex",
+         {{"PanelLotteryExchange",
+           R"({"cmd":"fresh","curJiFen":300,"exchangeData":[{"id":1,"name":"神级部件",)"
+           R"("typeId":10001,"itemNum":1,"bind":1,"needScore":200,"needId":10002,"needName":"碎片"}]})"},
+          {"PanelLotteryExchange",
+           R"({"cmd":"updateLotteryRecord","curJiFen":100,"curWorldRecord":[["甲","神级部件"]]})"},
+          {"PanelLotteryExchange", R"({"cmd":"updateLotteryRecord","curJiFen":90,"myRecord":["我",10001]})"}}},
+        // The red-packet and sponsor-title claims.
+        {"PanelAnchor",
+         {{"PanelAnchor", R"({"cmd":"reqData","data":[{"item":[[10001,2],[10002,1]]}],"lingqu":1,"lingqu2":1,)"
+                          R"("lingqu3":0,"lingqu4":0})"}}},
+        {"PanelNaming",
+         {{"PanelNaming", R"({"cmd":"reqData","gold":648,"data":[{"buffinfo":[["DC",10],["DCMax",20]],"effects":7001,)"
+                          R"("effectsx":100,"effectsy":60,"zoom":80,"lingqu":1}]})"}}},
+        // The achievements: the badge row, a detail, the activation answers and the medal page;
+        // the award box's pushes, which reach it only once it is built.
+        {"main_achieve",
+         {{"PanelAchieve", R"({"cmd":"updateList","score":120,"data":[{"taskId":101,"name":"初出茅庐",)"
+                           R"("huizhang":"hz_101","curNum":7,"num":5,"activate":0},{"taskId":102,"name":"小有名气",)"
+                           R"("huizhang":"hz_102","curNum":1,"num":10,"activate":0,"preShow":1}]})"},
+          {"PanelAchieve", R"({"cmd":"updateAchieveWithId","data":{"taskId":101,"huizhang":"hz_101","curNum":7,)"
+                           R"("num":5,"completeDesp":"等级达到10级","coin":500,"achieveValue":20,"jiangli":"jl_1",)"
+                           R"("btn":"null"}})"},
+          {"PanelAchieve", R"({"cmd":"moneyenough"})"},
+          {"PanelAchieve", R"({"cmd":"activate"})"},
+          {"PanelAchieve",
+           R"({"cmd":"updateXunzhang","score":30,"scoreMax":100,"medalLv":3,"breath":true,)"
+           R"("data":[{"name":"一级勋章"},{"name":"二级勋章"}],"medalShop":[{"id":10001,"name":"成就令牌",)"
+           R"("money":50,"storeId":7,"MoneyKind":102}],"up":1})"},
+          {"PanelAchieveAward", R"({"cmd":"updateAwardList","data":[{"type":1,"desp":"经验+5%","name":"初出茅庐",)"
+                                R"("huizhang":"hz_101"}]})"}}},
     };
     return table;
 }

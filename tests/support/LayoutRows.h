@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ struct LayoutNode {
     std::optional<std::string> text; // a label's text or a button's title; nothing: not fixed
     bool visible;
     std::optional<std::string> ud = std::nullopt;
+    std::optional<double> fs = std::nullopt; // font size, where the table fixes it
 };
 
 inline const UILayoutNode* layoutRowById(const std::vector<UILayoutNode>& rows, std::optional<int64_t> id) {
@@ -43,9 +45,32 @@ inline std::vector<const UILayoutNode*> layoutRowsUnder(const std::vector<UILayo
     return found;
 }
 
+// The rows at a path of names from a top-level row down, "/" between them: each step a row of that
+// name under a row of the step before (for names that repeat under different parents).
+inline std::vector<const UILayoutNode*> layoutRowsAt(const std::vector<UILayoutNode>& rows, std::string_view path) {
+    std::vector<const UILayoutNode*> at;
+    bool first = true;
+    for (size_t from = 0; from <= path.size();) {
+        const size_t to = std::min(path.find('/', from), path.size());
+        const std::string_view step = path.substr(from, to - from);
+        std::vector<const UILayoutNode*> next;
+        for (const auto& r : rows) {
+            if (r.n != step)
+                continue;
+            const UILayoutNode* up = layoutRowById(rows, r.parent);
+            if (first ? r.parent == 0 : std::find(at.begin(), at.end(), up) != at.end())
+                next.push_back(&r);
+        }
+        at = std::move(next);
+        first = false;
+        from = to + 1;
+    }
+    return at;
+}
+
 // The file's root is its last row with parent 0, a panel named `rootName`; every node of `want`
 // that belongs to the file stands once under its parent, with its kind and visibility, and its
-// text and user data where the table gives them.
+// text, user data and font size where the table gives them.
 inline void expectLayoutRows(const char* path, const std::string& rootName, const std::vector<LayoutNode>& want) {
     SCOPED_TRACE(path);
     auto rows = UILayoutLoader::readRows(path);
@@ -70,6 +95,9 @@ inline void expectLayoutRows(const char* path, const std::string& rootName, cons
         }
         if (w.ud) {
             EXPECT_EQ(found[0]->ud, w.ud);
+        }
+        if (w.fs) {
+            EXPECT_EQ(found[0]->fs, w.fs);
         }
     }
 }

@@ -131,7 +131,7 @@ protected:
     void completeAtlas(const std::string& key) {
         auto row = panels->registry().find(key);
         if (row != panels->registry().end() && row->second.res && panels->getPanel(key))
-            frames_callback("uipic/" + row->second.name);
+            frames_callback(LayerPanel::atlasOf(row->second));
     }
     void close(const std::string& key) {
         NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_CLOSE_PANEL, {{"str", key}}));

@@ -9,9 +9,13 @@
 #include "app/panels/AdvancementMembers.h"
 #include "app/panels/ArtifactLevelScreen.h"
 #include "app/panels/DebrisResolve.h"
+#include "app/panels/EventHallScreen.h"
 #include "app/panels/IndexLevelScreen.h"
 #include "app/panels/MapEntryScreen.h"
+#include "app/panels/PanelAchieve.h"
 #include "app/panels/PanelActivate.h"
+#include "app/panels/PanelActivities.h"
+#include "app/panels/PanelAnchor.h"
 #include "app/panels/PanelAncientArtifacts.h"
 #include "app/panels/PanelApotheosize.h"
 #include "app/panels/PanelApotheosizeExtend.h"
@@ -33,13 +37,16 @@
 #include "app/panels/PanelChuMo.h"
 #include "app/panels/PanelChuanSong.h"
 #include "app/panels/PanelCompose.h"
+#include "app/panels/PanelConXS.h"
 #include "app/panels/PanelConstellation.h"
 #include "app/panels/PanelContact.h"
 #include "app/panels/PanelCruise.h"
 #include "app/panels/PanelCultivationRealm.h"
 #include "app/panels/PanelDaZao.h"
+#include "app/panels/PanelDart.h"
 #include "app/panels/PanelDefend.h"
 #include "app/panels/PanelDepot.h"
+#include "app/panels/PanelDonate.h"
 #include "app/panels/PanelDownLoad.h"
 #include "app/panels/PanelDress.h"
 #include "app/panels/PanelDuanZao.h"
@@ -68,12 +75,15 @@
 #include "app/panels/PanelJewelryRefining.h"
 #include "app/panels/PanelLevel.h"
 #include "app/panels/PanelLevelTip.h"
+#include "app/panels/PanelLottery.h"
+#include "app/panels/PanelLotteryExchange.h"
 #include "app/panels/PanelLucky.h"
 #include "app/panels/PanelMainTask.h"
 #include "app/panels/PanelMainland.h"
 #include "app/panels/PanelMapTransfer.h"
 #include "app/panels/PanelMenu.h"
 #include "app/panels/PanelMiniMap.h"
+#include "app/panels/PanelNaming.h"
 #include "app/panels/PanelNpcTalk.h"
 #include "app/panels/PanelOptional.h"
 #include "app/panels/PanelPagoda.h"
@@ -100,6 +110,11 @@
 #include "app/panels/PanelUniformSelect.h"
 #include "app/panels/PanelVorkas.h"
 #include "app/panels/PanelWing.h"
+#include "app/panels/PanelXSFL.h"
+#include "app/panels/PanelXSLB.h"
+#include "app/panels/PanelXSLC.h"
+#include "app/panels/PanelXSTH.h"
+#include "app/panels/PanelXSZG.h"
 #include "app/panels/PanelXiLian.h"
 #include "app/panels/PanelYuanshenChart.h"
 #include "app/panels/Panelexamine.h"
@@ -185,7 +200,8 @@ const PanelRegistry& panel_all() {
         {"menu_recycle", row("PanelRecycle", 642, 687, kRes | kNoCache | kCloseCall | kBtnClose, 1400, 510, 998)
                              .screen(makePanel<PanelRecycle>)},
         {"PanelRecycleSet", row("PanelRecycleSet", 650, 567, kNoCache).screen(makePanel<PanelRecycleSet>)},
-        {"main_achieve", row("PanelAchieve", 790, 607, kRes | kNoCache | kCloseCall | kBtnClose)},
+        {"main_achieve",
+         row("PanelAchieve", 790, 607, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelAchieve>)},
         {"panel_quickset",
          row("PanelQuickSet", 1390, 1005, kRes | kNoCache | kBtnClose).screen(makePanel<PanelQuickSet>)},
         {"panel_quickAddEquip", row("PanelQuickAddEquip", 540, 400, kNoCache).screen(makePanel<PanelQuickAddEquip>)},
@@ -425,11 +441,57 @@ const PanelRegistry& panel_all() {
         {"extend_Recharge",
          row("PanelRecharge", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelRecharge>)},
         {"panel_charge", row("PanelCharge", 844, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelCharge>)},
+        // The time-limited recharge pages of a merged server, opened from the main screen's
+        // time-limited line; closing stops their countdown.
+        {"ctimelimit_zg", row("PanelConXSZG", 1184, 872, kRes | kNoCache | kCloseCall | kBtnClose)
+                              .screen(PanelConXS::factory("ctimelimit_zg"))},
+        {"ctimelimit_lc", row("PanelConXSLC", 1184, 872, kRes | kNoCache | kCloseCall | kBtnClose)
+                              .screen(PanelConXS::factory("ctimelimit_lc"))},
+        {"ctimelimit_lcfl", row("PanelConLCFL", 1184, 872, kRes | kNoCache | kCloseCall | kBtnClose)
+                                .screen(PanelConXS::factory("ctimelimit_lcfl"))},
+        {"ctimelimit_mrcz", row("PanelConMRCZ", 1184, 872, kRes | kNoCache | kCloseCall | kBtnClose)
+                                .screen(PanelConXS::factory("ctimelimit_mrcz"))},
         // The become-stronger guide, opened by the role page's button.
         {"extend_strengthen",
          row("PanelStrengthen", 900, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelStrengthen>)},
+        // The event halls, which only the server opens, under their module names; the merged-server
+        // hall shows the celebration hall's atlas.
+        {"PanelCelebrationAct", row("PanelCelebrationAct", 997, 576, kRes | kNoCache)
+                                    .screen(EventHallScreen::factory(EventHallScreen::kCelebration))},
+        {"PanelHeQuAct",
+         row("PanelHeQuAct", 997, 576, kRes | kNoCache).screen(EventHallScreen::factory(EventHallScreen::kHeQu))},
+        {"PanelJingCaiAct",
+         row("PanelJingCaiAct", 997, 576, kRes | kNoCache).screen(EventHallScreen::factory(EventHallScreen::kJingCai))},
+        // The treasure hunt and its points exchange; the red-packet and sponsor-title claims, which only
+        // the server opens, under their module names.
+        {"extend_lottory", row("PanelLottery", 1100, 660, kRes | kNoCache).screen(makePanel<PanelLottery>)},
+        {"extend_lottery_ex",
+         row("PanelLotteryExchange", 997, 576, kRes | kNoCache).screen(makePanel<PanelLotteryExchange>)},
+        {"PanelAnchor", row("PanelAnchor", 1184, 872, kRes | kNoCache).screen(makePanel<PanelAnchor>)},
+        {"PanelNaming", row("PanelNaming", 1184, 872, kRes | kNoCache).screen(makePanel<PanelNaming>)},
+        // The escort screen, opened by the "act15" link and by the server.
+        {"menu_escort", row("PanelDart", 997, 576, kRes | kNoCache | kBtnClose).screen(makePanel<PanelDart>)},
+        // The donation ranking, which the server opens by its module name.
+        {"PanelDonate", row("PanelDonate", 1442, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelDonate>)},
+        // The opening-period reward hall, which the server opens by its module name.
+        {"PanelActivities",
+         row("PanelActivities", 1075, 662, kRes | kNoCache | kBtnClose).screen(makePanel<PanelActivities>)},
+        // The time-limited offer pages of the main screen's time-limited line; those with a
+        // countdown stop it on closing.
+        {"timelimit_zg", row("PanelXSZG", 1130, 640, kRes | kNoCache | kBtnClose).screen(makePanel<PanelXSZG>)},
+        {"extend_xsth", row("PanelXSTH", 1130, 640, kRes | kNoCache | kBtnClose).screen(makePanel<PanelXSTH>)},
+        {"timelimit_fl", row("PanelXSFL", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelXSFL>)},
+        {"timelimit_lb",
+         row("PanelXSLB", 1100, 760, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelXSLB>)},
+        {"timelimit_lc",
+         row("PanelXSLC", 1150, 620, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelXSLC>)},
     };
     return table;
+}
+
+// "PanelHeQuAct" shares the atlas of PanelCelebrationAct.
+std::string LayerPanel::atlasOf(const PanelRow& row) {
+    return "uipic/" + (row.name == "PanelHeQuAct" ? std::string("PanelCelebrationAct") : row.name);
 }
 
 namespace {
@@ -437,11 +499,6 @@ namespace {
 template <class T> std::shared_ptr<T> live(const std::weak_ptr<T>& w) {
     auto p = w.lock();
     return host::Node::isNull(p) ? nullptr : p;
-}
-
-// "PanelHeQuAct" shares the atlas of PanelCelebrationAct.
-std::string atlasOf(const PanelRow& row) {
-    return "uipic/" + (row.name == "PanelHeQuAct" ? std::string("PanelCelebrationAct") : row.name);
 }
 
 host::Size screenSize() {

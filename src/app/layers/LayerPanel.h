@@ -134,6 +134,8 @@ public:
     host::WidgetPtr getEffectPanel() const { return m_panelEffect; }
     // Adds the standard close button to a widget without a direct child "panel_close".
     static host::ButtonPtr addButtonClose(const host::WidgetPtr& widget);
+    // The atlas a row's screen waits for when it has one.
+    static std::string atlasOf(const PanelRow& row);
 
     // --- state
     const PanelDict& panelDict() const { return m_panelDict; }

@@ -1,13 +1,13 @@
 #include "app/panels/BuyPage.h"
 
 #include "app/Notify.h"
+#include "app/panels/CellParts.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/ui/UITableView.h"
 #include "app/util/NumberText.h"
-#include "host/Text.h"
 
 #include <limits>
 #include <optional>
@@ -20,11 +20,6 @@ struct BuyPage::State {
 };
 
 namespace {
-
-void buyPageSetText(const host::NodePtr& root, const std::string& name, const std::string& text) {
-    if (auto t = HudPart::find<host::Text>(root, name))
-        t->setString(text);
-}
 
 std::optional<int32_t> buyPageTypeId(const nlohmann::json& row) {
     if (!row.is_object() || !row.contains("id"))
@@ -72,8 +67,8 @@ void BuyPage::fill(host::Widget& cell, int64_t index) const {
     const bool inRange = index >= 1 && static_cast<uint64_t>(index) <= rows.size();
     const nlohmann::json row = inRange ? rows[static_cast<size_t>(index - 1)] : nlohmann::json();
     host::NodePtr root = cell.shared_from_this();
-    buyPageSetText(root, o.names.name, HudPart::textOf(row, "name"));
-    buyPageSetText(root, o.names.price, HudPart::textOf(row, o.priceKey));
+    CellParts::setText(root, o.names.name, HudPart::textOf(row, "name"));
+    CellParts::setText(root, o.names.price, HudPart::textOf(row, o.priceKey));
     if (auto icon = HudPart::find<host::Widget>(root, o.names.icon)) {
         ItemSlotParam p;
         p.parent = icon;
@@ -113,7 +108,7 @@ void drawMoneyLabels(const host::NodePtr& root, const std::vector<MoneyLabel>& l
             amount = c.mVCoinBind;
             break;
         }
-        buyPageSetText(root, label.name, util::numberText(amount.value_or(0)));
+        CellParts::setText(root, label.name, util::numberText(amount.value_or(0)));
     }
 }
 

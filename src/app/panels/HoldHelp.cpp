@@ -13,19 +13,29 @@ void bindHoldTips(const host::WidgetPtr& widget, std::vector<std::string> lines)
 }
 
 void bindHoldTips(const host::WidgetPtr& widget, HoldLines lines) {
+    bindHoldPress(widget, [lines = std::move(lines)](bool held) {
+        if (held)
+            showHoldTips(lines ? lines() : std::vector<std::string>{});
+    });
+}
+
+void bindHoldPress(const host::WidgetPtr& widget, std::function<void(bool held)> held) {
     if (host::Node::isNull(widget))
         return;
     widget->setTouchEnabled(true);
-    widget->addTouchEventListener([lines = std::move(lines)](host::Widget&, host::TouchEventType phase) {
+    widget->addTouchEventListener([held = std::move(held)](host::Widget&, host::TouchEventType phase) {
         if (phase == host::TouchEventType::Began) {
-            nlohmann::json info = nlohmann::json::array();
-            if (lines)
-                for (auto& line : lines())
-                    info.push_back(std::move(line));
-            NetClient.dispatchEvent(
-                NotifyEvent(Notify::EVENT_PANEL_ON_ALERT, {{"panel", "tips"}, {"visible", true}, {"infoTable", info}}));
+            if (held)
+                held(true);
         } else if (phase == host::TouchEventType::Ended || phase == host::TouchEventType::Canceled) {
+            if (held)
+                held(false);
             NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_PANEL_ON_ALERT, {{"panel", "all"}, {"visible", false}}));
         }
     });
+}
+
+void showHoldTips(const std::vector<std::string>& lines) {
+    NetClient.dispatchEvent(
+        NotifyEvent(Notify::EVENT_PANEL_ON_ALERT, {{"panel", "tips"}, {"visible", true}, {"infoTable", lines}}));
 }

@@ -13,3 +13,10 @@ using HoldLines = std::function<std::vector<std::string>()>;
 void bindHoldTips(const host::WidgetPtr& widget, std::vector<std::string> lines);
 // The lines are read at each press; the reader stays on the widget, so it must not hold the widget.
 void bindHoldTips(const host::WidgetPtr& widget, HoldLines lines);
+
+// A held control whose lines come later (the server answers the press): `held` is called with
+// true when the touch starts and with false when it ends or is cancelled, after which every
+// alert box closes. Makes the widget touchable and replaces its touch listener.
+void bindHoldPress(const host::WidgetPtr& widget, std::function<void(bool held)> held);
+// Opens the alert layer's tips box with these lines, as a held help control does.
+void showHoldTips(const std::vector<std::string>& lines);

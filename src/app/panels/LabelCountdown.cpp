@@ -2,8 +2,10 @@
 
 #include "app/util/Format.h"
 #include "host/Action.h"
+#include "host/Text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 void LabelCountdown::start(const host::NodePtr& label, int64_t seconds, Tick tick, End end) {
@@ -46,4 +48,24 @@ void LabelCountdown::stop(const host::NodePtr& label) {
 
 bool LabelCountdown::running(const host::NodePtr& label) {
     return !host::Node::isNull(label) && label->getActionByTag(kTag) != nullptr;
+}
+
+void LabelCountdown::updateCount(const host::NodePtr& page, double seconds) {
+    if (host::Node::isNull(page))
+        return;
+    auto label = std::dynamic_pointer_cast<host::Text>(page->findByName("labCount"));
+    if (!label)
+        return;
+    // Any time left above 0 counts, as whole seconds.
+    const double held = std::isfinite(seconds) ? std::clamp(std::ceil(seconds), 0.0, double(kMaxEventSeconds)) : 0.0;
+    start(
+        label, static_cast<int64_t>(held),
+        [](host::Node& n, int64_t left) {
+            if (auto* text = dynamic_cast<host::Text*>(&n))
+                text->setString(util::setTimeFormat(left * 1000, 8));
+        },
+        [](host::Node& n) {
+            if (auto* text = dynamic_cast<host::Text*>(&n))
+                text->setString("活动已结束");
+        });
 }

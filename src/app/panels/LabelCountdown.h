@@ -23,4 +23,12 @@ public:
     // Stops the label's countdown without calling end.
     static void stop(const host::NodePtr& label);
     static bool running(const host::NodePtr& label);
+
+    // The time left of an event page on its "labCount": "1天02时03分04s" or "02时03分04S" each
+    // second, "活动已结束" once none is left (at once for 0 or less, or no number); a part of a
+    // second left counts as a whole one. Seconds are held
+    // below kMaxEventSeconds so that their milliseconds stay in range. Nothing for a page that is
+    // not built or has no such label.
+    static constexpr int64_t kMaxEventSeconds = 100000000000LL;
+    static void updateCount(const host::NodePtr& page, double seconds);
 };

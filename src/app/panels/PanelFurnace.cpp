@@ -6,10 +6,10 @@
 #include "app/config/ItemConfig.h"
 #include "app/init.h"
 #include "app/panels/BuyPage.h"
+#include "app/panels/CellParts.h"
 #include "app/panels/HoldHelp.h"
 #include "app/panels/ResultEffect.h"
 #include "app/ui/HudPart.h"
-#include "app/ui/UIItem.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UITab.h"
 #include "app/ui/UITableView.h"
@@ -24,7 +24,6 @@
 #include "host/Action.h"
 #include "host/Button.h"
 #include "host/Clock.h"
-#include "host/ImageView.h"
 #include "host/Text.h"
 
 #include <array>
@@ -92,22 +91,9 @@ void furnaceShow(const host::NodePtr& node, bool visible) {
         node->setVisible(visible);
 }
 
-void furnaceText(const host::NodePtr& root, const std::string& name, const std::string& value) {
-    if (auto label = HudPart::find<host::Text>(root, name))
-        label->setString(value);
-}
-
 void furnaceColour(const host::NodePtr& root, const std::string& name, host::Color3B c) {
     if (auto label = HudPart::find<host::Text>(root, name))
         label->setTextColor({c.r, c.g, c.b, 255});
-}
-
-void furnaceSlot(const host::NodePtr& parent, std::optional<int32_t> typeId) {
-    ItemSlotParam p;
-    p.parent = std::dynamic_pointer_cast<host::Widget>(parent);
-    p.typeId = typeId;
-    if (p.parent)
-        UIItem::getItem(p);
 }
 
 // How long one pass of an effect lasts; nothing when the device has no such effect.
@@ -118,21 +104,6 @@ std::optional<double> furnaceEffectLength(int effectId) {
         return std::nullopt;
     const double unit = anim->delayPerUnit > 0 ? anim->delayPerUnit : 1.0 / 30;
     return unit * anim->totalUnits();
-}
-
-const char* furnaceMoneyFrame(const nlohmann::json& entry) {
-    switch (ScriptPanel::integer(entry, "MoneyKind").value_or(0)) {
-    case 100:
-        return "coin";
-    case 101:
-        return "coin_bind";
-    case 102:
-        return "vcoin";
-    case 103:
-        return "vcoin_bind";
-    default:
-        return nullptr;
-    }
 }
 
 // A page number from a tab's name ("tab" and its number).
@@ -361,11 +332,11 @@ void PanelFurnace::freshLabelAndIcon() {
     if (enough)
         if (auto effect = playEffectOnce(root, kFurnaceFragmentEffect, kFurnaceFragmentSpot))
             effect->setName(kFragmentEffectName);
-    furnaceText(root, "lblusepiece", "升级需消耗碎片:");
-    furnaceText(root, "lblhaspiece", "当前已拥有碎片:");
-    furnaceText(root, "text_yulan", std::string(page->label) + "预览");
-    furnaceText(root, "usepiece", text(data, "needNum"));
-    furnaceText(root, "haspiece", text(data, "stonePool"));
+    CellParts::setText(root, "lblusepiece", "升级需消耗碎片:");
+    CellParts::setText(root, "lblhaspiece", "当前已拥有碎片:");
+    CellParts::setText(root, "text_yulan", std::string(page->label) + "预览");
+    CellParts::setText(root, "usepiece", text(data, "needNum"));
+    CellParts::setText(root, "haspiece", text(data, "stonePool"));
     furnaceColour(root, "haspiece", game::getColor(enough ? kFurnaceEnough : kFurnaceShort));
 
     furnaceShow(find("img_arrow"), m_nextId > 0 && owned);
@@ -393,9 +364,9 @@ void PanelFurnace::freshTableView(const nlohmann::json& ids, int64_t curId) {
                    const nlohmann::json none;
                    const std::optional<int32_t> id = furnaceTypeId(entry ? *entry : none);
                    host::NodePtr c = cell.shared_from_this();
-                   furnaceSlot(HudPart::find<host::Widget>(c, "modelimg"), id);
+                   CellParts::itemSlot(HudPart::find<host::Widget>(c, "modelimg"), id);
                    const ItemCfg* cfg = id ? ItemConfig.GetConfig(*id) : nullptr;
-                   furnaceText(c, "modelname", cfg ? cfg->Name : std::string());
+                   CellParts::setText(c, "modelname", cfg ? cfg->Name : std::string());
                    if (cfg) {
                        furnaceColour(c, "modelname", game::getItemColor(cfg->Color));
                        if (auto list = weakList.lock(); list && !list->isReleased())
@@ -417,15 +388,10 @@ void PanelFurnace::freshShopLayer(const nlohmann::json& entries) {
         const nlohmann::json* found = at(state->entries, row);
         const nlohmann::json entry = found ? *found : nlohmann::json();
         host::NodePtr c = cell.shared_from_this();
-        furnaceSlot(HudPart::find<host::Widget>(c, "modelimg"), furnaceTypeId(entry));
-        furnaceText(c, "modelname", text(entry, "name"));
-        furnaceText(c, "modellblcoin", text(entry, "money"));
-        if (auto coin = HudPart::find<host::ImageView>(c, "modelcoin")) {
-            const char* frame = furnaceMoneyFrame(entry);
-            if (frame)
-                coin->loadTexture(frame, host::TextureResType::Plist);
-            coin->setVisible(frame != nullptr);
-        }
+        CellParts::itemSlot(HudPart::find<host::Widget>(c, "modelimg"), furnaceTypeId(entry));
+        CellParts::setText(c, "modelname", text(entry, "name"));
+        CellParts::setText(c, "modellblcoin", text(entry, "money"));
+        CellParts::showMoneyFrame(c, "modelcoin", entry);
         if (auto button = HudPart::find<host::Widget>(c, "modelbtnbuy")) {
             UILayoutLoader::attachEffect(button, "outline(0e0600,1)");
             GameEvent::addClickEventListener(button, [this, alive, state, row](host::Widget&) {
@@ -462,7 +428,7 @@ void PanelFurnace::resetSprit(int64_t typeId, bool up) {
         while (auto running = root->getChildByName(kUpgradeEffectName))
             running->removeFromParent();
     const std::optional<int32_t> id = furnaceTypeId(typeId);
-    furnaceSlot(slot, id);
+    CellParts::itemSlot(slot, id);
     if (!up)
         return;
     auto effect = playEffectOnce(view(), kFurnaceUpgradeEffect, kFurnaceUpgradeSpot);
@@ -475,7 +441,7 @@ void PanelFurnace::resetSprit(int64_t typeId, bool up) {
     std::weak_ptr<host::Widget> weakSlot = slot;
     auto redraw = host::Sequence::create({host::DelayTime::create(*length), host::CallFunc::create([weakSlot, id] {
                                               if (auto s = weakSlot.lock(); s && !s->isReleased())
-                                                  furnaceSlot(s, id);
+                                                  CellParts::itemSlot(s, id);
                                           })});
     redraw->setTag(kFurnaceRedrawTag);
     slot->runAction(redraw);

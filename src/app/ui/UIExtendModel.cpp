@@ -2,6 +2,7 @@
 
 #include "app/Notify.h"
 #include "app/init.h"
+#include "app/panels/TimeLimitedRechargePage.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/util/Format.h"
@@ -67,6 +68,18 @@ std::optional<int64_t> entry(const nlohmann::json& table, const char* list, size
     return util::jsonInteger(v);
 }
 
+const nlohmann::json& raw(const nlohmann::json& table, const char* list, size_t j) {
+    static const nlohmann::json kNone;
+    auto it = table.find(list);
+    return it == table.end() || !it->is_array() || j >= it->size() ? kNone : (*it)[j];
+}
+
+// A number without a fraction at position j, else nothing (a fraction is not cut).
+std::optional<int64_t> wholeEntry(const nlohmann::json& table, const char* list, size_t j) {
+    const auto& v = raw(table, list, j);
+    return v.is_number() ? util::wholeNumber(v.get<double>()) : std::nullopt;
+}
+
 size_t tableSize(const nlohmann::json& table) {
     auto it = table.find("act_type");
     return it != table.end() && it->is_array() ? it->size() : 0;
@@ -126,28 +139,24 @@ void updateTimeLimitLabel() {
     const auto& table = game::timelimit;
     if (!b || tableSize(table) == 0)
         return;
-    const int64_t now = NetClient.serverTime.value_or(0);
+    const auto clock = TimeLimitedRechargePage::clockNow();
     int n = 0;
     for (size_t i = 1; i <= kTimeLimitKeys.size(); ++i) {
         auto button = b->findByName(std::string(kTimeLimitKeys[i - 1]));
         bool shown = false;
         for (size_t j = 0; j < tableSize(table) && button; ++j) {
-            auto type = entry(table, "act_type", j), times = entry(table, "times", j);
-            auto start = entry(table, "startDate", j), end = entry(table, "endDates", j);
-            if (!type || *type != int64_t(i) || !times || !start || !end)
+            auto type = entry(table, "act_type", j), times = wholeEntry(table, "times", j);
+            auto window = TimeLimitedRechargePage::windowOf(raw(table, "startDate", j), raw(table, "endDates", j));
+            if (!type || *type != int64_t(i) || !times || !window)
                 continue;
-            int64_t d = *times == 0 ? util::server_start_day(now, NetClient.server_start_time) + 1
-                                    : util::server_merge_day(now, NetClient.server_merge_time) + 1;
-            if (!(*times == 0 || *times == NetClient.mergeTimes) || !(*start <= d && d < *end))
+            auto text = TimeLimitedRechargePage::entryText(*times, *window, clock);
+            if (!text)
                 continue;
             const int column = n % 4, row = n / 4; // four to a row
             button->setPosition(-700 - 140 * float(column), -50 - 145 * float(row));
             ++n;
-            auto [D, h, m, s] = util::calculateRemainingTime(*end - d, now);
-            std::string text = D == 0 ? util::formatText("%02d:%02d:%02d", {h, m, s})
-                                      : util::formatText("%d天%02d时%02d分", {D, h, m});
             if (auto label = std::dynamic_pointer_cast<host::Text>(button->getChildByName("time_display")))
-                label->setString(text);
+                label->setString(*text);
             shown = true;
             break;
         }

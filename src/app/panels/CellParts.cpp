@@ -1,0 +1,55 @@
+#include "app/panels/CellParts.h"
+
+#include "app/ui/HudPart.h"
+#include "app/ui/UIItem.h"
+#include "host/ImageView.h"
+#include "host/Text.h"
+
+#include <nlohmann/json.hpp>
+
+#include <limits>
+
+namespace CellParts {
+
+void setText(const host::NodePtr& root, const std::string& name, const std::string& value) {
+    if (auto label = HudPart::find<host::Text>(root, name))
+        label->setString(value);
+}
+
+void itemSlot(const host::NodePtr& parent, std::optional<int64_t> typeId) {
+    auto w = std::dynamic_pointer_cast<host::Widget>(parent);
+    if (!w)
+        return;
+    ItemSlotParam p;
+    p.parent = w;
+    if (typeId && *typeId > 0 && *typeId <= std::numeric_limits<int32_t>::max())
+        p.typeId = static_cast<int32_t>(*typeId);
+    UIItem::getItem(p);
+}
+
+const char* moneyFrame(const nlohmann::json& row) {
+    switch (HudPart::integer(row, "MoneyKind").value_or(0)) {
+    case 100:
+        return "coin";
+    case 101:
+        return "coin_bind";
+    case 102:
+        return "vcoin";
+    case 103:
+        return "vcoin_bind";
+    default:
+        return nullptr;
+    }
+}
+
+void showMoneyFrame(const host::NodePtr& root, const std::string& name, const nlohmann::json& row) {
+    auto coin = HudPart::find<host::ImageView>(root, name);
+    if (!coin)
+        return;
+    const char* frame = moneyFrame(row);
+    if (frame)
+        coin->loadTexture(frame, host::TextureResType::Plist);
+    coin->setVisible(frame != nullptr);
+}
+
+} // namespace CellParts

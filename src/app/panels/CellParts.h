@@ -1,0 +1,26 @@
+// Small drawing steps that the screens' cells and pages share: a label found by name, an item slot
+// of a type id, and the currency frame of a shop row.
+#pragma once
+#include "host/Node.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace CellParts {
+
+// Writes the text into the label named `name` under root; a missing label is skipped.
+void setText(const host::NodePtr& root, const std::string& name, const std::string& value);
+// Makes parent (a widget) an item slot of the type; an absent id, or one that is no item type id
+// (0 or less, past 32 bits), empties the slot.
+void itemSlot(const host::NodePtr& parent, std::optional<int64_t> typeId);
+// The frame of a row's currency by its "MoneyKind" (100 gold, 101 bound gold, 102 ingots, 103
+// bound ingots); nothing for any other kind.
+const char* moneyFrame(const nlohmann::json& row);
+// Shows the row's currency frame in the image named `name` under root, or hides the image when the
+// row names no known currency.
+void showMoneyFrame(const host::NodePtr& root, const std::string& name, const nlohmann::json& row);
+
+} // namespace CellParts
