@@ -34,6 +34,18 @@ void lotteryBenchFill() {
     }
 }
 
+// The filled depot for one benchmark, emptied again however the benchmark leaves, so no other
+// benchmark of the run finds it.
+struct LotteryBenchItems {
+    LotteryBenchItems() { lotteryBenchFill(); }
+    ~LotteryBenchItems() {
+        NetClient.mItems.clear();
+        ItemConfig.reset();
+    }
+    LotteryBenchItems(const LotteryBenchItems&) = delete;
+    LotteryBenchItems& operator=(const LotteryBenchItems&) = delete;
+};
+
 void lotteryBenchTakeAll() {
     for (int32_t pos = Const::ITEM_LOTTERYDEPOT_BEGIN; pos < Const::ITEM_LOTTERYDEPOT_BEGIN + Const::ITEM_LOTTERYSIZE;
          ++pos)
@@ -44,7 +56,7 @@ void lotteryBenchTakeAll() {
 
 static void BM_LotteryDepotTakeAllOnThePage(benchmark::State& state) {
     PanelStage stage;
-    lotteryBenchFill();
+    LotteryBenchItems items;
     stage.open(kLotteryBenchKey, "uipic/PanelLottery");
     auto* screen = dynamic_cast<PanelLottery*>(stage.panels->moduleOf(kLotteryBenchKey));
     auto holder = stage.panels->getPanel(kLotteryBenchKey);
@@ -66,14 +78,12 @@ static void BM_LotteryDepotTakeAllOnThePage(benchmark::State& state) {
     for (auto _ : state)
         lotteryBenchTakeAll();
     state.SetItemsProcessed(state.iterations() * Const::ITEM_LOTTERYSIZE);
-    NetClient.mItems.clear();
-    ItemConfig.reset();
 }
 BENCHMARK(BM_LotteryDepotTakeAllOnThePage)->Unit(benchmark::kMicrosecond);
 
 static void BM_LotteryDepotTakeAllOneCell(benchmark::State& state) {
     PanelStage stage;
-    lotteryBenchFill();
+    LotteryBenchItems items;
     auto cell = host::Widget::create();
     cell->setContentSize({68, 68});
     stage.scene->addChild(cell);
@@ -84,7 +94,5 @@ static void BM_LotteryDepotTakeAllOneCell(benchmark::State& state) {
     for (auto _ : state)
         lotteryBenchTakeAll();
     state.SetItemsProcessed(state.iterations() * Const::ITEM_LOTTERYSIZE);
-    NetClient.mItems.clear();
-    ItemConfig.reset();
 }
 BENCHMARK(BM_LotteryDepotTakeAllOneCell)->Unit(benchmark::kMicrosecond);

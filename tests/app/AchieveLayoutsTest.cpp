@@ -31,7 +31,7 @@ std::vector<screentest::LayoutNode> achieveLayoutTable() {
     const char* a = kAchieveLayout;
     const char* w = kAchieveAwardLayout;
     std::vector<N> t{
-        // The screen's given rows.
+        // The fixed rows.
         {a, "panelbg", "PanelAchieve", kAchieveImage, kAchieveAnyText, true},
         {a, "title", "PanelAchieve", kAchieveText, "成 就", true},
         {a, "panel_close", "PanelAchieve", kAchieveButton, kAchieveAnyText, true},
@@ -42,7 +42,7 @@ std::vector<screentest::LayoutNode> achieveLayoutTable() {
         {a, "imgachieve", "achievebg", kAchieveImage, kAchieveAnyText, true},
         {a, "taskinfobg", "page1", kAchieveImage, kAchieveAnyText, true},
         {a, "tab", "PanelAchieve", kAchievePanel, kAchieveAnyText, true, "tabv(成就激活,成就勋章)"},
-        // The names the screen asks for in the part left to us.
+        // The other names the screen looks up.
         {a, "btn_check", "page1", kAchieveButton, "点击查看成就", true},
         {a, "btn_activation", "page1", kAchieveButton, "成就激活", true},
         {a, "btn_go", "page1", kAchieveButton, "立即前往", false},

@@ -37,15 +37,7 @@ const std::string kHallTime = "00:00:00";
 const std::string kHallZoomBrown = "outline(3d0e00,1);zoomscale(-0.12)";
 const std::string kHallZoomDark = "outline(0e0600,1);zoomscale(-0.12)";
 
-class EventHallLayouts : public screentest::ScreenFixture {
-protected:
-    host::WidgetPtr place(const char* path) {
-        auto root = UILayoutLoader::load(path);
-        if (root)
-            scene->addChild(root);
-        return root;
-    }
-};
+using EventHallLayouts = screentest::LayoutScreen;
 
 std::vector<screentest::LayoutNode> eventHallLayoutTable() {
     using N = screentest::LayoutNode;

@@ -98,7 +98,7 @@ protected:
     }
     bool redShown(const std::string& key, int64_t row) {
         auto b = tabButton(key, row);
-        auto red = b ? b->findByName("imgRed") : nullptr;
+        auto red = b ? b->getChildByName("imgRed") : nullptr;
         return red && red->isVisible();
     }
     host::WidgetPtr page(const std::string& key, const std::string& pageKey) {
@@ -422,6 +422,101 @@ TEST_F(EventHalls, RedDotsFollowTheirDrawnTabsAndIgnoreUndrawnOnes) {
         if (hall.key == std::string("PanelJingCaiAct")) {
             EXPECT_FALSE(redShown(hall.key, 3));
         }
+        close(hall.key);
+        frames(1);
+    }
+}
+
+TEST_F(EventHalls, ScrolledTabCellsShowOnlyTheirOwnHighlightTintAndRedDot) {
+    const auto tintOf = [](const host::Button& b) {
+        const host::Color3B t = b.getTitleColor();
+        return std::vector<int>{t.r, t.g, t.b};
+    };
+    for (const auto& hall : kEventHalls) {
+        SCOPED_TRACE(hall.key);
+        const bool eventHall = hall.key == std::string("PanelJingCaiAct");
+        openHall(hall.key);
+        json list = json::array();
+        for (int i = 1; i <= 11; ++i)
+            list.push_back(eventHallTab("页" + std::to_string(i), "tabName" + std::to_string(i)));
+        tabs(hall, list);
+        auto view = tabList(hall.key);
+        ASSERT_TRUE(view);
+        const auto scroll = [&](bool toEnd) {
+            const auto& table = *view->getTableView();
+            view->setContentOffset({0, toEnd ? table.maxContainerOffset().y : table.minContainerOffset().y});
+            frames(1);
+        };
+        const auto dots = [&] {
+            std::vector<int64_t> out;
+            for (int64_t r = 1; r <= 11; ++r)
+                if (redShown(hall.key, r))
+                    out.push_back(r);
+            return out;
+        };
+        tapThrough(tabButton(hall.key, 1));
+        frames(1);
+        hallPush(hall.key, {{"cmd", "updateTabRed"}, {"name", "tabName1"}, {"show", true}});
+        ASSERT_EQ(highlighted(hall.key, 11), (std::vector<int64_t>{1}));
+        ASSERT_EQ(dots(), (std::vector<int64_t>{1}));
+
+        scroll(true);
+        ASSERT_TRUE(tabButton(hall.key, 11));
+        ASSERT_FALSE(tabButton(hall.key, 1)) << "the first cells were reused";
+        EXPECT_TRUE(highlighted(hall.key, 11).empty());
+        EXPECT_TRUE(dots().empty());
+        if (eventHall) {
+            for (int64_t r = 2; r <= 11; ++r)
+                if (auto b = tabButton(hall.key, r)) {
+                    EXPECT_EQ(tintOf(*b), (std::vector<int>{195, 173, 136})) << r;
+                }
+        }
+        EXPECT_EQ(screen(hall.key)->currentTab(), "tabName1") << "the chosen tab stays chosen off screen";
+        EXPECT_TRUE(pageShown(hall.key, "ruishou"));
+
+        scroll(false);
+        ASSERT_TRUE(tabButton(hall.key, 1));
+        EXPECT_EQ(highlighted(hall.key, 11), (std::vector<int64_t>{1}));
+        // The event hall hides a dot whenever it draws the cell.
+        EXPECT_EQ(dots(), eventHall ? std::vector<int64_t>{} : std::vector<int64_t>{1});
+        if (eventHall) {
+            EXPECT_EQ(tintOf(*tabButton(hall.key, 1)), (std::vector<int>{253, 223, 174}));
+        }
+
+        // Choosing a tab while scrolled away leaves the first one plain when it comes back.
+        scroll(true);
+        tapThrough(tabButton(hall.key, 11));
+        frames(1);
+        EXPECT_EQ(highlighted(hall.key, 11), (std::vector<int64_t>{11}));
+        scroll(false);
+        EXPECT_TRUE(highlighted(hall.key, 11).empty());
+        if (eventHall) {
+            EXPECT_EQ(tintOf(*tabButton(hall.key, 1)), (std::vector<int>{195, 173, 136}));
+        }
+        tapThrough(tabButton(hall.key, 1));
+        frames(1);
+        EXPECT_EQ(screen(hall.key)->currentTab(), "tabName1");
+        EXPECT_EQ(highlighted(hall.key, 11), (std::vector<int64_t>{1}));
+        close(hall.key);
+        frames(1);
+    }
+}
+
+TEST_F(EventHalls, ATabKeyedLikeTheRedDotKeepsItsButtonAndItsDot) {
+    for (size_t i = 0; i < 2; ++i) {
+        const auto& hall = kEventHalls[i];
+        SCOPED_TRACE(hall.key);
+        openHall(hall.key);
+        tabs(hall, json::array({eventHallTab("瑞兽", "tabName1"), eventHallTab("红点", "imgRed")}));
+        auto button = tabButton(hall.key, 2);
+        ASSERT_TRUE(button);
+        ASSERT_EQ(button->getName(), "imgRed");
+        hallPush(hall.key, {{"cmd", "updateTabRed"}, {"name", "imgRed"}, {"show", false}});
+        EXPECT_TRUE(button->isVisible());
+        hallPush(hall.key, {{"cmd", "updateTabRed"}, {"name", "imgRed"}, {"show", true}});
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_TRUE(redShown(hall.key, 2));
+        EXPECT_FALSE(redShown(hall.key, 1));
         close(hall.key);
         frames(1);
     }

@@ -1,8 +1,14 @@
 #include "HudFixture.h"
 
+#include "app/Const.h"
 #include "app/ui/UIExtendModel.h"
 #include "app/ui/UIRightTop.h"
 #include "app/util/Format.h"
+#include "host/Log.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using nlohmann::json;
 
@@ -244,6 +250,41 @@ TEST_F(Activities, APushReplacesTheWholeTable) {
     push("UIExtendModel", std::string("{oops"));
     push("UIExtendModel", json{{"cmd", "other"}});
     EXPECT_EQ(game::timelimit["act_type"], json::array({6}));
+}
+
+TEST_F(Activities, AHugeListKeepsOnlyItsFirstEntriesWithOneLogLine) {
+    std::vector<std::string> lines;
+    struct SinkBack {
+        host::LogSink old;
+        ~SinkBack() { host::setLogSink(old); }
+    } back{host::setLogSink([&](std::string_view l) { lines.emplace_back(l); })};
+    auto capLines = [&] {
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.find("activityInfos over its cap") != l.npos; });
+    };
+    const json junk = {{"act_type", 99}, {"times", 0}, {"startDate", 1}, {"endDate", 8}};
+    const json opening = {{"act_type", 5}, {"times", 0}, {"startDate", 1}, {"endDate", 8}};
+    // The last entry that still fits counts.
+    json infos = json::array();
+    for (size_t k = 1; k < Const::CAP::screenClones; ++k)
+        infos.push_back(junk);
+    infos.push_back(opening);
+    setTable(infos);
+    EXPECT_EQ(game::timelimit["act_type"].size(), Const::CAP::screenClones);
+    UIExtendModel::updateTimeLimitLabel();
+    EXPECT_TRUE(limited("timelimit_fl")->isVisible());
+    EXPECT_EQ(capLines(), 0);
+    // One past the cap is not kept, however many follow.
+    infos.back() = junk;
+    for (int k = 0; k < 5000; ++k)
+        infos.push_back(opening);
+    setTable(infos);
+    setTable(infos);
+    EXPECT_EQ(game::timelimit["act_type"].size(), Const::CAP::screenClones);
+    EXPECT_EQ(game::timelimit["endDates"].size(), Const::CAP::screenClones);
+    UIExtendModel::updateTimeLimitLabel();
+    EXPECT_FALSE(limited("timelimit_fl")->isVisible());
+    EXPECT_EQ(capLines(), 1);
 }
 
 TEST_F(Activities, TheFrameCheckAsksUntilTheTableArrivesThenRefreshesOnceASecond) {

@@ -146,11 +146,7 @@ TEST(LotteryLayouts, EachLayoutHoldsItsNamedNodes) {
     for (const auto& r : roots) {
         SCOPED_TRACE(r.path);
         screentest::expectLayoutRows(r.path, r.root, want);
-        auto built = UILayoutLoader::load(r.path);
-        ASSERT_TRUE(built);
-        EXPECT_EQ(built->getName(), r.root);
-        EXPECT_FLOAT_EQ(built->getContentSize().width, r.w);
-        EXPECT_FLOAT_EQ(built->getContentSize().height, r.h);
+        screentest::expectBuiltRoot(r.path, r.root, r.w, r.h);
     }
 }
 

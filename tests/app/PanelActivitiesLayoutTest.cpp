@@ -22,15 +22,7 @@ constexpr const char* kActVorKasLayout = "uilayout/PanelActivities_vorkas.uif";
 
 enum ActLayoutKind { kActPanel = 0, kActImage = 1, kActButton = 2, kActText = 3, kActList = 9 };
 
-class ActivitiesLayouts : public screentest::ScreenFixture {
-protected:
-    host::WidgetPtr place(const char* path) {
-        auto root = UILayoutLoader::load(path);
-        if (root)
-            scene->addChild(root);
-        return root;
-    }
-};
+using ActivitiesLayouts = screentest::LayoutScreen;
 
 std::vector<screentest::LayoutNode> actLayoutNodes() {
     const char* fr = kActFrameLayout;
@@ -150,27 +142,7 @@ TEST_F(ActivitiesLayouts, ListsHaveTheirRowPitchAndRowNodes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " " + c.list);
-        auto root = place(c.path);
-        ASSERT_TRUE(root);
-        auto list = std::dynamic_pointer_cast<UITableView>(root->findByName(c.list));
-        ASSERT_TRUE(list);
-        EXPECT_EQ(list->getViewSize(), c.view);
-        EXPECT_EQ(list->getCellLen(), 1);
-        EXPECT_EQ(list->getCellSize(), c.pitch);
-        list->reloadData(2, [](host::Widget&) {});
-        frames(1);
-        auto row = list->getModelByIndex(2);
-        ASSERT_TRUE(row);
-        for (const char* name : c.shown) {
-            auto w = row->findByName(name);
-            ASSERT_TRUE(w) << name;
-            EXPECT_TRUE(w->isVisible()) << name;
-        }
-        for (const char* name : c.hidden) {
-            auto w = row->findByName(name);
-            ASSERT_TRUE(w) << name;
-            EXPECT_FALSE(w->isVisible()) << name;
-        }
+        expectListRows(place(c.path), c.list, c.view, c.pitch, c.shown, c.hidden);
     }
 }
 

@@ -442,6 +442,28 @@ TEST_F(ActivitiesHall, ScrolledTabsKeepTheirOwnRedDotAndHighlight) {
     EXPECT_TRUE(highlighted().empty());
 }
 
+TEST_F(ActivitiesHall, AChosenTabWithoutIndexKeepsItsHighlightOnItsRowAndKind) {
+    openHall();
+    const json noIndex{{"name", "城战"}, {"nameStr", "vorkas"}};
+    const json list = json::array({actTab("等级", "dengji", 1), noIndex, actTab("累充", "leichong", 3)});
+    tabs(list);
+    tapThrough(tabButton(2));
+    ASSERT_EQ(highlighted(), std::vector<int64_t>{2});
+    ASSERT_EQ(hall()->currentPage(), "vorkas");
+
+    tabs(list);
+    EXPECT_EQ(highlighted(), std::vector<int64_t>{2}) << "the same list drawn again";
+    EXPECT_EQ(hall()->currentTab(), tabButton(2));
+
+    // Another index-less tab on that row, or the same tab on another row, is not the chosen one.
+    tabs(json::array({actTab("等级", "dengji", 1), json{{"name", "每日"}, {"nameStr", "DailyRecharge"}}, noIndex}));
+    EXPECT_TRUE(highlighted().empty());
+    EXPECT_FALSE(hall()->currentTab());
+    EXPECT_EQ(hall()->currentPage(), "vorkas");
+    tabs(list);
+    EXPECT_EQ(highlighted(), std::vector<int64_t>{2});
+}
+
 TEST_F(ActivitiesHall, OtherTypesBadTextsAndCmdsOfUnbuiltPagesAreDropped) {
     openHall();
     push("PanelOther", json{{"cmd", "updateActTabs"}, {"tabTable", json::array({actTab("城战", "vorkas", 1)})}});

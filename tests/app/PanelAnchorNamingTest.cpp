@@ -129,9 +129,11 @@ TEST_F(ClaimScreens, TheRedPacketScreenSendsNothingBeforeItsStateThenEveryClaim)
     for (const auto& [name, index] : claims) {
         SCOPED_TRACE(name);
         forgetRequests();
+        screentest::PlayedSounds sounds;
         claimTap(kAnchorKey, name);
         EXPECT_EQ(scriptsTo(kAnchorPath), std::vector<json>{json({{"actionid", "draw"}, {"index", index}})})
             << "a greyed button still sends";
+        EXPECT_EQ(sounds.files(), std::vector<std::string>{"sound/click.mp3"});
     }
 
     // The first claim taken: its stand-in shows in its place; rewards that are no pairs stay empty.
@@ -190,9 +192,11 @@ TEST_F(ClaimScreens, TheSponsorTitlesDrawTheirLinesAnimationAndTakenMark) {
 
     for (int i = 1; i <= 2; ++i) {
         forgetRequests();
+        screentest::PlayedSounds sounds;
         tapThrough(titlePart(i, "Button"));
         frames(1);
         EXPECT_EQ(scriptsTo(kNamingPath), std::vector<json>{json({{"actionid", "draw"}, {"index", i}})});
+        EXPECT_EQ(sounds.files(), std::vector<std::string>{"sound/click.mp3"}) << i;
     }
 
     // A second push elsewhere does not move the sprite; without effects it plays nothing.

@@ -178,10 +178,7 @@ TEST(PanelConXSLayout, EachNamedNodeStandsOnceAtItsPlaceWithItsLook) {
         EXPECT_TRUE(UILayoutLoader::load(layout.file)) << "the layout builds";
         auto rows = UILayoutLoader::readRows(layout.file);
         ASSERT_TRUE(rows);
-        const UILayoutNode* last = nullptr;
-        for (const auto& r : *rows)
-            if (r.parent == 0)
-                last = &r;
+        const UILayoutNode* last = screentest::lastTopRow(*rows);
         ASSERT_TRUE(last);
         EXPECT_EQ(last->n, "Canvas") << "the root is the last row with parent 0";
 

@@ -27,7 +27,7 @@ namespace {
 using nlohmann::json;
 using utiltest::tapThrough;
 
-json J(const char* text) {
+json impersonativeJson(const char* text) {
     return json::parse(text);
 }
 
@@ -198,14 +198,15 @@ protected:
     static json threeLooks(int typ = 2) {
         return {{"cmd", "reqData"},
                 {"typ", typ},
-                {"data", J(R"([{"id":30,"names":"赤焰","lingqu":0,"ngeffid":71104,"ngeffidx":100,"ngeffidy":60,)"
-                           R"("ngeffscale":50,"dngeffidx":300,"dngeffidy":160,"dngeffscale":80,)"
-                           R"("buffinfo":[["AC",3],["ACMax",6]]},)"
-                           R"({"id":10,"names":"寒霜","lingqu":2,"ngeffid":0,"dngeffidx":230,"dngeffidy":150,)"
-                           R"("dngeffscale":120,"item":[[10001,1]],)"
-                           R"("buffinfo":[["DC",10],["DCMax",20],["HpMax",500]]},)"
-                           R"({"id":20,"names":"雷鸣","lingqu":1,"ngefftype":11,"ngeffid":71204,"dngeffscale":0,)"
-                           R"("item":[[10002,3],[10003,1]]}])")}};
+                {"data", impersonativeJson(
+                             R"([{"id":30,"names":"赤焰","lingqu":0,"ngeffid":71104,"ngeffidx":100,"ngeffidy":60,)"
+                             R"("ngeffscale":50,"dngeffidx":300,"dngeffidy":160,"dngeffscale":80,)"
+                             R"("buffinfo":[["AC",3],["ACMax",6]]},)"
+                             R"({"id":10,"names":"寒霜","lingqu":2,"ngeffid":0,"dngeffidx":230,"dngeffidy":150,)"
+                             R"("dngeffscale":120,"item":[[10001,1]],)"
+                             R"("buffinfo":[["DC",10],["DCMax",20],["HpMax",500]]},)"
+                             R"({"id":20,"names":"雷鸣","lingqu":1,"ngefftype":11,"ngeffid":71204,"dngeffscale":0,)"
+                             R"("item":[[10002,3],[10003,1]]}])")}};
     }
 
     screentest::DeviceFiles device;
@@ -307,7 +308,7 @@ TEST_F(ImpersonativeLooks, TheLargeViewShowsTheNeededItemOrTheButtonByOwnership)
 
     // The slot is emptied before the needed item is drawn: a look without one leaves it empty.
     json r = threeLooks();
-    r["data"][2]["item"] = J(R"([["x",2]])");
+    r["data"][2]["item"] = impersonativeJson(R"([["x",2]])");
     reply(r);
     tapCard(2);
     EXPECT_EQ(largeShown(), (std::vector<std::string>{"info1", "item_box1"}));
@@ -360,8 +361,8 @@ TEST_F(ImpersonativeLooks, AttributeRowsShowUpToFourLinesAndHideTheRest) {
     tapCard(2);
     EXPECT_EQ(rows(), (std::vector<std::string>{"-", "-", "-", "-"})) << "no list";
     json r = threeLooks();
-    r["data"][1]["buffinfo"] = J(R"([["DC",1],["DCMax",2],["MC",3],["MCMax",4],["SC",5],["SCMax",6],)"
-                                 R"(["AC",7],["ACMax",8],["HpMax",9]])");
+    r["data"][1]["buffinfo"] = impersonativeJson(R"([["DC",1],["DCMax",2],["MC",3],["MCMax",4],["SC",5],["SCMax",6],)"
+                                                 R"(["AC",7],["ACMax",8],["HpMax",9]])");
     reply(r);
     EXPECT_EQ(rows(), (std::vector<std::string>{"攻击:1-2", "法术:3-4", "道术:5-6", "防御:7-8"}));
 }
@@ -449,8 +450,9 @@ TEST_F(ImpersonativeLooks, EmptyOtherAndMalformedRepliesAndTheNextOpening) {
         {{"cmd", "reqData"},
          {"typ", 1},
          {"data",
-          J(R"([5, "x", {"id":"7","names":"七"}, {"names":"无号","lingqu":0}, null,)"
-            R"({"id":3,"names":"三","lingqu":2,"ngeffid":71202,"ngeffidx":1e300,"ngeffscale":1e12,"dngeffscale":-5}])")}});
+          impersonativeJson(
+              R"([5, "x", {"id":"7","names":"七"}, {"names":"无号","lingqu":0}, null,)"
+              R"({"id":3,"names":"三","lingqu":2,"ngeffid":71202,"ngeffidx":1e300,"ngeffscale":1e12,"dngeffscale":-5}])")}});
     EXPECT_EQ((std::vector<std::string>{cardName(1), cardName(2), cardName(3)}),
               (std::vector<std::string>{"三", "七", "无号"}));
     EXPECT_FALSE(card(4));

@@ -99,11 +99,13 @@ TEST_F(ExchangeScreen, OpeningSendsOneFreshOfTabOneAndEachTabAsksAgain) {
     EXPECT_EQ(sent(), std::vector<json>{json({{"actionid", "fresh"}, {"tabIdx", 2}})});
 
     events.clear();
+    screentest::PlayedSounds sounds;
     tapThrough(widget(kExKey, "btnLottery"));
     frames(1);
     auto opened = named(Notify::EVENT_OPEN_PANEL);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].get<std::string>("str"), "extend_lottory");
+    EXPECT_EQ(sounds.files(), std::vector<std::string>{"sound/click.mp3"});
 }
 
 TEST_F(ExchangeScreen, OffersDrawTheirNamePointsExtraItemAndBoundMark) {
@@ -200,8 +202,12 @@ TEST_F(ExchangeScreen, TheExchangeButtonSendsItsOfferOnlyForATapEndingInTheList)
     exPush({{"cmd", "fresh"}, {"curJiFen", 1}, {"exchangeData", offers}});
 
     forgetRequests();
-    tapThrough(part(1, "btnExchange"));
-    frames(1);
+    {
+        screentest::PlayedSounds sounds;
+        tapThrough(part(1, "btnExchange"));
+        frames(1);
+        EXPECT_EQ(sounds.files(), std::vector<std::string>{"sound/click.mp3"});
+    }
     EXPECT_EQ(sent(), std::vector<json>{json({{"actionid", "buy"}, {"id", 1}})});
     forgetRequests();
     tapThrough(part(2, "btnExchange"));

@@ -115,11 +115,7 @@ TEST(XSPageLayouts, EveryFileHoldsItsNamedNodes) {
     for (const auto& root : roots) {
         SCOPED_TRACE(root.path);
         screentest::expectLayoutRows(root.path, root.name, want);
-        auto built = UILayoutLoader::load(root.path);
-        ASSERT_TRUE(built);
-        EXPECT_EQ(built->getName(), root.name);
-        EXPECT_FLOAT_EQ(built->getContentSize().width, root.w);
-        EXPECT_FLOAT_EQ(built->getContentSize().height, root.h);
+        screentest::expectBuiltRoot(root.path, root.name, root.w, root.h);
     }
 }
 

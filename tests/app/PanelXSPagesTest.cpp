@@ -17,6 +17,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,9 +98,10 @@ TEST_F(XSPages, OfferRowsShowPriceItemsAndBoughtStateAndBuyOnlyThroughThePopUp) 
         push(module, json{{"cmd", "init"},
                           {"itemData", json::array({xsOffer(201, 68, kXsFourItems, 0),
                                                     xsOffer(202, 128.5, json::array({{10002, 1}}), 1),
-                                                    xsOffer("203", 6, "none", "1")})}});
+                                                    xsOffer("203", 6, "none", "1"), xsOffer(204, 6, "none", 1.0),
+                                                    xsOffer(205, 6, "none", 0.5)})}});
         auto rows = xsRows(key, "xianshizhigou_list");
-        ASSERT_EQ(rows.size(), 3u);
+        ASSERT_EQ(rows.size(), 5u);
         EXPECT_FALSE(widget(key, "xianshizhigou_render")->isVisible());
         EXPECT_FLOAT_EQ(rows[0]->getScaleX(), 0.9f);
         EXPECT_EQ(xsText(rows[0], "xianshizhigou_prize"), "$68");
@@ -113,7 +115,8 @@ TEST_F(XSPages, OfferRowsShowPriceItemsAndBoughtStateAndBuyOnlyThroughThePopUp) 
         struct Want {
             bool bought;
         };
-        const std::vector<Want> want{{false}, {true}, {true}};
+        // Only the number 1 is bought: not the text "1", not 0.5.
+        const std::vector<Want> want{{false}, {true}, {false}, {true}, {false}};
         for (size_t r = 0; r < rows.size(); ++r) {
             SCOPED_TRACE(r);
             EXPECT_EQ(xsShows(rows[r], "xianshizhigou_btn"), !want[r].bought);
@@ -164,9 +167,16 @@ TEST_F(XSPages, TheFirstOfferNamesTheTitleAndAnEmptyListLeavesIt) {
         std::string mergeText;
     };
     const std::vector<Case> cases{
-        {"timelimit_zg", "PanelXSZG", 0, true, false, ""},     {"timelimit_zg", "PanelXSZG", 2, false, true, "2"},
-        {"timelimit_zg", "PanelXSZG", "bad", true, false, ""}, {"extend_xsth", "PanelXSTH", 0, false, false, ""},
+        {"timelimit_zg", "PanelXSZG", 0, true, false, ""},
+        {"timelimit_zg", "PanelXSZG", 2, false, true, "2"},
+        {"timelimit_zg", "PanelXSZG", "bad", true, false, ""},
+        {"extend_xsth", "PanelXSTH", 0, false, false, ""},
         {"extend_xsth", "PanelXSTH", 3, false, true, "3"},
+        // A text of digits or a fraction is no merge count.
+        {"timelimit_zg", "PanelXSZG", "2", true, false, ""},
+        {"extend_xsth", "PanelXSTH", "3", false, false, ""},
+        {"timelimit_zg", "PanelXSZG", 2.5, true, false, ""},
+        {"timelimit_zg", "PanelXSZG", 2.0, false, true, "2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + c.times.dump());
@@ -244,6 +254,23 @@ TEST_F(XSFLPage, RowsShowTheDigitPriceAndIngotsAndAPurchaseNamesTheRow) {
     tapThrough(flCell(1)->findByName("xianshifuli_btn"));
     frames(1);
     EXPECT_EQ(xsPopUps(), (std::vector<json>{json({{"str", "extend_rechargePop"}, {"key", 221}, {"num", 6}})}));
+}
+
+TEST_F(XSFLPage, OnlyTheNumberOneIsBought) {
+    xsOpen("timelimit_fl");
+    push("PanelXSFL",
+         json{{"cmd", "fresh"},
+              {"itemData", json::array({{{"payid", 221}, {"prize", 6}, {"count", 60}, {"isBuyed", "1"}},
+                                        {{"payid", 222}, {"prize", 6}, {"count", 60}, {"isBuyed", 1.0}},
+                                        {{"payid", 223}, {"prize", 6}, {"count", 60}, {"isBuyed", 0.5}}})}});
+    frames(1);
+    const std::vector<bool> bought{false, true, false};
+    for (int64_t t = 1; t <= 3; ++t) {
+        SCOPED_TRACE(t);
+        ASSERT_TRUE(flCell(t));
+        EXPECT_EQ(xsShows(flCell(t), "xianshifuli_bg4"), bought[t - 1]);
+        EXPECT_EQ(xsShows(flCell(t), "xianshifuli_btn"), !bought[t - 1]);
+    }
 }
 
 // ---- the gift-pack page
@@ -369,6 +396,24 @@ TEST_F(XSPages, GiftPackFreshMovesTheMarkFillsTheFixedPacksAndRestartsTheCountdo
     EXPECT_EQ(xsText(root, "XSLB_timer"), "1天07时05分");
 }
 
+TEST_F(XSPages, GiftPackFinishedFlagIsAnyNumberButZero) {
+    xsOpen("timelimit_lb");
+    auto root = holder("timelimit_lb");
+    // A text of digits is no flag; a fraction is a number other than 0.
+    push("PanelXSLB", lbFresh(1, kLbWindow,
+                              json::array({lbPack(241, 6, json::array(), "1"), lbPack(242, 6, json::array(), 0.5),
+                                           lbPack(243, 6, json::array(), 2)})));
+    const std::vector<std::pair<const char*, bool>> want{
+        {"XSLB_render1", false}, {"XSLB_render2", true}, {"XSLB_render3", true}};
+    for (const auto& [name, finished] : want) {
+        SCOPED_TRACE(name);
+        auto pack = root->findByName(name);
+        ASSERT_TRUE(pack);
+        EXPECT_EQ(xsShows(pack, "XSLB_btn"), !finished);
+        EXPECT_EQ(xsShows(pack, "XSLB_claimed"), finished);
+    }
+}
+
 TEST_F(XSPages, ClosingAPageEndsItsCountdown) {
     xsOpen("timelimit_lb");
     push("PanelXSLB", json{{"cmd", "list"}, {"names", json::array({"甲"})}});
@@ -439,16 +484,18 @@ TEST_F(XSPages, CumulativeTiersShowTheirStateRewardsAndTheTotalAndClaimByPositio
     const std::string path = "gui.PanelXSLC.onPanelData";
     EXPECT_EQ(scriptsTo(path), (std::vector<json>{json{{"actionid", "fresh"}}}));
     NetClient.severDay = 3; // day 4, the last day of {1, 5}
-    push("PanelXSLC", json{{"cmd", "fresh"},
-                           {"itemData", json::array({lcTier(100, 3, json::array({{10001, 1}})),
-                                                     lcTier(300, 2, json::array({{10001, 1}, {10002, 2}, {10003, 3}})),
-                                                     lcTier(1000, 1, json::array()), lcTier(2000, true, kXsFourItems),
-                                                     lcTier(3000, 2.0, json::array())})},
-                           {"cumuRecharge", 300},
-                           {"time", {{"startDate", 1}, {"endDate", 5}}}});
+    push("PanelXSLC",
+         json{{"cmd", "fresh"},
+              {"itemData", json::array({lcTier(100, 3, json::array({{10001, 1}})),
+                                        lcTier(300, 2, json::array({{10001, 1}, {10002, 2}, {10003, 3}})),
+                                        lcTier(1000, 1, json::array()), lcTier(2000, true, kXsFourItems),
+                                        lcTier(3000, 2.0, json::array()), lcTier(4000, "2", json::array()),
+                                        lcTier(5000, "3", json::array()), lcTier(6000, 2.5, json::array())})},
+              {"cumuRecharge", 300},
+              {"time", {{"startDate", 1}, {"endDate", 5}}}});
     auto root = holder("timelimit_lc");
     auto rows = xsRows("timelimit_lc", "PanelXSLC_list");
-    ASSERT_EQ(rows.size(), 5u);
+    ASSERT_EQ(rows.size(), 8u);
     // The template is the root's own child; the rows made from it share its name.
     auto model = widget("timelimit_lc", "PanelXSLC")->getChildByName("PanelXSLC_di2");
     ASSERT_TRUE(model);
@@ -464,7 +511,11 @@ TEST_F(XSPages, CumulativeTiersShowTheirStateRewardsAndTheTotalAndClaimByPositio
                                  {false, true, true, true, false},
                                  {false, true, false, false, true},
                                  {false, true, false, false, true},
-                                 {false, true, true, true, false}};
+                                 {false, true, true, true, false},
+                                 // Texts of digits and fractions are neither claimable nor claimed.
+                                 {false, true, false, false, true},
+                                 {false, true, false, false, true},
+                                 {false, true, false, false, true}};
     for (size_t r = 0; r < rows.size(); ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(xsShows(rows[r], "PanelXSLC_ylq"), want[r].claimed);

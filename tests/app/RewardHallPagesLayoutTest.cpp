@@ -23,15 +23,8 @@ constexpr const char* kHallDailyLayout = "uilayout/PanelActivities_sevenday.uif"
 
 enum HallLayoutKind { kHallPanel = 0, kHallImage = 1, kHallButton = 2, kHallText = 3, kHallList = 9 };
 
-class RewardHallPageLayouts : public screentest::ScreenFixture {
+class RewardHallPageLayouts : public screentest::LayoutScreen {
 protected:
-    host::WidgetPtr place(const char* path) {
-        auto root = UILayoutLoader::load(path);
-        if (root)
-            scene->addChild(root);
-        return root;
-    }
-
     screentest::DeviceFiles files;
 };
 
@@ -130,27 +123,7 @@ TEST_F(RewardHallPageLayouts, ListsHaveTheirRowPitchAndRowNodes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        auto root = place(c.path);
-        ASSERT_TRUE(root);
-        auto list = std::dynamic_pointer_cast<UITableView>(root->findByName(c.list));
-        ASSERT_TRUE(list);
-        EXPECT_EQ(list->getViewSize(), c.view);
-        EXPECT_EQ(list->getCellLen(), 1);
-        EXPECT_EQ(list->getCellSize(), c.pitch);
-        list->reloadData(2, [](host::Widget&) {});
-        frames(1);
-        auto row = list->getModelByIndex(2);
-        ASSERT_TRUE(row);
-        for (const char* name : c.shown) {
-            auto w = row->findByName(name);
-            ASSERT_TRUE(w) << name;
-            EXPECT_TRUE(w->isVisible()) << name;
-        }
-        for (const char* name : c.hidden) {
-            auto w = row->findByName(name);
-            ASSERT_TRUE(w) << name;
-            EXPECT_FALSE(w->isVisible()) << name;
-        }
+        expectListRows(place(c.path), c.list, c.view, c.pitch, c.shown, c.hidden);
     }
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "app/ui/UILayoutLoader.h"
+#include "app/ui/UITableView.h"
+#include "support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,15 @@ struct LayoutNode {
     std::optional<std::string> ud = std::nullopt;
     std::optional<double> fs = std::nullopt; // font size, where the table fixes it
 };
+
+// The file's root row: its last row with parent 0; nothing in a file without one.
+inline const UILayoutNode* lastTopRow(const std::vector<UILayoutNode>& rows) {
+    const UILayoutNode* last = nullptr;
+    for (const auto& r : rows)
+        if (r.parent == 0)
+            last = &r;
+    return last;
+}
 
 inline const UILayoutNode* layoutRowById(const std::vector<UILayoutNode>& rows, std::optional<int64_t> id) {
     for (const auto& r : rows)
@@ -101,5 +112,51 @@ inline void expectLayoutRows(const char* path, const std::string& rootName, cons
         }
     }
 }
+
+// The file builds a root of that name and size.
+inline void expectBuiltRoot(const char* path, const std::string& name, float w, float h) {
+    auto built = UILayoutLoader::load(path);
+    ASSERT_TRUE(built);
+    EXPECT_EQ(built->getName(), name);
+    EXPECT_FLOAT_EQ(built->getContentSize().width, w);
+    EXPECT_FLOAT_EQ(built->getContentSize().height, h);
+}
+
+// Layouts built and put into the running scene, as the screens would.
+class LayoutScreen : public ScreenFixture {
+protected:
+    host::WidgetPtr place(const char* path) {
+        auto root = UILayoutLoader::load(path);
+        if (root)
+            scene->addChild(root);
+        return root;
+    }
+
+    // The list of the name under root has its view size, one column and its row pitch, and a row
+    // it builds holds the `shown` nodes visible and the `hidden` ones hidden.
+    void expectListRows(const host::WidgetPtr& root, const char* name, host::Size view, host::Size pitch,
+                        const std::vector<const char*>& shown, const std::vector<const char*>& hidden) {
+        ASSERT_TRUE(root);
+        auto list = std::dynamic_pointer_cast<UITableView>(root->findByName(name));
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->getViewSize(), view);
+        EXPECT_EQ(list->getCellLen(), 1);
+        EXPECT_EQ(list->getCellSize(), pitch);
+        list->reloadData(2, [](host::Widget&) {});
+        frames(1);
+        auto row = list->getModelByIndex(2);
+        ASSERT_TRUE(row);
+        for (const char* n : shown) {
+            auto w = row->findByName(n);
+            ASSERT_TRUE(w) << n;
+            EXPECT_TRUE(w->isVisible()) << n;
+        }
+        for (const char* n : hidden) {
+            auto w = row->findByName(n);
+            ASSERT_TRUE(w) << n;
+            EXPECT_FALSE(w->isVisible()) << n;
+        }
+    }
+};
 
 } // namespace screentest

@@ -2,6 +2,7 @@
 
 #include "app/ui/HudPart.h"
 #include "app/ui/UIItem.h"
+#include "host/Action.h"
 #include "host/ImageView.h"
 #include "host/Text.h"
 
@@ -50,6 +51,35 @@ void showMoneyFrame(const host::NodePtr& root, const std::string& name, const nl
     if (frame)
         coin->loadTexture(frame, host::TextureResType::Plist);
     coin->setVisible(frame != nullptr);
+}
+
+const nlohmann::json* storeId(const nlohmann::json* row) {
+    if (!row || !row->is_object())
+        return nullptr;
+    auto id = row->find("storeId");
+    if (id == row->end() || !(id->is_number() || id->is_string()))
+        return nullptr;
+    return &*id;
+}
+
+void slideDrawer(const host::WidgetPtr& shop, const host::WidgetPtr& button, float y, double seconds,
+                 const std::function<void(host::Widget&, bool)>& enable, std::weak_ptr<int> alive,
+                 std::function<void()> arrived) {
+    if (!shop)
+        return;
+    if (button)
+        enable(*button, false);
+    shop->stopAllActions();
+    std::weak_ptr<host::Widget> weakButton = button;
+    shop->runAction(
+        host::Sequence::create({host::MoveTo::create(seconds, {shop->getPositionX(), y}),
+                                host::CallFunc::create([alive, weakButton, enable, arrived = std::move(arrived)] {
+                                    if (!alive.lock())
+                                        return;
+                                    if (auto b = weakButton.lock(); b && !b->isReleased())
+                                        enable(*b, true);
+                                    arrived();
+                                })}));
 }
 
 } // namespace CellParts

@@ -2,10 +2,13 @@
 // of a type id, and the currency frame of a shop row.
 #pragma once
 #include "host/Node.h"
+#include "host/Widget.h"
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,5 +25,14 @@ const char* moneyFrame(const nlohmann::json& row);
 // Shows the row's currency frame in the image named `name` under root, or hides the image when the
 // row names no known currency.
 void showMoneyFrame(const host::NodePtr& root, const std::string& name, const nlohmann::json& row);
+// The "storeId" of a shop row, a number or a text; nothing for a missing row or any other id.
+const nlohmann::json* storeId(const nlohmann::json* row);
+
+// Slides a shop drawer to height y over `seconds` with its button held off (`enable(button, false)`)
+// until it stands; then, while `alive` lasts, `enable(button, true)` and `arrived()`. A slide under
+// way is dropped for the new one.
+void slideDrawer(const host::WidgetPtr& shop, const host::WidgetPtr& button, float y, double seconds,
+                 const std::function<void(host::Widget&, bool)>& enable, std::weak_ptr<int> alive,
+                 std::function<void()> arrived);
 
 } // namespace CellParts

@@ -160,24 +160,18 @@ const EventHallScreen::Info& EventHallScreen::info(Hall hall) {
                                   "outline(0e0600,1)",
                                   std::nullopt,
                                   std::nullopt};
-    static const Info heQu{kHeQu,
-                           "PanelHeQuAct",
-                           "gui.PanelHeQuAct.onPanelData",
-                           {"PanelHeQuAct"},
-                           "gui.PanelMysteryStore.handlePanelData",
-                           "uilayout/PanelCelebrationAct.uif",
-                           true,
-                           "updateQinDianTabs",
-                           true,
-                           "",
-                           true,
-                           true,
-                           true,
-                           true,
-                           false,
-                           "outline(0e0600,1)",
-                           std::nullopt,
-                           std::nullopt};
+    // The merged-server hall is the celebration hall on its own channel, passing over bad tab
+    // records and making its list touchable.
+    static const Info heQu = [] {
+        Info i = celebration;
+        i.hall = kHeQu;
+        i.module = "PanelHeQuAct";
+        i.path = "gui.PanelHeQuAct.onPanelData";
+        i.types = {"PanelHeQuAct"};
+        i.skipsBadRecords = true;
+        i.touchableList = true;
+        return i;
+    }();
     static const Info jingCai{kJingCai,
                               "PanelJingCaiAct",
                               "gui.PanelJingCaiAct.onPanelData",
@@ -230,8 +224,10 @@ host::WidgetPtr EventHallScreen::initView(const NotifyEvent& record) {
     m_tabs = nlohmann::json::array();
     m_curTab.reset();
     m_curKey.clear();
+    m_tabChosen = false;
     m_tabBtnArrs.clear();
     m_tabArrs.clear();
+    m_redShown.clear();
     m_defaultChosen = false;
     auto root = loadView(m_info.frame);
     if (!root)
@@ -289,8 +285,7 @@ void EventHallScreen::requestTo(const std::string& path, std::string_view action
 }
 
 std::string EventHallScreen::currentTab() const {
-    auto cur = m_curTab.lock();
-    return cur && !cur->isReleased() ? m_curKey : std::string();
+    return m_tabChosen ? m_curKey : std::string();
 }
 
 host::WidgetPtr EventHallScreen::builtPage(const std::string& page) const {
@@ -316,6 +311,7 @@ void EventHallScreen::tabList(const nlohmann::json& body) {
     // Each build records its own buttons: an earlier build's may be released or show another tab.
     m_tabBtnArrs.clear();
     m_tabArrs.clear();
+    m_redShown.clear();
     m_defaultChosen = false;
     if (auto view = find<UITableView>("tabList")) {
         reloadList(*view, static_cast<int64_t>(m_tabs.size()),
@@ -333,29 +329,39 @@ void EventHallScreen::drawTab(host::Widget& cell, int64_t row) {
     auto button = eventHallTabButton(cell);
     if (!button)
         return;
-    if (!isRecord && m_info.skipsBadRecords) {
-        // Drawn as nothing, but a reused cell must not choose the tab it showed before.
-        button->setUserValue(kEventHallTabKey, std::string());
-        button->setTouchEnabled(false);
-        return;
-    }
-    if (m_info.hidesRedOnDraw)
-        if (auto red = HudPart::find<host::Widget>(button, kEventHallRed))
-            red->setVisible(false);
+    // The dot is the button's own child: a button renamed after its key may carry the dot's name.
+    auto red = button->getChildByName(kEventHallRed);
 
     static const nlohmann::json kNoRecord = nlohmann::json::object();
     const nlohmann::json& rec = isRecord ? *entry : kNoRecord;
     const bool captioned = rec.contains("name") && !rec["name"].is_null();
-    const std::string key = text(rec, "nameStr");
-    const bool setUp = captioned || !m_info.needsCaption;
+    // A bad record is drawn as nothing; a record without caption leaves the button as it was made.
+    const bool drawn = isRecord || !m_info.skipsBadRecords;
+    const bool setUp = drawn && (captioned || !m_info.needsCaption);
+    const std::string key = setUp ? text(rec, "nameStr") : std::string();
+
+    // A reused cell shows the chosen look and the red dot of the tab it stands for now only.
+    const bool chosen = m_tabChosen && setUp && !key.empty() && key == m_curKey;
+    button->setHighlighted(chosen);
+    if (chosen)
+        m_curTab = button;
+    else if (m_curTab.lock() == button)
+        m_curTab.reset();
+    bool dot = false;
+    if (setUp && !m_info.hidesRedOnDraw)
+        if (auto it = m_redShown.find(key); it != m_redShown.end())
+            dot = it->second;
+    if (red)
+        red->setVisible(dot);
+
     if (setUp) {
         button->setTitleText(text(rec, "name"));
         button->setUserValue(kEventHallTabKey, key);
         if (m_info.namesTabButtons)
             button->setName(key);
         UILayoutLoader::attachEffect(button, m_info.outline);
-        if (m_info.tintNormal && button != m_curTab.lock())
-            button->setTitleColor(*m_info.tintNormal);
+        if (const auto& tint = chosen ? m_info.tintChosen : m_info.tintNormal)
+            button->setTitleColor(*tint);
         button->setTouchEnabled(true);
         UIRedPoint::addUIPoint(button, [this](host::Widget& sender, host::TouchEventType) {
             if (auto* b = dynamic_cast<host::Button*>(&sender))
@@ -366,10 +372,14 @@ void EventHallScreen::drawTab(host::Widget& cell, int64_t row) {
         // A reused cell keeps nothing of the record it showed before.
         button->setUserValue(kEventHallTabKey, std::string());
         button->setTouchEnabled(false);
+        for (auto it = m_tabBtnArrs.begin(); it != m_tabBtnArrs.end();)
+            it = it->second.lock() == button ? m_tabBtnArrs.erase(it) : std::next(it);
+        if (!drawn)
+            return;
     }
 
     if (!*m_info.defaultTab) {
-        if (row == 1 && !m_curTab.lock())
+        if (row == 1 && !m_tabChosen)
             chooseTab(*button);
         return;
     }
@@ -395,6 +405,7 @@ void EventHallScreen::chooseTab(host::Button& sender) {
     const EventHallPageRow* row = rowOf(key);
     m_curTab = keep;
     m_curKey = key;
+    m_tabChosen = true;
     if (m_pages)
         m_pages->show(row ? row->page : std::string());
     if (keep->isReleased())
@@ -412,8 +423,10 @@ void EventHallScreen::tabRed(const nlohmann::json& body) {
     auto button = it == m_tabBtnArrs.end() ? nullptr : it->second.lock();
     if (!button || button->isReleased())
         return;
-    if (auto red = HudPart::find<host::Widget>(button, kEventHallRed))
-        red->setVisible(eventHallShows(body, "show"));
+    const bool shows = eventHallShows(body, "show");
+    m_redShown[name] = shows;
+    if (auto red = button->getChildByName(kEventHallRed))
+        red->setVisible(shows);
 }
 
 void EventHallScreen::routeToPage(const EventHallPageRow& row, const std::string& cmd, const nlohmann::json& body) {

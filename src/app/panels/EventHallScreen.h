@@ -140,9 +140,14 @@ private:
     std::unique_ptr<PagedPanel> m_pages;
     std::map<std::string, std::unique_ptr<EventHallPage>> m_built; // by page key
     nlohmann::json m_tabs = nlohmann::json::array();
+    // The chosen tab's key, and its button while a cell shows it: the table view reuses its
+    // cells, so a cell takes the highlight (and its red dot) from the key it shows now.
     std::weak_ptr<host::Button> m_curTab;
     std::string m_curKey;
+    bool m_tabChosen = false;
     // Tab key to tab button: the red dots' and (event hall) the default tab's.
     std::map<std::string, std::weak_ptr<host::Button>> m_tabBtnArrs, m_tabArrs;
+    // The red dot of each tab key of this build, for the halls that keep dots across draws.
+    std::map<std::string, bool> m_redShown;
     bool m_defaultChosen = false;
 };

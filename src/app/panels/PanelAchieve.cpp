@@ -666,11 +666,8 @@ void PanelAchieve::drawShop(const nlohmann::json& body) {
 }
 
 void PanelAchieve::buy(int64_t row, ShopState& state) {
-    const nlohmann::json* entry = at(state.rows, row);
-    if (!entry || !entry->is_object())
-        return;
-    auto storeId = entry->find("storeId");
-    if (storeId == entry->end() || !(storeId->is_number() || storeId->is_string()))
+    const nlohmann::json* storeId = CellParts::storeId(at(state.rows, row));
+    if (!storeId)
         return;
     // One timer for every row of this drawing; a new drawing starts it afresh.
     const int64_t now = host::Clock::millis();
@@ -684,21 +681,9 @@ void PanelAchieve::slideShop() {
     auto shop = find("LayerShop");
     if (!shop)
         return;
-    auto button = find("btn_buy");
-    if (button)
-        button->setEnabled(false);
-    shop->stopAllActions();
-    const float y = m_shopShow ? kShopDownY : kShopUpY;
-    std::weak_ptr<int> alive = m_alive;
-    std::weak_ptr<host::Widget> weakButton = button;
-    shop->runAction(host::Sequence::create({host::MoveTo::create(kSlideSeconds, {shop->getPositionX(), y}),
-                                            host::CallFunc::create([this, alive, weakButton] {
-                                                if (!alive.lock())
-                                                    return;
-                                                if (auto b = weakButton.lock(); b && !b->isReleased())
-                                                    b->setEnabled(true);
-                                                m_shopShow = !m_shopShow;
-                                            })}));
+    CellParts::slideDrawer(
+        shop, find("btn_buy"), m_shopShow ? kShopDownY : kShopUpY, kSlideSeconds,
+        [](host::Widget& b, bool on) { b.setEnabled(on); }, m_alive, [this] { m_shopShow = !m_shopShow; });
 }
 
 // ---------------------------------------------------------------- the award box

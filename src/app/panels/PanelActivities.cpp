@@ -132,6 +132,8 @@ host::WidgetPtr PanelActivities::initView(const NotifyEvent& record) {
     m_tabBtns.clear();
     m_redDots.clear();
     m_chosenIndex.reset();
+    m_chosenRow = 0;
+    m_chosenName.clear();
     m_curTab.reset();
     m_tabChosen = false;
     m_pages.reset();
@@ -237,7 +239,9 @@ void PanelActivities::fillTab(host::Widget& cell, int64_t row) {
     const json* tab = at(m_tabs, row);
     const bool named = tab && tab->is_object() && tab->contains("name");
     const std::optional<int64_t> index = named ? integer(*tab, "index") : std::nullopt;
-    const bool chosen = index && index == m_chosenIndex;
+    const std::string nameStr = named ? text(*tab, "nameStr") : std::string();
+    const bool chosen = index ? index == m_chosenIndex
+                              : named && m_tabChosen && !m_chosenIndex && row == m_chosenRow && nameStr == m_chosenName;
     button->setHighlighted(chosen);
     if (chosen)
         m_curTab = button;
@@ -255,7 +259,6 @@ void PanelActivities::fillTab(host::Widget& cell, int64_t row) {
     button->setTitleColor(game::getColor(kActTabTitle));
     UILayoutLoader::attachEffect(button, "outline(0e0600,1)");
     button->setSwallowTouches(false);
-    const std::string nameStr = text(*tab, "nameStr");
     bool redDot = true;
     if (index) {
         m_tabBtns[*index] = button;
@@ -265,19 +268,21 @@ void PanelActivities::fillTab(host::Widget& cell, int64_t row) {
     actShow(dot, redDot);
     std::weak_ptr<int> alive = m_alive;
     std::weak_ptr<host::Button> weak = button;
-    UIRedPoint::addUIPoint(button, [this, alive, weak, nameStr, index](host::Widget&, host::TouchEventType) {
+    UIRedPoint::addUIPoint(button, [this, alive, weak, nameStr, index, row](host::Widget&, host::TouchEventType) {
         if (alive.lock())
             if (auto b = weak.lock())
-                chooseTab(b, nameStr, index);
+                chooseTab(b, nameStr, index, row);
     });
     if (!m_tabChosen && row == 1)
-        chooseTab(button, nameStr, index);
+        chooseTab(button, nameStr, index, row);
 }
 
 void PanelActivities::chooseTab(const std::shared_ptr<host::Button>& button, const std::string& nameStr,
-                                std::optional<int64_t> index) {
+                                std::optional<int64_t> index, int64_t row) {
     m_tabChosen = true;
     m_chosenIndex = index;
+    m_chosenRow = row;
+    m_chosenName = nameStr;
     if (auto previous = m_curTab.lock())
         previous->setHighlighted(false);
     m_choosing = nameStr;

@@ -56,7 +56,7 @@ private:
     void initTabList(const nlohmann::json& body);
     void fillTab(host::Widget& cell, int64_t row);
     void chooseTab(const std::shared_ptr<host::Button>& button, const std::string& nameStr,
-                   std::optional<int64_t> index);
+                   std::optional<int64_t> index, int64_t row);
     void updateTabRedShow(const nlohmann::json& body);
 
     // The competition page while it lives, or null.
@@ -81,9 +81,12 @@ private:
     bool m_tabChosen = false;
     std::map<int64_t, std::weak_ptr<host::Button>> m_tabBtns;
     // The red dot of each tab of the list by its index, and the chosen tab's index: the table view
-    // reuses its cells, so a cell takes both from the tab it shows now.
+    // reuses its cells, so a cell takes both from the tab it shows now. A chosen tab without index
+    // is known by its row and its kind together.
     std::map<int64_t, bool> m_redDots;
     std::optional<int64_t> m_chosenIndex;
+    int64_t m_chosenRow = 0;
+    std::string m_chosenName;
     std::weak_ptr<host::Button> m_curTab;
     std::unique_ptr<PagedPanel> m_pages;
     std::unique_ptr<RewardHallTeHuiPage> m_teHui;

@@ -1,5 +1,6 @@
 #include "app/panels/PanelAnchor.h"
 
+#include "app/GameEvent.h"
 #include "app/ui/UIItem.h"
 #include "app/util/NumberText.h"
 
@@ -41,7 +42,9 @@ void PanelAnchor::updataMiaoshu(const nlohmann::json& body) {
     const std::pair<const char*, int> claims[] = {{"Button1", 1}, {"Button", 2}, {"Button3", 3}, {"Button4", 4}};
     for (const auto& [name, index] : claims)
         if (auto button = find(name))
-            button->addClickEventListener([this, index = index](host::Widget&) { send("draw", {{"index", index}}); });
+            GameEvent::addClickEventListener(button, [this, index = index](host::Widget&) {
+                send("draw", {{"index", index}});
+            });
 
     const nlohmann::json* first = at(m_data, 1);
     const nlohmann::json* rewards = first ? list(*first, "item") : nullptr;

@@ -33,16 +33,8 @@ constexpr int kConxsTierRowSlots = 6;
 constexpr double kConxsReach = 1e6;
 constexpr double kConxsLargestScale = 10;
 
-// A state flag or a merge number: a JSON number as it is, anything else 0.
-double conxsFlag(const json& obj, const char* key) {
-    if (!obj.is_object())
-        return 0;
-    auto it = obj.find(key);
-    return it != obj.end() && it->is_number() ? util::jsonNumber(*it).value_or(0) : 0;
-}
-
 bool conxsOpen(const json& row) {
-    return conxsFlag(row, "isfinished") == 0;
+    return TimeLimitedOffer::flagNumber(row, "isfinished") == 0;
 }
 
 int64_t conxsTimes(const json& body) {

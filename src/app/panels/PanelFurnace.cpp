@@ -268,23 +268,9 @@ void PanelFurnace::selectPage(int page) {
 
 void PanelFurnace::slideShop() {
     auto button = find("btn_buy");
-    auto shop = find("LayerShop");
-    if (!shop)
-        return;
-    if (button)
-        button->setTouchEnabled(false);
-    shop->stopAllActions();
-    const float y = m_shopShow ? kShopClosedY : kShopOpenY;
-    std::weak_ptr<int> alive = m_alive;
-    std::weak_ptr<host::Widget> weakButton = button;
-    shop->runAction(host::Sequence::create({host::MoveTo::create(kSlideSeconds, {shop->getPositionX(), y}),
-                                            host::CallFunc::create([this, alive, weakButton] {
-                                                if (!alive.lock())
-                                                    return;
-                                                if (auto b = weakButton.lock(); b && !b->isReleased())
-                                                    b->setTouchEnabled(true);
-                                                m_shopShow = !m_shopShow;
-                                            })}));
+    CellParts::slideDrawer(
+        find("LayerShop"), button, m_shopShow ? kShopClosedY : kShopOpenY, kSlideSeconds,
+        [](host::Widget& b, bool on) { b.setTouchEnabled(on); }, m_alive, [this] { m_shopShow = !m_shopShow; });
 }
 
 void PanelFurnace::reply(const nlohmann::json& body) {
@@ -403,11 +389,8 @@ void PanelFurnace::freshShopLayer(const nlohmann::json& entries) {
 }
 
 void PanelFurnace::buy(int64_t index, BuyState& state) {
-    const nlohmann::json* entry = at(state.entries, index);
-    if (!entry || !entry->is_object())
-        return;
-    auto storeId = entry->find("storeId");
-    if (storeId == entry->end() || !(storeId->is_number() || storeId->is_string()))
+    const nlohmann::json* storeId = CellParts::storeId(at(state.entries, index));
+    if (!storeId)
         return;
     const int64_t now = host::Clock::millis();
     // The throttle belongs to this filling of the list: its cells share it, a refill starts afresh.

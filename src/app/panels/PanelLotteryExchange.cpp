@@ -1,5 +1,6 @@
 #include "app/panels/PanelLotteryExchange.h"
 
+#include "app/GameEvent.h"
 #include "app/config/ItemConfig.h"
 #include "app/panels/RecordList.h"
 #include "app/ui/HudPart.h"
@@ -83,7 +84,7 @@ host::WidgetPtr PanelLotteryExchange::initView(const NotifyEvent& record) {
     if (auto tab = find<UITab>("box_tab"))
         tab->addTabEventListener([this](host::Button& sender) { send("fresh", {{"tabIdx", sender.getTag()}}); });
     if (auto hunt = find("btnLottery"))
-        hunt->addClickEventListener([](host::Widget&) { HudPart::openPanel("extend_lottory"); });
+        GameEvent::addClickEventListener(hunt, [](host::Widget&) { HudPart::openPanel("extend_lottory"); });
     return root;
 }
 
@@ -144,7 +145,7 @@ void PanelLotteryExchange::fillOffer(host::Widget& cell, int64_t row) {
     }
     if (auto button = exchangePart<host::Widget>(cell, "btnExchange")) {
         const nlohmann::json id = offer.contains("id") ? offer["id"] : nlohmann::json();
-        button->addClickEventListener([this, id](host::Widget& sender) { clickBuy(sender, id); });
+        GameEvent::addClickEventListener(button, [this, id](host::Widget& sender) { clickBuy(sender, id); });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/panels/PanelNaming.h"
 
+#include "app/GameEvent.h"
 #include "app/init.h"
 #include "app/util/AttrList.h"
 #include "app/util/NumberText.h"
@@ -107,7 +108,7 @@ void PanelNaming::drawTitle(int i, const nlohmann::json& title) {
     }
 
     if (auto button = std::dynamic_pointer_cast<host::Widget>(panel->findByName("Button")))
-        button->addClickEventListener([this, i](host::Widget&) { send("draw", {{"index", i}}); });
+        GameEvent::addClickEventListener(button, [this, i](host::Widget&) { send("draw", {{"index", i}}); });
     if (auto taken = panel->findByName("Buttonyc"))
         taken->setVisible(number(title, "lingqu").value_or(0) > 0);
 }

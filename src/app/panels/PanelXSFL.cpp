@@ -11,10 +11,6 @@ namespace {
 
 const host::Vec2 kFlPriceAt{20, 18};
 
-template <class T = host::Widget> std::shared_ptr<T> flPart(const host::NodePtr& cell, const std::string& name) {
-    return HudPart::find<T>(cell, name);
-}
-
 } // namespace
 
 PanelXSFL::PanelXSFL() : ScriptPanel({kModule, kPath, {}}) {
@@ -42,7 +38,7 @@ void PanelXSFL::fillRow(host::Widget& cell, int64_t t) {
     const nlohmann::json& offer = found && found->is_object() ? *found : kNoOffer;
     auto c = std::dynamic_pointer_cast<host::Widget>(cell.shared_from_this());
     m_rows[t] = c;
-    if (auto prize = flPart(c, "xianshifuli_prize")) {
+    if (auto prize = TimeLimitedOffer::part(c, "xianshifuli_prize")) {
         prize->removeAllChildren();
         auto digits = host::TextBMFont::create("$" + text(offer, "prize"), kPriceFont);
         digits->setName(kPriceLabel);
@@ -50,16 +46,16 @@ void PanelXSFL::fillRow(host::Widget& cell, int64_t t) {
         digits->setPosition(kFlPriceAt);
         prize->addChild(digits);
     }
-    if (auto count = flPart<host::Text>(c, "xianshifuli_count"))
+    if (auto count = TimeLimitedOffer::part<host::Text>(c, "xianshifuli_count"))
         count->setString(text(offer, "count") + "元宝");
-    drawState(c, offer, integer(offer, "isBuyed").value_or(0) == 1);
+    drawState(c, offer, TimeLimitedOffer::flagNumber(offer, "isBuyed") == 1);
 }
 
 void PanelXSFL::drawState(const host::WidgetPtr& cell, const nlohmann::json& offer, bool bought) {
-    auto button = flPart(cell, "xianshifuli_btn");
+    auto button = TimeLimitedOffer::part(cell, "xianshifuli_btn");
     TimeLimitedOffer::show(button, !bought);
-    TimeLimitedOffer::show(flPart(cell, "xianshifuli_fong"), !bought);
-    TimeLimitedOffer::show(flPart(cell, "xianshifuli_bg4"), bought);
+    TimeLimitedOffer::show(TimeLimitedOffer::part(cell, "xianshifuli_fong"), !bought);
+    TimeLimitedOffer::show(TimeLimitedOffer::part(cell, "xianshifuli_bg4"), bought);
     // A reused cell keeps no button of the offer it showed before.
     if (bought)
         TimeLimitedOffer::unbind(button);

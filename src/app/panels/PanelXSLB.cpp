@@ -14,10 +14,6 @@ const host::Size kLbListSize{210, 600};
 const host::Vec2 kLbListAt{95, 100};
 constexpr float kLbTabGap = 5;
 
-template <class T = host::Widget> std::shared_ptr<T> lbPart(const host::NodePtr& node, const std::string& name) {
-    return HudPart::find<T>(node, name);
-}
-
 } // namespace
 
 PanelXSLB::PanelXSLB() : ScriptPanel({kModule, kPath, {}}) {
@@ -71,16 +67,17 @@ void PanelXSLB::tabs(const nlohmann::json& body) {
             const int64_t n = static_cast<int64_t>(k) + 1;
             host::WidgetPtr t = model->clone();
             t->setVisible(true);
-            if (auto label = lbPart<host::Text>(t, "XSLB_label")) {
+            if (auto label = TimeLimitedOffer::part<host::Text>(t, "XSLB_label")) {
                 const nlohmann::json& name = (*names)[k];
                 label->setString(name.is_string() ? name.get<std::string>()
                                                   : text(nlohmann::json{{"name", name}}, "name"));
             }
-            UIRedPoint::addUIPoint(lbPart(t, "XSLB_listbtn"), [this, n](host::Widget&, host::TouchEventType) {
-                send("select", {{"selectedId", n}});
-            });
+            UIRedPoint::addUIPoint(TimeLimitedOffer::part(t, "XSLB_listbtn"),
+                                   [this, n](host::Widget&, host::TouchEventType) {
+                                       send("select", {{"selectedId", n}});
+                                   });
             // Only the current tab's mark shows, and that after its "fresh".
-            TimeLimitedOffer::show(lbPart(t, "XSLB_selected"), false);
+            TimeLimitedOffer::show(TimeLimitedOffer::part(t, "XSLB_selected"), false);
             tabList->pushBackCustomItem(t);
             m_tabs.push_back(t);
         }
@@ -90,10 +87,10 @@ void PanelXSLB::tabs(const nlohmann::json& body) {
 }
 
 void PanelXSLB::fresh(const nlohmann::json& body) {
-    TimeLimitedOffer::show(lbPart(tab(m_tab), "XSLB_selected"), false);
+    TimeLimitedOffer::show(TimeLimitedOffer::part(tab(m_tab), "XSLB_selected"), false);
     if (auto page = integer(body, "pageId"))
         m_tab = *page;
-    TimeLimitedOffer::show(lbPart(tab(m_tab), "XSLB_selected"), true);
+    TimeLimitedOffer::show(TimeLimitedOffer::part(tab(m_tab), "XSLB_selected"), true);
 
     // Each window restarts the count; one that is no window stops it and the label stays.
     const nlohmann::json* info = object(body, "act_info");
@@ -115,15 +112,16 @@ void PanelXSLB::fresh(const nlohmann::json& body) {
 }
 
 void PanelXSLB::drawPack(const host::WidgetPtr& pack, const nlohmann::json& record) {
-    if (auto prize = lbPart<host::Text>(pack, "XSLB_prize"))
+    if (auto prize = TimeLimitedOffer::part<host::Text>(pack, "XSLB_prize"))
         prize->setString("单笔充值" + text(record, "prize") + "元");
     const nlohmann::json* items = list(record, "items");
     for (int i = 1; i <= 3; ++i)
-        TimeLimitedOffer::fillSlot(lbPart(pack, "XSLB_item" + std::to_string(i)), items ? at(*items, i) : nullptr);
-    const bool finished = integer(record, "isfinished").value_or(0) != 0;
-    auto button = lbPart(pack, "XSLB_btn");
+        TimeLimitedOffer::fillSlot(TimeLimitedOffer::part(pack, "XSLB_item" + std::to_string(i)),
+                                   items ? at(*items, i) : nullptr);
+    const bool finished = TimeLimitedOffer::flagNumber(record, "isfinished") != 0;
+    auto button = TimeLimitedOffer::part(pack, "XSLB_btn");
     TimeLimitedOffer::show(button, !finished);
-    TimeLimitedOffer::show(lbPart(pack, "XSLB_font"), !finished);
-    TimeLimitedOffer::show(lbPart(pack, "XSLB_claimed"), finished);
+    TimeLimitedOffer::show(TimeLimitedOffer::part(pack, "XSLB_font"), !finished);
+    TimeLimitedOffer::show(TimeLimitedOffer::part(pack, "XSLB_claimed"), finished);
     TimeLimitedOffer::bindRechargePop(button, record);
 }

@@ -3,6 +3,7 @@
 #include "app/panels/TimeLimitedOfferParts.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIRedPoint.h"
+#include "app/util/NumberText.h"
 #include "host/ListView.h"
 #include "host/Text.h"
 
@@ -15,10 +16,6 @@ const host::Vec2 kLcListAt{50, 510};
 
 constexpr int64_t kLcClaimable = 2;
 constexpr int64_t kLcClaimed = 3;
-
-template <class T = host::Widget> std::shared_ptr<T> lcPart(const host::NodePtr& row, const std::string& name) {
-    return HudPart::find<T>(row, name);
-}
 
 } // namespace
 
@@ -72,15 +69,16 @@ void PanelXSLC::fresh(const nlohmann::json& body) {
             const int64_t index = static_cast<int64_t>(k) + 1;
             host::WidgetPtr r = model->clone();
             r->setVisible(true);
-            if (auto need = lcPart<host::Text>(r, "Label_lc"))
+            if (auto need = TimeLimitedOffer::part<host::Text>(r, "Label_lc"))
                 need->setString(text(tier, "czNum"));
-            drawState(r, integer(tier, "statue").value_or(0));
-            UIRedPoint::addUIPoint(lcPart(r, "Button"), [this, index](host::Widget&, host::TouchEventType) {
-                send("getReward", {{"index", index}});
-            });
+            drawState(r, util::wholeNumber(TimeLimitedOffer::flagNumber(tier, "statue")).value_or(0));
+            UIRedPoint::addUIPoint(TimeLimitedOffer::part(r, "Button"),
+                                   [this, index](host::Widget&, host::TouchEventType) {
+                                       send("getReward", {{"index", index}});
+                                   });
             const nlohmann::json* items = list(tier, "items");
             for (int i = 1; i <= kRewardSlots; ++i) {
-                auto slot = lcPart(r, "reward" + std::to_string(i));
+                auto slot = TimeLimitedOffer::part(r, "reward" + std::to_string(i));
                 const nlohmann::json* entry = items ? at(*items, i) : nullptr;
                 TimeLimitedOffer::show(slot, entry != nullptr);
                 if (entry)
@@ -103,15 +101,15 @@ void PanelXSLC::fresh(const nlohmann::json& body) {
 
 void PanelXSLC::drawState(const host::WidgetPtr& r, int64_t statue) {
     const bool claimed = statue == kLcClaimed, claimable = statue == kLcClaimable;
-    TimeLimitedOffer::show(lcPart(r, "PanelXSLC_ylq"), claimed);
-    auto button = lcPart(r, "Button");
+    TimeLimitedOffer::show(TimeLimitedOffer::part(r, "PanelXSLC_ylq"), claimed);
+    auto button = TimeLimitedOffer::part(r, "Button");
     TimeLimitedOffer::show(button, !claimed);
     if (button && !claimed) {
         button->setEnabled(claimable);
         button->setBright(claimable);
     }
-    TimeLimitedOffer::show(lcPart(r, "PanelXSLC_lqjl"), claimable);
-    TimeLimitedOffer::show(lcPart(r, "PanelXSLC_lqjl_h"), !claimed && !claimable);
+    TimeLimitedOffer::show(TimeLimitedOffer::part(r, "PanelXSLC_lqjl"), claimable);
+    TimeLimitedOffer::show(TimeLimitedOffer::part(r, "PanelXSLC_lqjl_h"), !claimed && !claimable);
 }
 
 void PanelXSLC::getReward(const nlohmann::json& body) {

@@ -15,10 +15,6 @@ const host::Vec2 kZgListAt{60, 60};
 constexpr float kZgRowGap = 10;
 constexpr float kZgRowScale = 0.9f;
 
-template <class T = host::Widget> std::shared_ptr<T> zgPart(const host::NodePtr& row, const std::string& name) {
-    return HudPart::find<T>(row, name);
-}
-
 } // namespace
 
 PanelXSZG::PanelXSZG() : PanelXSZG({kModule, kPath, {}}, true) {}
@@ -73,13 +69,13 @@ void PanelXSZG::init(const nlohmann::json& body) {
         host::WidgetPtr r = model->clone();
         r->setVisible(true);
         r->setScale(kZgRowScale);
-        if (auto prize = zgPart<host::Text>(r, "xianshizhigou_prize"))
+        if (auto prize = TimeLimitedOffer::part<host::Text>(r, "xianshizhigou_prize"))
             prize->setString("$" + text(offer, "prize"));
         const nlohmann::json* items = list(offer, "items");
         for (int i = 1; i <= 4; ++i)
-            TimeLimitedOffer::fillSlot(zgPart(r, "xianshizhigou_item_" + std::to_string(i)),
+            TimeLimitedOffer::fillSlot(TimeLimitedOffer::part(r, "xianshizhigou_item_" + std::to_string(i)),
                                        items ? at(*items, i) : nullptr);
-        drawState(r, offer, integer(offer, "isBuyed").value_or(0) == 1);
+        drawState(r, offer, TimeLimitedOffer::flagNumber(offer, "isBuyed") == 1);
         rows->pushBackCustomItem(r);
         m_rows.push_back(r);
     }
@@ -90,7 +86,7 @@ void PanelXSZG::drawTitle() {
     const nlohmann::json* first = at(m_offers, 1);
     if (!first)
         return;
-    const int64_t times = integer(*first, "times").value_or(0);
+    const int64_t times = util::wholeNumber(TimeLimitedOffer::flagNumber(*first, "times")).value_or(0);
     if (times == 0) {
         if (m_openingTitle)
             TimeLimitedOffer::show(find("xianshizhigou_kaifu_topic"), true);
@@ -101,10 +97,10 @@ void PanelXSZG::drawTitle() {
 }
 
 void PanelXSZG::drawState(const host::WidgetPtr& r, const nlohmann::json& offer, bool bought) {
-    auto button = zgPart(r, "xianshizhigou_btn");
+    auto button = TimeLimitedOffer::part(r, "xianshizhigou_btn");
     TimeLimitedOffer::show(button, !bought);
-    TimeLimitedOffer::show(zgPart(r, "xianshizhigou_font"), !bought);
-    TimeLimitedOffer::show(zgPart(r, "xianshizhigou_bg4"), bought);
+    TimeLimitedOffer::show(TimeLimitedOffer::part(r, "xianshizhigou_font"), !bought);
+    TimeLimitedOffer::show(TimeLimitedOffer::part(r, "xianshizhigou_bg4"), bought);
     if (!bought)
         TimeLimitedOffer::bindRechargePop(button, offer);
 }

@@ -71,6 +71,13 @@ void show(const host::NodePtr& node, bool visible) {
         node->setVisible(visible);
 }
 
+double flagNumber(const nlohmann::json& obj, const char* key) {
+    if (!obj.is_object())
+        return 0;
+    auto it = obj.find(key);
+    return it != obj.end() && it->is_number() ? util::jsonNumber(*it).value_or(0) : 0;
+}
+
 void outline(const host::WidgetPtr& label) {
     if (auto t = std::dynamic_pointer_cast<host::Text>(label); t && !t->isReleased())
         t->enableOutline({0, 0, 0, 255}, 1);

@@ -1,14 +1,21 @@
 // Pieces the time-limited offer pages share: item slots from pushed [type id, count] entries, the
 // buy button that opens the recharge pop-up, and the lists they build in code.
 #pragma once
+#include "app/ui/HudPart.h"
 #include "host/ListView.h"
 #include "host/Widget.h"
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <memory>
 #include <string>
 
 namespace TimeLimitedOffer {
+
+// The node of the name under a cell or page, as a T (a widget unless said).
+template <class T = host::Widget> std::shared_ptr<T> part(const host::NodePtr& root, const std::string& name) {
+    return HudPart::find<T>(root, name);
+}
 
 // Empties the slot, then shows one [item type id, count] entry in it; anything else leaves it empty.
 void fillSlot(const host::WidgetPtr& slot, const nlohmann::json* entry);
@@ -21,6 +28,9 @@ void bindRechargePop(const host::WidgetPtr& button, const nlohmann::json& offer)
 // A tap does nothing (a reused cell's button of a bought offer).
 void unbind(const host::WidgetPtr& button);
 void show(const host::NodePtr& node, bool visible);
+// A state flag or count of a pushed offer: a finite JSON number as it is; 0 for anything else, texts
+// of digits included, so the pages of the family read a malformed flag alike.
+double flagNumber(const nlohmann::json& obj, const char* key);
 // A 1-pixel black outline on a label.
 void outline(const host::WidgetPtr& label);
 

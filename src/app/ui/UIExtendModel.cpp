@@ -1,10 +1,12 @@
 #include "app/ui/UIExtendModel.h"
 
+#include "app/Const.h"
 #include "app/Notify.h"
 #include "app/init.h"
 #include "app/panels/TimeLimitedRechargePage.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIRedPoint.h"
+#include "app/util/Capped.h"
 #include "app/util/Format.h"
 #include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
@@ -38,6 +40,7 @@ struct State {
     std::weak_ptr<host::Widget> root, box;
     Rows extendButtons;
     std::optional<int64_t> lastCheck;
+    util::CapLog capLog;
 };
 State state;
 
@@ -174,7 +177,12 @@ void handlePanelData(const NotifyEvent& event) {
         return;
     // The push is the whole table: a shorter list leaves no stale entries behind.
     nlohmann::json table = game::emptyTimelimit();
-    for (const auto& rec : *infos) {
+    // Each refresh walks the whole table for every button, so a huge list must not be kept.
+    const std::size_t kept = std::min(infos->size(), Const::CAP::screenClones);
+    if (kept < infos->size())
+        state.capLog.dropped("UIExtendModel activityInfos", infos->size() - kept);
+    for (std::size_t i = 0; i < kept; ++i) {
+        const auto& rec = (*infos)[i];
         auto field = [&](const char* k) { return rec.is_object() && rec.contains(k) ? rec[k] : nlohmann::json(); };
         table["act_type"].push_back(field("act_type"));
         table["times"].push_back(field("times"));
