@@ -63,7 +63,7 @@ const nlohmann::json* storeId(const nlohmann::json* row) {
 }
 
 void slideDrawer(const host::WidgetPtr& shop, const host::WidgetPtr& button, float y, double seconds,
-                 const std::function<void(host::Widget&, bool)>& enable, std::weak_ptr<int> alive,
+                 const std::function<void(host::Widget&, bool)>& enable, const std::weak_ptr<int>& alive,
                  std::function<void()> arrived) {
     if (!shop)
         return;

@@ -32,7 +32,7 @@ const nlohmann::json* storeId(const nlohmann::json* row);
 // until it stands; then, while `alive` lasts, `enable(button, true)` and `arrived()`. A slide under
 // way is dropped for the new one.
 void slideDrawer(const host::WidgetPtr& shop, const host::WidgetPtr& button, float y, double seconds,
-                 const std::function<void(host::Widget&, bool)>& enable, std::weak_ptr<int> alive,
+                 const std::function<void(host::Widget&, bool)>& enable, const std::weak_ptr<int>& alive,
                  std::function<void()> arrived);
 
 } // namespace CellParts
