@@ -273,12 +273,22 @@ TEST_F(EventHallLayouts, NamesAPageLacksFindNothingAndTheNoCacheBackgroundIsBuil
         const char* name;
     };
     for (const Case& c : {Case{kHallRuiShou, "Image_6"}, Case{kHallChongZhi, "Image_1"}, Case{kHallCyzb, "cityList"},
-                          Case{kHallCyzb, "btnLing"}, Case{kHallHuiKui, "tabBg"}, Case{kHallHuiKui, "icon"},
-                          Case{kHallHuiKui, "icon2"}}) {
+                          Case{kHallHuiKui, "tabBg"}, Case{kHallHuiKui, "icon"}, Case{kHallHuiKui, "icon2"}}) {
         SCOPED_TRACE(std::string(c.path) + " " + c.name);
         auto root = place(c.path);
         ASSERT_TRUE(root);
         EXPECT_FALSE(root->findByName(c.name));
+    }
+    // The castle-war page's claim buttons sit in its two day boxes, nowhere else.
+    {
+        auto rows = UILayoutLoader::readRows(kHallCyzb);
+        ASSERT_TRUE(rows);
+        std::vector<std::string> parents;
+        for (const auto& r : *rows)
+            if (r.n == "btnLing")
+                if (const auto* up = screentest::layoutRowById(*rows, r.parent))
+                    parents.push_back(up->n.value_or(""));
+        EXPECT_EQ(parents, (std::vector<std::string>{"reward2", "reward4"}));
     }
     auto frame = place(kHallFrame);
     ASSERT_TRUE(frame);

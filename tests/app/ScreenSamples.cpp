@@ -9,7 +9,9 @@
 #include "app/zuvek/ui/UISceneGame.h"
 #include "core/NativeNetClient.h"
 #include "core/PixesGhost.h"
+#include "host/Button.h"
 #include "host/Director.h"
+#include "host/TouchDispatcher.h"
 
 namespace screentest {
 
@@ -56,6 +58,28 @@ std::vector<PushSample> screenSampleDuanZao() {
     };
 }
 
+// The official rank screen's pushes, one of each cmd, under both of its keys (the seal pushes
+// reach a screen on its rank page, where they are dropped).
+std::vector<PushSample> screenSampleOfficial() {
+    return {
+        {"PanelOfficial", R"({"cmd":"updateGuanWei","curGwLev":3,"curData":{"dc":10,"dcmax":20,"mc":5,"mcmax":8,)"
+                          R"("sc":1,"scmax":2,"ac":0,"acmax":0,"mac":0,"macmax":0,"giveMoney":5000,"imgName":"gw_3"},)"
+                          R"("nextData":{"dc":12,"dcmax":24,"giveMoney":6000,"imgName":"gw_4"},"curGyName":"校尉印",)"
+                          R"("nextGyName":"都尉印","dataSw":{"curLevel":60,"exchangeSw":100,"curSw":500,)"
+                          R"("upNeedSw":300,"curGwLev":3},"up":true})"},
+        {"PanelOfficial", R"({"cmd":"exchangeSwSucceed","curLevel":59,"exchangeSw":100,"curSw":100,"upNeedSw":300})"},
+        {"PanelOfficial", R"({"cmd":"senderShopWsData","data":[{"name":"声望令","money":50,"id":10001,"storeId":3},)"
+                          R"({"name":"官印碎片","money":"20","id":10002,"storeId":"4"}]})"},
+        {"PanelOfficial", R"({"cmd":"updateGuanYinList","dataList":[1,2,3]})"},
+        {"PanelOfficial", R"({"cmd":"updateGuanYin","dataGy":[{"name":"校尉印","addS":150,"addM":200,"addAct":50,)"
+                          R"("gwLevel":1,"gwName":"校尉","needRy":100,"effectid":""}],"curGyLev":1,"curRy":50,)"
+                          R"("curGwLev":3,"buffIndex":1,"buffId":900})"},
+        {"PanelOfficial", R"({"cmd":"showReplaceTip"})"},
+        {"PanelOfficial", R"({"cmd":"senderBuyHonourData","curVcion":1000,"curBVcion":20,)"
+                          R"("data":[{"name":"荣誉令","money":10,"id":10003,"storeId":1}]})"},
+    };
+}
+
 // The server's "PanelOne" as push bytes, heard as the client hears it: by the game scene's listener.
 void screenSampleServerOpens(const std::string& body) {
     NetEventProxy scene(NetClient);
@@ -67,6 +91,16 @@ void screenSampleServerOpens(const std::string& body) {
     m.writeString("PanelOne").writeInt(0).writeString(body);
     NetClient.ParseMsg(m);
     scene.removeAllEventListeners();
+}
+
+// An activity notice as the server pushes it ("activityOpen", kept by the network client as the
+// only pending one), then the notice screen opened as its pending-notice icon opens it.
+void screenSampleActivityNotice(const std::string& body) {
+    NetClient.tipsMsg.erase("tip_activity");
+    core::ByteArray m = nettest::msg(NetProtocol::cNotifyPushScriptTable);
+    m.writeString("activityOpen").writeInt(0).writeString(body);
+    NetClient.ParseMsg(m);
+    NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, {{"str", "panel_acttip"}}));
 }
 
 // Nearby players as the core holds them, from "players" ({"id", "name", "job", "level", "team"}
@@ -255,6 +289,62 @@ void screenSampleHallPage(const char* nameStr, const std::string& body) {
                                      nameStr + R"(","index":1}]})");
     host::Director::getInstance().stepFrames(2);
     pushBytes("PanelRewardHall", body);
+}
+
+// The stand-alone wheel as the server opens it, then body.
+void screenSampleZhuanPan(const std::string& body) {
+    const auto pushBytes = [](const std::string& t, const std::string& text) {
+        core::ByteArray m = nettest::msg(NetProtocol::cNotifyPushScriptTable);
+        m.writeString(t).writeInt(0).writeString(text);
+        NetClient.ParseMsg(m);
+    };
+    pushBytes("open", R"({"name":"PanelZhuanPan"})");
+    frames_callback(LayerPanel::atlasOf(panel_all().at("PanelZhuanPan")));
+    host::Director::getInstance().stepFrames(1);
+    pushBytes("PanelZhuanPan", body);
+}
+
+// An event hall as the server opens it on the page of tabKey, then body under the push type. The
+// celebration halls choose their first tab; the event hall its "tabName4", so the wheel's tab
+// ("幸运转盘") is tapped.
+void screenSampleWheelHallPage(const std::string& hall, const char* tabKey, const std::string& type,
+                               const std::string& body) {
+    const auto pushBytes = [](const std::string& t, const std::string& text) {
+        core::ByteArray m = nettest::msg(NetProtocol::cNotifyPushScriptTable);
+        m.writeString(t).writeInt(0).writeString(text);
+        NetClient.ParseMsg(m);
+    };
+    auto& director = host::Director::getInstance();
+    pushBytes("open", R"({"name":")" + hall + R"("})");
+    frames_callback(LayerPanel::atlasOf(panel_all().at(hall)));
+    director.stepFrames(1);
+    const bool eventHall = hall == "PanelJingCaiAct";
+    pushBytes(hall,
+              eventHall
+                  ? std::string(R"({"cmd":"updateJingCaiTabs","tabTable":[{"name":"双倍","nameStr":"tabName4"},)"
+                                R"({"name":"幸运转盘","nameStr":")") +
+                        tabKey + R"("}]})"
+                  : std::string(R"({"cmd":"updateQinDianTabs","actType":1,"tabTable":[{"name":"页签","nameStr":")") +
+                        tabKey + R"("}]})");
+    director.stepFrames(2);
+    if (eventHall) {
+        std::shared_ptr<host::Button> tab;
+        if (auto scene = director.getRunningScene())
+            scene->walk([&](host::Node& n) {
+                auto* b = dynamic_cast<host::Button*>(&n);
+                if (b && b->getTitleText() == "幸运转盘")
+                    tab = std::static_pointer_cast<host::Button>(b->shared_from_this());
+                return !tab;
+            });
+        if (tab) {
+            const host::Size size = tab->getContentSize();
+            const host::Vec2 at = tab->convertToWorldSpace({size.width / 2, size.height / 2});
+            host::TouchDispatcher::shared().touchBegan(1, at);
+            host::TouchDispatcher::shared().touchEnded(1, at);
+            director.stepFrames(1);
+        }
+    }
+    pushBytes(type, body);
 }
 
 } // namespace
@@ -646,6 +736,29 @@ const SampleTable& screenSamples() {
          {{"PanelCultivationRealm", R"({"cmd":"fresh","needItems":[[10001,2],[10002,"1"],[10003,5]],"curName":"圣人",)"
                                     R"("nextName":"天道圣人","attrInfo":{"ParalyticPro":500,"HpMax":"1200","DC":30,)"
                                     R"("MC":0,"Luck":"x"}})"}}},
+        // The realm, reincarnation, rule-method and cultivation-road screens.
+        {"PanelRealm",
+         {{"PanelRealm", R"({"cmd":"reqData","data":[{"name":"筑基","level":3,"buffinfo":[["DC",10],["DCMax",20],)"
+                         R"(["HpMax",500]],"effectsid":7001,"effectspos":[[120,300]],"scaleTo":1.5},)"
+                         R"({"name":"金丹","level":4,"consume":[[10001,2],[10002,5]]}]})"},
+          {"PanelRealm", R"({"cmd":"reqDatatrue"})"}}},
+        {"PanelReincarnation",
+         {{"PanelReincarnation",
+           R"({"cmd":"reqData","data":{"level":3,"xjlevel":"四转","item1":[10001,500],"purchase1":[10001,1000],)"
+           R"("item2":[10002,20],"purchase2":[10002,40],"zsnum":5,"zsnum1":3,"lsnum":5,"lsnum1":5,)"
+           R"("buffattinfo":[["DC",10],["DCMax",20]],"increase":[10003],"itemnum":2,"xiuwei":300,"exp":1000}})"}}},
+        {"PanelRuleMethod",
+         {{"PanelRuleMethod",
+           R"({"cmd":"reqData","data":[{"level":1,"refreshtime":20,"consume":[[10001,2],[10002,1]],"succeed":80,)"
+           R"("bdnum":3,"minimum":10},{"level":0,"refreshtime":5,"consume":[[10003,1]],"succeed":50,"bdnum":0,)"
+           R"("minimum":5}]})"}}},
+        {"PanelXXZL",
+         {{"PanelXXZL",
+           R"({"cmd":"init","bHasMoti":1,"bHasXianti":0,"bSwitchOnOrOff":0,"motiConsume":{"needCurrencyId":10001,)"
+           R"("needNum":500},"xiantiConsume":{"needCurrencyId":10002,"needNum":20},"effectinfo":{"rngeffscale":80,)"
+           R"("rngeffpos":[300,200],"ngeffscale":120,"ngefftype":9,"ngeffid":1140014,"ngeffpos":[100,150]},)"
+           R"("Buffinfo":[["DC",10],["DCMax",20],["HpMax",500]]})"},
+          {"PanelXXZL", R"({"cmd":"update","bHasMoti":1,"bHasXianti":1})"}}},
         {"PanelCorssRobbery",
          {{"PanelCorssRobbery",
            R"({"cmd":"reqData","red_data":[1,false,0],"nextData":{"name":"金仙劫","buffattinfo":[["DC",10],)"
@@ -816,6 +929,9 @@ const SampleTable& screenSamples() {
            R"({"lingqu":0,"probability":5000},{"lingqu":0,"probability":4500},{"lingqu":0,"probability":4000},)"
            R"({"lingqu":0,"probability":3500},{"lingqu":0,"probability":3000},{"lingqu":0,"probability":2500},)"
            R"({"lingqu":0,"probability":2000},{"lingqu":0,"probability":1000}]})"}}},
+        // The official rank screen under both of its keys.
+        {"menu_official", screenSampleOfficial()},
+        {"main_official", screenSampleOfficial()},
         // Merit: the counts with a clear, an award line, the flying item, the shop and the tasks.
         {"menu_gongxun",
          {{"PanelGongXun", R"({"cmd":"updateGongXun","curGx":75,"curBoxNum":2,"stateTable":[1,0,0,0],"needClear":0})"},
@@ -940,6 +1056,23 @@ const SampleTable& screenSamples() {
                         R"("statue":2,"items":[[10002,2],[10003,1]]},{"czNum":1000,"statue":1,"items":[]}],)"
                         R"("cumuRecharge":300,"time":{"startDate":1,"endDate":3}})"},
           {"PanelXSLC", R"({"cmd":"getReward","success":true,"index":2})"}}},
+        // The primordial spirit: a stage update, the shop offers and the red-point answer.
+        {"menu_spirit",
+         {{"PanelYuanshen", R"({"cmd":"update","ysJie":5,"ysXing":4,"tpJie":5,"tpXing":1,"yslAttr":["攻击+10",)"
+                            R"("防御+5"],"pageIndex":3,"chenghao":"元神初成","xingName":"天魂","xwExp":1200,)"
+                            R"("needexp":300,"curAttr":[10,20,30],"attrTable":[1,2,3,40,50,60]})"},
+          {"PanelYuanshen", R"({"cmd":"senderysData","data":[{"name":"元神珠","vcion":20,"id":10001,"num":5},)"
+                            R"({"name":"元神令","vcion":"50","id":10002,"num":1}]})"},
+          {"PanelYuanshen", R"({"cmd":"checkRedPoint"})"}}},
+        // The ranking competition's rewards and window; the overflow rebate's tiers.
+        {"timelimit_xfjj",
+         {{"PanelXFJJ", R"({"cmd":"fresh","reward":[{"items":[[10001,1],[10002,2]]},{"items":[[10003,1]]},)"
+                        R"({"items":[]},{"items":[[10004,3],[10005,1]]}],"time":{"startDate":1,"endDate":4}})"}}},
+        {"extend_overflowRebate",
+         {{"PaneloverflowRebate",
+           R"({"cmd":"init","data":[{"id":1,"czNum":100,"zt":1,"items":[[10001,1],[10002,1],[10003,1],)"
+           R"([10004,1]]},{"id":2,"czNum":500,"zt":0,"items":[[10001,2]]},{"id":3,"czNum":5000,"zt":0,)"
+           R"("items":[]}],"chognzhi":600,"time":{"startDate":1,"endDate":5}})"}}},
         // The become-stronger guide: a tab's two recommended items and three ways.
         {"extend_strengthen",
          {{"PanelStrengthen",
@@ -951,17 +1084,180 @@ const SampleTable& screenSamples() {
          {{"PanelCelebrationAct",
            R"({"cmd":"updateQinDianTabs","actType":1,"tabTable":[{"name":"瑞兽","nameStr":"tabName1"},)"
            R"({"name":"探宝","nameStr":"tabName5"},{"name":"双倍","nameStr":"tabName4"}]})"},
-          {"PanelCelebrationAct", R"({"cmd":"updateRuiShouCount","time":3600})"}}},
+          {"PanelCelebrationAct", R"({"cmd":"updateRuiShouCount","time":3600})"},
+          // The castle-war and mystery store pages, each opened on its own tab first.
+          {"PanelCelebrationAct",
+           R"({"cmd":"updateWangChengData","time":86400,"dataTable":[{"mergeDay":2,"ling":0,)"
+           R"("awards":[{"id":10001,"num":1},{"id":10002,"num":2}]},{"mergeDay":4,"ling":1,"awards":[{"id":10003,"num":1}]},)"
+           R"({"mergeDay":6,"ling":0,"awards":[]}]})",
+           true,
+           [](const std::string& b) {
+               screenSampleWheelHallPage("PanelCelebrationAct", "tabName10", "PanelCelebrationAct", b);
+           }},
+          {"PanelCelebrationAct",
+           R"({"cmd":"updateupdateSmsd","timei":7200,"time":1750000100,"iteminfo":[{"index":1,"id":10001,"num":2,)"
+           R"("money":100,"moneyNum":5000,"con":0},{"index":2,"id":10002,"num":1,"money":103,"moneyNum":"80","con":1}]})",
+           true,
+           [](const std::string& b) {
+               screenSampleWheelHallPage("PanelCelebrationAct", "tabName11", "PanelCelebrationAct", b);
+           }},
+          // The gift, sale, ranking and rebate pages, each opened on its own tab first.
+          {"PanelCelebrationAct",
+           R"({"cmd":"updateRechargeData","time":60,"awards":[{"id":10001,"num":1},{"id":10002,"num":"2"}],)"
+           R"("ling":1})",
+           true,
+           [](const std::string& b) {
+               screenSampleWheelHallPage("PanelCelebrationAct", "tabName2", "PanelCelebrationAct", b);
+           }},
+          {"PanelCelebrationAct", R"({"cmd":"updateLoginData","time":60,"awards":[{"id":10001,"num":1}],"ling":0})",
+           true,
+           [](const std::string& b) {
+               screenSampleWheelHallPage("PanelCelebrationAct", "tabName3", "PanelCelebrationAct", b);
+           }},
+          {"PanelCelebrationAct",
+           R"({"cmd":"updateQiangGouData","time":60,"goods":[{"name":"特价","id":10001,"moneyType":102,)"
+           R"("pricey":888,"price":66,"yuNum":2,"num":5},{"name":"绑元","id":10002,"moneyType":103,"pricey":50,)"
+           R"("price":"30","yuNum":0,"num":"9"}]})",
+           true,
+           [](const std::string& b) {
+               screenSampleWheelHallPage("PanelCelebrationAct", "tabName6", "PanelCelebrationAct", b);
+           }},
+          {"PanelCelebrationAct",
+           R"({"cmd":"updateXiaoFeiData","time":60,"awards":[{"awards":[{"id":10001,"num":1},{"id":10002,"num":2}],)"
+           R"("name":"甲"},{"awards":[{"id":10003,"num":1}],"name":""}],"myRank":2,"curXiaoFei":5000})",
+           true,
+           [](const std::string& b) {
+               screenSampleWheelHallPage("PanelCelebrationAct", "tabName7", "PanelCelebrationAct", b);
+           }},
+          {"PanelCelebrationAct",
+           R"({"cmd":"updateLangYaData","time":60,"allUse":3,"dataTable":[{"name":"狼牙","useNum":2,"id":10001,)"
+           R"("num":1,"awards":[{"id":10002,"num":1}],"ling":0},{"name":"狼牙","useNum":5,"id":10001,"num":2,)"
+           R"("awards":[{"id":10003,"num":1}],"ling":1}]})",
+           true,
+           [](const std::string& b) {
+               screenSampleWheelHallPage("PanelCelebrationAct", "tabName8", "PanelCelebrationAct", b);
+           }},
+          {"PanelCelebrationAct",
+           R"({"cmd":"updateLongXinData","time":60,"allUse":0,"dataTable":[{"name":"龙心","useNum":2,)"
+           R"("awards":[{"id":10002,"num":1}],"ling":0}]})",
+           true,
+           [](const std::string& b) {
+               screenSampleWheelHallPage("PanelCelebrationAct", "tabName9", "PanelCelebrationAct", b);
+           }}}},
         {"PanelHeQuAct",
          {{"PanelHeQuAct", R"({"cmd":"updateQinDianTabs","actType":2,"tabTable":[{"name":"探宝","nameStr":"tabName5"},)"
                            R"({"name":"瑞兽","nameStr":"tabName1"}]})"},
           {"PanelHeQuAct", R"({"cmd":"updateLotteryData","time":90000,"equips":[{"id":10001,"num":1},)"
-                           R"({"id":10002,"num":"2"}]})"}}},
+                           R"({"id":10002,"num":"2"}]})"},
+          {"PanelHeQuAct",
+           R"({"cmd":"updateWangChengData","time":0,"dataTable":[{"mergeDay":4,"ling":0,"awards":[{"id":10001,"num":1}]}]})",
+           true,
+           [](const std::string& b) { screenSampleWheelHallPage("PanelHeQuAct", "tabName10", "PanelHeQuAct", b); }},
+          {"PanelHeQuAct",
+           R"({"cmd":"updateupdateSmsd","timei":600,"time":0,"iteminfo":[{"index":3,"id":10003,"num":1,"money":102,)"
+           R"("moneyNum":66,"con":2}]})",
+           true,
+           [](const std::string& b) { screenSampleWheelHallPage("PanelHeQuAct", "tabName11", "PanelHeQuAct", b); }},
+          // The recharge gift, sale and wolf-fang pages, each opened on its own tab first.
+          {"PanelHeQuAct", R"({"cmd":"updateRechargeData","time":60,"awards":[{"id":10001,"num":1}],"ling":1})", true,
+           [](const std::string& b) { screenSampleWheelHallPage("PanelHeQuAct", "tabName2", "PanelHeQuAct", b); }},
+          {"PanelHeQuAct",
+           R"({"cmd":"updateQiangGouData","time":60,"goods":[{"name":"特价","id":10001,"moneyType":102,)"
+           R"("pricey":888,"price":66,"yuNum":2,"num":5}]})",
+           true,
+           [](const std::string& b) { screenSampleWheelHallPage("PanelHeQuAct", "tabName6", "PanelHeQuAct", b); }},
+          {"PanelHeQuAct",
+           R"({"cmd":"updateLangYaData","time":60,"allUse":3,"dataTable":[{"name":"狼牙","useNum":2,"id":10001,)"
+           R"("num":1,"awards":[{"id":10002,"num":1}],"ling":0}]})",
+           true,
+           [](const std::string& b) { screenSampleWheelHallPage("PanelHeQuAct", "tabName8", "PanelHeQuAct", b); }},
+          // The login gift, spending rank and dragon-heart pages, each opened on its own tab first.
+          {"PanelHeQuAct", R"({"cmd":"updateLoginData","time":60,"awards":[{"id":10001,"num":1}],"ling":1})", true,
+           [](const std::string& b) { screenSampleWheelHallPage("PanelHeQuAct", "tabName3", "PanelHeQuAct", b); }},
+          {"PanelHeQuAct",
+           R"({"cmd":"updateXiaoFeiData","time":60,"awards":[{"awards":[{"id":10001,"num":1}],"name":"乙"},)"
+           R"({"awards":[{"id":10002,"num":1},{"id":10003,"num":1}],"name":""}],"myRank":1,"curXiaoFei":"800"})",
+           true,
+           [](const std::string& b) { screenSampleWheelHallPage("PanelHeQuAct", "tabName7", "PanelHeQuAct", b); }},
+          {"PanelHeQuAct",
+           R"({"cmd":"updateLongXinData","time":60,"allUse":4,"dataTable":[{"name":"龙心","useNum":2,)"
+           R"("awards":[{"id":10002,"num":1}],"ling":0},{"name":"龙心","useNum":6,"awards":[],"ling":1}]})",
+           true,
+           [](const std::string& b) { screenSampleWheelHallPage("PanelHeQuAct", "tabName9", "PanelHeQuAct", b); }}}},
         {"PanelJingCaiAct",
          {{"PanelJingCaiAct", R"({"cmd":"updateJingCaiTabs","tabTable":[{"name":"双倍","nameStr":"tabName4"},)"
                               R"({"name":"探宝","nameStr":"tabName5"},{"name":"瑞兽","nameStr":"tabName1"}]})"},
           {"PanelZhuanPan", R"({"cmd":"updateYuTimes","yuTimes":3})"},
-          {"PanelJingCaiAct", R"({"cmd":"updateDoubleExpCount","time":120})"}}},
+          {"PanelJingCaiAct", R"({"cmd":"updateDoubleExpCount","time":120})"},
+          // The wheel page, opened on its tab first: its prizes, its record and a spin.
+          {"PanelZhuanPan",
+           R"({"cmd":"updateShowItems","dataTable":[{"index":1,"id":10001,"num":1},{"index":10,"id":10002,"num":3}]})",
+           true,
+           [](const std::string& b) { screenSampleWheelHallPage("PanelJingCaiAct", "tabName10", "PanelZhuanPan", b); }},
+          {"PanelZhuanPan",
+           R"({"cmd":"updateRecord","yuTimes":2,"time":3600,"curWorldRecord":["<font color=#ffff00>甲</font>抽中宝物"]})",
+           true,
+           [](const std::string& b) { screenSampleWheelHallPage("PanelJingCaiAct", "tabName10", "PanelZhuanPan", b); }},
+          {"PanelZhuanPan", R"({"cmd":"startRotate","index":7})", true,
+           [](const std::string& b) { screenSampleWheelHallPage("PanelJingCaiAct", "tabName10", "PanelZhuanPan", b); }},
+          // The daily recharge, spending, sale, ranking and rebate pages, each opened on its own tab first.
+          {"PanelJingCaiAct",
+           R"({"cmd":"updateczData","time":60,"datas":{"award":[{"id":10001,"num":1},{"id":10002,"num":2}]},)"
+           R"("kl_num":3,"jr_num":1,"cznum":500})",
+           true,
+           [](const std::string& b) {
+               screenSampleWheelHallPage("PanelJingCaiAct", "tabName2", "PanelJingCaiAct", b);
+           }},
+          {"PanelJingCaiAct", R"({"cmd":"updatejsczData","time":60,"kl_num":1})", true,
+           [](const std::string& b) {
+               screenSampleWheelHallPage("PanelJingCaiAct", "tabName11", "PanelJingCaiAct", b);
+           }},
+          {"PanelJingCaiAct",
+           R"({"cmd":"updatexfData","time":60,"xfnum":1000,"datas":[{"need":500,"award":[{"id":10001,"num":1}],)"
+           R"("index":1,"con":1},{"need":800,"award":[{"id":10002,"num":1}],"index":2,"con":0},{"need":2000,)"
+           R"("award":[],"index":3,"con":0}]})",
+           true,
+           [](const std::string& b) {
+               screenSampleWheelHallPage("PanelJingCaiAct", "tabName3", "PanelJingCaiAct", b);
+           }},
+          {"PanelJingCaiAct",
+           R"({"cmd":"updateQiangGouData","time":60,"goods":[{"id":10001,"moneyType":103,"pricey":50,"price":30,)"
+           R"("yuNum":1,"num":3}]})",
+           true,
+           [](const std::string& b) {
+               screenSampleWheelHallPage("PanelJingCaiAct", "tabName6", "PanelJingCaiAct", b);
+           }},
+          {"PanelJingCaiAct",
+           R"({"cmd":"updateRechargeRankData","time":60,"awards":[{"awards":[{"id":10001,"num":1}],"name":"甲"}],)"
+           R"("myRank":0,"curXiaoFei":"500000"})",
+           true,
+           [](const std::string& b) {
+               screenSampleWheelHallPage("PanelJingCaiAct", "tabName7", "PanelJingCaiAct", b);
+           }},
+          {"PanelJingCaiAct",
+           R"({"cmd":"updateLongXinData","time":60,"allUse":1,"dataTable":[{"name":"龙心","useNum":2,"id":10001,)"
+           R"("num":1,"awards":[{"id":10002,"num":1},{"id":10003,"num":1}],"ling":0}]})",
+           true,
+           [](const std::string& b) {
+               screenSampleWheelHallPage("PanelJingCaiAct", "tabName9", "PanelJingCaiAct", b);
+           }},
+          // The wolf-fang page, whose cells draw the fragment too.
+          {"PanelJingCaiAct",
+           R"({"cmd":"updateLangYaData","time":60,"allUse":5,"dataTable":[{"name":"魂珠","useNum":2,"id":10001,)"
+           R"("num":3,"awards":[{"id":10002,"num":1}],"ling":0},{"name":"魂珠","useNum":9,"id":"x","num":1,)"
+           R"("awards":[{"id":10003,"num":2}],"ling":0}]})",
+           true,
+           [](const std::string& b) {
+               screenSampleWheelHallPage("PanelJingCaiAct", "tabName8", "PanelJingCaiAct", b);
+           }}}},
+        // The stand-alone wheel: its prizes and cost first, then (opened anew) its record and a spin.
+        {"PanelZhuanPan",
+         {{"PanelZhuanPan", R"({"cmd":"updateShowItems","needVcoin":100,"dataTable":[{"index":1,"id":10001,"num":1},)"
+                            R"({"index":2,"id":10002,"num":2},{"index":8,"id":10003,"num":1}]})"},
+          {"PanelZhuanPan",
+           R"({"cmd":"updateRecord","yuTimes":1,"curWorldRecord":["<font color=#ffff00>乙</font>抽中宝物","丙抽中宝物"]})",
+           true, screenSampleZhuanPan},
+          {"PanelZhuanPan", R"({"cmd":"startRotate","index":3})", true, screenSampleZhuanPan}}},
         // The escort screen: one grade's limit and rewards, and the escorts left.
         {"menu_escort",
          {{"PanelDart", R"({"cmd":"updateDart","curData":{"limitTime":30,"awardDesp":"大量金币","moneyNum":50000,)"
@@ -1041,6 +1337,56 @@ const SampleTable& screenSamples() {
            R"("money":50,"storeId":7,"MoneyKind":102}],"up":1})"},
           {"PanelAchieveAward", R"({"cmd":"updateAwardList","data":[{"type":1,"desp":"经验+5%","name":"初出茅庐",)"
                                 R"("huizhang":"hz_101"}]})"}}},
+        // The activity calendar: the day list (the list is the one fuzzed), then the details by name.
+        {"PanelActivityGuide",
+         {{"PanelActivityGuide", R"({"cmd":"updateClientShow","actsTable":[{"name":"世界BOSS","startTime":1930,)"
+                                 R"("endTime":2030,"openState":2,"levelLimit":40},{"name":"双倍经验","startTime":800,)"
+                                 R"("endTime":1030,"openState":3,"levelLimit":60}]})"},
+          {"PanelActivityGuide", R"({"cmd":"senderActsInfo","actsInfo":{"世界BOSS":{"explain":"击杀首领",)"
+                                 R"("awards":[{"id":10001,"num":1},{"id":10002,"num":5}]}}})"}}},
+        // The notice's own type carries nothing it acts on; a notice reaches it through the pending list.
+        {"panel_acttip",
+         {{"PanelActivityTip", R"({"cmd":"none"})"},
+          {"activityOpen", R"({"name":"世界BOSS","explain":"击杀首领","awards":[{"id":10001,"num":1}]})", true,
+           screenSampleActivityNotice}}},
+        // The store: a tab's offers (limited, unlimited, a foreign currency); the expedition's draws,
+        // tiers and price, then a draw; the points exchange and one granted exchange.
+        {"extend_store",
+         {{"PanelStore", R"({"cmd":"fresh","storeData":[{"itemID":10001,"itemnum":1,"bind":1,"Name":"强化石",)"
+                         R"("currency":101,"currencynum":100,"salable":1,"xiangounum":2,"purchasenum":5},)"
+                         R"({"itemID":10002,"itemnum":5,"bind":0,"Name":"金创药","currency":104,"currencynum":20,)"
+                         R"("salable":2},{"itemID":10003,"Name":"龙石","currency":105,"currencynum":1}]})"}}},
+        {"timelimit_tx",
+         {{"PanelXSTX", R"({"cmd":"fresh","itemData":[{"type":1,"num":1,"txMaterialNUm":3,"items":[[10001,1]]},)"
+                        R"({"type":1,"num":10,"txMaterialNUm":3,"items":[[10001,10]]},{"type":2,"num":30,)"
+                        R"("items":[[10002,1],[10003,2]]},{"type":2,"num":60,"items":[]},)"
+                        R"({"type":3,"items":[[103,20]]}]})"},
+          {"PanelXSTX", R"({"cmd":"getReward","rewards":[[10002,1],[10003,2]]})"}}},
+        {"timelimit_txdh",
+         {{"PanelTXDH", R"({"cmd":"fresh","exchangeScore":120,"itemData":[{"id":1,"num":50,"items":[[10001,1]],)"
+                        R"("isExchange":0},{"id":2,"num":80,"items":[[10002,2]],"isExchange":1},)"
+                        R"({"id":3,"num":200,"items":[[10003,1]],"isExchange":0},{"id":4,"num":300,"items":[]}]})"},
+          {"PanelTXDH", R"({"cmd":"getReward","id":1,"exchangeScore":70})"}}},
+        // The festival gift: its five items.
+        {"PanelFestival",
+         {{"PanelFestival", R"({"cmd":"init","items":[[10001,1],[10002,2],[10003,3],[10004,4],[10005,5]]})"}}},
+        // The martial soul: the red dot, the game's counts, a draw's go-ahead and result, a re-draw,
+        // the freeing of the lock and the end of a fortune; the stage record reaches only a built
+        // stage page, so the walk's copy is dropped.
+        {"PanelWuHun",
+         {{"PanelWuHun", R"({"cmd":"checkRedPoint","red":true})"},
+          {"PanelWuHun", R"({"cmd":"updateTimesShow","curResult":[0,3,0,5,0,0],"yuTimes":2,"mfgyTimes":0,)"
+                         R"("wuHunNum":1200,"curWnNum":40,"needDiamond":20})"},
+          {"PanelWuHun", R"({"cmd":"startYaoAction"})"},
+          {"PanelWuHun", R"({"cmd":"updateShowInfo","curResult":[1,3,0,5,0,6],"yuTimes":1,"mfgyTimes":3,)"
+                         R"("curWnNum":80,"needDiamond":20,"curNum":6,"sixNum":2})"},
+          {"PanelWuHun", R"({"cmd":"startGaiYunAction"})"},
+          {"PanelWuHun", R"({"cmd":"setBtnEnable"})"},
+          {"PanelWuHun", R"({"cmd":"hideLingBox","wuHunNum":1280,"yuTimes":1})"},
+          {"PanelWuHun", R"({"cmd":"freshwuhun","score":500,"jie":2,"nextji":3,"percentage":40,)"
+                         R"("attrTotal":[{"attrType":[1000],"attrData":[100]},{"attrType":[1004,1005],)"
+                         R"("attrData":[5,9]}],"needValue":300,"attrTypeAll":[1000,1010,1011],)"
+                         R"("attrDataAll":[400,3,6]})"}}},
     };
     return table;
 }

@@ -15,6 +15,8 @@
 #include "app/panels/PanelAchieve.h"
 #include "app/panels/PanelActivate.h"
 #include "app/panels/PanelActivities.h"
+#include "app/panels/PanelActivityGuide.h"
+#include "app/panels/PanelActivityTip.h"
 #include "app/panels/PanelAnchor.h"
 #include "app/panels/PanelAncientArtifacts.h"
 #include "app/panels/PanelApotheosize.h"
@@ -56,6 +58,7 @@
 #include "app/panels/PanelFaBao.h"
 #include "app/panels/PanelFashion.h"
 #include "app/panels/PanelFateSword.h"
+#include "app/panels/PanelFestival.h"
 #include "app/panels/PanelForge.h"
 #include "app/panels/PanelFurnace.h"
 #include "app/panels/PanelGem.h"
@@ -85,24 +88,30 @@
 #include "app/panels/PanelMiniMap.h"
 #include "app/panels/PanelNaming.h"
 #include "app/panels/PanelNpcTalk.h"
+#include "app/panels/PanelOfficial.h"
 #include "app/panels/PanelOptional.h"
 #include "app/panels/PanelPagoda.h"
 #include "app/panels/PanelPagodanew.h"
 #include "app/panels/PanelQuickAddEquip.h"
 #include "app/panels/PanelQuickSet.h"
 #include "app/panels/PanelRanking.h"
+#include "app/panels/PanelRealm.h"
 #include "app/panels/PanelRecharge.h"
 #include "app/panels/PanelRecycle.h"
 #include "app/panels/PanelRecycleSet.h"
+#include "app/panels/PanelReincarnation.h"
 #include "app/panels/PanelRelive.h"
 #include "app/panels/PanelRename.h"
 #include "app/panels/PanelRewards.h"
+#include "app/panels/PanelRuleMethod.h"
 #include "app/panels/PanelSafeGuaJi.h"
 #include "app/panels/PanelSetting.h"
 #include "app/panels/PanelShaozhuAward.h"
 #include "app/panels/PanelSkill.h"
 #include "app/panels/PanelSpecialForge.h"
+#include "app/panels/PanelStore.h"
 #include "app/panels/PanelStrengthen.h"
+#include "app/panels/PanelTXDH.h"
 #include "app/panels/PanelTalkNpc.h"
 #include "app/panels/PanelTaskOverview.h"
 #include "app/panels/PanelTitle.h"
@@ -110,14 +119,21 @@
 #include "app/panels/PanelUniformSelect.h"
 #include "app/panels/PanelVorkas.h"
 #include "app/panels/PanelWing.h"
+#include "app/panels/PanelWuHun.h"
+#include "app/panels/PanelXFJJ.h"
 #include "app/panels/PanelXSFL.h"
 #include "app/panels/PanelXSLB.h"
 #include "app/panels/PanelXSLC.h"
 #include "app/panels/PanelXSTH.h"
+#include "app/panels/PanelXSTX.h"
 #include "app/panels/PanelXSZG.h"
+#include "app/panels/PanelXXZL.h"
 #include "app/panels/PanelXiLian.h"
+#include "app/panels/PanelYuanshen.h"
 #include "app/panels/PanelYuanshenChart.h"
+#include "app/panels/PanelZhuanPan.h"
 #include "app/panels/Panelexamine.h"
+#include "app/panels/PaneloverflowRebate.h"
 #include "app/panels/PanelrechargePop.h"
 #include "app/panels/PerSlotScreen.h"
 #include "app/panels/RecipeListScreen.h"
@@ -247,6 +263,7 @@ const PanelRegistry& panel_all() {
          row("PanelWing", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelWing>)},
         {"menu_huwei",
          row("PanelHuWei", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelHuWei>)},
+        {"PanelWuHun", row("PanelWuHun", 960, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelWuHun>)},
         {"main_skill",
          row("PanelSkill", 997, 576, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelSkill>)},
         {"panel_minimap", row("PanelMiniMap", 1462, 1068, kRes).screen(makePanel<PanelMiniMap>)},
@@ -347,6 +364,14 @@ const PanelRegistry& panel_all() {
         // The cultivation realm, which the server opens by its module name.
         {"PanelCultivationRealm",
          row("PanelCultivationRealm", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelCultivationRealm>)},
+        // The realm, reincarnation, rule-method and cultivation-road screens, which the server opens by
+        // their module names.
+        {"PanelRealm", row("PanelRealm", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelRealm>)},
+        {"PanelReincarnation",
+         row("PanelReincarnation", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelReincarnation>)},
+        {"PanelRuleMethod",
+         row("PanelRuleMethod", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelRuleMethod>)},
+        {"PanelXXZL", row("PanelXXZL", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelXXZL>)},
         {"PanelEmergenceAscension", row("PanelEmergenceAscension", 1000, 640, kRes | kNoCache | kBtnClose)
                                         .screen(RepairStageScreen::factory("PanelEmergenceAscension"))},
         {"PanelChaosTree", row("PanelChaosTree", 1182, 873, kRes | kNoCache | kBtnClose)
@@ -409,6 +434,11 @@ const PanelRegistry& panel_all() {
         // The transformation looks, opened from the function menu.
         {"extend_Impersonative",
          row("PanelImpersonative", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelImpersonative>)},
+        // The official rank screen: the function menu's "官印" row and the main screen's buttons.
+        {"menu_official",
+         row("PanelOfficial", 1010, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelOfficial>)},
+        {"main_official",
+         row("PanelOfficial", 1010, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelOfficial>)},
         // The merit screen, opened from the function menu.
         {"menu_gongxun", row("PanelGongXun", 1010, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelGongXun>)},
         // The ancient artifacts, which the server opens by their module name.
@@ -462,6 +492,8 @@ const PanelRegistry& panel_all() {
          row("PanelHeQuAct", 997, 576, kRes | kNoCache).screen(EventHallScreen::factory(EventHallScreen::kHeQu))},
         {"PanelJingCaiAct",
          row("PanelJingCaiAct", 997, 576, kRes | kNoCache).screen(EventHallScreen::factory(EventHallScreen::kJingCai))},
+        // The stand-alone lucky wheel, which only the server opens, under its module name.
+        {"PanelZhuanPan", row("PanelZhuanPan", 900, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelZhuanPan>)},
         // The treasure hunt and its points exchange; the red-packet and sponsor-title claims, which only
         // the server opens, under their module names.
         {"extend_lottory", row("PanelLottery", 1100, 660, kRes | kNoCache).screen(makePanel<PanelLottery>)},
@@ -485,6 +517,27 @@ const PanelRegistry& panel_all() {
          row("PanelXSLB", 1100, 760, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelXSLB>)},
         {"timelimit_lc",
          row("PanelXSLC", 1150, 620, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelXSLC>)},
+        // The primordial spirit, which only the server opens; closing resets its stages.
+        {"menu_spirit",
+         row("PanelYuanshen", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelYuanshen>)},
+        // The ranking competition and the overflow rebate of the time-limited line; closing stops
+        // their countdown.
+        {"timelimit_xfjj",
+         row("PanelXFJJ", 1100, 640, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelXFJJ>)},
+        {"extend_overflowRebate", row("PaneloverflowRebate", 1100, 640, kRes | kNoCache | kCloseCall | kBtnClose)
+                                      .screen(makePanel<PaneloverflowRebate>)},
+        // The activity calendar and the festival gift, which the server opens by their module names;
+        // the activity notice, which the pending-notice icon opens and whose closing consumes the notice.
+        {"PanelActivityGuide",
+         row("PanelActivityGuide", 1024, 579, kRes | kNoCache | kBtnClose).screen(makePanel<PanelActivityGuide>)},
+        {"panel_acttip", row("PanelActivityTip", 1024, 579, kRes | kNoCache | kCloseCall | kBtnClose)
+                             .screen(makePanel<PanelActivityTip>)},
+        {"PanelFestival", row("PanelFestival", 600, 400, kRes | kNoCache | kBtnClose).screen(makePanel<PanelFestival>)},
+        // The store of the main screen's store button; the time-limited expedition and its points
+        // exchange.
+        {"extend_store", row("PanelStore", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelStore>)},
+        {"timelimit_tx", row("PanelXSTX", 1130, 640, kRes | kNoCache | kBtnClose).screen(makePanel<PanelXSTX>)},
+        {"timelimit_txdh", row("PanelTXDH", 1140, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelTXDH>)},
     };
     return table;
 }

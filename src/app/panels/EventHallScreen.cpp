@@ -1,7 +1,16 @@
 #include "app/panels/EventHallScreen.h"
 
 #include "app/GameEvent.h"
+#include "app/panels/EventHallCastlePage.h"
 #include "app/panels/EventHallCountdownPage.h"
+#include "app/panels/EventHallGiftPages.h"
+#include "app/panels/EventHallPageReads.h"
+#include "app/panels/EventHallRankPage.h"
+#include "app/panels/EventHallRebatePage.h"
+#include "app/panels/EventHallSalePage.h"
+#include "app/panels/EventHallSpendingPage.h"
+#include "app/panels/EventHallStorePage.h"
+#include "app/panels/EventHallWheelPage.h"
 #include "app/panels/LabelCountdown.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UILayoutLoader.h"
@@ -93,6 +102,112 @@ const std::vector<EventHallPageRow>& eventHallPages() {
          "needload/Celebration/img_tanbao_bg.jpg",
          {"updateLotteryData"},
          eventHallMake<EventHallLotteryPage>},
+        {H::kCelebration | H::kHeQu,
+         "tabName10",
+         "cyzb",
+         "uilayout/PanelCelebrationAct_cyzb.uif",
+         "needload/Celebration/img_cyzb_bg.jpg",
+         {"updateWangChengData"},
+         eventHallMake<EventHallCastlePage>},
+        {H::kCelebration | H::kHeQu,
+         "tabName11",
+         "smsd",
+         "uilayout/PanelCelebrationAct_smsd.uif",
+         "needload/Celebration/img_smsd_bg.jpg",
+         {"updateupdateSmsd"},
+         eventHallMake<EventHallStorePage>},
+        {H::kJingCai,
+         "tabName10",
+         "zhuanpan",
+         "uilayout/PanelJingCaiAct_zp.uif",
+         "",
+         {"updateShowItems", "updateRecord", "updateYuTimes", "startRotate", "openStartBtn"},
+         eventHallMake<EventHallWheelPage>},
+        {H::kCelebration | H::kHeQu,
+         "tabName2",
+         "chongzhi",
+         "uilayout/PanelCelebrationAct_chongzhi.uif",
+         "needload/Celebration/img_chongzhi_bg.jpg",
+         {"updateRechargeData"},
+         eventHallMake<EventHallRechargeGiftPage>},
+        {H::kCelebration | H::kHeQu,
+         "tabName3",
+         "login",
+         "uilayout/PanelCelebrationAct_login.uif",
+         "needload/Celebration/img_denglu_bg.jpg",
+         {"updateLoginData"},
+         eventHallMake<EventHallLoginGiftPage>},
+        {H::kAllHalls,
+         "tabName6",
+         "zhekou",
+         "uilayout/PanelCelebrationAct_zhekou.uif",
+         "needload/Celebration/img_qianggou_bg.jpg",
+         {"updateQiangGouData"},
+         eventHallMake<EventHallSalePage>},
+        {H::kCelebration | H::kHeQu,
+         "tabName7",
+         "xiaofei",
+         "uilayout/PanelCelebrationAct_xiaofei.uif",
+         "needload/Celebration/img_xiaofei_bg.jpg",
+         {"updateXiaoFeiData"},
+         eventHallMake<EventHallRankPage>},
+        {H::kJingCai,
+         "tabName7",
+         "xiaofei",
+         "uilayout/PanelJingCaiAct_xiaofei.uif",
+         "needload/img_jingcai_czrank.png",
+         {"updateRechargeRankData"},
+         eventHallMake<EventHallRankPage>},
+        {H::kCelebration | H::kHeQu,
+         "tabName8",
+         "langya",
+         "uilayout/PanelCelebrationAct_huikui.uif",
+         "",
+         {"updateLangYaData"},
+         eventHallMake<EventHallWolfFangPage>},
+        {H::kCelebration | H::kHeQu,
+         "tabName9",
+         "longxin",
+         "uilayout/PanelCelebrationAct_huikui.uif",
+         "",
+         {"updateLongXinData"},
+         eventHallMake<EventHallDragonHeartPage>},
+        {H::kJingCai,
+         "tabName8",
+         "langya",
+         "uilayout/PanelJingCaiAct_huikui.uif",
+         "",
+         {"updateLangYaData"},
+         eventHallMake<EventHallWolfFangPage>},
+        {H::kJingCai,
+         "tabName9",
+         "longxin",
+         "uilayout/PanelJingCaiAct_huikui.uif",
+         "",
+         {"updateLongXinData"},
+         eventHallMake<EventHallDragonHeartPage>},
+        // One daily recharge page serves both of the event hall's keys.
+        {H::kJingCai,
+         "tabName2",
+         "dailycz",
+         "uilayout/PanelCelebrationAct_chongzhi.uif",
+         "needload/Celebration/img_chongzhi_bg.jpg",
+         {"updateczData", "updatejsczData"},
+         eventHallMake<EventHallDailyRechargePage>},
+        {H::kJingCai,
+         "tabName11",
+         "dailycz",
+         "uilayout/PanelCelebrationAct_chongzhi.uif",
+         "needload/Celebration/img_chongzhi_bg.jpg",
+         {},
+         eventHallMake<EventHallDailyRechargePage>},
+        {H::kJingCai,
+         "tabName3",
+         "leijixf",
+         "uilayout/PanelJingCaiAct_xf.uif",
+         "",
+         {"updatexfData"},
+         eventHallMake<EventHallSpendingPage>},
     };
     return rows;
 }
@@ -116,18 +231,8 @@ void EventHallPage::fillCells(const nlohmann::json* items, const std::string& pr
         if (!cell)
             continue;
         const nlohmann::json* entry = items ? ScriptPanel::at(*items, n) : nullptr;
-        ItemSlotParam p;
-        if (entry && entry->is_object() && entry->contains("id") && entry->contains("num")) {
-            p.typeId = util::jsonInt32((*entry)["id"]);
-            if (auto num = util::jsonNumber((*entry)["num"]))
-                p.num = ItemCount(*num);
-        }
-        const bool shown = p.typeId.has_value() && p.num.has_value();
-        cell->setVisible(shown);
-        if (!shown)
-            continue;
-        p.parent = cell;
-        UIItem::getItem(p);
+        if (!entry || !eventhall::putItem(cell, *entry))
+            cell->setVisible(false);
     }
 }
 

@@ -4,8 +4,8 @@
 #include "app/Notify.h"
 #include "app/init.h"
 #include "app/panels/AttrRows.h"
-#include "app/panels/InnerLook.h"
 #include "app/panels/RepairStageScreen.h"
+#include "app/panels/WornPreview.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/util/AttrList.h"
@@ -82,20 +82,6 @@ std::string perSlotCurrency(std::optional<int64_t> id) {
 void perSlotShow(const host::NodePtr& node, bool shown) {
     if (!host::Node::isNull(node))
         node->setVisible(shown);
-}
-
-InnerLook::Defaults perSlotFigureDefaults() {
-    InnerLook::Defaults d;
-    d.bodyId = PerSlotScreen::kBareBody;
-    d.place = host::Vec2{PerSlotScreen::kBareX, PerSlotScreen::kBareY};
-    d.scale = PerSlotScreen::kBareScale;
-    d.hideWeapon = true;
-    // An item's look takes its configured scale and centre as they stand; a still look only stops
-    // and takes its centre.
-    d.itemScaleAsIs = true;
-    d.still = InnerLook::StillLook::Stop;
-    d.stillKeepsScale = true;
-    return d;
 }
 
 PerSlotScreen::Member perSlotMember(const std::string& name, PerSlotScreen::Kind kind) {
@@ -275,29 +261,7 @@ void PerSlotScreen::addEffects() {
 }
 
 void PerSlotScreen::fbnaikanDynamic() {
-    auto holder = find(kFigureHolder);
-    if (!holder)
-        return;
-    if (!holder->getChildByName(InnerLook::kBodyLayer)) {
-        auto body = host::Sprite::create();
-        body->setName(InnerLook::kBodyLayer);
-        body->setAnchorPoint({0.5f, 0.5f});
-        body->setPosition(0, 0);
-        holder->addChild(body, 0);
-    }
-    auto weapon = holder->getChildByName(InnerLook::kWeaponLayer);
-    if (!weapon) {
-        weapon = host::Sprite::create();
-        weapon->setName(InnerLook::kWeaponLayer);
-        weapon->setAnchorPoint({0, 1});
-        weapon->setPosition(kWeaponStartX, kWeaponStartY);
-        holder->addChild(weapon, 1);
-    }
-    const InnerLook::Figure figure = InnerLook::wornFigure();
-    InnerLook::draw(holder, figure, perSlotFigureDefaults());
-    // A look is placed by its centre.
-    if (figure.weapon)
-        weapon->setAnchorPoint({0.5f, 0.5f});
+    WornPreview::draw(find(kFigureHolder));
 }
 
 void PerSlotScreen::initEquipBox() {

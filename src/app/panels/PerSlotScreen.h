@@ -31,12 +31,6 @@ public:
     static constexpr const char* kFigureHolder = "effects";
     static constexpr const char* kEffectSprite = "effectSprite";
     static constexpr const char* kCostRow = "costRow";
-    // The bare body a figure shows without cloth.
-    static constexpr int64_t kBareBody = 10000000;
-    static constexpr float kBareScale = 2;
-    static constexpr float kBareX = 110, kBareY = 220;
-    // Where the weapon layer starts, by its top-left corner, before a look places it.
-    static constexpr float kWeaponStartX = -340, kWeaponStartY = 700;
 
     // What a member's reply and detail draw.
     enum class Kind { Awakening, Satellite, Treasure, Telomers };

@@ -545,6 +545,8 @@ public:
     void dispatchChangeAlertMsg(const std::string& str1, const std::string& str2, int64_t change);
     // The queue of a notice kind, or nothing for a kind outside the eight.
     std::deque<std::string>* alertQueue(std::string_view kind);
+    // Drops the newest pending entry of a bottom-tip key whose "name" is that text; false when none is.
+    bool removeTipNamed(const std::string& key, const std::string& name);
 
     // Pushes that keep state: recycle settings by type, the skills the server casts itself, the
     // daily use limits by item type, the siege candidate guild.
