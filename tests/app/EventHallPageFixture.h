@@ -4,12 +4,15 @@
 #include "app/config/ItemConfig.h"
 #include "app/panels/EventHallScreen.h"
 #include "app/ui/UIItem.h"
+#include "app/ui/UIRichLabel.h"
 #include "app/ui/UITableView.h"
 #include "host/Button.h"
 #include "host/ImageView.h"
+#include "host/RichText.h"
 #include "host/Text.h"
 #include "support/ScreenFixture.h"
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,12 +44,20 @@ inline json hallItem(json id, json num) {
 class HallPages : public screentest::ScreenFixture {
 protected:
     HallPages() {
-        for (int32_t id = 20001; id <= 20012; ++id) {
-            ItemCfg c;
-            c.Id = id;
-            c.Name = "奖品" + std::to_string(id);
-            ItemConfig.LoadConfig(c);
-        }
+        for (int32_t id = 20001; id <= 20012; ++id)
+            loadItem(id, "奖品");
+    }
+
+    // An item named by the prefix and its id.
+    static void loadItem(int32_t id, const std::string& prefix) {
+        ItemCfg c;
+        c.Id = id;
+        c.Name = prefix + std::to_string(id);
+        ItemConfig.LoadConfig(c);
+    }
+    static void loadItems(std::initializer_list<int32_t> ids, const std::string& prefix) {
+        for (int32_t id : ids)
+            loadItem(id, prefix);
     }
 
     void openHall(const HallOf& hall) {
@@ -114,6 +125,26 @@ protected:
         return parent ? std::dynamic_pointer_cast<T>(parent->findByName(name)) : nullptr;
     }
     static bool shown(const host::NodePtr& node) { return node && node->isVisible(); }
+    static std::string textIn(const host::NodePtr& parent, const std::string& name) {
+        auto label = in<host::Text>(parent, name);
+        return label ? label->getString() : "<no label>";
+    }
+    // The plain text of a rich label, "" for none.
+    static std::string richTextOf(const host::NodePtr& node) {
+        std::string t;
+        if (auto rich = std::dynamic_pointer_cast<UIRichLabel>(node))
+            for (const auto& e : rich->getRichText()->getElements())
+                if (e.type == host::RichElement::Type::Text)
+                    t += e.text;
+        return t;
+    }
+    // The actions of requests, in order.
+    static std::vector<std::string> actionsOf(const std::vector<json>& requests) {
+        std::vector<std::string> out;
+        for (const auto& j : requests)
+            out.push_back(j.value("actionid", "<none>"));
+        return out;
+    }
     // What an item frame shows: nothing when hidden or absent, else its slot's item type (0 for an
     // empty slot, -1 for no slot).
     static std::optional<int32_t> slotOf(const host::NodePtr& frame) {

@@ -29,10 +29,6 @@ protected:
         hallPush(hall, {{"cmd", "updateQiangGouData"}, {"time", 30}, {"goods", std::move(goods)}});
     }
     host::WidgetPtr good(const HallOf& hall, int64_t row) { return cellOf(hall, "zhekou", "zkList", row); }
-    std::string textIn(const host::WidgetPtr& cell, const std::string& name) {
-        auto label = in<host::Text>(cell, name);
-        return label ? label->getString() : "<no label>";
-    }
     std::vector<host::TextAtlasPtr> figures(const host::WidgetPtr& cell) {
         std::vector<host::TextAtlasPtr> out;
         if (cell)

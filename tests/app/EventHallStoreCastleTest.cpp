@@ -3,16 +3,9 @@
 // out, whatever the device clock says), the goods with their currency and each hall's buy button.
 // The castle war: the days of the second and fourth merge day in their boxes, the time left, and the
 // claim of the celebration hall with the day's position.
-#include "app/config/ItemConfig.h"
-#include "app/panels/EventHallScreen.h"
-#include "app/ui/UIItem.h"
-#include "app/ui/UITableView.h"
+#include "EventHallPageFixture.h"
 #include "app/zuvek/NetClient.h"
-#include "host/Button.h"
 #include "host/Clock.h"
-#include "host/ImageView.h"
-#include "host/Text.h"
-#include "support/ScreenFixture.h"
 
 #include <algorithm>
 #include <optional>
@@ -27,65 +20,24 @@ using utiltest::tapThrough;
 constexpr const char* kStorePath = "gui.PanelMysteryStore.handlePanelData";
 constexpr int64_t kStoreServerNow = 1'750'000'000;
 
-struct StoreHall {
-    const char* key;
-    const char* path;
-};
-const StoreHall kStoreCelebration{"PanelCelebrationAct", "gui.PanelCelebrationAct.onPanelData"};
-const StoreHall kStoreHeQu{"PanelHeQuAct", "gui.PanelHeQuAct.onPanelData"};
+const hallpagetest::HallOf& kStoreCelebration = hallpagetest::kCelebrationHall;
+const hallpagetest::HallOf& kStoreHeQu = hallpagetest::kHeQuHall;
 
-class EventHallPagesFixture : public screentest::ScreenFixture {
+class EventHallPagesFixture : public hallpagetest::HallPages {
 protected:
     EventHallPagesFixture() : savedServerTime(NetClient.serverTime) {
         NetClient.serverTime = kStoreServerNow;
-        for (int32_t id : {10001, 10002, 10003}) {
-            ItemCfg c;
-            c.Id = id;
-            c.Name = "宝物" + std::to_string(id);
-            ItemConfig.LoadConfig(c);
-        }
+        loadItems({10001, 10002, 10003}, "宝物");
     }
     ~EventHallPagesFixture() override { NetClient.serverTime = savedServerTime; }
 
     // The hall open on one tab (the first tab is chosen at once).
-    void openOn(const StoreHall& hall, const char* tab) {
-        open(hall.key);
-        frames(1);
+    void openOn(const hallpagetest::HallOf& hall, const char* tab) {
+        openHall(hall);
         hallPush(hall, {{"cmd", "updateQinDianTabs"},
                         {"actType", 1},
                         {"tabTable", json::array({{{"name", "页"}, {"nameStr", tab}},
                                                   {{"name", "瑞兽"}, {"nameStr", "tabName1"}}})}});
-    }
-    void hallPush(const StoreHall& hall, const json& body) {
-        push(hall.key, body);
-        frames(2);
-    }
-    void chooseTab(const StoreHall& hall, int64_t row) {
-        auto list = widget<UITableView>(hall.key, "tabList");
-        auto cell = list ? list->getModelByIndex(row) : nullptr;
-        ASSERT_TRUE(cell);
-        std::shared_ptr<host::Node> tab;
-        cell->walk([&](host::Node& n) {
-            if (dynamic_cast<host::Button*>(&n)) {
-                tab = n.shared_from_this();
-                return false;
-            }
-            return true;
-        });
-        ASSERT_TRUE(tab);
-        tapThrough(tab);
-        frames(1);
-    }
-    host::WidgetPtr page(const StoreHall& hall, const std::string& key) {
-        auto* s = module<EventHallScreen>(hall.key);
-        return s ? s->builtPage(key) : nullptr;
-    }
-    template <class T = host::Widget> std::shared_ptr<T> under(const host::WidgetPtr& root, const std::string& name) {
-        return root ? std::dynamic_pointer_cast<T>(root->findByName(name)) : nullptr;
-    }
-    std::string textUnder(const host::WidgetPtr& root, const std::string& name) {
-        auto t = under<host::Text>(root, name);
-        return t ? t->getString() : "<none>";
     }
     // Seconds of the server's clock and of the device, together.
     void serverSeconds(int n) {
@@ -94,12 +46,7 @@ protected:
             seconds(1);
         }
     }
-    std::vector<std::string> storeActions() {
-        std::vector<std::string> out;
-        for (const auto& j : scriptsTo(kStorePath))
-            out.push_back(j.value("actionid", "<none>"));
-        return out;
-    }
+    std::vector<std::string> storeActions() { return actionsOf(scriptsTo(kStorePath)); }
 
     std::optional<int64_t> savedServerTime;
 };
@@ -120,14 +67,14 @@ TEST_F(EventHallStore, EachChoiceAsksTheStoreScriptAndTheRefreshButtonBuysARefre
         auto p = page(hall, "smsd");
         ASSERT_TRUE(p);
         forgetRequests();
-        tapThrough(under(p, "Button_3"));
+        tapThrough(in(p, "Button_3"));
         frames(1);
-        chooseTab(hall, 2);
-        chooseTab(hall, 1);
+        choose(hall, 2);
+        choose(hall, 1);
         EXPECT_EQ(storeActions(), (std::vector<std::string>{"buy_fresh", "getPanelData"}));
         // The refresh button is bound again at each choice, not once more per choice.
         forgetRequests();
-        tapThrough(under(p, "Button_3"));
+        tapThrough(in(p, "Button_3"));
         frames(1);
         EXPECT_EQ(storeActions(), (std::vector<std::string>{"buy_fresh"}));
         close(hall.key);
@@ -140,8 +87,8 @@ TEST_F(EventHallStore, ARefreshOneSecondAheadShowsZeroAndAsksForTheRefreshOnceAt
     auto p = page(kStoreCelebration, "smsd");
     forgetRequests();
     hallPush(kStoreCelebration, storeRecord(double(kStoreServerNow + 1)));
-    EXPECT_EQ(textUnder(p, "labDesp2"), "00时00分00S");
-    EXPECT_EQ(textUnder(p, "labCount"), "02时00分00S");
+    EXPECT_EQ(textIn(p, "labDesp2"), "00时00分00S");
+    EXPECT_EQ(textIn(p, "labCount"), "02时00分00S");
     serverSeconds(1);
     EXPECT_EQ(storeActions(), (std::vector<std::string>{"time_fresh"}));
     serverSeconds(5);
@@ -155,15 +102,15 @@ TEST_F(EventHallStore, TheRefreshCountFollowsTheServerClockNotTheDevice) {
     host::Clock::setWallSeconds(host::Clock::wallSeconds() + 3600);
     forgetRequests();
     hallPush(kStoreCelebration, storeRecord(double(kStoreServerNow + 3661)));
-    EXPECT_EQ(textUnder(p, "labDesp2"), "01时01分00S");
+    EXPECT_EQ(textIn(p, "labDesp2"), "01时01分00S");
     serverSeconds(3);
-    EXPECT_EQ(textUnder(p, "labDesp2"), "01时00分57S");
+    EXPECT_EQ(textIn(p, "labDesp2"), "01时00分57S");
     EXPECT_TRUE(storeActions().empty());
 
     // A server clock that jumps is followed at the next tick.
     *NetClient.serverTime += 3650;
     serverSeconds(1);
-    EXPECT_EQ(textUnder(p, "labDesp2"), "00时00分06S");
+    EXPECT_EQ(textIn(p, "labDesp2"), "00时00分06S");
     serverSeconds(6);
     EXPECT_EQ(storeActions(), (std::vector<std::string>{"time_fresh"}));
 }
@@ -174,11 +121,11 @@ TEST_F(EventHallStore, ALostServerClockHoldsTheCountAndSendsNothingUntilItReturn
     forgetRequests();
     hallPush(kStoreCelebration, storeRecord(double(kStoreServerNow + 5)));
     const auto clock = NetClient.serverTime;
-    const auto shown = textUnder(p, "labDesp2");
+    const auto shown = textIn(p, "labDesp2");
     NetClient.serverTime.reset();
     seconds(10);
     EXPECT_TRUE(storeActions().empty());
-    EXPECT_EQ(textUnder(p, "labDesp2"), shown);
+    EXPECT_EQ(textIn(p, "labDesp2"), shown);
     NetClient.serverTime = clock;
     serverSeconds(1);
     EXPECT_TRUE(storeActions().empty());
@@ -188,7 +135,7 @@ TEST_F(EventHallStore, ALostServerClockHoldsTheCountAndSendsNothingUntilItReturn
 
 TEST_F(EventHallStore, NoRefreshToComeLeavesARunningCountAndTheHallsDiffer) {
     struct Case {
-        StoreHall hall;
+        hallpagetest::HallOf hall;
         std::string shown; // labDesp2 right after a record without a refresh
     };
     for (const Case& c : {Case{kStoreCelebration, "00:00:00"}, Case{kStoreHeQu, "00时00分00秒"}}) {
@@ -196,11 +143,11 @@ TEST_F(EventHallStore, NoRefreshToComeLeavesARunningCountAndTheHallsDiffer) {
         openOn(c.hall, "tabName11");
         auto p = page(c.hall, "smsd");
         hallPush(c.hall, storeRecord(0));
-        EXPECT_EQ(textUnder(p, "labDesp2"), c.shown);
+        EXPECT_EQ(textIn(p, "labDesp2"), c.shown);
         hallPush(c.hall, storeRecord(double(*NetClient.serverTime + 11)));
         hallPush(c.hall, storeRecord(-5));
         serverSeconds(1);
-        EXPECT_EQ(textUnder(p, "labDesp2"), "00时00分09S") << "the running count goes on";
+        EXPECT_EQ(textIn(p, "labDesp2"), "00时00分09S") << "the running count goes on";
         close(c.hall.key);
         frames(1);
     }
@@ -216,7 +163,7 @@ TEST_F(EventHallStore, GoodsShowTheirItemPriceCurrencyAndEachHallsBuyButton) {
     const std::vector<std::string> frames_{"coin", "coin_bind", "vcoin", "vcoin_bind"};
     const std::vector<std::string> prices{"5000", "800", "66", "10"};
     struct Case {
-        StoreHall hall;
+        hallpagetest::HallOf hall;
         std::vector<bool> enabled, bright, sends;
     };
     const std::vector<Case> cases{
@@ -229,22 +176,22 @@ TEST_F(EventHallStore, GoodsShowTheirItemPriceCurrencyAndEachHallsBuyButton) {
         SCOPED_TRACE(c.hall.key);
         openOn(c.hall, "tabName11");
         hallPush(c.hall, storeRecord(0, goods));
-        auto list = under<UITableView>(page(c.hall, "smsd"), "cityList");
+        auto list = in<UITableView>(page(c.hall, "smsd"), "cityList");
         ASSERT_TRUE(list);
         for (int64_t row = 1; row <= 4; ++row) {
             SCOPED_TRACE(row);
             auto cell = list->getModelByIndex(row);
             ASSERT_TRUE(cell);
             const size_t i = size_t(row - 1);
-            EXPECT_EQ(textUnder(cell, "itemName"), "宝物" + std::to_string(goods[i]["id"].get<int>()));
-            EXPECT_EQ(textUnder(cell, "txt_moneynum"), prices[i]);
-            auto money = under<host::ImageView>(cell, "imgMoney");
+            EXPECT_EQ(textIn(cell, "itemName"), "宝物" + std::to_string(goods[i]["id"].get<int>()));
+            EXPECT_EQ(textIn(cell, "txt_moneynum"), prices[i]);
+            auto money = in<host::ImageView>(cell, "imgMoney");
             ASSERT_TRUE(money);
             EXPECT_EQ(money->getTextureName(), frames_[i]);
-            auto slot = UIItem::slotState(under(cell, "icon1")->getChildByName(UIItem::kSlotName));
+            auto slot = UIItem::slotState(in(cell, "icon1")->getChildByName(UIItem::kSlotName));
             ASSERT_TRUE(slot);
             EXPECT_EQ(slot->typeId, goods[i]["id"].get<int>());
-            auto buy = under<host::Button>(cell, "btnLing");
+            auto buy = in<host::Button>(cell, "btnLing");
             ASSERT_TRUE(buy);
             EXPECT_EQ(buy->isEnabled(), c.enabled[i]);
             EXPECT_EQ(buy->isBright(), c.bright[i]);
@@ -269,10 +216,10 @@ TEST_F(EventHallStore, AnyOtherMoneyShowsBoundIngots) {
                                     {{"index", 2}, {"id", 10001}, {"num", 1}},
                                     {{"index", 3}, {"id", 10001}, {"num", 1}, {"money", 104}}});
     hallPush(kStoreCelebration, storeRecord(0, goods));
-    auto list = under<UITableView>(page(kStoreCelebration, "smsd"), "cityList");
+    auto list = in<UITableView>(page(kStoreCelebration, "smsd"), "cityList");
     ASSERT_TRUE(list);
     for (int64_t row = 1; row <= 3; ++row) {
-        auto money = under<host::ImageView>(list->getModelByIndex(row), "imgMoney");
+        auto money = in<host::ImageView>(list->getModelByIndex(row), "imgMoney");
         ASSERT_TRUE(money) << row;
         EXPECT_EQ(money->getTextureName(), "vcoin_bind") << row;
     }
@@ -287,8 +234,8 @@ TEST_F(EventHallCastle, EachChoiceAsksForTheDaysOnTheHallsChannel) {
         SCOPED_TRACE(hall.key);
         forgetRequests();
         openOn(hall, "tabName10");
-        chooseTab(hall, 2);
-        chooseTab(hall, 1);
+        choose(hall, 2);
+        choose(hall, 1);
         std::vector<json> asks;
         for (const auto& j : scriptsTo(hall.path))
             if (j.value("actionid", "") == "updateCyzbData")
@@ -311,13 +258,13 @@ TEST_F(EventHallCastle, TheSecondAndFourthDaysFillTheirBoxesEvenWhenTheEventHasE
                json::array({castleDay(2, json::array({{{"id", 10001}, {"num", 5}}, {{"id", 10002}, {"num", 1}}}), 0),
                             castleDay(3, json::array({{{"id", 10003}, {"num", 1}}}), 0),
                             castleDay(4, json::array({{{"id", 10003}, {"num", 2}}}), 1)})}});
-    EXPECT_EQ(textUnder(p, "labCount"), "活动已结束");
-    auto box2 = under(p, "reward2");
-    auto box4 = under(p, "reward4");
-    EXPECT_EQ(textUnder(box2, "itemName"), "合区第2天");
-    EXPECT_EQ(textUnder(box4, "itemName"), "合区第4天");
+    EXPECT_EQ(textIn(p, "labCount"), "活动已结束");
+    auto box2 = in(p, "reward2");
+    auto box4 = in(p, "reward4");
+    EXPECT_EQ(textIn(box2, "itemName"), "合区第2天");
+    EXPECT_EQ(textIn(box4, "itemName"), "合区第4天");
     auto shows = [&](const host::WidgetPtr& box, const char* name) -> std::optional<int32_t> {
-        auto cell = under(box, name);
+        auto cell = in(box, name);
         if (!cell || !cell->isVisible())
             return std::nullopt;
         auto st = UIItem::slotState(cell->getChildByName(UIItem::kSlotName));
@@ -332,10 +279,10 @@ TEST_F(EventHallCastle, TheSecondAndFourthDaysFillTheirBoxesEvenWhenTheEventHasE
               1)
         << "the third day is not shown";
     // The celebration hall: claimable day 2, claimed day 4.
-    EXPECT_TRUE(under(box2, "btnLing")->isVisible());
-    EXPECT_FALSE(under(box2, "imgYLQ")->isVisible());
-    EXPECT_FALSE(under(box4, "btnLing")->isVisible());
-    EXPECT_TRUE(under(box4, "imgYLQ")->isVisible());
+    EXPECT_TRUE(in(box2, "btnLing")->isVisible());
+    EXPECT_FALSE(in(box2, "imgYLQ")->isVisible());
+    EXPECT_FALSE(in(box4, "btnLing")->isVisible());
+    EXPECT_TRUE(in(box4, "imgYLQ")->isVisible());
 }
 
 TEST_F(EventHallCastle, ADaysClaimSendsItsPositionInTheList) {
@@ -350,7 +297,7 @@ TEST_F(EventHallCastle, ADaysClaimSendsItsPositionInTheList) {
     for (const auto& [box, position] : {std::pair{"reward4", 2}, std::pair{"reward2", 3}}) {
         SCOPED_TRACE(box);
         forgetRequests();
-        tapThrough(under(under(p, box), "btnLing"));
+        tapThrough(in(in(p, box), "btnLing"));
         frames(1);
         EXPECT_EQ(scriptsTo(kStoreCelebration.path),
                   (std::vector<json>{{{"actionid", "reqCyzbAwards"}, {"params", {{"index", position}}}}}));
@@ -359,9 +306,9 @@ TEST_F(EventHallCastle, ADaysClaimSendsItsPositionInTheList) {
     hallPush(
         kStoreCelebration,
         {{"cmd", "updateWangChengData"}, {"time", 600}, {"dataTable", json::array({castleDay(2, json::array(), 1)})}});
-    EXPECT_FALSE(under(under(p, "reward4"), "btnLing")->isVisible());
-    EXPECT_FALSE(under(under(p, "reward4"), "icon1")->isVisible());
-    EXPECT_TRUE(under(under(p, "reward2"), "imgYLQ")->isVisible());
+    EXPECT_FALSE(in(in(p, "reward4"), "btnLing")->isVisible());
+    EXPECT_FALSE(in(in(p, "reward4"), "icon1")->isVisible());
+    EXPECT_TRUE(in(in(p, "reward2"), "imgYLQ")->isVisible());
 }
 
 TEST_F(EventHallCastle, TheMergedHallShowsNoClaim) {
@@ -374,12 +321,12 @@ TEST_F(EventHallCastle, TheMergedHallShowsNoClaim) {
                                                      castleDay(4, json::array({{{"id", 10002}, {"num", 1}}}), 1)})}});
     for (const char* box : {"reward2", "reward4"}) {
         SCOPED_TRACE(box);
-        EXPECT_FALSE(under(under(p, box), "btnLing")->isVisible());
-        EXPECT_FALSE(under(under(p, box), "imgYLQ")->isVisible());
-        EXPECT_TRUE(under(under(p, box), "icon1")->isVisible());
+        EXPECT_FALSE(in(in(p, box), "btnLing")->isVisible());
+        EXPECT_FALSE(in(in(p, box), "imgYLQ")->isVisible());
+        EXPECT_TRUE(in(in(p, box), "icon1")->isVisible());
     }
-    EXPECT_EQ(textUnder(under(p, "reward4"), "itemName"), "合区第4天");
-    EXPECT_EQ(textUnder(p, "labCount"), "00时01分30S");
+    EXPECT_EQ(textIn(in(p, "reward4"), "itemName"), "合区第4天");
+    EXPECT_EQ(textIn(p, "labCount"), "00时01分30S");
 }
 
 } // namespace

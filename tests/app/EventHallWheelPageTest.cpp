@@ -3,16 +3,8 @@
 // rests (on a hidden page too), the draw button locked only by a draw the draws left cover, the
 // ten-draw box, the prizes and their glow, and the capped record of wins.
 #include "app/panels/EventHallWheelPage.h"
-#include "app/config/ItemConfig.h"
-#include "app/panels/EventHallScreen.h"
-#include "app/ui/UIItem.h"
-#include "app/ui/UIRichLabel.h"
-#include "app/ui/UITableView.h"
-#include "host/Button.h"
+#include "EventHallPageFixture.h"
 #include "host/ListView.h"
-#include "host/RichText.h"
-#include "host/Text.h"
-#include "support/ScreenFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +14,7 @@
 
 namespace {
 
+using hallpagetest::kJingCaiHall;
 using nlohmann::json;
 using utiltest::tapThrough;
 
@@ -29,69 +22,29 @@ constexpr const char* kWheelHallKey = "PanelJingCaiAct";
 constexpr const char* kWheelHallPath = "gui.PanelZhuanPan.handlePanelData";
 constexpr const char* kWheelHallOwnPath = "gui.PanelJingCaiAct.onPanelData";
 
-class EventHallWheel : public screentest::ScreenFixture {
+class EventHallWheel : public hallpagetest::HallPages {
 protected:
-    EventHallWheel() {
-        for (int32_t id : {10001, 10002, 10003, 10004, 10005}) {
-            ItemCfg c;
-            c.Id = id;
-            c.Name = "奖品" + std::to_string(id);
-            ItemConfig.LoadConfig(c);
-        }
-    }
+    EventHallWheel() { loadItems({10001, 10002, 10003, 10004, 10005}, "奖品"); }
     // The hall open with the double page (its default) and the wheel page's tab, the wheel chosen.
     void openWheel() {
-        open(kWheelHallKey);
-        frames(1);
+        openHall(kJingCaiHall);
         wheelPush("PanelJingCaiAct", {{"cmd", "updateJingCaiTabs"},
                                       {"tabTable", json::array({{{"name", "双倍"}, {"nameStr", "tabName4"}},
                                                                 {{"name", "幸运转盘"}, {"nameStr", "tabName10"}}})}});
         chooseTab(2);
     }
-    void chooseTab(int64_t row) {
-        auto b = tabButton(row);
-        ASSERT_TRUE(b);
-        tapThrough(b);
-        frames(1);
-    }
+    void chooseTab(int64_t row) { choose(kJingCaiHall, row); }
     void wheelPush(const std::string& type, const json& body) {
         push(type, body);
         frames(2);
     }
     void wheel(const json& body) { wheelPush("PanelZhuanPan", body); }
-    std::shared_ptr<host::Button> tabButton(int64_t row) {
-        auto list = widget<UITableView>(kWheelHallKey, "tabList");
-        auto cell = list ? list->getModelByIndex(row) : nullptr;
-        if (!cell)
-            return nullptr;
-        std::shared_ptr<host::Button> found;
-        cell->walk([&](host::Node& n) {
-            if (auto* b = dynamic_cast<host::Button*>(&n)) {
-                found = std::static_pointer_cast<host::Button>(b->shared_from_this());
-                return false;
-            }
-            return true;
-        });
-        return found;
-    }
-    host::WidgetPtr page() {
-        auto* hall = module<EventHallScreen>(kWheelHallKey);
-        return hall ? hall->builtPage("zhuanpan") : nullptr;
-    }
+    host::WidgetPtr page() { return HallPages::page(kJingCaiHall, "zhuanpan"); }
     template <class T = host::Widget> std::shared_ptr<T> onPage(const std::string& name) {
-        auto p = page();
-        return p ? std::dynamic_pointer_cast<T>(p->findByName(name)) : nullptr;
+        return HallPages::onPage<T>(kJingCaiHall, "zhuanpan", name);
     }
-    std::string textOf(const std::string& name) {
-        auto t = onPage<host::Text>(name);
-        return t ? t->getString() : "<none>";
-    }
-    std::vector<std::string> wheelActions() {
-        std::vector<std::string> out;
-        for (const auto& j : scriptsTo(kWheelHallPath))
-            out.push_back(j.value("actionid", "<none>"));
-        return out;
-    }
+    std::string textOf(const std::string& name) { return textIn(page(), name); }
+    std::vector<std::string> wheelActions() { return actionsOf(scriptsTo(kWheelHallPath)); }
     float pointer() {
         auto p = onPage("boxPoint");
         return p ? p->getRotation() : -1;
@@ -105,14 +58,8 @@ protected:
         auto view = onPage<host::ListView>("worldList");
         if (!view)
             return out;
-        for (const auto& item : view->getItems()) {
-            std::string t;
-            if (auto rich = std::dynamic_pointer_cast<UIRichLabel>(item))
-                for (const auto& e : rich->getRichText()->getElements())
-                    if (e.type == host::RichElement::Type::Text)
-                        t += e.text;
-            out.push_back(t);
-        }
+        for (const auto& item : view->getItems())
+            out.push_back(richTextOf(item));
         return out;
     }
 };

@@ -5,6 +5,7 @@
 // its name from the root, and pushes that change nothing.
 #include "app/panels/PanelActivityGuide.h"
 
+#include "ActivityScreenParts.h"
 #include "app/config/ItemConfig.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIItem.h"
@@ -16,7 +17,6 @@
 #include "support/DeviceFiles.h"
 #include "support/ScreenFixture.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -116,28 +116,11 @@ protected:
     }
     // The description's text pieces with their size and colour.
     std::vector<std::string> guideDesc() {
-        std::vector<std::string> out;
-        auto rich = widget<UIRichLabel>(kGuideKey, "richLabel_labDesp");
-        if (!rich)
-            return {"<none>"};
-        for (const auto& e : rich->getRichText()->getElements()) {
-            if (e.type != host::RichElement::Type::Text || e.text.empty())
-                continue;
-            char colour[8];
-            std::snprintf(colour, sizeof colour, "%02X%02X%02X", e.color.r, e.color.g, e.color.b);
-            out.push_back(e.text + "|" + std::to_string(static_cast<int>(e.fontSize)) + "|" + colour);
-        }
-        return out;
+        return activityparts::richPieces(widget<UIRichLabel>(kGuideKey, "richLabel_labDesp"));
     }
     // The reward slots icon1 to icon6: the type id shown, 0 for an empty slot, -1 for none.
     std::vector<int> guideRewards() {
-        std::vector<int> out;
-        for (int n = 1; n <= 6; ++n) {
-            auto box = widget(kGuideKey, "icon" + std::to_string(n));
-            auto st = box ? UIItem::slotState(box->getChildByName(UIItem::kSlotName)) : nullptr;
-            out.push_back(!st ? -1 : st->typeId.value_or(0));
-        }
-        return out;
+        return activityparts::rewardSlots([this](const std::string& name) { return widget(kGuideKey, name); });
     }
     std::vector<json> guideSent() { return scriptsTo(kGuidePath); }
 
@@ -389,10 +372,7 @@ TEST_F(ActivityGuideScreen, ALinkInTheDescriptionRunsInTheCalendarsName) {
     guideList(guideDay());
     auto rich = widget<UIRichLabel>(kGuideKey, "richLabel_labDesp");
     ASSERT_TRUE(rich);
-    host::NodePtr link;
-    for (const auto& e : rich->getRichText()->getElements())
-        if (e.type == host::RichElement::Type::Custom)
-            link = e.node;
+    host::NodePtr link = activityparts::linkIn(rich);
     ASSERT_TRUE(link);
     tapThrough(link);
     frames(2);

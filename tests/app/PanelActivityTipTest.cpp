@@ -4,6 +4,7 @@
 // draws and removes nothing, and a notice without a name is shown but neither sent nor removed.
 #include "app/panels/PanelActivityTip.h"
 
+#include "ActivityScreenParts.h"
 #include "app/config/ItemConfig.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UIRichLabel.h"
@@ -14,7 +15,6 @@
 #include "support/DeviceFiles.h"
 #include "support/ScreenFixture.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -70,28 +70,11 @@ protected:
         return t ? t->getString() : "<none>";
     }
     std::vector<std::string> tipDesc() {
-        std::vector<std::string> out;
-        auto rich = widget<UIRichLabel>(kTipKey, "richLabel_labDesp");
-        if (!rich)
-            return {"<none>"};
-        for (const auto& e : rich->getRichText()->getElements()) {
-            if (e.type != host::RichElement::Type::Text || e.text.empty())
-                continue;
-            char colour[8];
-            std::snprintf(colour, sizeof colour, "%02X%02X%02X", e.color.r, e.color.g, e.color.b);
-            out.push_back(e.text + "|" + std::to_string(static_cast<int>(e.fontSize)) + "|" + colour);
-        }
-        return out;
+        return activityparts::richPieces(widget<UIRichLabel>(kTipKey, "richLabel_labDesp"));
     }
     // icon1 to icon6: the type id shown, 0 for an empty slot, -1 for the bare frame.
     std::vector<int> tipRewards() {
-        std::vector<int> out;
-        for (int n = 1; n <= 6; ++n) {
-            auto box = widget(kTipKey, "icon" + std::to_string(n));
-            auto st = box ? UIItem::slotState(box->getChildByName(UIItem::kSlotName)) : nullptr;
-            out.push_back(!st ? -1 : st->typeId.value_or(0));
-        }
-        return out;
+        return activityparts::rewardSlots([this](const std::string& name) { return widget(kTipKey, name); });
     }
     std::vector<json> tipSent() { return scriptsTo(kTipPath); }
 
@@ -118,8 +101,13 @@ TEST_F(ActivityTipScreen, TheNewestNoticeIsShownAndClosingConsumesItSoTheNextOpe
         ASSERT_TRUE(bg) << node;
         EXPECT_EQ(bg->getTextureName(), picture);
     }
+    events.clear();
     tipClose();
     EXPECT_EQ(tipPending(), std::vector<std::string>{"A"});
+    // The icon comes back for the older notice still pending.
+    auto bottoms = named(Notify::EVENT_SHOW_BOTTOM);
+    ASSERT_EQ(bottoms.size(), 1u);
+    EXPECT_EQ(bottoms[0].get<std::string>("str"), "tip_activity");
 
     tipOpen();
     EXPECT_EQ(tipName(), "A");
@@ -212,10 +200,7 @@ TEST_F(ActivityTipScreen, ALinkInTheDescriptionRunsInTheCalendarsNameNotTheNotic
     tipOpen();
     auto rich = widget<UIRichLabel>(kTipKey, "richLabel_labDesp");
     ASSERT_TRUE(rich);
-    host::NodePtr link;
-    for (const auto& e : rich->getRichText()->getElements())
-        if (e.type == host::RichElement::Type::Custom)
-            link = e.node;
+    host::NodePtr link = activityparts::linkIn(rich);
     ASSERT_TRUE(link);
     tapThrough(link);
     frames(2);

@@ -13,6 +13,7 @@
 #include "support/DeviceFiles.h"
 #include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
+#include "support/SpritePlays.h"
 
 #include <optional>
 #include <string>
@@ -91,12 +92,7 @@ protected:
     }
     // The animation a sprite plays: group and id, or nothing when it plays none.
     static std::optional<std::pair<int, int>> realmPlays(const host::SpritePtr& s) {
-        if (!s || s->getNumberOfRunningActions() == 0)
-            return std::nullopt;
-        const auto* anim = s->getUser<core::AnimationPtr>("animation");
-        if (!anim || !*anim)
-            return std::nullopt;
-        return std::pair{(*anim)->group, (*anim)->id};
+        return screentest::spritePlays(s);
     }
     host::NodePtr realmCostRow() {
         auto host = widget(kRealmKey, "PanelRealm_db3");

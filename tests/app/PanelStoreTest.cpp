@@ -3,8 +3,7 @@
 // request and the remembered tip, balances that follow money changes, and malformed offers.
 #include "app/panels/PanelStore.h"
 
-#include "app/tips/UITipsManager.h"
-#include "app/ui/AlertCheckbox.h"
+#include "PurchaseScreenFixture.h"
 #include "app/ui/UITableView.h"
 #include "host/Button.h"
 #include "host/EditBox.h"
@@ -34,20 +33,12 @@ nlohmann::json storeOffer(int currency, nlohmann::json price, nlohmann::json ext
     return o;
 }
 
-class StoreScreen : public screentest::ScreenFixture {
+class StoreScreen : public purchasetest::PurchaseScreen {
 protected:
     StoreScreen() {
-        NetClient.AlertCheckbox.clear();
-        UITipsManager::reset();
-        tips = UITipsManager::init();
-        scene->addChild(tips, 105);
         addItem(10001, "强化石");
         addItem(10002, "金创药");
         frames(1);
-    }
-    ~StoreScreen() override {
-        UITipsManager::reset();
-        NetClient.AlertCheckbox.clear();
     }
 
     void openStore() {
@@ -88,37 +79,13 @@ protected:
         host::keyboard::type(typed);
         host::keyboard::pressReturn();
     }
-    std::pair<std::string, std::string> storeTotals() {
-        return {text(storeDialog(), "totalpricesnum"), text(storeDialog(), "totalpricesnumbind")};
-    }
-    std::vector<std::string> storeNotices() {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        events.clear();
-        return out;
-    }
-    std::vector<nlohmann::json> storeRequests() {
-        auto out = scriptsTo(kStorePath);
-        forgetRequests();
-        return out;
-    }
-    host::NodePtr storeTip() const {
-        for (const auto& c : tips->getChildren())
-            if (c && c->isVisible() && c->findByName("btnConfirm"))
-                return c;
-        return nullptr;
-    }
+    std::pair<std::string, std::string> storeTotals() { return totalsOf(storeDialog()); }
+    std::vector<nlohmann::json> storeRequests() { return takeRequests(kStorePath); }
     void storeMoney(int64_t gold, int64_t bindGold, int64_t ingots, int64_t bindIngots) {
-        NetClient.mCharacter.mGameMoney = gold;
-        NetClient.mCharacter.mGameMoneyBind = bindGold;
-        NetClient.mCharacter.mVCoin = ingots;
-        NetClient.mCharacter.mVCoinBind = bindIngots;
+        setMoney(gold, bindGold, ingots, bindIngots);
         NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_GAME_MONEY_CHANGE));
         events.clear();
     }
-
-    host::WidgetPtr tips;
 };
 
 TEST(StoreLayout, TheLayoutHoldsTheNamedNodes) {
@@ -281,10 +248,10 @@ TEST_F(StoreScreen, MinusAndPlusFollowTheCapsOfTheOffer) {
         tapStoreOffer(1);
         ASSERT_TRUE(storeDialogShown());
         storeType(c.typed);
-        storeNotices();
+        takeAlerts();
         storePress(c.button);
         EXPECT_EQ(storeQuantity(), c.shown);
-        EXPECT_EQ(storeNotices(), c.notices);
+        EXPECT_EQ(takeAlerts(), c.notices);
         EXPECT_TRUE(storeRequests().empty());
         close(kStoreKey);
     }
@@ -367,7 +334,7 @@ TEST_F(StoreScreen, ABuyIsCheckedConfirmedAndSent) {
     storeType("3");
     EXPECT_EQ(storeTotals(), (std::pair<std::string, std::string>{"0", "300"}));
     storePress("Button");
-    auto tip = storeTip();
+    auto tip = confirmTip();
     ASSERT_TRUE(tip);
     EXPECT_EQ(text(tip, "lbl_confirm_content"), "你确定要花费300绑定金币购买强化石？");
     EXPECT_EQ(std::dynamic_pointer_cast<host::Button>(tip->findByName("btnConfirm"))->getTitleText(), "确定");
@@ -381,13 +348,13 @@ TEST_F(StoreScreen, ABuyIsCheckedConfirmedAndSent) {
     EXPECT_TRUE(storeRequests().empty());
 
     storePress("Button");
-    tip = storeTip();
+    tip = confirmTip();
     ASSERT_TRUE(tip);
     tapThrough(w(tip, "btnConfirm"));
     EXPECT_EQ(storeRequests(), (std::vector<nlohmann::json>{{{"actionid", "buy"}, {"id", 2}, {"tab", 1}, {"num", 3}}}));
     EXPECT_FALSE(storeDialogShown());
     EXPECT_EQ(storeQuantity(), "1");
-    EXPECT_TRUE(storeNotices().empty());
+    EXPECT_TRUE(takeAlerts().empty());
     EXPECT_FALSE(NetClient.AlertCheckbox.count("storeNotShowAgain"));
 }
 
@@ -410,10 +377,10 @@ TEST_F(StoreScreen, AnExactBalancePassesInEveryCurrency) {
         storeWith(nlohmann::json::array({storeOffer(c.currency, 10)}));
         tapStoreOffer(1);
         storeType("3");
-        storeNotices();
+        takeAlerts();
         storePress("Button");
-        EXPECT_TRUE(storeNotices().empty());
-        auto tip = storeTip();
+        EXPECT_TRUE(takeAlerts().empty());
+        auto tip = confirmTip();
         ASSERT_TRUE(tip);
         EXPECT_EQ(text(tip, "lbl_confirm_content"), c.question);
         tapThrough(w(tip, "btnConfirm"));
@@ -429,7 +396,7 @@ TEST_F(StoreScreen, AConfirmAfterTheStoreClosedStillBuysAndDrawsNothing) {
     tapStoreOffer(2);
     storeType("4");
     storePress("Button");
-    auto tip = storeTip();
+    auto tip = confirmTip();
     ASSERT_TRUE(tip);
     close(kStoreKey);
     frames(1);
@@ -496,11 +463,11 @@ TEST_F(StoreScreen, RefusalsShowTheirNoticeAndSendNothing) {
         storeWith(nlohmann::json::array({c.offer}));
         tapStoreOffer(1);
         storeType(c.typed);
-        storeNotices();
+        takeAlerts();
         logs.clear();
         storePress("Button");
-        EXPECT_EQ(storeNotices(), c.notices);
-        EXPECT_FALSE(storeTip());
+        EXPECT_EQ(takeAlerts(), c.notices);
+        EXPECT_FALSE(confirmTip());
         EXPECT_TRUE(storeRequests().empty());
         EXPECT_EQ(std::count_if(logs.begin(), logs.end(), [](const std::string& l) { return l.starts_with("store"); }),
                   c.logs ? 1 : 0);
@@ -514,11 +481,11 @@ TEST_F(StoreScreen, TheDaysRestCutsATypedQuantitySilently) {
     storeWith(nlohmann::json::array({storeOffer(104, 20, {{"xiangounum", 2}, {"purchasenum", 5}})}));
     tapStoreOffer(1);
     storeType("10");
-    storeNotices();
+    takeAlerts();
     storePress("Button");
     EXPECT_EQ(storeQuantity(), "3");
-    EXPECT_TRUE(storeNotices().empty());
-    auto tip = storeTip();
+    EXPECT_TRUE(takeAlerts().empty());
+    auto tip = confirmTip();
     ASSERT_TRUE(tip);
     EXPECT_EQ(text(tip, "lbl_confirm_content"), "你确定要花费60元宝购买强化石？");
     tapThrough(w(tip, "btnConfirm"));
@@ -530,7 +497,7 @@ TEST_F(StoreScreen, AMoneyChangeRedrawsTheBalancesAndTheNextCheckUsesIt) {
     storeWith(nlohmann::json::array({storeOffer(102, 150)}));
     tapStoreOffer(1);
     storePress("Button");
-    EXPECT_EQ(storeNotices(), (std::vector<std::string>{"金币不足"}));
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"金币不足"}));
     EXPECT_EQ(text(holder(kStoreKey), "goldnum1"), "100");
 
     storeMoney(150, 7, 8, 9);
@@ -539,8 +506,8 @@ TEST_F(StoreScreen, AMoneyChangeRedrawsTheBalancesAndTheNextCheckUsesIt) {
     EXPECT_EQ(text(holder(kStoreKey), "goldnum2"), "8");
     EXPECT_EQ(text(holder(kStoreKey), "goldnum4"), "9");
     storePress("Button");
-    EXPECT_TRUE(storeNotices().empty()) << "a balance equal to the cost passes";
-    auto tip = storeTip();
+    EXPECT_TRUE(takeAlerts().empty()) << "a balance equal to the cost passes";
+    auto tip = confirmTip();
     ASSERT_TRUE(tip);
     EXPECT_EQ(text(tip, "lbl_confirm_content"), "你确定要花费150金币购买强化石？");
 }
@@ -551,7 +518,7 @@ TEST_F(StoreScreen, ATickedBoxMakesLaterPurchasesGoWithoutTheTip) {
     tapStoreOffer(1);
     storeType("2");
     storePress("Button");
-    auto tip = storeTip();
+    auto tip = confirmTip();
     ASSERT_TRUE(tip);
     auto box = std::dynamic_pointer_cast<AlertCheckbox>(tip->findByName("checkBox"));
     ASSERT_TRUE(box);
@@ -563,7 +530,7 @@ TEST_F(StoreScreen, ATickedBoxMakesLaterPurchasesGoWithoutTheTip) {
     tapStoreOffer(1);
     storeType("5");
     storePress("Button");
-    EXPECT_FALSE(storeTip());
+    EXPECT_FALSE(confirmTip());
     EXPECT_EQ(storeRequests(), (std::vector<nlohmann::json>{{{"actionid", "buy"}, {"id", 1}, {"tab", 1}, {"num", 5}}}));
     EXPECT_FALSE(storeDialogShown());
 }

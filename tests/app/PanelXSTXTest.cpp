@@ -3,8 +3,7 @@
 // balance, the checks and the remembered confirm tip, and a page without its price record.
 #include "app/panels/PanelXSTX.h"
 
-#include "app/tips/UITipsManager.h"
-#include "app/ui/AlertCheckbox.h"
+#include "PurchaseScreenFixture.h"
 #include "host/Button.h"
 #include "host/Text.h"
 #include "host/TextField.h"
@@ -40,21 +39,13 @@ nlohmann::json xstxFresh(nlohmann::json tickets, std::optional<std::pair<int, nl
     return {{"cmd", "fresh"}, {"itemData", data}};
 }
 
-class ExpeditionPage : public screentest::ScreenFixture {
+class ExpeditionPage : public purchasetest::PurchaseScreen {
 protected:
     ExpeditionPage() {
-        NetClient.AlertCheckbox.clear();
-        UITipsManager::reset();
-        tips = UITipsManager::init();
-        scene->addChild(tips, 105);
         addItem(kXstxTicket, "探险券");
         for (int id : {10001, 10002, 10003, 10004})
             addItem(id, "奖励" + std::to_string(id));
         frames(1);
-    }
-    ~ExpeditionPage() override {
-        UITipsManager::reset();
-        NetClient.AlertCheckbox.clear();
     }
 
     void xstxOpen(const nlohmann::json& fresh) {
@@ -74,9 +65,7 @@ protected:
         auto f = xstxField();
         return f ? f->getString() : "<none>";
     }
-    std::pair<std::string, std::string> xstxTotals() {
-        return {text(xstxDialog(), "totalpricesnum"), text(xstxDialog(), "totalpricesnumbind")};
-    }
+    std::pair<std::string, std::string> xstxTotals() { return totalsOf(xstxDialog()); }
     // Types into the field as the keyboard does: a tap gives it the keyboard, the text goes in,
     // and the keyboard closes.
     void xstxType(const std::string& typed) {
@@ -86,37 +75,12 @@ protected:
         host::keyboard::type(typed);
         host::keyboard::close();
     }
-    std::vector<std::string> xstxNotices() {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        events.clear();
-        return out;
-    }
-    std::vector<nlohmann::json> xstxRequests() {
-        auto out = scriptsTo(kXstxPath);
-        forgetRequests();
-        return out;
-    }
+    std::vector<nlohmann::json> xstxRequests() { return takeRequests(kXstxPath); }
     bool xstxDrawsEnabled() {
         auto one = widget(kXstxKey, "Button_tx1"), ten = widget(kXstxKey, "Button_tx10");
         EXPECT_EQ(one->isTouchEnabled(), ten->isTouchEnabled()) << "both draw buttons lock together";
         return one->isTouchEnabled();
     }
-    host::NodePtr xstxTip() const {
-        for (const auto& c : tips->getChildren())
-            if (c && c->isVisible() && c->findByName("btnConfirm"))
-                return c;
-        return nullptr;
-    }
-    void xstxMoney(int64_t gold, int64_t bindGold, int64_t ingots, int64_t bindIngots) {
-        NetClient.mCharacter.mGameMoney = gold;
-        NetClient.mCharacter.mGameMoneyBind = bindGold;
-        NetClient.mCharacter.mVCoin = ingots;
-        NetClient.mCharacter.mVCoinBind = bindIngots;
-    }
-
-    host::WidgetPtr tips;
 };
 
 TEST(ExpeditionLayout, TheLayoutHoldsTheNamedNodes) {
@@ -296,7 +260,7 @@ TEST_F(ExpeditionPage, MinusPlusAndTheFieldSetTheQuantity) {
     EXPECT_EQ(xstxTotals(), (std::pair<std::string, std::string>{"24", "0"}));
     xstxPress("stort_jian");
     EXPECT_EQ(xstxLabel(), "2");
-    EXPECT_TRUE(xstxNotices().empty()) << "the buttons show no notices here";
+    EXPECT_TRUE(takeAlerts().empty()) << "the buttons show no notices here";
 
     // Editing: the field empties at once and the totals drop to 0 until a number is typed.
     auto f = xstxField();
@@ -330,10 +294,10 @@ TEST_F(ExpeditionPage, MinusPlusAndTheFieldSetTheQuantity) {
     xstxPress("stort_jia");
     EXPECT_EQ(xstxLabel(), "10000");
     EXPECT_EQ(xstxTotals(), (std::pair<std::string, std::string>{"0", "0"}));
-    xstxMoney(0, 0, 999999, 999999);
+    setMoney(0, 0, 999999, 999999);
     xstxPress("Button");
-    EXPECT_EQ(xstxNotices(), (std::vector<std::string>{"输入数量错误最大9999！"}));
-    EXPECT_FALSE(xstxTip());
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"输入数量错误最大9999！"}));
+    EXPECT_FALSE(confirmTip());
     EXPECT_TRUE(xstxRequests().empty());
 
     // Closing the dialog keeps the quantity for the next one.
@@ -366,7 +330,7 @@ TEST_F(ExpeditionPage, TotalsSplitAgainstTheBoundBalanceAlone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        xstxMoney(c.gold, c.bindGold, c.ingots, c.bindIngots);
+        setMoney(c.gold, c.bindGold, c.ingots, c.bindIngots);
         xstxOpen(xstxFresh(0, std::pair<int, nlohmann::json>{c.currency, c.price}));
         xstxPress("Button_tx10");
         ASSERT_TRUE(xstxDialogShown());
@@ -398,30 +362,30 @@ TEST_F(ExpeditionPage, ABuyIsCheckedConfirmedAndSent) {
     };
     for (const auto& r : refusals) {
         SCOPED_TRACE(r.what);
-        xstxMoney(r.gold, r.bindGold, r.ingots, r.bindIngots);
+        setMoney(r.gold, r.bindGold, r.ingots, r.bindIngots);
         xstxOpen(xstxFresh(0, std::pair<int, nlohmann::json>{r.currency, 8}));
         xstxPress("Button_tx10");
         logs.clear();
         xstxPress("Button");
-        EXPECT_EQ(xstxNotices(), r.notices);
+        EXPECT_EQ(takeAlerts(), r.notices);
         EXPECT_EQ(
             std::count_if(logs.begin(), logs.end(), [](const std::string& l) { return l.starts_with("expedition"); }),
             r.logs ? 1 : 0);
-        EXPECT_FALSE(xstxTip());
+        EXPECT_FALSE(confirmTip());
         EXPECT_TRUE(xstxRequests().empty());
         EXPECT_TRUE(xstxDialogShown());
         close(kXstxKey);
     }
 
     // Enough with unbound making up the bound part: the tip, then the purchase.
-    xstxMoney(0, 0, 30, 50);
+    setMoney(0, 0, 30, 50);
     xstxOpen(xstxFresh(3));
     xstxPress("Button_tx10");
     xstxPress("stort_jia");
     xstxPress("stort_jia");
     xstxPress("stort_jia");
     xstxPress("Button");
-    auto tip = xstxTip();
+    auto tip = confirmTip();
     ASSERT_TRUE(tip);
     EXPECT_EQ(text(tip, "lbl_confirm_content"), "你确定要花费80绑定元宝购买探险券？");
     EXPECT_EQ(std::dynamic_pointer_cast<host::Button>(tip->findByName("btnConfirm"))->getTitleText(), "确定");
@@ -432,7 +396,7 @@ TEST_F(ExpeditionPage, ABuyIsCheckedConfirmedAndSent) {
     EXPECT_TRUE(xstxRequests().empty());
 
     xstxPress("Button");
-    tip = xstxTip();
+    tip = confirmTip();
     ASSERT_TRUE(tip);
     auto box = std::dynamic_pointer_cast<AlertCheckbox>(tip->findByName("checkBox"));
     ASSERT_TRUE(box);
@@ -448,17 +412,17 @@ TEST_F(ExpeditionPage, ABuyIsCheckedConfirmedAndSent) {
     xstxPress("Button_tx10");
     EXPECT_EQ(xstxLabel(), "7");
     xstxPress("Button");
-    EXPECT_FALSE(xstxTip());
+    EXPECT_FALSE(confirmTip());
     EXPECT_EQ(xstxRequests(), (std::vector<nlohmann::json>{{{"actionid", "buy"}, {"index", 10}, {"num", 7}}}));
     EXPECT_FALSE(xstxDialogShown());
 }
 
 TEST_F(ExpeditionPage, AConfirmAfterThePageClosedStillBuysAndDrawsNothing) {
-    xstxMoney(0, 0, 0, 100);
+    setMoney(0, 0, 0, 100);
     xstxOpen(xstxFresh(3));
     xstxPress("Button_tx10");
     xstxPress("Button");
-    auto tip = xstxTip();
+    auto tip = confirmTip();
     ASSERT_TRUE(tip);
     close(kXstxKey);
     frames(1);
@@ -485,9 +449,9 @@ TEST_F(ExpeditionPage, WithoutAPriceRecordAShortDrawOpensNothing) {
     ASSERT_TRUE(xstxDialogShown());
     push("PanelXSTX", xstxFresh(0, std::nullopt));
     frames(1);
-    xstxMoney(0, 0, 999, 999);
+    setMoney(0, 0, 999, 999);
     xstxPress("Button");
-    EXPECT_FALSE(xstxTip());
+    EXPECT_FALSE(confirmTip());
     EXPECT_TRUE(xstxRequests().empty());
 }
 

@@ -12,6 +12,7 @@
 #include "support/DeviceFiles.h"
 #include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
+#include "support/SpritePlays.h"
 
 #include <optional>
 #include <string>
@@ -86,14 +87,7 @@ protected:
         auto h = widget(kXxzlKey, holderName);
         return std::dynamic_pointer_cast<host::Sprite>(h ? h->getChildByName(name) : nullptr);
     }
-    static std::optional<std::pair<int, int>> xxzlPlays(const host::SpritePtr& s) {
-        if (!s || s->getNumberOfRunningActions() == 0)
-            return std::nullopt;
-        const auto* anim = s->getUser<core::AnimationPtr>("animation");
-        if (!anim || !*anim)
-            return std::nullopt;
-        return std::pair{(*anim)->group, (*anim)->id};
-    }
+    static std::optional<std::pair<int, int>> xxzlPlays(const host::SpritePtr& s) { return screentest::spritePlays(s); }
     // The demon body's and the immortal body's ownership as the screen shows it; nothing when the
     // three nodes of a body disagree.
     std::optional<std::pair<bool, bool>> xxzlOwnership() {

@@ -5,17 +5,9 @@
 // together.
 #include "app/panels/PanelZhuanPan.h"
 
+#include "EventHallPageFixture.h"
 #include "app/Notify.h"
-#include "app/config/ItemConfig.h"
-#include "app/panels/EventHallScreen.h"
-#include "app/ui/UIItem.h"
-#include "app/ui/UIRichLabel.h"
-#include "app/ui/UITableView.h"
-#include "host/Button.h"
 #include "host/ListView.h"
-#include "host/RichText.h"
-#include "host/Text.h"
-#include "support/ScreenFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,16 +23,9 @@ using utiltest::tapThrough;
 constexpr const char* kZhuanPanKey = "PanelZhuanPan";
 constexpr const char* kZhuanPanPath = "gui.PanelZhuanPan.handlePanelData";
 
-class ZhuanPan : public screentest::ScreenFixture {
+class ZhuanPan : public hallpagetest::HallPages {
 protected:
-    ZhuanPan() {
-        for (int32_t id : {10001, 10002, 10003}) {
-            ItemCfg c;
-            c.Id = id;
-            c.Name = "奖品" + std::to_string(id);
-            ItemConfig.LoadConfig(c);
-        }
-    }
+    ZhuanPan() { loadItems({10001, 10002, 10003}, "奖品"); }
     void openWheel() {
         open(kZhuanPanKey);
         frames(1);
@@ -56,12 +41,7 @@ protected:
         auto t = part<host::Text>(name);
         return t ? t->getString() : "<none>";
     }
-    std::vector<std::string> actions() {
-        std::vector<std::string> out;
-        for (const auto& j : scriptsTo(kZhuanPanPath))
-            out.push_back(j.value("actionid", "<none>"));
-        return out;
-    }
+    std::vector<std::string> actions() { return actionsOf(scriptsTo(kZhuanPanPath)); }
     float pointer() {
         auto p = part("boxPoint");
         return p ? p->getRotation() : -1;
@@ -78,12 +58,7 @@ protected:
         auto view = part<host::ListView>("worldList");
         if (!view || view->getItems().empty())
             return "<none>";
-        std::string t;
-        if (auto rich = std::dynamic_pointer_cast<UIRichLabel>(view->getItems().front()))
-            for (const auto& e : rich->getRichText()->getElements())
-                if (e.type == host::RichElement::Type::Text)
-                    t += e.text;
-        return t;
+        return richTextOf(view->getItems().front());
     }
 };
 
@@ -256,39 +231,19 @@ TEST_F(ZhuanPan, DrawsLeftAndTheRecordFollowTheirPushes) {
 
 // Both wheels listen to the wheel script's pushes: with both open, one push reaches both.
 TEST_F(ZhuanPan, OneWheelPushReachesBothWheelsWhenBothAreOpen) {
-    open("PanelJingCaiAct");
-    frames(1);
-    push("PanelJingCaiAct", json{{"cmd", "updateJingCaiTabs"},
-                                 {"tabTable", json::array({{{"name", "双倍"}, {"nameStr", "tabName4"}},
-                                                           {{"name", "幸运转盘"}, {"nameStr", "tabName10"}}})}});
-    frames(2);
-    auto list = widget<UITableView>("PanelJingCaiAct", "tabList");
-    ASSERT_TRUE(list);
-    auto cell = list->getModelByIndex(2);
-    ASSERT_TRUE(cell);
-    std::shared_ptr<host::Node> tab;
-    cell->walk([&](host::Node& n) {
-        if (dynamic_cast<host::Button*>(&n)) {
-            tab = n.shared_from_this();
-            return false;
-        }
-        return true;
-    });
-    ASSERT_TRUE(tab);
-    tapThrough(tab);
-    frames(1);
+    openHall(hallpagetest::kJingCaiHall);
+    hallPush(hallpagetest::kJingCaiHall,
+             {{"cmd", "updateJingCaiTabs"},
+              {"tabTable", json::array({{{"name", "双倍"}, {"nameStr", "tabName4"}},
+                                        {{"name", "幸运转盘"}, {"nameStr", "tabName10"}}})}});
+    choose(hallpagetest::kJingCaiHall, 2);
     openWheel();
     ASSERT_TRUE(isOpen("PanelJingCaiAct"));
     ASSERT_TRUE(isOpen(kZhuanPanKey));
     zhuanPanPush({{"cmd", "updateYuTimes"}, {"yuTimes", 7}});
     EXPECT_EQ(textOf("labYuTimes"), "剩余次数：7次");
-    auto* hall = module<EventHallScreen>("PanelJingCaiAct");
-    ASSERT_TRUE(hall);
-    auto page = hall->builtPage("zhuanpan");
-    ASSERT_TRUE(page);
-    auto hallLabel = std::dynamic_pointer_cast<host::Text>(page->findByName("labYuTimes"));
-    ASSERT_TRUE(hallLabel);
-    EXPECT_EQ(hallLabel->getString(), "剩余次数：7次,每天免费赠送1次");
+    ASSERT_TRUE(page(hallpagetest::kJingCaiHall, "zhuanpan"));
+    EXPECT_EQ(textOn(hallpagetest::kJingCaiHall, "zhuanpan", "labYuTimes"), "剩余次数：7次,每天免费赠送1次");
 
     forgetRequests();
     zhuanPanPush({{"cmd", "startRotate"}, {"index", 2}});

@@ -85,13 +85,13 @@ void EventHallStorePage::refreshCountdown(const nlohmann::json& body) {
             label->setString("00时00分00秒");
         return;
     }
+    label->stopAllActions();
     // Counted on the server's clock: a device clock ahead of it would make every refresh due at once.
     const auto now = serverNow();
     if (!now) {
         host::log("mystery store: no server clock, no refresh count");
         return;
     }
-    label->stopAllActions();
     label->setString(storeLeftText(storeSecondsLeft(at, *now)));
     std::weak_ptr<host::Text> weak = label;
     auto tick = host::CallFunc::create([this, weak, at, alive = std::weak_ptr<bool>(m_alive)] {

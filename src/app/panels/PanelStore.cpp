@@ -98,12 +98,7 @@ host::WidgetPtr PanelStore::initView(const NotifyEvent& record) {
     m_dialog.attach(find("sort_mainitemgm"));
     if (auto close = find("sort_itemclose"))
         GameEvent::addClickEventListener(close, [this](host::Widget&) { hideDialog(); });
-    if (auto b = m_dialog.part("stort_jian"))
-        GameEvent::addClickEventListener(b, [this](host::Widget&) { minus(); });
-    if (auto b = m_dialog.part("stort_jia"))
-        GameEvent::addClickEventListener(b, [this](host::Widget&) { plus(); });
-    if (auto b = m_dialog.part("Button"))
-        GameEvent::addClickEventListener(b, [this](host::Widget&) { clickBuy(); });
+    m_dialog.bindButtons([this] { minus(); }, [this] { plus(); }, [this] { clickBuy(); });
     if (auto holder = m_dialog.part("sort_numbg")) {
         util::EditBoxParams p;
         p.image = std::string();

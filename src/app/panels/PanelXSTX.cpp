@@ -69,12 +69,7 @@ host::WidgetPtr PanelXSTX::initView(const NotifyEvent& record) {
     m_dialog.attach(find("sort_mainitemgm"));
     if (auto close = find("sort_itemclose"))
         GameEvent::addClickEventListener(close, [this](host::Widget&) { m_dialog.setShown(false); });
-    if (auto b = m_dialog.part("stort_jian"))
-        GameEvent::addClickEventListener(b, [this](host::Widget&) { minus(); });
-    if (auto b = m_dialog.part("stort_jia"))
-        GameEvent::addClickEventListener(b, [this](host::Widget&) { plus(); });
-    if (auto b = m_dialog.part("Button"))
-        GameEvent::addClickEventListener(b, [this](host::Widget&) { clickBuy(); });
+    m_dialog.bindButtons([this] { minus(); }, [this] { plus(); }, [this] { clickBuy(); });
     if (auto label = m_dialog.part("goumainum"))
         label->setVisible(false);
     if (auto holder = m_dialog.part("sort_numbg")) {

@@ -1,6 +1,7 @@
 #include "app/panels/PurchaseDialog.h"
 
 #include "app/Const.h"
+#include "app/GameEvent.h"
 #include "app/Notify.h"
 #include "app/panels/CellParts.h"
 #include "app/panels/TimeLimitedOfferParts.h"
@@ -112,6 +113,18 @@ void PurchaseDialog::setShown(bool shown) const {
 bool PurchaseDialog::shown() const {
     auto d = dialog();
     return d && d->isVisible();
+}
+
+void PurchaseDialog::bindButtons(std::function<void()> minus, std::function<void()> plus,
+                                 std::function<void()> buy) const {
+    const std::pair<const char*, std::function<void()>> buttons[] = {
+        {"stort_jian", std::move(minus)}, {"stort_jia", std::move(plus)}, {"Button", std::move(buy)}};
+    for (const auto& button : buttons)
+        if (auto b = part(button.first))
+            GameEvent::addClickEventListener(b, [action = button.second](host::Widget&) {
+                if (action)
+                    action();
+            });
 }
 
 void PurchaseDialog::showCurrency(std::optional<int64_t> currency) const {

@@ -72,6 +72,8 @@ public:
     host::WidgetPtr part(const std::string& name) const;
     void setShown(bool shown) const;
     bool shown() const;
+    // Binds the quantity's minus and plus buttons and the buy button.
+    void bindButtons(std::function<void()> minus, std::function<void()> plus, std::function<void()> buy) const;
 
     // Shows the currency's icon and total block and hides the others; nothing for an unknown id.
     void showCurrency(std::optional<int64_t> currency) const;
