@@ -128,6 +128,47 @@ bool validBaseUrl(std::string_view s) {
     return s.ends_with('/') && validUrl(s);
 }
 
+// Printable text of 1..64 bytes (UTF-8 allowed) without control bytes, separators or outer blanks.
+bool validGiftCodeText(std::string_view s) {
+    if (s.empty() || s.size() > 64 || s.front() == ' ' || s.back() == ' ')
+        return false;
+    return std::none_of(s.begin(), s.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F || c == ',' || c == ':';
+    });
+}
+
+// A gift name goes out as the bare payload of a request: a short lower-case word.
+bool validGiftName(std::string_view s) {
+    if (s.empty() || s.size() > 32)
+        return false;
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
+}
+
+// "code:gift,code:gift" (at most 16 pairs); the empty text: no codes.
+bool parseGiftCodes(std::string_view s, std::vector<BuildSwitches::GiftCode>& out) {
+    std::vector<BuildSwitches::GiftCode> codes;
+    while (!s.empty()) {
+        const auto comma = s.find(',');
+        const std::string_view pair = s.substr(0, comma);
+        const auto colon = pair.find(':');
+        if (colon == std::string_view::npos || codes.size() == 16)
+            return false;
+        const std::string_view code = pair.substr(0, colon), gift = pair.substr(colon + 1);
+        if (!validGiftCodeText(code) || !validGiftName(gift))
+            return false;
+        codes.push_back({std::string(code), std::string(gift)});
+        if (comma == std::string_view::npos)
+            break;
+        s.remove_prefix(comma + 1);
+        if (s.empty())
+            return false;
+    }
+    out = std::move(codes);
+    return true;
+}
+
 // One NAME=VALUE setting; false when the name is unknown or the value refused.
 bool apply(BuildSwitches& s, std::string_view name, std::string_view value) {
     constexpr int kMaxSide = 16384;
@@ -175,6 +216,20 @@ bool apply(BuildSwitches& s, std::string_view name, std::string_view value) {
         if (!validUrl(value))
             return false;
         s.PROBE_URL = std::string(value);
+        return true;
+    }
+    if (name == "CONFIG_GIFT_CODES")
+        return parseGiftCodes(value, s.CONFIG_GIFT_CODES);
+    if (name == "CONFIG_DEFAULT_GIFT_CODE") {
+        if (!value.empty() && !validGiftCodeText(value))
+            return false;
+        s.CONFIG_DEFAULT_GIFT_CODE = std::string(value);
+        return true;
+    }
+    if (name == "CONFIG_GROUP_LINK") {
+        if (!value.empty() && !validUrl(value))
+            return false;
+        s.CONFIG_GROUP_LINK = std::string(value);
         return true;
     }
     return false;

@@ -39,6 +39,17 @@ struct BuildSwitches {
     // hit-tests the two statues by their whole picture; empty: none.
     std::string STATUE_SHAPE_OFF_TAG;
     std::string STATUE_SHAPE_OFF_VERSION;
+    // The gift-code screen's codes, compared exactly and in this order, each with the gift name the
+    // server is asked for. Set as "code:gift,code:gift"; the server judges the gift anyway.
+    struct GiftCode {
+        std::string code;
+        std::string gift;
+    };
+    std::vector<GiftCode> CONFIG_GIFT_CODES = {{"518", "xinshou"}, {"青云锦囊", "ruqun"}, {"VIP364", "kefu"}};
+    // The code the claim screen takes for an empty box.
+    std::string CONFIG_DEFAULT_GIFT_CODE = "tor374";
+    // The community group-join page (an absolute http(s) address); empty: none.
+    std::string CONFIG_GROUP_LINK;
 };
 
 // The switches in force; set by startUp().

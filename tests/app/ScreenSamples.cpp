@@ -1367,6 +1367,27 @@ const SampleTable& screenSamples() {
                         R"("isExchange":0},{"id":2,"num":80,"items":[[10002,2]],"isExchange":1},)"
                         R"({"id":3,"num":200,"items":[[10003,1]],"isExchange":0},{"id":4,"num":300,"items":[]}]})"},
           {"PanelTXDH", R"({"cmd":"getReward","id":1,"exchangeScore":70})"}}},
+        // The month cards: the whole state, then the days left and the claims alone.
+        {"extend_monthcard",
+         {{"PanelMonthCard", R"({"cmd":"init","card_status":[0,25],"card_claim_status":[0,1],)"
+                             R"("attridinfo":[[["DC",10],["DCMax",20],["HpMax",300]],[["MC",5],["MCMax",9]]],)"
+                             R"("rewards":[100,300],"payid":[11,12],"prize":[30,98],"property":[0,0]})"},
+          {"PanelMonthCard", R"({"cmd":"fresh","card_status":[30,24]})"},
+          {"PanelMonthCard", R"({"cmd":"claim_rewards","card_claim_status":[1,1]})"}}},
+        // The investment plans: the level plan's rows (its page is built at the opening), then the
+        // same rows refreshed in place; the day plans' pushes reach only pages already shown.
+        {"PanelInvest",
+         {{"PanelInvest", R"({"cmd":"yr","childCmd":"updateList","remainnum":88,"investState":1,"table":[)"
+                          R"({"typeId":10001,"num":1,"needlevel":40,"isZs":0,"getState":1},)"
+                          R"({"typeId":10002,"num":5,"bind":1,"needlevel":60,"isZs":0,"getState":0},)"
+                          R"({"typeId":10003,"num":2,"needlevel":2,"isZs":1,"getState":0}]})"},
+          {"PanelInvest", R"({"cmd":"yr","childCmd":"updateList","investState":1,"noReplace":true,"table":[)"
+                          R"({"typeId":10001,"num":1,"needlevel":40,"isZs":0,"getState":1}]})"},
+          {"PanelInvest",
+           R"({"cmd":"my","childCmd":"updateList","buydates":3,"table":[)"
+           R"({"typeId":10001,"num":1,"needdays":1,"getState":1},{"typeId":10002,"num":2,"needdays":5}]})"},
+          {"PanelInvest", R"({"cmd":"xh","childCmd":"updateList","buydates":0,"table":[)"
+                          R"({"typeId":10003,"num":1,"needdays":1,"getState":0}]})"}}},
         // The festival gift: its five items.
         {"PanelFestival",
          {{"PanelFestival", R"({"cmd":"init","items":[[10001,1],[10002,2],[10003,3],[10004,4],[10005,5]]})"}}},
@@ -1387,6 +1408,125 @@ const SampleTable& screenSamples() {
                          R"("attrTotal":[{"attrType":[1000],"attrData":[100]},{"attrType":[1004,1005],)"
                          R"("attrData":[5,9]}],"needValue":300,"attrTypeAll":[1000,1010,1011],)"
                          R"("attrDataAll":[400,3,6]})"}}},
+        // The first-recharge screens: the tiers with their states, the gift, and their flag updates.
+        {"extend_firstrecharge",
+         {{"PanelFirstRechargenew",
+           R"({"cmd":"init","nIsFirstCharge":1,"claimState":0,"red_data":[2,1,0,0,0],"data":[{"itemID":[[10001,1],)"
+           R"([10002,2]],"payId":0,"gold":6,"l_effect_type":9,"l_effect_id":300031,"l_effect_x":10,"l_effect_y":20,)"
+           R"("l_effect_scale":150,"r_effect_id":300032,"r_effect_scale":80},{"itemID":[[10003,1]],"payId":501,)"
+           R"("gold":98}]})"},
+          {"PanelFirstRechargenew", R"({"cmd":"update","nIsFirstCharge":1,"claimState":1})"}}},
+        {"extend_firstPay",
+         {{"PanelFirstRechargenew",
+           R"({"cmd":"init","nIsFirstCharge":1,"claimState":0,"red_data":[2,1,0,0,0],"data":[{"itemID":[[10001,1],)"
+           R"([10002,2]],"payId":0,"gold":6,"l_effect_type":9,"l_effect_id":300031,"l_effect_x":10,"l_effect_y":20,)"
+           R"("l_effect_scale":150,"r_effect_id":300032,"r_effect_scale":80},{"itemID":[[10003,1]],"payId":501,)"
+           R"("gold":98}]})"},
+          {"PanelFirstRechargenew", R"({"cmd":"update","nIsFirstCharge":1,"claimState":1})"}}},
+        {"extend_newacti",
+         {{"PanelFirstRecharge",
+           R"({"cmd":"init","nIsFirstCharge":0,"claimState":0,"data":{"itemID":[10001,10002,10003],)"
+           R"("itemnum":[1,2,"3"],"l_effect_type":9,"l_effect_id":300031,"l_effect_scale":100,"r_effect_id":300032,)"
+           R"("r_effect_x":5,"r_effect_y":5,"r_effect_scale":250}})"},
+          {"PanelFirstRecharge", R"({"cmd":"update","nIsFirstCharge":1,"claimState":1})"}}},
+        // The daily recharge's target and rewards; the recharge privileges' total and claimed levels.
+        {"PanelDailyRecharge",
+         {{"PanelDailyRecharge", R"({"cmd":"updateRechargeAwards","againc":30,"ling":0,"hideBtn":false,)"
+                                 R"("dataTable":{"value":1000,"ids":[10001,10002,10003,10004,10005,10006],)"
+                                 R"("nums":[1,2,3,4,5,6],"need":600}})"}}},
+        {"PanelBianshi", {{"PanelBianshi", R"({"cmd":"fresh","cumuRecharge":648,"privileges":2})"}}},
+        // The gift-code screens: the activation screen takes no push of its own; the claim screen's
+        // eighteen rewards.
+        {"extend_breakup", {{"PanelBreakUp", R"({"cmd":"none"})"}}},
+        {"extend_zbzl",
+         {{"PanelZBZL", R"({"cmd":"init","items":[[10001,1],[10002,2],[10003,3],[10004,4],[10005,5],[10006,6],)"
+                        R"([10007,7],[10008,8],[10009,9],[10010,10],[10011,11],[10012,12],[10013,13],[10014,14],)"
+                        R"([10015,15],[10016,16],[10017,17],[10018,18]]})"}}},
+        // The cash-out screen's captions, count and account; the cumulative-recharge claim takes no
+        // push (its module name is the scene's idle-exit push, which it ignores).
+        {"panel_tixian",
+         {{"PanelTixian", R"({"cmd":"fresh","config":["￥10","￥20","￥30","￥40"],"count":12,"account":"a@b.c"})"}}},
+        {"PanelOffline", {{"PanelOffline", R"({"cmd":"none"})"}}},
+        // The recharge reward hall: the extended-welfare page, whose rows carry an effect; the
+        // battle-pet packs: two packs, one bought.
+        {"extend_activity",
+         {{"PanelPayList",
+           R"({"cmd":"fresh","pageId":6,"schedule":88.5,"canBuy":0,"day":1,"lucky_name":"甲",)"
+           R"("data":[{"isfinished":0,"task_target":68,"awardItem":[[10001,1],[10002,2]],)"
+           R"("extend":[2],"count":1,"ng_type":9,"ng_id":300031,"ng_pos":{"x":10,"y":20},)"
+           R"("ng_scale":80},{"isfinished":1,"task_target":30,"awardItem":[[10003,1]],"extend":[1]}]})"},
+          {"PanelPayList",
+           R"({"cmd":"fresh","pageId":3,"schedule":250,"data":[{"isfinished":0,"task_target":100,"count":2,)"
+           R"("awardItem":[[10001,1],[10002,2],[10003,3]]}]})"},
+          {"PanelPayList",
+           R"({"cmd":"fresh","pageId":8,"schedule":0,"data":[{"isfinished":0,"task_target":68,)"
+           R"("awardItem":[[10001,1]],"extend":[301]},{"isfinished":0,"task_target":30,"extend":["302"]}]})"},
+          {"PanelPayList",
+           R"({"cmd":"fresh","pageId":2,"schedule":100,"canBuy":0,"day":2,"lucky_name":"甲",)"
+           R"("data":[{"isfinished":0,"task_target":50,"awardItem":[[10001,1],[10002,2]],"extend":[3]},)"
+           R"({"isfinished":0,"task_target":50,"extend":[4]}]})"}}},
+        {"PanelZhanChongRecharge",
+         {{"PanelZhanChongRecharge",
+           R"({"cmd":"init","table":[{"type":1,"needDiamond":680,"state":0,"awards":[{"typeId":10001,"num":1},)"
+           R"({"typeId":10002,"num":5,"bind":1}]},{"type":2,"needDiamond":1280,"state":1,"awards":[]}]})"}}},
+        // The seven-day sign-in: the day states (the list is built at once), then the awards and the
+        // days signed; the daily pop-up's awards (its other push opens the seven-day screen).
+        {"Paenl_meiriqiandao",
+         {{"Panelmeiriqiandao", R"({"cmd":"updateClientShow","SigninTable":[{"openState":2},{"openState":1},)"
+                                R"({"openState":3},{"openState":3},{"openState":3},{"openState":3},{"openState":3}]})"},
+          {"Panelmeiriqiandao", R"({"cmd":"updateItemShow","SigninDay":1,"SigninItemTable":[{"day":"第一天",)"
+                                R"("awards":[{"id":10001,"num":1},{"id":10002,"num":5}]},{"day":"第二天",)"
+                                R"("awards":[{"id":10003,"num":2}]}]})"}}},
+        {"Panelmeiriqiandao1",
+         {{"Panelmeiriqiandao1", R"({"cmd":"ItemData","SigninNum":0,"SigninDay":3,)"
+                                 R"("SigninItemTable":{"awards":[{"id":10001,"num":1},{"id":10002,"num":5}]}})"}}},
+        // The worship of the castle lord: a lord with looks, levels, awards and the sparkle.
+        {"PanelWorship",
+         {{"PanelWorship", R"({"cmd":"worshipPanel","expTimes":2,"percent":40,"expAward":[{"exp":1000},{"exp":2000},)"
+                           R"({"exp":4000},{"exp":8000}],"name":"城主甲","activity_time":"每日20:00-21:00",)"
+                           R"("needcoin":100,"worshipTimes":7,"awardget":0,"showEffect":true,"cloth":30001,)"
+                           R"("weapon":20001,"wing":5,"gender":200})"}}},
+        // The welfare list: the achievement page in every claim state, with an animation; the sponsor
+        // levels: the strip, the waiting claims and every kind of bonus line.
+        {"extend_welfare",
+         {{"PanelWelfareList", R"({"cmd":"fresh","pageId":2,"data":[{"brief":"击杀首领","schedule":3,)"
+                               R"("task_target":5,"isfinished":0,"awardItem":[[10001,1]],"ng_type":9,)"
+                               R"("ng_id":300031,"ng_pos":[10,20],"ng_scale":80},{"brief":"升级","schedule":5,)"
+                               R"("task_target":5,"isfinished":1,"awardItem":[[10002,2]]},{"brief":"强化",)"
+                               R"("schedule":9,"task_target":5,"isfinished":0,"awardItem":[[10003,1]]}]})"}}},
+        {"Panel_Sponsor",
+         {{"PanelSponsor", R"({"cmd":"init","Name":["一级","二级","三级"],"pageId":1,"red":{"red1":0,"red2":3},)"
+                           R"("count":1999.6,"rechargeCount":500,"items":[[10001,1],[10002,2]],"hasBuff":1,)"
+                           R"("attrTable":{"HpMax":500,"Luck":1,"DC":0},"level":10})"}}},
+        // The gameplay schedule: the opening's list on the server's first day, a weekday's later one;
+        // the first-drop and first-kill records, each a JSON text inside the push.
+        {"PanelWanfa",
+         {{"PanelWanfa", R"({"cmd":"fresh","timeday":0,"time":1800,"index":1,"data":[{"id":3,"time":20,)"
+                         R"("timecx":30,"isservice":1,"opentime":"20:00","endtime":"20:30","miaoshu":"元宝",)"
+                         R"("icon":"wanfa_1","item":[[10001,1],[10002,5]],"info1":"每日开启","info2":"0"},)"
+                         R"({"id":4,"time":60,"timecx":10,"opentime":"21:00","endtime":"21:30","icon":"wanfa_2"}]})"},
+          {"PanelWanfa", R"({"cmd":"upfresh","timeday":5,"time":900000,"data":[{"id":5,)"
+                         R"("opentime":"12:00","endtime":"13:00","miaoshu":"经验","icon":"wanfa_3",)"
+                         R"("item":[[10003,2]],"info1":"限时"}]})"}}},
+        {"Panelshoubao",
+         {{"Panelshoubao", R"({"cmd":"sbflag","tdata":"[[5201601,\"甲\",\"盟重\"],[5203001,\"乙\",\"比奇\"]]"})"},
+          {"Panelshoubao", R"({"cmd":"ssflag","tdata":"[[12,\"丙\",\"魔龙\"],[10101127,\"丁\",\"沃玛\"]]"})"}}},
+        // The membership levels with activation tasks: five levels, the third with its kill tasks.
+        {"panel_vip",
+         {{"PanelVip", R"({"cmd":"fresh","vipLv":2,"vipData":[{"lv":1,"name":"VIP1","redPoint":true,)"
+                       R"("buffattinfo":[["HpMax",100]],"reward":[[10001,1]],"Activate":1,"onceGift":[[10002,2]],)"
+                       R"("demand":[[10003,50]],"astrictnum":1,"astrictnumdq":0},{"lv":2,"name":"VIP2"},)"
+                       R"({"lv":3,"name":"VIP3","buffattinfo":[["DC",5],["DCMax",9]],"reward":[[10004,1]],)"
+                       R"("Activate":0,"monster":[[1,10,3,"牛魔王"],[2,5,5,"虎卫"]]},{"lv":4,"name":"VIP4"},)"
+                       R"({"lv":5,"name":"VIP5"}]})"}}},
+        // The membership levels by recharge: the opening answer with its red-dot flags, and a level's.
+        {"extend_VipNew",
+         {{"PanelVipnew", R"({"cmd":"vipinfo","vipLvnum":5,"vipLv":2,"chongzhi":800,"data":{"gold":500,)"
+                          R"("buffattinfo":[["HpMax",100]],"item":[[10001,1],[10002,3]],"task1":1,"task2":2,)"
+                          R"("task3":0,"task4":6,"taskdata":[10,4,0,2],"pras1":10,"pras4":3,"pras5":4,)"
+                          R"("pras10":1,"lqjl":0},"datared":[[false,true],[true,false],[false,false]]})"},
+          {"PanelVipnew", R"({"cmd":"fresh","vipLvnum":5,"vipLv":2,"chongzhi":800,"data":{"gold":1000,)"
+                          R"("task1":3,"taskdata":[60],"pras1":50,"lqjl":1}})"}}},
     };
     return table;
 }

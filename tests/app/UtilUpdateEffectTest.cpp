@@ -106,6 +106,16 @@ TEST_F(UpdateEffect, AnotherIdReplacesTheLoopAndNothingElseChangesIt) {
     }
 }
 
+TEST_F(UpdateEffect, AddingTheEffectAgainKeepsOneLoop) {
+    ASSERT_TRUE(fx);
+    for (int id : {100, 100, 200}) {
+        EXPECT_EQ(util::addEffect(parent, "fx", std::nullopt, id), fx);
+        EXPECT_EQ(fx->getNumberOfRunningActions(), 1u) << id;
+    }
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"b_00", "b_01", "b_00", "b_01"}));
+}
+
 TEST_F(UpdateEffect, AnEffectLoadedInTheBackgroundLoopsAsOneLoadedAtOnce) {
     auto later = util::addEffect(parent, "later", std::nullopt, 200, std::nullopt, std::nullopt, true);
     ASSERT_TRUE(later);

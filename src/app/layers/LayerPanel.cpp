@@ -25,9 +25,11 @@
 #include "app/panels/PanelAvatarnew.h"
 #include "app/panels/PanelBag.h"
 #include "app/panels/PanelBagThrowSplit.h"
+#include "app/panels/PanelBianshi.h"
 #include "app/panels/PanelBloodItem.h"
 #include "app/panels/PanelBoss.h"
 #include "app/panels/PanelBossPictrue.h"
+#include "app/panels/PanelBreakUp.h"
 #include "app/panels/PanelCaiLiao.h"
 #include "app/panels/PanelChallengeLeader.h"
 #include "app/panels/PanelCharge.h"
@@ -45,6 +47,7 @@
 #include "app/panels/PanelCruise.h"
 #include "app/panels/PanelCultivationRealm.h"
 #include "app/panels/PanelDaZao.h"
+#include "app/panels/PanelDailyRecharge.h"
 #include "app/panels/PanelDart.h"
 #include "app/panels/PanelDefend.h"
 #include "app/panels/PanelDepot.h"
@@ -59,6 +62,8 @@
 #include "app/panels/PanelFashion.h"
 #include "app/panels/PanelFateSword.h"
 #include "app/panels/PanelFestival.h"
+#include "app/panels/PanelFirstRecharge.h"
+#include "app/panels/PanelFirstRechargenew.h"
 #include "app/panels/PanelForge.h"
 #include "app/panels/PanelFurnace.h"
 #include "app/panels/PanelGem.h"
@@ -74,6 +79,7 @@
 #include "app/panels/PanelIllustrated.h"
 #include "app/panels/PanelImpericalCity.h"
 #include "app/panels/PanelImpersonative.h"
+#include "app/panels/PanelInvest.h"
 #include "app/panels/PanelInvite.h"
 #include "app/panels/PanelJewelryRefining.h"
 #include "app/panels/PanelLevel.h"
@@ -86,12 +92,15 @@
 #include "app/panels/PanelMapTransfer.h"
 #include "app/panels/PanelMenu.h"
 #include "app/panels/PanelMiniMap.h"
+#include "app/panels/PanelMonthCard.h"
 #include "app/panels/PanelNaming.h"
 #include "app/panels/PanelNpcTalk.h"
 #include "app/panels/PanelOfficial.h"
+#include "app/panels/PanelOffline.h"
 #include "app/panels/PanelOptional.h"
 #include "app/panels/PanelPagoda.h"
 #include "app/panels/PanelPagodanew.h"
+#include "app/panels/PanelPayList.h"
 #include "app/panels/PanelQuickAddEquip.h"
 #include "app/panels/PanelQuickSet.h"
 #include "app/panels/PanelRanking.h"
@@ -109,16 +118,23 @@
 #include "app/panels/PanelShaozhuAward.h"
 #include "app/panels/PanelSkill.h"
 #include "app/panels/PanelSpecialForge.h"
+#include "app/panels/PanelSponsor.h"
 #include "app/panels/PanelStore.h"
 #include "app/panels/PanelStrengthen.h"
 #include "app/panels/PanelTXDH.h"
 #include "app/panels/PanelTalkNpc.h"
 #include "app/panels/PanelTaskOverview.h"
+#include "app/panels/PanelTiXian.h"
 #include "app/panels/PanelTitle.h"
 #include "app/panels/PanelTrade.h"
 #include "app/panels/PanelUniformSelect.h"
+#include "app/panels/PanelVip.h"
+#include "app/panels/PanelVipnew.h"
 #include "app/panels/PanelVorkas.h"
+#include "app/panels/PanelWanfa.h"
+#include "app/panels/PanelWelfareList.h"
 #include "app/panels/PanelWing.h"
+#include "app/panels/PanelWorship.h"
 #include "app/panels/PanelWuHun.h"
 #include "app/panels/PanelXFJJ.h"
 #include "app/panels/PanelXSFL.h"
@@ -131,10 +147,15 @@
 #include "app/panels/PanelXiLian.h"
 #include "app/panels/PanelYuanshen.h"
 #include "app/panels/PanelYuanshenChart.h"
+#include "app/panels/PanelZBZL.h"
+#include "app/panels/PanelZhanChongRecharge.h"
 #include "app/panels/PanelZhuanPan.h"
 #include "app/panels/Panelexamine.h"
+#include "app/panels/Panelmeiriqiandao.h"
+#include "app/panels/Panelmeiriqiandao1.h"
 #include "app/panels/PaneloverflowRebate.h"
 #include "app/panels/PanelrechargePop.h"
+#include "app/panels/Panelshoubao.h"
 #include "app/panels/PerSlotScreen.h"
 #include "app/panels/RecipeListScreen.h"
 #include "app/panels/RepairStageScreen.h"
@@ -227,7 +248,7 @@ const PanelRegistry& panel_all() {
         {"panel_depot", row("PanelDepot", 921, 757, kRes | kBtnClose, 480, 535).screen(makePanel<PanelDepot>)},
         {"extend_throwsplit", row("PanelBagThrowSplit", 460, 300, kRes | kNoCache, std::nullopt, std::nullopt, 1000)
                                   .screen(makePanel<PanelBagThrowSplit>)},
-        {"panel_tixian", row("PanelTiXian", 938, 487, kNoCache | kBtnClose)},
+        {"panel_tixian", row("PanelTiXian", 938, 487, kNoCache | kBtnClose).screen(makePanel<PanelTiXian>)},
         // No atlas wait: the view must exist before the money-change event that follows the opening.
         {"panel_trade", row("PanelTrade", 960, 600, kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelTrade>)},
         {"extend_Avatar",
@@ -538,6 +559,53 @@ const PanelRegistry& panel_all() {
         {"extend_store", row("PanelStore", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelStore>)},
         {"timelimit_tx", row("PanelXSTX", 1130, 640, kRes | kNoCache | kBtnClose).screen(makePanel<PanelXSTX>)},
         {"timelimit_txdh", row("PanelTXDH", 1140, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelTXDH>)},
+        // The membership screens: by activation tasks, opened by a link and the wing-map entry, its
+        // layout centred on its root, which has no size; by recharge, opened by the left-top badge.
+        {"panel_vip", row("PanelVip", 0, 0, kRes | kNoCache).screen(makePanel<PanelVip>)},
+        {"extend_VipNew", row("PanelVipnew", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelVipnew>)},
+        // The month cards of the main screen's activity row, and the investment plans, which the server
+        // opens by their module name.
+        {"extend_monthcard",
+         row("PanelMonthCard", 960, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelMonthCard>)},
+        {"PanelInvest", row("PanelInvest", 960, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelInvest>)},
+        // The gift-code screens: activation, opened by a link, and the claim of the main screen's
+        // activity row; the cumulative-recharge claim on the cash-out template, which only the server
+        // opens, under its module name.
+        {"extend_breakup", row("PanelBreakUp", 938, 487, kNoCache | kBtnClose).screen(makePanel<PanelBreakUp>)},
+        {"extend_zbzl", row("PanelZBZL", 800, 520, kRes | kNoCache | kBtnClose).screen(makePanel<PanelZBZL>)},
+        {"PanelOffline", row("PanelOffline", 938, 487, kNoCache | kBtnClose).screen(makePanel<PanelOffline>)},
+        // The first-recharge screens: the main screen's button and the key that opens while dead
+        // show the tiered one, the "act1" and "act22" links the single gift.
+        {"extend_firstrecharge",
+         row("PanelFirstRechargenew", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelFirstRechargenew>)},
+        {"extend_firstPay",
+         row("PanelFirstRechargenew", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelFirstRechargenew>)},
+        {"extend_newacti",
+         row("PanelFirstRecharge", 900, 560, kRes | kNoCache | kBtnClose).screen(makePanel<PanelFirstRecharge>)},
+        // The daily recharge and the recharge privileges, which the server opens by their module names.
+        {"PanelDailyRecharge",
+         row("PanelDailyRecharge", 881, 500, kRes | kNoCache | kBtnClose).screen(makePanel<PanelDailyRecharge>)},
+        {"PanelBianshi", row("PanelBianshi", 941, 687, kRes | kNoCache | kBtnClose).screen(makePanel<PanelBianshi>)},
+        // The recharge reward hall of the main screen's activity row; the battle-pet packs, which the
+        // server opens by their module name.
+        {"extend_activity",
+         row("PanelPayList", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelPayList>)},
+        {"PanelZhanChongRecharge", row("PanelZhanChongRecharge", 1000, 620, kRes | kNoCache | kBtnClose)
+                                       .screen(makePanel<PanelZhanChongRecharge>)},
+        // The sign-in screens: the seven-day list under its key as spelled, the daily pop-up under its
+        // module name; the worship of the castle lord, which the server opens by its module name.
+        {"Paenl_meiriqiandao",
+         row("Panelmeiriqiandao", 960, 600, kRes | kNoCache | kBtnClose).screen(makePanel<Panelmeiriqiandao>)},
+        {"Panelmeiriqiandao1",
+         row("Panelmeiriqiandao1", 700, 420, kRes | kNoCache | kBtnClose).screen(makePanel<Panelmeiriqiandao1>)},
+        {"PanelWorship", row("PanelWorship", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelWorship>)},
+        // The welfare list and the sponsor levels of the main screen's activity buttons.
+        {"extend_welfare",
+         row("PanelWelfareList", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelWelfareList>)},
+        {"Panel_Sponsor", row("PanelSponsor", 1150, 660, kRes | kNoCache | kBtnClose).screen(makePanel<PanelSponsor>)},
+        // The gameplay schedule and the first-drop and first-kill records, opened by their module names.
+        {"PanelWanfa", row("PanelWanfa", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelWanfa>)},
+        {"Panelshoubao", row("Panelshoubao", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<Panelshoubao>)},
     };
     return table;
 }

@@ -92,6 +92,23 @@ void PanelNpcTalk::awardSlot(const host::WidgetPtr& icon, const nlohmann::json& 
     UIItem::getItem(p);
 }
 
+void PanelNpcTalk::typeIdSlot(const host::WidgetPtr& holder, const nlohmann::json& record) {
+    ItemSlotParam p;
+    p.parent = holder;
+    if (auto it = record.find("typeId"); it != record.end())
+        p.typeId = util::jsonInt32(*it);
+    if (auto it = record.find("num"); it != record.end()) {
+        if (it->is_string())
+            p.num = ItemCount(it->get<std::string>());
+        else if (auto n = util::jsonNumber(*it))
+            p.num = ItemCount(*n);
+    }
+    if (auto it = record.find("bind"); it != record.end())
+        p.bind = util::jsonInt32(*it);
+    p.isshowtip = ScriptPanel::flagSet(record, "isshowtip");
+    UIItem::getItem(p);
+}
+
 void PanelNpcTalk::bindArrowClose(const host::WidgetPtr& root, const std::string& key, std::function<void()> onSlide) {
     auto arrow = HudPart::find<host::Widget>(root, "arrow_close");
     if (!arrow)

@@ -49,6 +49,9 @@ public:
     // when asked, its flags "bind".
     static void awardSlot(const host::WidgetPtr& icon, const nlohmann::json& award, std::string_view idKey,
                           bool withBind = false);
+    // Makes the holder an item slot of a record with "typeId", "num" (a number or a text), "bind"
+    // and "isshowtip".
+    static void typeIdSlot(const host::WidgetPtr& holder, const nlohmann::json& record);
     // A whole number of the 32-bit range, or nothing.
     static std::optional<int32_t> int32Field(const nlohmann::json& obj, std::string_view key);
 

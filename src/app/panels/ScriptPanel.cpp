@@ -1,4 +1,5 @@
 #include "app/panels/ScriptPanel.h"
+#include "app/panels/ScriptPanelPush.h"
 
 #include "app/tips/TipsWelcome.h"
 #include "app/ui/UILayoutLoader.h"
@@ -38,6 +39,28 @@ host::WidgetPtr ScriptPanel::view() const {
     return root ? root->lock() : nullptr;
 }
 
+namespace {
+
+// The push being handled; a handler that leads to another push sees that one's text until it ends.
+const std::string* g_scriptPushText = nullptr;
+
+class ScriptPushScope {
+public:
+    explicit ScriptPushScope(const std::string& text) : m_outer(g_scriptPushText) { g_scriptPushText = &text; }
+    ~ScriptPushScope() { g_scriptPushText = m_outer; }
+    ScriptPushScope(const ScriptPushScope&) = delete;
+    ScriptPushScope& operator=(const ScriptPushScope&) = delete;
+
+private:
+    const std::string* m_outer;
+};
+
+} // namespace
+
+std::string_view ScriptPanelPush::text() {
+    return g_scriptPushText ? std::string_view(*g_scriptPushText) : std::string_view();
+}
+
 void ScriptPanel::onPanelOpen(const NotifyEvent& record) {
     onScreenOpen(record);
     m_open = true;
@@ -48,8 +71,10 @@ void ScriptPanel::onPanelOpen(const NotifyEvent& record) {
     for (const auto& [type, data] : held) {
         if (host::Node::isNull(holder()))
             return; // closed by its own opening or by an earlier push
-        if (auto body = util::decode(data))
+        if (auto body = util::decode(data)) {
+            ScriptPushScope scope(data);
             dispatch(type, *body);
+        }
     }
 }
 
@@ -66,8 +91,10 @@ void ScriptPanel::onPushPanelData(const std::string& type, const std::string& da
     if (!takes(type))
         return;
     if (m_open) {
-        if (auto body = util::decode(data))
+        if (auto body = util::decode(data)) {
+            ScriptPushScope scope(data);
             dispatch(type, *body);
+        }
         return;
     }
     // A screen that takes every type would park other screens' traffic; its own reply comes only

@@ -68,6 +68,9 @@ host::SpritePtr addEffect(const host::NodePtr& parent, const std::string& name, 
         sprite = std::dynamic_pointer_cast<host::Sprite>(child);
         if (!sprite)
             return nullptr;
+        // Played again on the same sprite (each push of a screen): the new loop replaces the old
+        // one instead of running beside it.
+        sprite->stopAllActions();
     } else {
         sprite = host::Sprite::create();
         parent->addChild(sprite);

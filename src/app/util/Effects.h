@@ -15,7 +15,8 @@ struct OptionalPos {
     std::optional<float> x, y;
 };
 
-// The effect sprite named `name` under parent (reused when there), or nothing without parent, name or id.
+// The effect sprite named `name` under parent (reused when there, its running actions stopped), or
+// nothing without parent, name or id.
 host::SpritePtr addEffect(const host::NodePtr& parent, const std::string& name, std::optional<int> group,
                           std::optional<int> id, std::optional<OptionalPos> pos = {},
                           std::optional<host::Vec2> anchor = {}, bool async = false, std::optional<float> zoom = {});
