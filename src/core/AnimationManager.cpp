@@ -85,7 +85,16 @@ void AnimationManager::loadAnimationAsync(const host::NodePtr& node, int group, 
                                           bool loop) {
     if (host::Node::isNull(node))
         return;
+    // Two plays before the next update would otherwise both start, one beside the other.
+    cancelPending(node);
     m_pending.push_back({node, group, id, param, m_frame, loop});
+}
+
+void AnimationManager::cancelPending(const host::NodePtr& node) {
+    std::erase_if(m_pending, [&node](const Pending& p) {
+        auto waiting = p.node.lock();
+        return !waiting || waiting == node;
+    });
 }
 
 void AnimationManager::runOn(const host::NodePtr& node, const AnimationPtr& anim) {

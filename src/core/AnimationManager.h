@@ -53,9 +53,11 @@ public:
     AnimationPtr getActionAnimation(int kind, int resId, int dir, int state, int param = 1);
     // Loads the animation of (group, id) on a later update and puts it on the node, played once or,
     // with loop, again and again; nothing happens when the node has been released by then or the
-    // resource is missing.
+    // resource is missing. It takes the place of one still waiting for the same node.
     void loadAnimationAsync(const host::NodePtr& node, int group, int id, int param = 4, int dir = 0, int extra = 3,
                             bool loop = false);
+    // Forgets the animation still waiting for the node, if any.
+    void cancelPending(const host::NodePtr& node);
     // Forgets every built animation and drops their atlases.
     void removeAllAnimations();
     // Counts the times the built animations were dropped: a node that shows one asks again after a change.

@@ -83,7 +83,7 @@ TEST_F(BianshiScreen, ClaimedLevelsAreDisabledWithTheirClaimedCaption) {
     };
     // Each case on a fresh opening: a level once disabled stays so while the screen is open.
     const std::vector<Case> cases{
-        {0, {1, 2, 3}}, {2, {3}}, {3, {}}, {5, {}}, {-1, {1, 2, 3}}, {"x", {1, 2, 3}}, {1.5, {2, 3}},
+        {0, {1, 2, 3}}, {2, {3}}, {3, {}}, {5, {}}, {1e300, {}}, {-1, {1, 2, 3}}, {"x", {1, 2, 3}}, {1.5, {2, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.privileges.dump());

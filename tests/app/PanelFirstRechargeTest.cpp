@@ -11,6 +11,7 @@
 #include "app/ui/UIItem.h"
 #include "core/AnimationManager.h"
 #include "host/Sprite.h"
+#include "host/Text.h"
 #include "support/DeviceFiles.h"
 #include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
@@ -57,6 +58,13 @@ protected:
         auto box = widget(key, holder);
         auto st = box ? UIItem::slotState(box->getChildByName(UIItem::kSlotName)) : nullptr;
         return st ? st->typeId.value_or(0) : -1;
+    }
+    // The count a slot shows ("" for one or none), or "<none>" without a slot.
+    std::string firstPaySlotCount(const std::string& key, const std::string& holder) {
+        auto box = widget(key, holder);
+        auto slot = box ? box->getChildByName(UIItem::kSlotName) : nullptr;
+        auto num = slot ? std::dynamic_pointer_cast<host::Text>(slot->findByName("lbl_num")) : nullptr;
+        return num ? num->getString() : "<none>";
     }
     std::vector<int> firstPaySlots(const std::string& key, const std::string& prefix) {
         std::vector<int> out;
@@ -154,6 +162,10 @@ TEST_F(FirstPayScreens, TheGiftFillsItsEightSlotsAndLeadsToTheRechargeScreenBefo
          {"data", {{"itemID", {41001, 41002, "x", 41004, 0, 41006, "41007"}}, {"itemnum", {1, 2, 3, 4, 5, 6, 7}}}}});
     EXPECT_EQ(firstPaySlots(kFirstPayGiftKey, "firstRecharge_item_bg_"),
               (std::vector<int>{41001, 41002, 0, 41004, 0, 41006, 41007, 0}));
+    // Each slot shows the count at its own index.
+    EXPECT_EQ(firstPaySlotCount(kFirstPayGiftKey, "firstRecharge_item_bg_2"), "2");
+    EXPECT_EQ(firstPaySlotCount(kFirstPayGiftKey, "firstRecharge_item_bg_4"), "4");
+    EXPECT_EQ(firstPaySlotCount(kFirstPayGiftKey, "firstRecharge_item_bg_7"), "7");
     EXPECT_TRUE(seen(kFirstPayGiftKey, "btn_recharge"));
     EXPECT_FALSE(seen(kFirstPayGiftKey, "btn_claim"));
 

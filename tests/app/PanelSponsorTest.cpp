@@ -230,15 +230,17 @@ TEST_F(SponsorScreen, TheRechargeTextsTitleArtAndRewardsOfTheLevel) {
     EXPECT_EQ(sponsorSlot(1), 10001);
     EXPECT_EQ(sponsorSlot(2), 10002);
     EXPECT_EQ(sponsorSlot(3), 10003);
-    EXPECT_EQ(sponsorSlot(4), -1) << "holders past the level's items are left alone";
+    EXPECT_EQ(sponsorSlot(4), 0) << "holders past the level's items are empty";
+    EXPECT_EQ(sponsorSlot(6), 0);
 
-    // A level of one item refills holder 1 only; amounts that are no numbers read 0.
+    // A level of one item fills holder 1 and empties the others; amounts that are no numbers read 0.
     sponsorPush(
         json{{"cmd", "fresh"}, {"pageId", 12}, {"count", "很多"}, {"rechargeCount", "x"}, {"items", {{10009, 1}}}});
     EXPECT_EQ(sponsorText("sponsor_label_count"), "当前累计充值：0元");
     EXPECT_EQ(sponsorText("sponsor_recharge_need_tips"), "0");
     EXPECT_EQ(sponsorSlot(1), 10009);
-    EXPECT_EQ(sponsorSlot(2), 10002);
+    EXPECT_EQ(sponsorSlot(2), 0);
+    EXPECT_EQ(sponsorSlot(3), 0);
     for (int i = 1; i <= 10; ++i)
         EXPECT_FALSE(sponsorShown("sponsor_vip_font" + std::to_string(i))) << i;
 }

@@ -116,6 +116,20 @@ TEST_F(UpdateEffect, AddingTheEffectAgainKeepsOneLoop) {
     EXPECT_EQ(shown(), (std::vector<std::string>{"b_00", "b_01", "b_00", "b_01"}));
 }
 
+TEST_F(UpdateEffect, PlaysBeforeTheNextUpdateEndInOneLoopOfTheLastOne) {
+    ASSERT_TRUE(fx);
+    // Loading in the background twice, then playing at once over a load still waiting.
+    for (bool lastAtOnce : {false, true}) {
+        SCOPED_TRACE(lastAtOnce);
+        util::addEffect(parent, "fx", std::nullopt, 100, std::nullopt, std::nullopt, true);
+        util::addEffect(parent, "fx", std::nullopt, 200, std::nullopt, std::nullopt, !lastAtOnce);
+        core::update(1.f / 60);
+        EXPECT_EQ(fx->getNumberOfRunningActions(), 1u);
+        EXPECT_EQ(playing(fx), (std::pair{AVATAR_RES::EFFECT, 200}));
+        EXPECT_EQ(shown(), (std::vector<std::string>{"b_00", "b_01", "b_00", "b_01"}));
+    }
+}
+
 TEST_F(UpdateEffect, AnEffectLoadedInTheBackgroundLoopsAsOneLoadedAtOnce) {
     auto later = util::addEffect(parent, "later", std::nullopt, 200, std::nullopt, std::nullopt, true);
     ASSERT_TRUE(later);

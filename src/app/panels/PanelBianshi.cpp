@@ -10,7 +10,9 @@
 PanelBianshi::PanelBianshi() : ScriptPanel({kModule, kPath, {}}) {
     on("fresh", [this](const nlohmann::json& body) {
         setText("bianshi_tips", "当前真实充值：" + text(body, "cumuRecharge") + "元");
-        const int64_t claimed = std::clamp<int64_t>(integer(body, "privileges").value_or(0), 0, kLevels);
+        // Read as a number first, so a huge count still marks every level.
+        const auto claimed =
+            static_cast<int>(std::clamp(number(body, "privileges").value_or(0), 0.0, static_cast<double>(kLevels)));
         for (int level = 1; level <= claimed; ++level) {
             const std::string n = std::to_string(level);
             if (auto button = find("bianshi_btn" + n))

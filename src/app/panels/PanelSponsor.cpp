@@ -226,11 +226,10 @@ void PanelSponsor::update(const nlohmann::json& body,
     for (int i = 1; i <= kTitles; ++i)
         TimeLimitedOffer::show(find("sponsor_vip_font" + std::to_string(i)), i == m_selected);
 
-    if (const nlohmann::json* items = list(body, "items")) {
-        const std::size_t n = cloneCount(items->size(), "items");
-        for (std::size_t i = 0; i < n; ++i)
-            TimeLimitedOffer::fillSlot(find("sponsor_item" + std::to_string(i + 1)), &(*items)[i]);
-    }
+    // Holders past the level's items are emptied, so no reward of the level shown before stays.
+    if (const nlohmann::json* items = list(body, "items"))
+        for (int i = 1; i <= kRewardHolders; ++i)
+            TimeLimitedOffer::fillSlot(find("sponsor_item" + std::to_string(i)), at(*items, i));
 
     const auto lines = bonusLines(body, attrs);
     for (int i = 1; i <= kLines; ++i) {

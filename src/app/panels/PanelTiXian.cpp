@@ -20,8 +20,6 @@ std::string tixianStored(const char* key) {
     return v.is_string() ? v.get<std::string>() : std::string();
 }
 
-// A caption as the button shows it: a text as it stands, a number in its shortest form, anything
-// else as 0.
 // The count as shown: a whole count with every digit, a fraction in its shortest form, anything
 // else as 0.
 std::string tixianCount(const nlohmann::json& v) {
@@ -33,6 +31,8 @@ std::string tixianCount(const nlohmann::json& v) {
     return util::numberText(number.value_or(0));
 }
 
+// A caption as the button shows it: a text as it stands, a number in its shortest form, anything
+// else as 0.
 std::string tixianCaption(const nlohmann::json& v) {
     if (v.is_string())
         return v.get<std::string>();

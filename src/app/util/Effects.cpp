@@ -69,8 +69,9 @@ host::SpritePtr addEffect(const host::NodePtr& parent, const std::string& name, 
         if (!sprite)
             return nullptr;
         // Played again on the same sprite (each push of a screen): the new loop replaces the old
-        // one instead of running beside it.
+        // one, running or still loading, instead of running beside it.
         sprite->stopAllActions();
+        core::AnimationManager::getInstance().cancelPending(sprite);
     } else {
         sprite = host::Sprite::create();
         parent->addChild(sprite);
