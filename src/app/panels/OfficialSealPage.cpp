@@ -46,11 +46,6 @@ template <class T> std::shared_ptr<T> sealLive(const std::weak_ptr<T>& w) {
     return host::Node::isNull(p) ? nullptr : p;
 }
 
-void sealText(const host::NodePtr& root, const std::string& name, const std::string& value) {
-    if (auto t = HudPart::find<host::Text>(root, name))
-        t->setString(value);
-}
-
 std::string sealNumber(const nlohmann::json& obj, std::string_view key) {
     return util::numberText(ScriptPanel::number(obj, key).value_or(0));
 }
@@ -269,13 +264,13 @@ void OfficialSealPage::drawSeal(const nlohmann::json& seal) {
     if (!root)
         return;
     playEffect(seal);
-    sealText(root, "labName", ScriptPanel::text(seal, "name"));
-    sealText(root, "labDesp", "PK伤害:" + sealPercent(seal, "addS"));
-    sealText(root, "labDesp2", "PK免伤:" + sealPercent(seal, "addM"));
-    sealText(root, "labDesp3", "攻击增加:" + sealPercent(seal, "addAct"));
+    CellParts::setText(root, "labName", ScriptPanel::text(seal, "name"));
+    CellParts::setText(root, "labDesp", "PK伤害:" + sealPercent(seal, "addS"));
+    CellParts::setText(root, "labDesp2", "PK免伤:" + sealPercent(seal, "addM"));
+    CellParts::setText(root, "labDesp3", "攻击增加:" + sealPercent(seal, "addAct"));
     if (auto hidden = HudPart::find<host::Widget>(root, "labDesp3"))
         hidden->setVisible(false);
-    sealText(root, "labJie", "");
+    CellParts::setText(root, "labJie", "");
 
     const std::optional<double> required = ScriptPanel::number(seal, "gwLevel");
     const std::optional<int64_t> whole = required ? util::wholeNumber(*required) : std::nullopt;
@@ -404,8 +399,8 @@ void OfficialSealPage::onHonour(const nlohmann::json& body) {
     if (!sub)
         return;
     sub->setVisible(true);
-    sealText(sub, "lblVcoin", sealNumber(body, "curVcion"));
-    sealText(sub, "lblBVcoin", sealNumber(body, "curBVcion"));
+    CellParts::setText(sub, "lblVcoin", sealNumber(body, "curVcion"));
+    CellParts::setText(sub, "lblBVcoin", sealNumber(body, "curBVcion"));
     const nlohmann::json* data = ScriptPanel::list(body, "data");
     if (auto listView = HudPart::find<UITableView>(sub, "listBuyHonour"))
         m_honourShop.show(*listView, data ? *data : nlohmann::json::array());

@@ -4,7 +4,6 @@
 #include "app/GameEvent.h"
 #include "app/panels/PanelNpcTalk.h"
 #include "app/ui/HudPart.h"
-#include "app/ui/UIItem.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UITab.h"
 #include "app/ui/UITableView.h"

@@ -3,8 +3,8 @@
 #include "app/GameEvent.h"
 #include "app/panels/AttrRows.h"
 #include "app/panels/PanelrechargePop.h"
+#include "app/panels/TimeLimitedOfferParts.h"
 #include "app/util/NumberText.h"
-#include "host/Button.h"
 #include "host/Text.h"
 
 #include <string>
@@ -130,16 +130,12 @@ void PanelMonthCard::drawCard(int card) {
     auto button = find(monthCardName("monthcard_btn", card));
     auto claimLook = find(monthCardName("monthcard_lq", card));
     auto priceLook = find(monthCardName("monthcard_prize", card));
-    const auto show = [](const host::WidgetPtr& w, bool shown) {
-        if (w)
-            w->setVisible(shown);
-    };
     if (days == 0) {
-        show(priceLook, true);
-        show(claimLook, false);
+        TimeLimitedOffer::show(priceLook, true);
+        TimeLimitedOffer::show(claimLook, false);
     } else if (days > 0) {
-        show(priceLook, false);
-        show(claimLook, true);
+        TimeLimitedOffer::show(priceLook, false);
+        TimeLimitedOffer::show(claimLook, true);
         // Greyed only: the button keeps its claim, and nothing brightens again in this opening.
         if (c.claimed > 0) {
             if (button)

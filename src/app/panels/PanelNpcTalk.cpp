@@ -75,18 +75,30 @@ std::optional<int32_t> PanelNpcTalk::int32Field(const nlohmann::json& obj, std::
     return static_cast<int32_t>(*id);
 }
 
+namespace {
+
+// An award's "num", a number or a text; nothing without one.
+std::optional<ItemCount> awardCount(const nlohmann::json& award) {
+    if (!award.is_object())
+        return std::nullopt;
+    auto it = award.find("num");
+    if (it == award.end())
+        return std::nullopt;
+    if (it->is_string())
+        return ItemCount(it->get<std::string>());
+    if (auto n = util::jsonNumber(*it))
+        return ItemCount(*n);
+    return std::nullopt;
+}
+
+} // namespace
+
 void PanelNpcTalk::awardSlot(const host::WidgetPtr& icon, const nlohmann::json& award, std::string_view idKey,
                              bool withBind) {
     ItemSlotParam p;
     p.parent = icon;
     p.typeId = int32Field(award, idKey);
-    if (award.is_object() && award.contains("num")) {
-        const nlohmann::json& n = award["num"];
-        if (n.is_string())
-            p.num = ItemCount(n.get<std::string>());
-        else if (auto v = util::jsonNumber(n))
-            p.num = ItemCount(*v);
-    }
+    p.num = awardCount(award);
     if (withBind)
         p.bind = int32Field(award, "bind");
     UIItem::getItem(p);
@@ -97,12 +109,7 @@ void PanelNpcTalk::typeIdSlot(const host::WidgetPtr& holder, const nlohmann::jso
     p.parent = holder;
     if (auto it = record.find("typeId"); it != record.end())
         p.typeId = util::jsonInt32(*it);
-    if (auto it = record.find("num"); it != record.end()) {
-        if (it->is_string())
-            p.num = ItemCount(it->get<std::string>());
-        else if (auto n = util::jsonNumber(*it))
-            p.num = ItemCount(*n);
-    }
+    p.num = awardCount(record);
     if (auto it = record.find("bind"); it != record.end())
         p.bind = util::jsonInt32(*it);
     p.isshowtip = ScriptPanel::flagSet(record, "isshowtip");

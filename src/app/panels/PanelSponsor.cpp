@@ -122,8 +122,6 @@ host::WidgetPtr PanelSponsor::initView(const NotifyEvent& record) {
     (void)record;
     m_selected = 0;
     m_buttons.clear();
-    m_names = nlohmann::json::array();
-    m_red = nlohmann::json::object();
     auto root = loadView();
     if (!root)
         return nullptr;
@@ -203,12 +201,9 @@ void PanelSponsor::select(const nlohmann::json& body) {
 void PanelSponsor::update(const nlohmann::json& body,
                           const std::vector<std::pair<std::string, nlohmann::json>>& attrs) {
     m_selected = integer(body, "pageId").value_or(0);
-    if (const nlohmann::json* names = list(body, "Name"))
-        m_names = *names;
     const nlohmann::json* red = object(body, "red");
-    m_red = red ? *red : nlohmann::json::object();
-    const int64_t red1 = integer(m_red, "red1").value_or(0);
-    const int64_t red2 = integer(m_red, "red2").value_or(0);
+    const int64_t red1 = red ? integer(*red, "red1").value_or(0) : 0;
+    const int64_t red2 = red ? integer(*red, "red2").value_or(0) : 0;
 
     const int64_t marked = red1 > 0 ? red1 : red2;
     for (std::size_t i = 0; i < m_buttons.size(); ++i)

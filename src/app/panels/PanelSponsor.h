@@ -55,6 +55,4 @@ private:
 
     int64_t m_selected = 0;
     std::vector<host::WidgetPtr> m_buttons;
-    nlohmann::json m_names = nlohmann::json::array();
-    nlohmann::json m_red = nlohmann::json::object();
 };

@@ -1,6 +1,7 @@
 #include "app/panels/PanelWelfareList.h"
 
 #include "app/GameEvent.h"
+#include "app/panels/CellParts.h"
 #include "app/panels/GuideCloseButton.h"
 #include "app/panels/OrderRows.h"
 #include "app/panels/TimeLimitedOfferParts.h"
@@ -46,15 +47,6 @@ std::optional<int32_t> welfareInt32(const nlohmann::json& obj, const char* key) 
     return it == obj.end() ? std::nullopt : util::jsonInt32(*it);
 }
 
-template <class T = host::Widget> std::shared_ptr<T> welfarePart(const host::NodePtr& root, const std::string& name) {
-    return HudPart::find<T>(root, name);
-}
-
-void welfareSetText(const host::NodePtr& root, const std::string& name, const std::string& value) {
-    if (auto label = welfarePart<host::Text>(root, name))
-        label->setString(value);
-}
-
 // The n-th (1-based) reward of an entry's awardItem list; nothing when there is none.
 const nlohmann::json* welfareReward(const nlohmann::json& entry, int64_t n) {
     const nlohmann::json* rewards = ScriptPanel::list(entry, "awardItem");
@@ -63,10 +55,10 @@ const nlohmann::json* welfareReward(const nlohmann::json& entry, int64_t n) {
 
 // The claim state of an entry of pages 2 and 4: claimed, claimable or still in progress.
 void welfareDrawClaim(const host::NodePtr& cell, const nlohmann::json& entry) {
-    auto button = welfarePart(cell, "welfarelist_btn");
-    auto mark = welfarePart(cell, "welfarelist_claimed");
-    auto enabled = welfarePart(cell, "welfarelist_font_lq_enable");
-    auto disabled = welfarePart(cell, "welfarelist_font_lq_disable");
+    auto button = TimeLimitedOffer::part(cell, "welfarelist_btn");
+    auto mark = TimeLimitedOffer::part(cell, "welfarelist_claimed");
+    auto enabled = TimeLimitedOffer::part(cell, "welfarelist_font_lq_enable");
+    auto disabled = TimeLimitedOffer::part(cell, "welfarelist_font_lq_disable");
     const bool isClaimed = PanelWelfareList::claimed(entry);
     const bool due = !isClaimed && PanelWelfareList::reached(entry);
     TimeLimitedOffer::show(mark, isClaimed);
@@ -110,7 +102,7 @@ host::WidgetPtr PanelWelfareList::initView(const NotifyEvent& record) {
         GameEvent::addClickEventListener(claim, [this](host::Widget&) { send("claim", {{"pageId", 1}}); });
 
     const auto codePage = pageNode(5);
-    if (auto holder = welfarePart<host::Text>(codePage, "welfarelist_text")) {
+    if (auto holder = TimeLimitedOffer::part<host::Text>(codePage, "welfarelist_text")) {
         util::EditBoxParams p;
         p.image = std::string("picicon/null.png");
         p.size = {kWelfareBoxWidth, kWelfareBoxHeight};
@@ -122,7 +114,7 @@ host::WidgetPtr PanelWelfareList::initView(const NotifyEvent& record) {
         p.listener = [this](const std::string& event, host::EditBox& box) { onCodeEdit(event, box); };
         holder->addChild(util::newEditBox(p));
     }
-    if (auto claim = welfarePart(codePage, "welfarelist_btn"))
+    if (auto claim = TimeLimitedOffer::part(codePage, "welfarelist_btn"))
         GameEvent::addClickEventListener(claim, [this](host::Widget&) { redeem(); });
     return root;
 }
@@ -194,7 +186,7 @@ void PanelWelfareList::fresh(const nlohmann::json& body) {
     }
     auto& shown = m_entries[static_cast<std::size_t>(page)];
     shown = orderRows(rows, kTaskId, rank);
-    if (auto table = welfarePart<UITableView>(pageNode(page), "sort_itembglist"))
+    if (auto table = TimeLimitedOffer::part<UITableView>(pageNode(page), "sort_itembglist"))
         reloadList(*table, static_cast<int64_t>(shown.size()), std::move(fill));
 }
 
@@ -211,11 +203,11 @@ void PanelWelfareList::fillDelivery(const nlohmann::json& data) {
     const nlohmann::json* first = at(data, 1);
     const nlohmann::json record = first && first->is_object() ? *first : nlohmann::json::object();
     const auto root = pageNode(1);
-    welfareSetText(root, "welfarelist_task_tips",
-                   welfareAmountText(record, "killed_count") + "/" + welfareAmountText(record, "task_target"));
-    welfareSetText(root, "welfarelist_lq_tips",
-                   welfareAmountText(record, "claim_count") + "/" + welfareAmountText(record, "max_claim_times"));
-    TimeLimitedOffer::fillSlot(welfarePart(root, "welfarelist_reward_item"), welfareReward(record, 1));
+    CellParts::setText(root, "welfarelist_task_tips",
+                       welfareAmountText(record, "killed_count") + "/" + welfareAmountText(record, "task_target"));
+    CellParts::setText(root, "welfarelist_lq_tips",
+                       welfareAmountText(record, "claim_count") + "/" + welfareAmountText(record, "max_claim_times"));
+    TimeLimitedOffer::fillSlot(TimeLimitedOffer::part(root, "welfarelist_reward_item"), welfareReward(record, 1));
 }
 
 void PanelWelfareList::claimEntry(const nlohmann::json& entry, bool reportGuide) {
@@ -232,11 +224,11 @@ void PanelWelfareList::fillAchievement(host::Widget& cell, int64_t row) {
     if (!entry)
         return;
     const host::NodePtr root = cell.shared_from_this();
-    welfareSetText(root, "welfarelist_task_brief",
-                   text(*entry, "brief") + "：" + welfareAmountText(*entry, "schedule") + "/" +
-                       welfareAmountText(*entry, "task_target"));
-    TimeLimitedOffer::fillSlot(welfarePart(root, "welfarelist_award_item"), welfareReward(*entry, 1));
-    if (auto holder = welfarePart(root, "welfarelist_effect_label")) {
+    CellParts::setText(root, "welfarelist_task_brief",
+                       text(*entry, "brief") + "：" + welfareAmountText(*entry, "schedule") + "/" +
+                           welfareAmountText(*entry, "task_target"));
+    TimeLimitedOffer::fillSlot(TimeLimitedOffer::part(root, "welfarelist_award_item"), welfareReward(*entry, 1));
+    if (auto holder = TimeLimitedOffer::part(root, "welfarelist_effect_label")) {
         util::removeEffect(holder, kEffectName);
         const auto group = welfareInt32(*entry, "ng_type");
         const auto id = welfareInt32(*entry, "ng_id");
@@ -256,7 +248,7 @@ void PanelWelfareList::fillAchievement(host::Widget& cell, int64_t row) {
         holder->setScale(static_cast<float>(std::clamp(scale, -kWelfareMaxScale, kWelfareMaxScale) / 100));
     }
     welfareDrawClaim(root, *entry);
-    if (auto button = welfarePart(root, "welfarelist_btn")) {
+    if (auto button = TimeLimitedOffer::part(root, "welfarelist_btn")) {
         const nlohmann::json claimedEntry = *entry;
         GameEvent::addClickEventListener(button,
                                          [this, claimedEntry](host::Widget&) { claimEntry(claimedEntry, true); });
@@ -268,17 +260,17 @@ void PanelWelfareList::fillHandIn(host::Widget& cell, int64_t row) {
     if (!entry)
         return;
     const host::NodePtr root = cell.shared_from_this();
-    welfareSetText(root, "welfarelist_name_tips", text(*entry, "brief"));
-    welfareSetText(root, "welfarelist_claim_count", welfareAmountText(*entry, "canClaimTimes"));
-    TimeLimitedOffer::fillSlot(welfarePart(root, "welfarelist_reward_item"), welfareReward(*entry, 1));
+    CellParts::setText(root, "welfarelist_name_tips", text(*entry, "brief"));
+    CellParts::setText(root, "welfarelist_claim_count", welfareAmountText(*entry, "canClaimTimes"));
+    TimeLimitedOffer::fillSlot(TimeLimitedOffer::part(root, "welfarelist_reward_item"), welfareReward(*entry, 1));
     const auto needed = integer(*entry, "task_target");
     const nlohmann::json handIn = needed ? nlohmann::json::array({*needed, 1}) : nlohmann::json();
-    TimeLimitedOffer::fillSlot(welfarePart(root, "welfarelist_need_item"), needed ? &handIn : nullptr);
+    TimeLimitedOffer::fillSlot(TimeLimitedOffer::part(root, "welfarelist_need_item"), needed ? &handIn : nullptr);
     // Nothing to hand in is nothing to claim.
     const bool due = needed && welfareAmount(*entry, "canClaimTimes") > 0;
-    TimeLimitedOffer::show(welfarePart(root, "welfarelist_font_lq_enable"), due);
-    TimeLimitedOffer::show(welfarePart(root, "welfarelist_font_lq_disable"), !due);
-    if (auto button = welfarePart(root, "welfarelist_btn")) {
+    TimeLimitedOffer::show(TimeLimitedOffer::part(root, "welfarelist_font_lq_enable"), due);
+    TimeLimitedOffer::show(TimeLimitedOffer::part(root, "welfarelist_font_lq_disable"), !due);
+    if (auto button = TimeLimitedOffer::part(root, "welfarelist_btn")) {
         button->setVisible(true);
         button->setEnabled(due);
         const nlohmann::json claimedEntry = *entry;
@@ -292,16 +284,16 @@ void PanelWelfareList::fillRebate(host::Widget& cell, int64_t row) {
     if (!entry)
         return;
     const host::NodePtr root = cell.shared_from_this();
-    welfareSetText(root, "welfarelist_task_brief", text(*entry, "brief"));
-    welfareSetText(root, "welfarelist_task_tips",
-                   welfareAmountText(*entry, "schedule") + "/" + welfareAmountText(*entry, "task_target"));
-    if (auto bar = welfarePart(root, "welfarelist_progress_bar"))
+    CellParts::setText(root, "welfarelist_task_brief", text(*entry, "brief"));
+    CellParts::setText(root, "welfarelist_task_tips",
+                       welfareAmountText(*entry, "schedule") + "/" + welfareAmountText(*entry, "task_target"));
+    if (auto bar = TimeLimitedOffer::part(root, "welfarelist_progress_bar"))
         bar->setScaleX(
             static_cast<float>(barShare(welfareAmount(*entry, "schedule"), welfareAmount(*entry, "task_target"))));
-    TimeLimitedOffer::fillSlot(welfarePart(root, "welfarelist_reward_item1"), welfareReward(*entry, 1));
-    TimeLimitedOffer::fillSlot(welfarePart(root, "welfarelist_reward_item2"), welfareReward(*entry, 2));
+    TimeLimitedOffer::fillSlot(TimeLimitedOffer::part(root, "welfarelist_reward_item1"), welfareReward(*entry, 1));
+    TimeLimitedOffer::fillSlot(TimeLimitedOffer::part(root, "welfarelist_reward_item2"), welfareReward(*entry, 2));
     welfareDrawClaim(root, *entry);
-    if (auto button = welfarePart(root, "welfarelist_btn")) {
+    if (auto button = TimeLimitedOffer::part(root, "welfarelist_btn")) {
         const nlohmann::json claimedEntry = *entry;
         GameEvent::addClickEventListener(button,
                                          [this, claimedEntry](host::Widget&) { claimEntry(claimedEntry, false); });
@@ -309,7 +301,7 @@ void PanelWelfareList::fillRebate(host::Widget& cell, int64_t row) {
 }
 
 void PanelWelfareList::onCodeEdit(const std::string& event, host::EditBox& box) {
-    auto label = welfarePart<host::Text>(pageNode(5), "welfarelist_text");
+    auto label = TimeLimitedOffer::part<host::Text>(pageNode(5), "welfarelist_text");
     if (event == "began") {
         if (label)
             label->setString("");

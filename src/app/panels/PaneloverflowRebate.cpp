@@ -18,14 +18,6 @@ const host::Color4B kRebateRed{0xFF, 0x00, 0x00, 255};
 // The field that keeps a tier's place in the push.
 constexpr const char* kRebatePlace = "place";
 
-// A pushed amount: a finite number, or a text that reads as one; nothing otherwise.
-std::optional<double> rebateAmount(const nlohmann::json& obj, const char* key) {
-    auto it = obj.is_object() ? obj.find(key) : obj.end();
-    if (!obj.is_object() || it == obj.end())
-        return std::nullopt;
-    return util::jsonNumber(*it);
-}
-
 } // namespace
 
 PaneloverflowRebate::PaneloverflowRebate() : ScriptPanel({kModule, kPath, {}}) {
@@ -55,13 +47,13 @@ PaneloverflowRebate::TierState PaneloverflowRebate::stateOf(const nlohmann::json
     if (TimeLimitedOffer::flagNumber(tier, "zt") > 0)
         return TierState::Claimed;
     // A tier without its sum cannot be reached.
-    const auto need = rebateAmount(tier, "czNum");
+    const auto need = number(tier, "czNum");
     return need && recharge >= *need ? TierState::Claimable : TierState::Unreached;
 }
 
 void PaneloverflowRebate::init(const nlohmann::json& body) {
     // A sum that reads as no number counts as 0, and so it shows.
-    const auto recharged = rebateAmount(body, "chognzhi");
+    const auto recharged = number(body, "chognzhi");
     m_recharge = recharged.value_or(0);
     m_rechargeText = recharged ? text(body, "chognzhi") : "0";
     const nlohmann::json* data = list(body, "data");

@@ -17,8 +17,6 @@ void wornPreviewLayer(const host::NodePtr& holder, const std::string& name, int 
     holder->addChild(s, z);
 }
 
-} // namespace
-
 InnerLook::Defaults defaults() {
     InnerLook::Defaults d;
     d.bodyId = kBareLook;
@@ -32,6 +30,8 @@ InnerLook::Defaults defaults() {
     d.stillKeepsScale = true;
     return d;
 }
+
+} // namespace
 
 void draw(const host::NodePtr& holder) {
     if (host::Node::isNull(holder))

@@ -15,7 +15,6 @@ inline constexpr float kBareX = 110, kBareY = 220, kBareScale = 2;
 // Where the weapon sprite starts before a look places it.
 inline constexpr float kWeaponStartX = -340, kWeaponStartY = 700;
 
-InnerLook::Defaults defaults();
 // Makes the two sprites when the holder lacks them and draws the worn look into them.
 void draw(const host::NodePtr& holder);
 

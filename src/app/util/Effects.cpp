@@ -71,7 +71,8 @@ host::SpritePtr addEffect(const host::NodePtr& parent, const std::string& name, 
         // Played again on the same sprite (each push of a screen): the new loop replaces the old
         // one, running or still loading, instead of running beside it.
         sprite->stopAllActions();
-        core::AnimationManager::getInstance().cancelPending(sprite);
+        if (!async) // a background play replaces a waiting one itself
+            core::AnimationManager::getInstance().cancelPending(sprite);
     } else {
         sprite = host::Sprite::create();
         parent->addChild(sprite);
