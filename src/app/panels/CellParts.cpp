@@ -1,7 +1,9 @@
 #include "app/panels/CellParts.h"
 
+#include "app/panels/ScriptPanel.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIItem.h"
+#include "app/util/NumberText.h"
 #include "host/Action.h"
 #include "host/ImageView.h"
 #include "host/Text.h"
@@ -15,6 +17,10 @@ namespace CellParts {
 void setText(const host::NodePtr& root, const std::string& name, const std::string& value) {
     if (auto label = HudPart::find<host::Text>(root, name))
         label->setString(value);
+}
+
+std::string numberOf(const nlohmann::json& obj, std::string_view key) {
+    return util::numberText(ScriptPanel::number(obj, key).value_or(0));
 }
 
 void itemSlot(const host::NodePtr& parent, std::optional<int64_t> typeId) {

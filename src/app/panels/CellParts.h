@@ -11,11 +11,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace CellParts {
 
 // Writes the text into the label named `name` under root; a missing label is skipped.
 void setText(const host::NodePtr& root, const std::string& name, const std::string& value);
+// A pushed field as a label shows it: a number (or a text of one) in its shortest form, else "0".
+std::string numberOf(const nlohmann::json& obj, std::string_view key);
 // Makes parent (a widget) an item slot of the type; an absent id, or one that is no item type id
 // (0 or less, past 32 bits), empties the slot.
 void itemSlot(const host::NodePtr& parent, std::optional<int64_t> typeId);

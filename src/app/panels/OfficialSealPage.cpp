@@ -46,10 +46,6 @@ template <class T> std::shared_ptr<T> sealLive(const std::weak_ptr<T>& w) {
     return host::Node::isNull(p) ? nullptr : p;
 }
 
-std::string sealNumber(const nlohmann::json& obj, std::string_view key) {
-    return util::numberText(ScriptPanel::number(obj, key).value_or(0));
-}
-
 // A bonus in hundredths of a percent, as the page writes it.
 std::string sealPercent(const nlohmann::json& seal, std::string_view key) {
     return util::numberText(ScriptPanel::number(seal, key).value_or(0) / 100) + "%";
@@ -399,8 +395,8 @@ void OfficialSealPage::onHonour(const nlohmann::json& body) {
     if (!sub)
         return;
     sub->setVisible(true);
-    CellParts::setText(sub, "lblVcoin", sealNumber(body, "curVcion"));
-    CellParts::setText(sub, "lblBVcoin", sealNumber(body, "curBVcion"));
+    CellParts::setText(sub, "lblVcoin", CellParts::numberOf(body, "curVcion"));
+    CellParts::setText(sub, "lblBVcoin", CellParts::numberOf(body, "curBVcion"));
     const nlohmann::json* data = ScriptPanel::list(body, "data");
     if (auto listView = HudPart::find<UITableView>(sub, "listBuyHonour"))
         m_honourShop.show(*listView, data ? *data : nlohmann::json::array());

@@ -2,6 +2,7 @@
 
 #include "app/GameEvent.h"
 #include "app/Notify.h"
+#include "app/panels/CellParts.h"
 #include "app/panels/ResultEffect.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIItem.h"
@@ -53,15 +54,10 @@ constexpr struct {
     {"curHx", "nextHx", "huixue", nullptr},
 };
 
-// A number of a record as the labels write it; a missing or non-numeric field shows 0.
-std::string huWeiNumber(const nlohmann::json& obj, std::string_view key) {
-    return util::numberText(ScriptPanel::number(obj, key).value_or(0));
-}
-
 std::string huWeiAttr(const nlohmann::json& obj, const char* low, const char* high) {
-    std::string out = huWeiNumber(obj, low);
+    std::string out = CellParts::numberOf(obj, low);
     if (high)
-        out += "-" + huWeiNumber(obj, high);
+        out += "-" + CellParts::numberOf(obj, high);
     return out;
 }
 
@@ -158,7 +154,7 @@ PanelHuWei::PanelHuWei()
             }
             const bool bound = number(row, "bvcion").value_or(0) > 0;
             huWeiFrame(HudPart::find<host::Node>(root, "vcoin"), bound ? "vcoin_bind" : "vcoin");
-            huWeiSetText(root, "labPrice", huWeiNumber(row, bound ? "bvcion" : "vcion"));
+            huWeiSetText(root, "labPrice", CellParts::numberOf(row, bound ? "bvcion" : "vcion"));
             if (auto left = HudPart::find<host::Text>(root, "labYuTimes")) {
                 const std::optional<double> con = number(row, "con");
                 left->setVisible(con.has_value());
@@ -263,10 +259,10 @@ void PanelHuWei::updateData(const nlohmann::json& body) {
         setText(l.next, huWeiAttr(next ? *next : kNone, l.low, l.high));
     }
     if (auto power = find<host::TextBMFont>(kPowerName))
-        power->setString(huWeiNumber(body, "addFightPoint"));
-    setText("labFailDesp", "10次内必定成功：" + huWeiNumber(body, "failNum") + "/10");
-    setText("labTiaoJian", "护卫等级达到" + huWeiNumber(body, "needLevel") + "级");
-    setText("labXiaoHao", huWeiNumber(body, "curDanNum") + "/" + huWeiNumber(body, "needDanNum"));
+        power->setString(CellParts::numberOf(body, "addFightPoint"));
+    setText("labFailDesp", "10次内必定成功：" + CellParts::numberOf(body, "failNum") + "/10");
+    setText("labTiaoJian", "护卫等级达到" + CellParts::numberOf(body, "needLevel") + "级");
+    setText("labXiaoHao", CellParts::numberOf(body, "curDanNum") + "/" + CellParts::numberOf(body, "needDanNum"));
     const std::pair<const char*, std::pair<const char*, const char*>> bars[] = {{"levelBar", {"curLevel", "needLevel"}},
                                                                                 {"expBar", {"curExp", "needExp"}}};
     for (const auto& [name, fields] : bars)
@@ -538,8 +534,8 @@ void PanelHuWei::initBuy(Box which, const nlohmann::json& body) {
         return;
     if (const nlohmann::json* own = object(body, "ownData"))
         if (auto rich = HudPart::find<UIRichLabel>(box, kRichName))
-            rich->setRichLabel("拥有" + text(*own, "itemName") + "：<font color=#00ff00>" + huWeiNumber(*own, "num") +
-                                   "</font>",
+            rich->setRichLabel("拥有" + text(*own, "itemName") + "：<font color=#00ff00>" +
+                                   CellParts::numberOf(*own, "num") + "</font>",
                                std::nullopt, kRichFontSize);
 }
 

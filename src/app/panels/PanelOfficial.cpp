@@ -1,6 +1,7 @@
 #include "app/panels/PanelOfficial.h"
 
 #include "app/init.h"
+#include "app/panels/CellParts.h"
 #include "app/panels/HoldHelp.h"
 #include "app/panels/ResultEffect.h"
 #include "app/ui/HudPart.h"
@@ -38,11 +39,6 @@ void officialText(const host::NodePtr& root, const std::string& name, const std:
 void officialShow(const host::NodePtr& root, const std::string& name, bool visible) {
     if (auto w = HudPart::find<host::Widget>(root, name))
         w->setVisible(visible);
-}
-
-// A number field as the labels write it; a missing one shows 0.
-std::string officialNumber(const nlohmann::json& obj, std::string_view key) {
-    return util::numberText(ScriptPanel::number(obj, key).value_or(0));
 }
 
 // The seal of a rank: two ranks to a seal, never below the first. Ranks far past the top are held
@@ -191,7 +187,7 @@ void PanelOfficial::updateExchange(const nlohmann::json& record) {
     const double level = number(record, "curLevel").value_or(0);
     officialText(page, "labCurLev", util::numberText(level));
     officialText(page, "labNextLev", util::numberText(level - 1));
-    officialText(page, "labGetExp", officialNumber(record, "exchangeSw"));
+    officialText(page, "labGetExp", CellParts::numberOf(record, "exchangeSw"));
     const double held = number(record, "curSw").value_or(0);
     const double needed = number(record, "upNeedSw").value_or(0);
     auto held_label = HudPart::find<host::Text>(page, "labCurSw");
@@ -218,14 +214,14 @@ void PanelOfficial::drawRank(const nlohmann::json* record, const std::string& pr
     const nlohmann::json empty = nlohmann::json::object();
     const nlohmann::json& r = record ? *record : empty;
     const auto range = [&](const char* low, const char* high) {
-        return officialNumber(r, low) + "-" + officialNumber(r, high);
+        return CellParts::numberOf(r, low) + "-" + CellParts::numberOf(r, high);
     };
     officialText(page, prefix + "Wg", range("dc", "dcmax"));
     officialText(page, prefix + "Mg", range("mc", "mcmax"));
     officialText(page, prefix + "Dg", range("sc", "scmax"));
     officialText(page, prefix + "Wf", range("ac", "acmax"));
     officialText(page, prefix + "Mf", range("mac", "macmax"));
-    officialText(page, prefix + "FL", officialNumber(r, "giveMoney") + "金币");
+    officialText(page, prefix + "FL", CellParts::numberOf(r, "giveMoney") + "金币");
 }
 
 void PanelOfficial::updateGuanWeiShow(const nlohmann::json& body) {

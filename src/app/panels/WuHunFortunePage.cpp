@@ -2,6 +2,7 @@
 
 #include "app/GameEvent.h"
 #include "app/Notify.h"
+#include "app/panels/CellParts.h"
 #include "app/panels/HoldHelp.h"
 #include "app/panels/ScriptPanel.h"
 #include "app/ui/HudPart.h"
@@ -21,10 +22,6 @@
 namespace {
 
 constexpr const char* kFortuneFaceName = "imglbl";
-
-std::string fortuneNumber(const nlohmann::json& obj, std::string_view key) {
-    return util::numberText(ScriptPanel::number(obj, key).value_or(0));
-}
 
 void fortuneText(const host::NodePtr& node, const std::string& value) {
     if (auto* label = dynamic_cast<host::Text*>(node.get()))
@@ -293,7 +290,7 @@ void WuHunFortunePage::setRedrawPrice(const nlohmann::json& body) {
     auto price = node("costVcoin");
     fortuneShow(price, !free);
     if (!free)
-        fortuneText(price, "消耗金币: " + fortuneNumber(body, "needDiamond"));
+        fortuneText(price, "消耗金币: " + CellParts::numberOf(body, "needDiamond"));
 }
 
 void WuHunFortunePage::setDrawHalo(const nlohmann::json& body) {
@@ -324,9 +321,9 @@ void WuHunFortunePage::updateQiuqianShow(const nlohmann::json& body, bool isShow
         return;
     }
     takeResult(body);
-    fortuneText(node("labSzNum"), fortuneNumber(body, "yuTimes"));
-    fortuneText(node("labGetWuHun"), "+" + fortuneNumber(body, "curWnNum"));
-    fortuneText(node("labYunNum"), fortuneNumber(body, "mfgyTimes"));
+    fortuneText(node("labSzNum"), CellParts::numberOf(body, "yuTimes"));
+    fortuneText(node("labGetWuHun"), "+" + CellParts::numberOf(body, "curWnNum"));
+    fortuneText(node("labYunNum"), CellParts::numberOf(body, "mfgyTimes"));
     setRedrawPrice(body);
     setDrawHalo(body);
     drawSlots(body);
@@ -344,15 +341,15 @@ void WuHunFortunePage::updateQiuqianShow(const nlohmann::json& body, bool isShow
 
 void WuHunFortunePage::updateTimesShow(const nlohmann::json& body) {
     takeResult(body);
-    fortuneText(node("labSzNum"), fortuneNumber(body, "yuTimes"));
-    fortuneText(node("labYunNum"), fortuneNumber(body, "mfgyTimes"));
-    fortuneText(node("labWuHun"), fortuneNumber(body, "wuHunNum"));
+    fortuneText(node("labSzNum"), CellParts::numberOf(body, "yuTimes"));
+    fortuneText(node("labYunNum"), CellParts::numberOf(body, "mfgyTimes"));
+    fortuneText(node("labWuHun"), CellParts::numberOf(body, "wuHunNum"));
     if (ScriptPanel::number(body, "curWnNum").value_or(0) > 0) {
         fortuneShow(node("animalPage"), true);
         fortuneShow(node("normalPage"), false);
         setRedrawPrice(body);
     }
-    fortuneText(node("labGetWuHun"), "+" + fortuneNumber(body, "curWnNum"));
+    fortuneText(node("labGetWuHun"), "+" + CellParts::numberOf(body, "curWnNum"));
     fortuneShow(node("btnQiuqian"), true);
     setDrawHalo(body);
     drawSlots(body);
@@ -361,8 +358,8 @@ void WuHunFortunePage::updateTimesShow(const nlohmann::json& body) {
 void WuHunFortunePage::hideLingBox(const nlohmann::json& body) {
     fortuneShow(node("normalPage"), true);
     fortuneShow(node("animalPage"), false);
-    fortuneText(node("labWuHun"), fortuneNumber(body, "wuHunNum"));
-    fortuneText(node("labSzNum"), fortuneNumber(body, "yuTimes"));
+    fortuneText(node("labWuHun"), CellParts::numberOf(body, "wuHunNum"));
+    fortuneText(node("labSzNum"), CellParts::numberOf(body, "yuTimes"));
     m_sixNum = 0;
     m_testArr = {};
     fortuneShow(node("btnQiuqian"), true);

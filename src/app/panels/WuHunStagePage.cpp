@@ -34,10 +34,6 @@ const host::Vec2 kWuHunRingCentre{440.22f, 240};
 const host::Color4B kWuHunShort{0xff, 0x00, 0x00, 0xff};
 const host::Color4B kWuHunEnough{0x00, 0xff, 0x00, 0xff};
 
-std::string wuHunNumber(const nlohmann::json& obj, std::string_view key) {
-    return util::numberText(ScriptPanel::number(obj, key).value_or(0));
-}
-
 // The value of each id that has one, from two lists in the same order: an id past the end of the
 // value list, or a value that is neither number nor text, counts as absent; the first place wins.
 std::map<int64_t, std::string> wuHunValues(const nlohmann::json& types, const nlohmann::json& data) {
@@ -247,7 +243,7 @@ void WuHunStagePage::draw(const nlohmann::json& body) {
     if (!p)
         return;
     auto root = frameRoot();
-    CellParts::setText(root, "lblneedvalue", wuHunNumber(body, "score"));
+    CellParts::setText(root, "lblneedvalue", CellParts::numberOf(body, "score"));
     if (auto jie = HudPart::find<host::ImageView>(root, "wuhun_jie")) {
         // A stage that is no whole number of zero or more reads as 0, so the frame name stays digits.
         const int64_t stageNo = std::max<int64_t>(util::jsonWhole(body, "jie").value_or(0), 0);
