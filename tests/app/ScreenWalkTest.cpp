@@ -213,10 +213,17 @@ protected:
     }
 };
 
-TEST_F(ScreenWalk, EveryRegisteredKeyOpensTakesItsPushesAndCloses) {
+// The registered keys in shards, each its own test, so no one test runs long; a key's shard is its
+// place in the registry's order.
+constexpr size_t kScreenWalkShards = 8;
+
+class ScreenWalkShard : public ScreenWalk, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(ScreenWalkShard, EveryRegisteredKeyOpensTakesItsPushesAndCloses) {
     std::vector<std::string> keys;
+    size_t at = 0;
     for (const auto& [key, row] : panels->registry())
-        if (row.make)
+        if (row.make && at++ % kScreenWalkShards == GetParam())
             keys.push_back(key);
     ASSERT_FALSE(keys.empty());
     for (const auto& key : keys) {
@@ -224,6 +231,11 @@ TEST_F(ScreenWalk, EveryRegisteredKeyOpensTakesItsPushesAndCloses) {
         EXPECT_EQ(walk(key, screentest::screenSamples()), std::vector<std::string>{});
     }
     EXPECT_TRUE(panels->existPanels().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ScreenWalkShard, ::testing::Range<size_t>(0, kScreenWalkShards));
+
+TEST(ScreenWalkSamples, EverySampleRowIsForARegisteredScreen) {
     for (const auto& [key, samples] : screentest::screenSamples()) {
         auto row = panel_all().find(key);
         EXPECT_TRUE(row != panel_all().end() && row->second.make) << key << ": a sample row for no screen";

@@ -102,8 +102,8 @@ protected:
         nc.setMessageIds(kBoundsIds);
         for (auto [ev, list] : {std::pair{SCRIPTEVENT_MAP_MEET, &meets}, {SCRIPTEVENT_MAP_BYE, &byes}}) {
             const std::string name = ev == SCRIPTEVENT_MAP_MEET ? "meet" : "bye";
-            se.registerFunction(name, [list](const Args& a) {
-                list->push_back(toInt(a.at(0)));
+            se.registerFunction(name, [out = list](const Args& a) {
+                out->push_back(toInt(a.at(0)));
                 return Value();
             });
             se.registerEvent(ev, name);

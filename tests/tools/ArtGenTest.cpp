@@ -92,7 +92,6 @@ protected:
     }
     static void TearDownTestSuite() {
         fs::remove_all(out);
-        fs::remove_all(out.string() + "-again");
     }
     void SetUp() override {
         ASSERT_TRUE(generated) << generateError;
@@ -112,22 +111,16 @@ protected:
 };
 
 TEST_F(ArtGenSet, RunningTwiceGivesTheSameFilesAndRewritesNothing) {
-    const fs::path again = out.string() + "-again";
-    std::string error;
-    ASSERT_TRUE(artgen::generate({CLIENT_SOURCE_DIR, again.string(), ""}, error)) << error;
-    auto first = artGenTree(out), second = artGenTree(again);
+    // A second run into the folder that holds the set compares every file it draws with the one
+    // there and keeps it only when the bytes are the same: all kept means both runs drew alike.
+    auto first = artGenTree(out);
     ASSERT_FALSE(first.empty());
-    EXPECT_EQ(first.size(), second.size());
-    for (const auto& [name, bytes] : first) {
-        auto it = second.find(name);
-        ASSERT_NE(it, second.end()) << name;
-        EXPECT_TRUE(it->second == bytes) << name << " differs between two runs";
-    }
-    // Into a folder that holds the set already: every file is left as it is.
+    std::string error;
     auto rerun = artgen::generate({CLIENT_SOURCE_DIR, out.string(), ""}, error);
     ASSERT_TRUE(rerun) << error;
     EXPECT_EQ(rerun->written, 0u);
     EXPECT_EQ(rerun->kept, first.size());
+    EXPECT_TRUE(artGenTree(out) == first);
 }
 
 TEST_F(ArtGenSet, EveryLayoutPictureIsAFrameInsideItsSheetInEveryInterfaceAtlas) {

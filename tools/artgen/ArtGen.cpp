@@ -673,9 +673,23 @@ Packed packWithin(const std::vector<std::pair<std::string, Canvas>>& frames) {
     return p;
 }
 
-bool writeAtlas(WriteState& ws, const std::string& atlas, const std::vector<std::pair<std::string, Canvas>>& frames) {
+// The files of one atlas: its sheet's PNG and its frame list.
+struct AtlasFiles {
+    std::vector<uint8_t> png;
+    std::string description;
+};
+
+AtlasFiles atlasFiles(const std::vector<std::pair<std::string, Canvas>>& frames) {
     Packed p = packWithin(frames);
-    return writeFile(ws, atlas + ".png", encodePng(p.sheet)) && writeText(ws, atlas + ".atlas", p.description);
+    return {encodePng(p.sheet), std::move(p.description)};
+}
+
+bool writeAtlas(WriteState& ws, const std::string& atlas, const AtlasFiles& files) {
+    return writeFile(ws, atlas + ".png", files.png) && writeText(ws, atlas + ".atlas", files.description);
+}
+
+bool writeAtlas(WriteState& ws, const std::string& atlas, const std::vector<std::pair<std::string, Canvas>>& frames) {
+    return writeAtlas(ws, atlas, atlasFiles(frames));
 }
 
 bool writeMap(WriteState& ws, const MapArt& m) {
@@ -756,8 +770,10 @@ std::optional<Summary> generate(const Options& options, std::string& error) {
     std::vector<std::pair<std::string, Canvas>> uiFrames;
     for (const auto& [name, f] : cat.frames)
         uiFrames.emplace_back(name, drawFrame(name, f));
+    // Every interface atlas holds the same frames: packed and encoded once.
+    const AtlasFiles uiFiles = atlasFiles(uiFrames);
     for (const auto& atlas : kUiAtlases)
-        if (!writeAtlas(ws, atlas, uiFrames)) {
+        if (!writeAtlas(ws, atlas, uiFiles)) {
             error = ws.error;
             return std::nullopt;
         }

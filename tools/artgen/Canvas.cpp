@@ -106,18 +106,6 @@ Canvas::Canvas(int width, int height, uint32_t fill)
     : m_width(std::max(1, width)), m_height(std::max(1, height)),
       m_pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), fill) {}
 
-uint32_t Canvas::at(int x, int y) const {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
-        return 0;
-    return m_pixels[static_cast<size_t>(y) * m_width + x];
-}
-
-void Canvas::set(int x, int y, uint32_t rgba) {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
-        return;
-    m_pixels[static_cast<size_t>(y) * m_width + x] = rgba;
-}
-
 void Canvas::blend(int x, int y, uint32_t rgba) {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return;
@@ -146,6 +134,15 @@ void Canvas::blend(int x, int y, uint32_t rgba) {
 void Canvas::fillRect(int x, int y, int w, int h, uint32_t rgba) {
     int x0 = std::max(0, x), y0 = std::max(0, y);
     int x1 = std::min(m_width, x + w), y1 = std::min(m_height, y + h);
+    if (x0 >= x1)
+        return;
+    if ((rgba & 0xff) == 255) { // opaque: a plain fill of each row
+        for (int yy = y0; yy < y1; ++yy) {
+            auto row = m_pixels.begin() + static_cast<ptrdiff_t>(yy) * m_width;
+            std::fill(row + x0, row + x1, rgba);
+        }
+        return;
+    }
     for (int yy = y0; yy < y1; ++yy)
         for (int xx = x0; xx < x1; ++xx)
             blend(xx, yy, rgba);
@@ -215,16 +212,23 @@ int Canvas::text(int x, int y, std::string_view s, uint32_t rgba, int scale, int
 }
 
 void Canvas::paste(const Canvas& src, int x, int y) {
-    for (int yy = 0; yy < src.height(); ++yy)
-        for (int xx = 0; xx < src.width(); ++xx)
-            set(x + xx, y + yy, src.at(xx, yy));
+    // The part of src that lands inside this picture, copied a row at a time.
+    int sx0 = std::max(0, -x), sy0 = std::max(0, -y);
+    int sx1 = std::min(src.width(), m_width - x), sy1 = std::min(src.height(), m_height - y);
+    if (sx0 >= sx1)
+        return;
+    for (int yy = sy0; yy < sy1; ++yy) {
+        auto from = src.m_pixels.begin() + static_cast<ptrdiff_t>(yy) * src.m_width;
+        std::copy(from + sx0, from + sx1, m_pixels.begin() + static_cast<ptrdiff_t>(y + yy) * m_width + (x + sx0));
+    }
 }
 
 Canvas Canvas::mirrored() const {
     Canvas out(m_width, m_height);
-    for (int y = 0; y < m_height; ++y)
-        for (int x = 0; x < m_width; ++x)
-            out.set(m_width - 1 - x, y, at(x, y));
+    for (int y = 0; y < m_height; ++y) {
+        auto row = m_pixels.begin() + static_cast<ptrdiff_t>(y) * m_width;
+        std::reverse_copy(row, row + m_width, out.m_pixels.begin() + static_cast<ptrdiff_t>(y) * m_width);
+    }
     return out;
 }
 
@@ -277,13 +281,18 @@ std::vector<uint8_t> encodePng(const Canvas& canvas) {
     header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, no filter choice, no interlace
     putChunk(out, "IHDR", header);
 
-    std::vector<uint8_t> raw;
-    raw.reserve(static_cast<size_t>(canvas.height()) * (static_cast<size_t>(canvas.width()) * 4 + 1));
+    const size_t width = static_cast<size_t>(canvas.width());
+    std::vector<uint8_t> raw(static_cast<size_t>(canvas.height()) * (width * 4 + 1));
+    const uint32_t* pixel = canvas.pixels().data();
+    uint8_t* to = raw.data();
     for (int y = 0; y < canvas.height(); ++y) {
-        raw.push_back(0); // no filter: flat stand-in art compresses well without one
-        for (int x = 0; x < canvas.width(); ++x) {
-            uint32_t p = canvas.at(x, y);
-            raw.insert(raw.end(), {channel(p, 24), channel(p, 16), channel(p, 8), channel(p, 0)});
+        *to++ = 0; // no filter: flat stand-in art compresses well without one
+        for (size_t x = 0; x < width; ++x, ++pixel) {
+            uint32_t p = *pixel;
+            *to++ = channel(p, 24);
+            *to++ = channel(p, 16);
+            *to++ = channel(p, 8);
+            *to++ = channel(p, 0);
         }
     }
     uLongf size = compressBound(static_cast<uLong>(raw.size()));

@@ -16,9 +16,18 @@ public:
 
     int width() const { return m_width; }
     int height() const { return m_height; }
-    uint32_t at(int x, int y) const;
+    // Inline: every drawn pixel passes here.
+    uint32_t at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+            return 0;
+        return m_pixels[static_cast<size_t>(y) * m_width + x];
+    }
     // Plain write (no blending); outside the picture nothing happens.
-    void set(int x, int y, uint32_t rgba);
+    void set(int x, int y, uint32_t rgba) {
+        if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+            return;
+        m_pixels[static_cast<size_t>(y) * m_width + x] = rgba;
+    }
     // Blends rgba over the pixel by its alpha.
     void blend(int x, int y, uint32_t rgba);
 
