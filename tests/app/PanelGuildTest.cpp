@@ -320,7 +320,8 @@ TEST_F(GuildScreen, ThePrayTabWaitsForGuildLevelTwo) {
     EXPECT_FALSE(seen(kGuildKey, "page_guild_info"));
     const host::Color3B chosen{0xEA, 0xB0, 0x65}, other{0xB6, 0xAA, 0x9A};
     for (const char* tab : {"tab_info", "tab_member", "tab_pray", "tab_list"})
-        EXPECT_EQ(widget<host::Button>(kGuildKey, tab)->getTitleColor(), std::string(tab) == "tab_pray" ? chosen : other)
+        EXPECT_EQ(widget<host::Button>(kGuildKey, tab)->getTitleColor(),
+                  std::string(tab) == "tab_pray" ? chosen : other)
             << tab;
 }
 

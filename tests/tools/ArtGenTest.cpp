@@ -90,9 +90,7 @@ protected:
         generated = s.has_value();
         generateError = error;
     }
-    static void TearDownTestSuite() {
-        fs::remove_all(out);
-    }
+    static void TearDownTestSuite() { fs::remove_all(out); }
     void SetUp() override {
         ASSERT_TRUE(generated) << generateError;
         auto& files = host::FileUtils::getInstance();
