@@ -1,8 +1,8 @@
 // The inner power page in the sheet: a plain update drawn from its push bytes, and a whole level
 // gain (the update, the one-second fill with the spark riding it and the refill to the pool).
 #include "app/NetProtocol.h"
-#include "app/panels/InnerPowerPage.h"
-#include "app/panels/PanelAvatar.h"
+#include "app/panels/character/InnerPowerPage.h"
+#include "app/panels/character/PanelAvatar.h"
 #include "app/ui/UILoadingBar.h"
 #include "core/ByteArray.h"
 #include "host/Text.h"

@@ -3,7 +3,7 @@
 // it shows and with one of 10,000 rows (only its slots are read), and the tempering screen, whose
 // answer also marks its maps and fills its item slots.
 #include "app/NetProtocol.h"
-#include "app/panels/MapEntryScreen.h"
+#include "app/panels/world/MapEntryScreen.h"
 #include "app/ui/UIRichLabel.h"
 #include "app/zuvek/NetClient.h"
 #include "core/ByteArray.h"

@@ -5,7 +5,7 @@
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
 #include "app/layers/LayerPanel.h"
-#include "app/panels/PanelSafeGuaJi.h"
+#include "app/panels/world/PanelSafeGuaJi.h"
 #include "app/ui/UITableView.h"
 #include "app/zuvek/NetClient.h"
 #include "core/ByteArray.h"

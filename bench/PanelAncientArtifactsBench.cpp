@@ -2,7 +2,7 @@
 // panel manager, the screen's layout and the network client's push decoding: every card copied
 // from the card model, its pictures, three item slots, level and button drawn.
 #include "app/NetProtocol.h"
-#include "app/panels/PanelAncientArtifacts.h"
+#include "app/panels/looks/PanelAncientArtifacts.h"
 #include "app/zuvek/NetClient.h"
 #include "core/ByteArray.h"
 #include "host/Director.h"

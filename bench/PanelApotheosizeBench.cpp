@@ -3,8 +3,8 @@
 // screens' layouts and the network client's push decoding.
 #include "app/NetProtocol.h"
 #include "app/layers/LayerPanel.h"
-#include "app/panels/PanelApotheosize.h"
-#include "app/panels/PanelApotheosizeExtend.h"
+#include "app/panels/world/PanelApotheosize.h"
+#include "app/panels/world/PanelApotheosizeExtend.h"
 #include "app/ui/UIItem.h"
 #include "app/zuvek/NetClient.h"
 #include "core/ByteArray.h"

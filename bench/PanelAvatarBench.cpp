@@ -5,7 +5,7 @@
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
 #include "app/config/ItemConfig.h"
-#include "app/panels/PanelAvatar.h"
+#include "app/panels/character/PanelAvatar.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
 #include "core/NetGhost.h"

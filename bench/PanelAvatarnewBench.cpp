@@ -6,7 +6,7 @@
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
 #include "app/layers/LayerPanel.h"
-#include "app/panels/PanelAvatarnew.h"
+#include "app/panels/character/PanelAvatarnew.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
 #include "core/GhostManager.h"

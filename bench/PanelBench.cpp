@@ -4,7 +4,7 @@
 #include "app/GameEvent.h"
 #include "app/Notify.h"
 #include "app/layers/LayerPanel.h"
-#include "app/panels/ScriptPanel.h"
+#include "app/panels/base/ScriptPanel.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/util/Encoding.h"
 #include "app/zuvek/NetClient.h"

@@ -4,7 +4,7 @@
 // through the real panel manager, the layout and the push decoding.
 #include "app/NetProtocol.h"
 #include "app/layers/LayerPanel.h"
-#include "app/panels/PanelBoss.h"
+#include "app/panels/world/PanelBoss.h"
 #include "app/ui/UIRichLabel.h"
 #include "app/ui/UITableView.h"
 #include "app/zuvek/NetClient.h"

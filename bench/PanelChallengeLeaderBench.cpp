@@ -8,7 +8,7 @@
 #include "app/NotifyEvent.h"
 #include "app/UserConfig.h"
 #include "app/layers/LayerPanel.h"
-#include "app/panels/PanelChallengeLeader.h"
+#include "app/panels/world/PanelChallengeLeader.h"
 #include "app/ui/UITableView.h"
 #include "app/zuvek/NetClient.h"
 #include "core/ByteArray.h"

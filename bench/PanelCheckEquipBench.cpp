@@ -4,7 +4,7 @@
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
 #include "app/config/ItemConfig.h"
-#include "app/panels/PanelCheckEquip.h"
+#include "app/panels/character/PanelCheckEquip.h"
 #include "app/ui/UIItem.h"
 #include "app/zuvek/NetClient.h"
 

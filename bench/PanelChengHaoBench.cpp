@@ -3,7 +3,7 @@
 // manager, the layout and the push decoding.
 #include "app/NetProtocol.h"
 #include "app/layers/LayerPanel.h"
-#include "app/panels/PanelChengHao.h"
+#include "app/panels/looks/PanelChengHao.h"
 #include "app/ui/UITableView.h"
 #include "app/zuvek/NetClient.h"
 #include "core/ByteArray.h"

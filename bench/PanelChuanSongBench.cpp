@@ -5,7 +5,7 @@
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
 #include "app/layers/LayerPanel.h"
-#include "app/panels/PanelChuanSong.h"
+#include "app/panels/world/PanelChuanSong.h"
 #include "app/zuvek/NetClient.h"
 #include "core/GhostManager.h"
 #include "core/MainAvatar.h"

@@ -3,7 +3,7 @@
 // the real panel manager, the screen's layout and the network client's push decoding.
 #include "app/NetProtocol.h"
 #include "app/layers/LayerPanel.h"
-#include "app/panels/PanelCompose.h"
+#include "app/panels/forging/PanelCompose.h"
 #include "app/ui/UITableView.h"
 #include "app/zuvek/NetClient.h"
 #include "core/ByteArray.h"

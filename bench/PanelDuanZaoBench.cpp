@@ -4,8 +4,8 @@
 // "updateQiangHua" push, through the real panel manager.
 #include "app/Const.h"
 #include "app/config/ItemConfig.h"
-#include "app/panels/PanelDuanZao.h"
-#include "app/panels/QiangHuaPage.h"
+#include "app/panels/forging/PanelDuanZao.h"
+#include "app/panels/forging/QiangHuaPage.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UITableView.h"

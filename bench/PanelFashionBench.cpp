@@ -4,7 +4,7 @@
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
 #include "app/config/ItemConfig.h"
-#include "app/panels/PanelFashion.h"
+#include "app/panels/character/PanelFashion.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
 #include "core/NetGhost.h"

@@ -2,7 +2,7 @@
 // the screen's layout and the network client's push decoding: the ladder (12 and 200 pieces) and
 // the 10-entry shop reloaded, the preview, counts, captions and attribute rows drawn.
 #include "app/NetProtocol.h"
-#include "app/panels/PanelFurnace.h"
+#include "app/panels/looks/PanelFurnace.h"
 #include "app/ui/UITableView.h"
 #include "app/zuvek/NetClient.h"
 #include "core/ByteArray.h"

@@ -4,7 +4,7 @@
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
 #include "app/layers/LayerPanel.h"
-#include "app/panels/PanelGuildNew.h"
+#include "app/panels/guild/PanelGuildNew.h"
 #include "app/ui/UITableView.h"
 #include "app/zuvek/NetClient.h"
 #include "host/Director.h"

@@ -1,7 +1,7 @@
 // The guard screen: one redraw from a guard record, and the pill box's rows reloaded from a reply of
 // 200 rows beside one of 2, through the real panel manager and the screen's layouts.
 #include "app/NetProtocol.h"
-#include "app/panels/PanelHuWei.h"
+#include "app/panels/growth/PanelHuWei.h"
 #include "app/ui/UITableView.h"
 #include "core/ByteArray.h"
 #include "host/Director.h"

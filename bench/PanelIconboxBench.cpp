@@ -6,7 +6,7 @@
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
 #include "app/layers/LayerPanel.h"
-#include "app/panels/PanelPagodanew.h"
+#include "app/panels/world/PanelPagodanew.h"
 #include "app/zuvek/NetClient.h"
 #include "core/ByteArray.h"
 #include "core/NativeCore.h"

@@ -7,7 +7,7 @@
 #include "app/NotifyEvent.h"
 #include "app/config/ItemConfig.h"
 #include "app/layers/LayerPanel.h"
-#include "app/panels/PanelImpericalCity.h"
+#include "app/panels/world/PanelImpericalCity.h"
 #include "app/zuvek/NetClient.h"
 #include "core/ByteArray.h"
 #include "core/NativeCore.h"

@@ -1,6 +1,6 @@
 // The transformation looks: one "reqData" push of 200 looks in reverse id order, sorted and drawn as
 // cards with their effects, and the first look drawn large, through the real panel manager.
-#include "app/panels/PanelImpersonative.h"
+#include "app/panels/looks/PanelImpersonative.h"
 #include "app/ui/UITableView.h"
 #include "host/Director.h"
 #include "host/Text.h"

@@ -3,7 +3,7 @@
 // of a depot position, the cost of the changes themselves.
 #include "app/Const.h"
 #include "app/config/ItemConfig.h"
-#include "app/panels/PanelLottery.h"
+#include "app/panels/events/PanelLottery.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UITab.h"
 #include "app/ui/UITableView.h"

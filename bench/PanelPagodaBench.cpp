@@ -6,7 +6,7 @@
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
 #include "app/layers/LayerPanel.h"
-#include "app/panels/PanelPagoda.h"
+#include "app/panels/world/PanelPagoda.h"
 #include "app/ui/UITableView.h"
 #include "app/zuvek/NetClient.h"
 #include "core/ByteArray.h"

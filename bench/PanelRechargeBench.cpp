@@ -7,7 +7,7 @@
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
 #include "app/layers/LayerPanel.h"
-#include "app/panels/PanelRecharge.h"
+#include "app/panels/recharge/PanelRecharge.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UITableView.h"
 #include "app/zuvek/NetClient.h"

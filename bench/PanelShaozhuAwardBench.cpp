@@ -5,7 +5,7 @@
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
 #include "app/layers/LayerPanel.h"
-#include "app/panels/PanelShaozhuAward.h"
+#include "app/panels/world/PanelShaozhuAward.h"
 #include "app/zuvek/NetClient.h"
 #include "core/ByteArray.h"
 #include "host/Director.h"

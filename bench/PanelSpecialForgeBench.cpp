@@ -3,7 +3,7 @@
 // push decoding: the table view reloaded, the chosen recipe's product and material row built anew,
 // the rows in view drawn on the frame after.
 #include "app/NetProtocol.h"
-#include "app/panels/PanelSpecialForge.h"
+#include "app/panels/forging/PanelSpecialForge.h"
 #include "app/ui/UITableView.h"
 #include "app/zuvek/NetClient.h"
 #include "core/ByteArray.h"

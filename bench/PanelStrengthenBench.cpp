@@ -3,7 +3,7 @@
 // layout and the network client's push decoding.
 #include "app/NetProtocol.h"
 #include "app/layers/LayerPanel.h"
-#include "app/panels/PanelStrengthen.h"
+#include "app/panels/growth/PanelStrengthen.h"
 #include "app/ui/UITableView.h"
 #include "app/zuvek/NetClient.h"
 #include "core/ByteArray.h"

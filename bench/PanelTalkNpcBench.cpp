@@ -4,7 +4,7 @@
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
 #include "app/layers/LayerPanel.h"
-#include "app/panels/PanelTalkNpc.h"
+#include "app/panels/world/PanelTalkNpc.h"
 #include "app/zuvek/NetClient.h"
 #include "core/NativeCore.h"
 #include "host/Clock.h"

@@ -2,7 +2,7 @@
 // panel manager and the window's layout; and the redraw of both offer rows on an item change.
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
-#include "app/panels/PanelTrade.h"
+#include "app/panels/guild/PanelTrade.h"
 #include "app/ui/UITableView.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"

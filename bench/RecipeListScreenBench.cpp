@@ -2,7 +2,7 @@
 // their red-dot flags, through the real panel manager, the screen's layout and the network
 // client's push decoding, the rows in view drawn on the frame after.
 #include "app/NetProtocol.h"
-#include "app/panels/RecipeListScreen.h"
+#include "app/panels/forging/RecipeListScreen.h"
 #include "app/ui/UITableView.h"
 #include "app/zuvek/NetClient.h"
 #include "core/ByteArray.h"

@@ -1,6 +1,6 @@
 // The appearance activation screen: one "fresh" push of 200 entries, each with an effect, a cost
 // and attributes, rebuilding the cards and the large view, through the real panel manager.
-#include "app/panels/PanelActivate.h"
+#include "app/panels/looks/PanelActivate.h"
 #include "app/ui/UITableView.h"
 #include "host/Director.h"
 #include "host/Text.h"

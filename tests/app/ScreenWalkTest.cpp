@@ -5,7 +5,7 @@
 // screen built a view, took its pushes only through the manager, let go of its holder and left no subscription behind.
 // A second test walks broken screens, so that the walk itself is known to catch what it looks for.
 #include "ScreenSamples.h"
-#include "app/panels/ScriptPanel.h"
+#include "app/panels/base/ScriptPanel.h"
 #include "app/ui/UITableView.h"
 #include "host/Text.h"
 #include "support/ScreenFixture.h"

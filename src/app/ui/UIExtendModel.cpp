@@ -3,7 +3,7 @@
 #include "app/Const.h"
 #include "app/Notify.h"
 #include "app/init.h"
-#include "app/panels/TimeLimitedRechargePage.h"
+#include "app/panels/recharge/TimeLimitedRechargePage.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/util/Capped.h"

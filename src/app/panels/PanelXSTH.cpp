@@ -1,3 +1,0 @@
-#include "app/panels/PanelXSTH.h"
-
-PanelXSTH::PanelXSTH() : PanelXSZG({kModule, kPath, {}}, false) {}

@@ -1,0 +1,3 @@
+#include "app/panels/recharge/PanelXSTH.h"
+
+PanelXSTH::PanelXSTH() : PanelXSZG({kModule, kPath, {}}, false) {}

@@ -1,0 +1,321 @@
+// The server-script screen base, on a small test screen opened by the real panel manager: which
+// pushes reach which handler, pushes held until the view exists, the readers of decoded pushes,
+// and the requests as the loopback server receives them.
+#include "app/panels/base/ScriptPanel.h"
+#include "app/tips/TipsWelcome.h"
+#include "app/ui/UITableView.h"
+#include "host/Text.h"
+#include "support/ScreenFixture.h"
+
+#include <algorithm>
+
+namespace {
+
+// What the test screen saw, shared by every instance.
+struct ScriptPanelSeen {
+    std::vector<std::string> order; // "open", then "a:<n>", "list:<size>" as handled
+    std::vector<nlohmann::json> bodies;
+};
+ScriptPanelSeen* g_scriptPanelSeen = nullptr;
+
+class ScriptPanelProbe : public ScriptPanel {
+public:
+    ScriptPanelProbe() : ScriptPanel({"ScriptProbe", "gui.ScriptProbe.onPanelData", {"ScriptProbe", "ScriptList"}}) {
+        on("a", [](const nlohmann::json& body) {
+            g_scriptPanelSeen->order.push_back("a:" + text(body, "n"));
+            g_scriptPanelSeen->bodies.push_back(body);
+        });
+        on("close", [](const nlohmann::json&) {
+            g_scriptPanelSeen->order.push_back("close");
+            NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_CLOSE_PANEL, {{"str", "test_script"}}));
+        });
+        onBody("ScriptList", [](const nlohmann::json& body) {
+            g_scriptPanelSeen->order.push_back("list:" + std::to_string(body.is_array() ? body.size() : 0));
+        });
+    }
+    host::WidgetPtr initView(const NotifyEvent&) override {
+        auto root = host::Widget::create();
+        root->setContentSize({300, 200});
+        auto label = host::Text::create("", "", 20);
+        label->setName("lbl");
+        root->addChild(label);
+        return root;
+    }
+    using ScriptPanel::cloneCount;
+    using ScriptPanel::send;
+    using ScriptPanel::sendAs;
+    using ScriptPanel::sendBare;
+    using ScriptPanel::sendTo;
+    using ScriptPanel::setText;
+
+protected:
+    void onScreenOpen(const NotifyEvent&) override { g_scriptPanelSeen->order.push_back("open"); }
+};
+
+// A screen that takes pushes of every type and tells its handled pushes apart from the probe's.
+class ScriptPanelEveryProbe : public ScriptPanel {
+public:
+    ScriptPanelEveryProbe() : ScriptPanel({"ScriptEvery", "gui.ScriptEvery.onPanelData", {"*"}}) {
+        on("a", [](const nlohmann::json& body) { g_scriptPanelSeen->order.push_back("every:" + text(body, "n")); });
+    }
+    host::WidgetPtr initView(const NotifyEvent&) override {
+        auto root = host::Widget::create();
+        root->setContentSize({300, 200});
+        return root;
+    }
+};
+
+PanelRegistry scriptPanelRegistry() {
+    PanelRegistry reg = panel_all();
+    PanelRow r;
+    r.name = "ScriptProbe";
+    r.w = 300;
+    r.h = 200;
+    r.noBoader = r.noBg = r.noMask = true;
+    r.res = true;
+    r.make = makePanel<ScriptPanelProbe>;
+    reg["test_script"] = r;
+    r.name = "ScriptEvery";
+    r.make = makePanel<ScriptPanelEveryProbe>;
+    reg["test_every"] = r;
+    return reg;
+}
+
+class ScriptPanelScreen : public screentest::ScreenFixture {
+protected:
+    ScriptPanelScreen() : ScreenFixture(scriptPanelRegistry()) { g_scriptPanelSeen = &seen; }
+    ~ScriptPanelScreen() override { g_scriptPanelSeen = nullptr; }
+    ScriptPanelProbe* probe() { return module<ScriptPanelProbe>("test_script"); }
+    ScriptPanelSeen seen;
+};
+
+TEST_F(ScriptPanelScreen, PushesReachTheHandlerOfTheirCmdOnlyWhenTheyAreTheScreensAndDecode) {
+    open("test_script");
+    ASSERT_TRUE(probe());
+    seen.order.clear();
+    const struct {
+        const char* what;
+        std::string type, body;
+        bool zipped;
+        std::vector<std::string> handled;
+    } cases[] = {
+        {"its cmd", "ScriptProbe", R"({"cmd":"a","n":1})", false, {"a:1"}},
+        {"zipped", "ScriptProbe", R"({"cmd":"a","n":2})", true, {"a:2"}},
+        {"another type", "Other", R"({"cmd":"a","n":3})", false, {}},
+        {"no JSON", "ScriptProbe", R"({"cmd":"a","n":)", false, {}},
+        {"nested past the budget", "ScriptProbe", std::string(600, '[') + std::string(600, ']'), false, {}},
+        {"unknown cmd", "ScriptProbe", R"({"cmd":"b","n":4})", false, {}},
+        {"cmd not text", "ScriptProbe", R"({"cmd":1,"n":5})", false, {}},
+        {"no cmd", "ScriptProbe", R"({"n":6})", false, {}},
+        {"a list to an object screen", "ScriptProbe", R"([{"cmd":"a"}])", false, {}},
+        {"a whole-body type", "ScriptList", R"([1,2,3])", false, {"list:3"}},
+        {"whole-body takes objects too", "ScriptList", R"({"cmd":"a","n":7})", false, {"list:0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen.order.clear();
+        if (c.zipped)
+            pushZipped(c.type, c.body);
+        else
+            push(c.type, c.body);
+        EXPECT_EQ(seen.order, c.handled);
+    }
+}
+
+TEST_F(ScriptPanelScreen, PushesBeforeTheViewWaitInOrderUntilTheOpeningAndTheSeventeenthIsDropped) {
+    open("test_script", nlohmann::json::object(), false);
+    ASSERT_TRUE(probe());
+    push("ScriptProbe", "{\"cmd\":"); // no JSON: takes no place
+    for (int n = 1; n <= 17; ++n)
+        push("ScriptProbe", nlohmann::json{{"cmd", "a"}, {"n", n}});
+    push("Other", nlohmann::json{{"cmd", "a"}, {"n", 99}}); // not held: not the screen's
+    EXPECT_TRUE(seen.order.empty());
+    logs.clear();
+    completeAtlas("test_script");
+    std::vector<std::string> expected{"open"};
+    for (int n = 1; n <= 16; ++n)
+        expected.push_back("a:" + std::to_string(n));
+    EXPECT_EQ(seen.order, expected);
+    push("ScriptProbe", nlohmann::json{{"cmd", "a"}, {"n", 18}});
+    EXPECT_EQ(seen.order.back(), "a:18");
+    // A new opening starts with nothing held.
+    close("test_script");
+    seen.order.clear();
+    open("test_script");
+    EXPECT_EQ(seen.order, std::vector<std::string>{"open"});
+}
+
+TEST_F(ScriptPanelScreen, AStarTakesEveryTypeOnceOpenAndHoldsNothingWhileAnOrdinaryListStaysExact) {
+    // Before the opening: the every-type screen holds nothing, the probe does not hold a type named "*".
+    open("test_every", nlohmann::json::object(), false);
+    open("test_script", nlohmann::json::object(), false);
+    ASSERT_TRUE(isOpen("test_every") && isOpen("test_script"));
+    for (const char* type : {"ScriptEvery", "PanelWing", "*", "ScriptProbe"})
+        push(type, nlohmann::json{{"cmd", "a"}, {"n", std::string("held ") + type}});
+    completeAtlas("test_every");
+    completeAtlas("test_script");
+    EXPECT_EQ(seen.order, (std::vector<std::string>{"open", "a:held ScriptProbe"}));
+
+    const struct {
+        const char* type;
+        std::vector<std::string> handled; // sorted
+    } cases[] = {
+        {"ScriptEvery", {"every:1"}},
+        {"PanelWing", {"every:1"}},
+        {"*", {"every:1"}},
+        {"", {"every:1"}},
+        {"ScriptProbe", {"a:1", "every:1"}},
+        {"ScriptList", {"every:1", "list:0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        seen.order.clear();
+        push(c.type, R"({"cmd":"a","n":1})");
+        std::sort(seen.order.begin(), seen.order.end());
+        EXPECT_EQ(seen.order, c.handled);
+    }
+}
+
+TEST_F(ScriptPanelScreen, HeldPushesTogetherStayUnderTheByteCap) {
+    open("test_script", nlohmann::json::object(), false);
+    const std::string big(ScriptPanel::kHeldBytes / 2, 'x');
+    for (int n = 1; n <= 3; ++n)
+        push("ScriptProbe", nlohmann::json{{"cmd", "a"}, {"n", std::to_string(n) + big}});
+    push("ScriptProbe", nlohmann::json{{"cmd", "a"}, {"n", 4}}); // small enough for what is left
+    completeAtlas("test_script");
+    ASSERT_EQ(seen.order.size(), 3u);
+    EXPECT_EQ(seen.order[1].substr(0, 3), "a:1");
+    EXPECT_EQ(seen.order[2], "a:4");
+}
+
+TEST_F(ScriptPanelScreen, AHeldPushThatClosesTheScreenEndsTheReplay) {
+    open("test_script", nlohmann::json::object(), false);
+    ASSERT_TRUE(probe());
+    push("ScriptProbe", nlohmann::json{{"cmd", "close"}});
+    push("ScriptProbe", nlohmann::json{{"cmd", "a"}, {"n", 2}});
+    completeAtlas("test_script");
+    EXPECT_FALSE(isOpen("test_script"));
+    EXPECT_EQ(seen.order, (std::vector<std::string>{"open", "close"}));
+}
+
+TEST_F(ScriptPanelScreen, ReadersTakeTheRightKindOnlyAndCheckListBounds) {
+    const nlohmann::json body = nlohmann::json::parse(R"({
+        "i": 12, "f": 2.5, "s": "7", "t": "txt", "b": true, "no": false, "z": 0, "e": "", "n": null,
+        "o": {"k": 1}, "l": [10, 20, 30]})");
+    EXPECT_EQ(ScriptPanel::integer(body, "i"), 12);
+    EXPECT_EQ(ScriptPanel::integer(body, "f"), 2);
+    EXPECT_EQ(ScriptPanel::integer(body, "s"), 7);
+    EXPECT_EQ(ScriptPanel::integer(body, "t"), std::nullopt);
+    EXPECT_EQ(ScriptPanel::integer(body, "o"), std::nullopt);
+    EXPECT_EQ(ScriptPanel::number(body, "f"), 2.5);
+    EXPECT_EQ(ScriptPanel::number(body, "l"), std::nullopt);
+    EXPECT_EQ(ScriptPanel::text(body, "t"), "txt");
+    EXPECT_EQ(ScriptPanel::text(body, "i"), "12");
+    EXPECT_EQ(ScriptPanel::text(body, "o"), "");
+    EXPECT_EQ(ScriptPanel::text(nlohmann::json::array(), "t"), "");
+    const struct {
+        const char* key;
+        bool set;
+    } flags[] = {{"absent", false}, {"n", false}, {"no", false}, {"z", true}, {"e", true}, {"b", true}, {"o", true}};
+    for (const auto& f : flags)
+        EXPECT_EQ(ScriptPanel::flagSet(body, f.key), f.set) << f.key;
+    EXPECT_FALSE(ScriptPanel::flagSet(nlohmann::json("b"), "b"));
+    EXPECT_TRUE(ScriptPanel::object(body, "o"));
+    EXPECT_FALSE(ScriptPanel::object(body, "l"));
+    ASSERT_TRUE(ScriptPanel::list(body, "l"));
+    EXPECT_FALSE(ScriptPanel::list(body, "o"));
+    const nlohmann::json& l = *ScriptPanel::list(body, "l");
+    const struct {
+        int64_t index;
+        std::optional<int> value;
+    } entries[] = {{0, std::nullopt},        {1, 10}, {3, 30}, {4, std::nullopt}, {-1, std::nullopt},
+                   {INT64_MAX, std::nullopt}};
+    for (const auto& e : entries) {
+        const nlohmann::json* v = ScriptPanel::at(l, e.index);
+        EXPECT_EQ(v ? std::optional<int>(v->get<int>()) : std::nullopt, e.value) << e.index;
+    }
+    EXPECT_FALSE(ScriptPanel::at(body, 1));
+}
+
+TEST_F(ScriptPanelScreen, RequestsPutTheActionKeyFirstAndKeepTheFieldOrder) {
+    open("test_script");
+    auto* p = probe();
+    ASSERT_TRUE(p);
+    forgetRequests();
+    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+    fields["z"] = 1;
+    fields["a"] = "x";
+    p->send("fresh", fields);
+    for (const char* key : {"type", "cmd", "btn"})
+        p->sendAs(key, "go", fields);
+    p->sendAs("cmd", "go", {{"cmd", "ignored"}, {"k", 2}}); // the action wins over a field of its name
+    p->sendTo("gui.Other.handlePanelData", "fresh");
+    p->sendBare("refresh");
+    p->sendBare("12");
+    ScriptPanel::reportGuideStep(7);
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const auto& r : requests()) {
+        ASSERT_TRUE(r.isScript());
+        got.emplace_back(r.path, r.payload);
+    }
+    using P = std::pair<std::string, std::string>;
+    const std::string path = "gui.ScriptProbe.onPanelData";
+    EXPECT_EQ(got, (std::vector<P>{
+                       P{path, R"({"actionid":"fresh","z":1,"a":"x"})"},
+                       P{path, R"({"type":"go","z":1,"a":"x"})"},
+                       P{path, R"({"cmd":"go","z":1,"a":"x"})"},
+                       P{path, R"({"btn":"go","z":1,"a":"x"})"},
+                       P{path, R"({"cmd":"go","k":2})"},
+                       P{"gui.Other.handlePanelData", R"({"actionid":"fresh"})"},
+                       P{path, "refresh"},
+                       P{path, "12"},
+                       P{TipsWelcome::kGuidePath, R"({"actionid":"check","index":7})"},
+                   }));
+    // A bare word stays text when read back, even one that reads as a number.
+    auto all = scripts();
+    EXPECT_EQ(all.at(6).second, nlohmann::json("refresh"));
+    EXPECT_EQ(all.at(7).second, nlohmann::json("12"));
+}
+
+TEST_F(ScriptPanelScreen, ClonedListsKeepTwoHundredEntriesAndTableRowsAreFilledByNumber) {
+    open("test_script");
+    auto* p = probe();
+    ASSERT_TRUE(p);
+    logs.clear();
+    EXPECT_EQ(p->cloneCount(200, "rows"), 200u);
+    EXPECT_TRUE(logs.empty());
+    EXPECT_EQ(p->cloneCount(10'000, "rows"), 200u);
+    EXPECT_EQ(p->cloneCount(10'000, "rows"), 200u);
+    EXPECT_EQ(logs.size(), 1u) << "one line a minute per list";
+    p->setText("lbl", "shown");
+    p->setText("missing", "nothing happens");
+    EXPECT_EQ(text(holder("test_script"), "lbl"), "shown");
+
+    UITableViewParams params;
+    params.listlen = 3;
+    auto table = UITableView::create(params);
+    auto cell = host::Widget::create();
+    cell->setContentSize({100, 40});
+    auto label = host::Text::create("", "", 20);
+    label->setName("row");
+    cell->addChild(label);
+    table->setModel(cell);
+    table->setViewSize(100, 120);
+    holder("test_script")->addChild(table);
+    std::vector<int64_t> filled;
+    ScriptPanel::reloadList(*table, 5, [&](host::Widget& c, int64_t row) {
+        filled.push_back(row);
+        if (auto t = HudPart::find<host::Text>(c.shared_from_this(), "row"))
+            t->setString(std::to_string(row));
+    });
+    frames(2);
+    ASSERT_FALSE(filled.empty());
+    EXPECT_EQ(filled.front(), 1);
+    EXPECT_EQ(text(table->getModelByIndex(2), "row"), "2");
+    filled.clear();
+    ScriptPanel::reloadList(*table, -4, [&](host::Widget&, int64_t row) { filled.push_back(row); });
+    frames(2);
+    EXPECT_TRUE(filled.empty()) << "a negative count shows nothing";
+}
+
+} // namespace
