@@ -38,7 +38,7 @@ TEST(FirstMapPicture, TheGroundTheOwnCharacterAMonsterAndTheHudButtonsAreDrawn) 
         " --IS_TEST_MOD=1 --TEST_SERVER_HOST=127.0.0.1 --TEST_SERVER_PORT=" + std::to_string(server.gamePort()) +
         " --TEST_WEB_PORT=" + web + " --HOT_UPDATE_URL=http://127.0.0.1:" + web +
         "/update/ --PROBE_URL=http://127.0.0.1:" + web +
-        "/api/versions --login t1:123456 --frames 600 --screenshot=map.png" + (xvfb ? "" : " --headless") +
+        "/api/versions --login t1:123456 --frames 300 --screenshot=map.png" + (xvfb ? "" : " --headless") +
         " >out.txt 2>&1";
     const int status = std::system(cmd.c_str());
     std::ifstream in(dir / "out.txt");
