@@ -39,8 +39,10 @@ public:
 const PanelRegistry& duanZaoBenchRegistry() {
     static const PanelRegistry table = [] {
         PanelRegistry r = panel_all();
-        r[kDzBenchEmptyKey] =
-            PanelRow::row("BenchEmpty", 1010, 600, PanelRow::kBtnClose).screen(makePanel<DuanZaoBenchEmpty>);
+        r[kDzBenchEmptyKey] = PanelRow::row("BenchEmpty", 1010, 600,
+                                            {PanelRow::Flag::NoBoader, PanelRow::Flag::BtnClose, PanelRow::Flag::NoBg,
+                                             PanelRow::Flag::NoMask})
+                                  .screen(makePanel<DuanZaoBenchEmpty>);
         return r;
     }();
     return table;

@@ -41,8 +41,10 @@ public:
 const PanelRegistry& rechargeBenchRegistry() {
     static const PanelRegistry table = [] {
         PanelRegistry r = panel_all();
-        r[kRechargeBenchEmptyKey] =
-            PanelRow::row("BenchEmpty", 1000, 620, PanelRow::kBtnClose).screen(makePanel<RechargeBenchEmpty>);
+        r[kRechargeBenchEmptyKey] = PanelRow::row("BenchEmpty", 1000, 620,
+                                                  {PanelRow::Flag::NoBoader, PanelRow::Flag::BtnClose,
+                                                   PanelRow::Flag::NoBg, PanelRow::Flag::NoMask})
+                                        .screen(makePanel<RechargeBenchEmpty>);
         return r;
     }();
     return table;

@@ -6,136 +6,114 @@
 #include "app/PlatformTool.h"
 #include "app/init.h"
 #include "app/layers/LayerAlert.h"
-#include "app/panels/growth/AdvancementMembers.h"
-#include "app/panels/looks/ArtifactLevelScreen.h"
-#include "app/panels/forging/DebrisResolve.h"
-#include "app/panels/events/EventHallScreen.h"
-#include "app/panels/growth/IndexLevelScreen.h"
-#include "app/panels/world/MapEntryScreen.h"
-#include "app/panels/events/PanelAchieve.h"
-#include "app/panels/looks/PanelActivate.h"
-#include "app/panels/events/PanelActivities.h"
-#include "app/panels/events/PanelActivityGuide.h"
-#include "app/panels/events/PanelActivityTip.h"
-#include "app/panels/events/PanelAnchor.h"
-#include "app/panels/looks/PanelAncientArtifacts.h"
-#include "app/panels/world/PanelApotheosize.h"
-#include "app/panels/world/PanelApotheosizeExtend.h"
 #include "app/panels/character/PanelAvatar.h"
 #include "app/panels/character/PanelAvatarnew.h"
 #include "app/panels/character/PanelBag.h"
 #include "app/panels/character/PanelBagThrowSplit.h"
-#include "app/panels/recharge/PanelBianshi.h"
-#include "app/panels/forging/PanelBloodItem.h"
-#include "app/panels/world/PanelBoss.h"
-#include "app/panels/growth/PanelBossPictrue.h"
-#include "app/panels/recharge/PanelBreakUp.h"
-#include "app/panels/world/PanelCaiLiao.h"
-#include "app/panels/world/PanelChallengeLeader.h"
-#include "app/panels/recharge/PanelCharge.h"
-#include "app/panels/social/PanelChat.h"
-#include "app/panels/social/PanelChatNew.h"
 #include "app/panels/character/PanelCheckEquip.h"
-#include "app/panels/looks/PanelCheng.h"
-#include "app/panels/looks/PanelChengHao.h"
-#include "app/panels/world/PanelChuMo.h"
-#include "app/panels/world/PanelChuanSong.h"
-#include "app/panels/forging/PanelCompose.h"
-#include "app/panels/recharge/PanelConXS.h"
-#include "app/panels/growth/PanelConstellation.h"
-#include "app/panels/social/PanelContact.h"
-#include "app/panels/skills/PanelCruise.h"
-#include "app/panels/growth/PanelCultivationRealm.h"
-#include "app/panels/forging/PanelDaZao.h"
-#include "app/panels/recharge/PanelDailyRecharge.h"
-#include "app/panels/events/PanelDart.h"
-#include "app/panels/world/PanelDefend.h"
 #include "app/panels/character/PanelDepot.h"
-#include "app/panels/events/PanelDonate.h"
-#include "app/panels/skills/PanelDownLoad.h"
-#include "app/panels/looks/PanelDress.h"
-#include "app/panels/forging/PanelDuanZao.h"
-#include "app/panels/forging/PanelDuanZaomy.h"
 #include "app/panels/character/PanelEquipConstellation.h"
 #include "app/panels/character/PanelEquipTwelveAnimals.h"
-#include "app/panels/looks/PanelFaBao.h"
 #include "app/panels/character/PanelFashion.h"
-#include "app/panels/looks/PanelFateSword.h"
+#include "app/panels/character/PanelRename.h"
+#include "app/panels/events/EventHallScreen.h"
+#include "app/panels/events/PanelAchieve.h"
+#include "app/panels/events/PanelActivities.h"
+#include "app/panels/events/PanelActivityGuide.h"
+#include "app/panels/events/PanelActivityTip.h"
+#include "app/panels/events/PanelAnchor.h"
+#include "app/panels/events/PanelDart.h"
+#include "app/panels/events/PanelDonate.h"
 #include "app/panels/events/PanelFestival.h"
-#include "app/panels/recharge/PanelFirstRecharge.h"
-#include "app/panels/recharge/PanelFirstRechargenew.h"
-#include "app/panels/forging/PanelForge.h"
-#include "app/panels/looks/PanelFurnace.h"
-#include "app/panels/forging/PanelGem.h"
-#include "app/panels/looks/PanelGlove.h"
-#include "app/panels/growth/PanelGongXun.h"
-#include "app/panels/looks/PanelGongfu.h"
-#include "app/panels/growth/PanelGradeBreach.h"
-#include "app/panels/guild/PanelGuild.h"
-#include "app/panels/guild/PanelGuildNew.h"
-#include "app/panels/forging/PanelHeCheng.h"
-#include "app/panels/growth/PanelHuWei.h"
-#include "app/panels/world/PanelIconbox.h"
-#include "app/panels/looks/PanelIllustrated.h"
-#include "app/panels/world/PanelImpericalCity.h"
-#include "app/panels/looks/PanelImpersonative.h"
-#include "app/panels/recharge/PanelInvest.h"
-#include "app/panels/guild/PanelInvite.h"
-#include "app/panels/forging/PanelJewelryRefining.h"
-#include "app/panels/world/PanelLevel.h"
-#include "app/panels/forging/PanelLevelTip.h"
 #include "app/panels/events/PanelLottery.h"
 #include "app/panels/events/PanelLotteryExchange.h"
-#include "app/panels/forging/PanelLucky.h"
-#include "app/panels/world/PanelMainTask.h"
-#include "app/panels/world/PanelMainland.h"
-#include "app/panels/world/PanelMapTransfer.h"
-#include "app/panels/skills/PanelMenu.h"
-#include "app/panels/world/PanelMiniMap.h"
-#include "app/panels/recharge/PanelMonthCard.h"
 #include "app/panels/events/PanelNaming.h"
-#include "app/panels/world/PanelNpcTalk.h"
-#include "app/panels/growth/PanelOfficial.h"
-#include "app/panels/recharge/PanelOffline.h"
 #include "app/panels/events/PanelOptional.h"
-#include "app/panels/world/PanelPagoda.h"
-#include "app/panels/world/PanelPagodanew.h"
-#include "app/panels/recharge/PanelPayList.h"
+#include "app/panels/events/PanelRewards.h"
+#include "app/panels/events/PanelTXDH.h"
+#include "app/panels/events/PanelUniformSelect.h"
+#include "app/panels/events/PanelWanfa.h"
+#include "app/panels/events/PanelWorship.h"
+#include "app/panels/events/PanelZhuanPan.h"
+#include "app/panels/events/Panelmeiriqiandao.h"
+#include "app/panels/events/Panelmeiriqiandao1.h"
+#include "app/panels/events/Panelshoubao.h"
+#include "app/panels/forging/DebrisResolve.h"
+#include "app/panels/forging/PanelBloodItem.h"
+#include "app/panels/forging/PanelCompose.h"
+#include "app/panels/forging/PanelDaZao.h"
+#include "app/panels/forging/PanelDuanZao.h"
+#include "app/panels/forging/PanelDuanZaomy.h"
+#include "app/panels/forging/PanelForge.h"
+#include "app/panels/forging/PanelGem.h"
+#include "app/panels/forging/PanelHeCheng.h"
+#include "app/panels/forging/PanelJewelryRefining.h"
+#include "app/panels/forging/PanelLevelTip.h"
+#include "app/panels/forging/PanelLucky.h"
 #include "app/panels/forging/PanelQuickAddEquip.h"
-#include "app/panels/skills/PanelQuickSet.h"
-#include "app/panels/guild/PanelRanking.h"
-#include "app/panels/growth/PanelRealm.h"
-#include "app/panels/recharge/PanelRecharge.h"
 #include "app/panels/forging/PanelRecycle.h"
 #include "app/panels/forging/PanelRecycleSet.h"
-#include "app/panels/growth/PanelReincarnation.h"
-#include "app/panels/world/PanelRelive.h"
-#include "app/panels/character/PanelRename.h"
-#include "app/panels/events/PanelRewards.h"
-#include "app/panels/growth/PanelRuleMethod.h"
-#include "app/panels/world/PanelSafeGuaJi.h"
-#include "app/panels/skills/PanelSetting.h"
-#include "app/panels/world/PanelShaozhuAward.h"
-#include "app/panels/skills/PanelSkill.h"
 #include "app/panels/forging/PanelSpecialForge.h"
+#include "app/panels/forging/PanelXiLian.h"
+#include "app/panels/forging/PerSlotScreen.h"
+#include "app/panels/forging/RecipeListScreen.h"
+#include "app/panels/growth/AdvancementMembers.h"
+#include "app/panels/growth/IndexLevelScreen.h"
+#include "app/panels/growth/PanelBossPictrue.h"
+#include "app/panels/growth/PanelConstellation.h"
+#include "app/panels/growth/PanelCultivationRealm.h"
+#include "app/panels/growth/PanelGongXun.h"
+#include "app/panels/growth/PanelGradeBreach.h"
+#include "app/panels/growth/PanelHuWei.h"
+#include "app/panels/growth/PanelOfficial.h"
+#include "app/panels/growth/PanelRealm.h"
+#include "app/panels/growth/PanelReincarnation.h"
+#include "app/panels/growth/PanelRuleMethod.h"
+#include "app/panels/growth/PanelStrengthen.h"
+#include "app/panels/growth/PanelWuHun.h"
+#include "app/panels/growth/PanelXXZL.h"
+#include "app/panels/growth/PanelYuanshen.h"
+#include "app/panels/growth/RepairStageScreen.h"
+#include "app/panels/guild/PanelGuild.h"
+#include "app/panels/guild/PanelGuildNew.h"
+#include "app/panels/guild/PanelInvite.h"
+#include "app/panels/guild/PanelRanking.h"
+#include "app/panels/guild/PanelTrade.h"
+#include "app/panels/guild/Panelexamine.h"
+#include "app/panels/looks/ArtifactLevelScreen.h"
+#include "app/panels/looks/PanelActivate.h"
+#include "app/panels/looks/PanelAncientArtifacts.h"
+#include "app/panels/looks/PanelCheng.h"
+#include "app/panels/looks/PanelChengHao.h"
+#include "app/panels/looks/PanelDress.h"
+#include "app/panels/looks/PanelFaBao.h"
+#include "app/panels/looks/PanelFateSword.h"
+#include "app/panels/looks/PanelFurnace.h"
+#include "app/panels/looks/PanelGlove.h"
+#include "app/panels/looks/PanelGongfu.h"
+#include "app/panels/looks/PanelIllustrated.h"
+#include "app/panels/looks/PanelImpersonative.h"
+#include "app/panels/looks/PanelTitle.h"
+#include "app/panels/looks/PanelWing.h"
+#include "app/panels/looks/StarUpScreen.h"
+#include "app/panels/recharge/PanelBianshi.h"
+#include "app/panels/recharge/PanelBreakUp.h"
+#include "app/panels/recharge/PanelCharge.h"
+#include "app/panels/recharge/PanelConXS.h"
+#include "app/panels/recharge/PanelDailyRecharge.h"
+#include "app/panels/recharge/PanelFirstRecharge.h"
+#include "app/panels/recharge/PanelFirstRechargenew.h"
+#include "app/panels/recharge/PanelInvest.h"
+#include "app/panels/recharge/PanelMonthCard.h"
+#include "app/panels/recharge/PanelOffline.h"
+#include "app/panels/recharge/PanelPayList.h"
+#include "app/panels/recharge/PanelRecharge.h"
 #include "app/panels/recharge/PanelSponsor.h"
 #include "app/panels/recharge/PanelStore.h"
-#include "app/panels/growth/PanelStrengthen.h"
-#include "app/panels/events/PanelTXDH.h"
-#include "app/panels/world/PanelTalkNpc.h"
-#include "app/panels/world/PanelTaskOverview.h"
 #include "app/panels/recharge/PanelTiXian.h"
-#include "app/panels/looks/PanelTitle.h"
-#include "app/panels/guild/PanelTrade.h"
-#include "app/panels/events/PanelUniformSelect.h"
 #include "app/panels/recharge/PanelVip.h"
 #include "app/panels/recharge/PanelVipnew.h"
-#include "app/panels/world/PanelVorkas.h"
-#include "app/panels/events/PanelWanfa.h"
 #include "app/panels/recharge/PanelWelfareList.h"
-#include "app/panels/looks/PanelWing.h"
-#include "app/panels/events/PanelWorship.h"
-#include "app/panels/growth/PanelWuHun.h"
 #include "app/panels/recharge/PanelXFJJ.h"
 #include "app/panels/recharge/PanelXSFL.h"
 #include "app/panels/recharge/PanelXSLB.h"
@@ -143,23 +121,45 @@
 #include "app/panels/recharge/PanelXSTH.h"
 #include "app/panels/recharge/PanelXSTX.h"
 #include "app/panels/recharge/PanelXSZG.h"
-#include "app/panels/growth/PanelXXZL.h"
-#include "app/panels/forging/PanelXiLian.h"
-#include "app/panels/growth/PanelYuanshen.h"
-#include "app/panels/world/PanelYuanshenChart.h"
 #include "app/panels/recharge/PanelZBZL.h"
 #include "app/panels/recharge/PanelZhanChongRecharge.h"
-#include "app/panels/events/PanelZhuanPan.h"
-#include "app/panels/guild/Panelexamine.h"
-#include "app/panels/events/Panelmeiriqiandao.h"
-#include "app/panels/events/Panelmeiriqiandao1.h"
 #include "app/panels/recharge/PaneloverflowRebate.h"
 #include "app/panels/recharge/PanelrechargePop.h"
-#include "app/panels/events/Panelshoubao.h"
-#include "app/panels/forging/PerSlotScreen.h"
-#include "app/panels/forging/RecipeListScreen.h"
-#include "app/panels/growth/RepairStageScreen.h"
-#include "app/panels/looks/StarUpScreen.h"
+#include "app/panels/skills/PanelCruise.h"
+#include "app/panels/skills/PanelDownLoad.h"
+#include "app/panels/skills/PanelMenu.h"
+#include "app/panels/skills/PanelQuickSet.h"
+#include "app/panels/skills/PanelSetting.h"
+#include "app/panels/skills/PanelSkill.h"
+#include "app/panels/social/PanelChat.h"
+#include "app/panels/social/PanelChatNew.h"
+#include "app/panels/social/PanelContact.h"
+#include "app/panels/world/MapEntryScreen.h"
+#include "app/panels/world/PanelApotheosize.h"
+#include "app/panels/world/PanelApotheosizeExtend.h"
+#include "app/panels/world/PanelBoss.h"
+#include "app/panels/world/PanelCaiLiao.h"
+#include "app/panels/world/PanelChallengeLeader.h"
+#include "app/panels/world/PanelChuMo.h"
+#include "app/panels/world/PanelChuanSong.h"
+#include "app/panels/world/PanelDefend.h"
+#include "app/panels/world/PanelIconbox.h"
+#include "app/panels/world/PanelImpericalCity.h"
+#include "app/panels/world/PanelLevel.h"
+#include "app/panels/world/PanelMainTask.h"
+#include "app/panels/world/PanelMainland.h"
+#include "app/panels/world/PanelMapTransfer.h"
+#include "app/panels/world/PanelMiniMap.h"
+#include "app/panels/world/PanelNpcTalk.h"
+#include "app/panels/world/PanelPagoda.h"
+#include "app/panels/world/PanelPagodanew.h"
+#include "app/panels/world/PanelRelive.h"
+#include "app/panels/world/PanelSafeGuaJi.h"
+#include "app/panels/world/PanelShaozhuAward.h"
+#include "app/panels/world/PanelTalkNpc.h"
+#include "app/panels/world/PanelTaskOverview.h"
+#include "app/panels/world/PanelVorkas.h"
+#include "app/panels/world/PanelYuanshenChart.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/zuvek/GameOtherRules.h"
@@ -180,17 +180,37 @@ NetEventProxy PanelModule::events() {
     return NetClient.proxy(m_holder.lock());
 }
 
-PanelRow PanelRow::row(std::string name, float w, float h, unsigned flags, std::optional<float> x,
+PanelRow PanelRow::row(std::string name, float w, float h, std::initializer_list<Flag> flags, std::optional<float> x,
                        std::optional<float> y, std::optional<int> z) {
     PanelRow r;
     r.name = std::move(name);
     r.w = w;
     r.h = h;
-    r.noBoader = r.noBg = r.noMask = true;
-    r.res = flags & kRes;
-    r.noCache = flags & kNoCache;
-    r.closeCall = flags & kCloseCall;
-    r.btnClose = flags & kBtnClose;
+    for (Flag f : flags) {
+        switch (f) {
+        case Flag::Res:
+            r.res = true;
+            break;
+        case Flag::NoBoader:
+            r.noBoader = true;
+            break;
+        case Flag::NoBg:
+            r.noBg = true;
+            break;
+        case Flag::NoMask:
+            r.noMask = true;
+            break;
+        case Flag::NoCache:
+            r.noCache = true;
+            break;
+        case Flag::CloseCall:
+            r.closeCall = true;
+            break;
+        case Flag::BtnClose:
+            r.btnClose = true;
+            break;
+        }
+    }
     r.x = x;
     r.y = y;
     r.z = z;
@@ -203,410 +223,509 @@ PanelRow PanelRow::row(std::string name, float w, float h, unsigned flags, std::
 //   2. its layout, src/app/uilayout/<Name>.uif, with UILayoutLoader::load("uilayout/<Name>.uif");
 //   3. its row here, with the screen attached: row("PanelBag", ...).screen(makePanel<PanelBag>)
 //      (a new row for a key not listed yet). A key no other rule fixes is the module name; its
-//      size is the layout root's, and closeCall is set when the screen acts on closing.
+//      size is the layout root's, and closeCall is set when the screen acts on closing. A row
+//      names every flag it sets: a screen drawn without the manager's frame, tap-to-close and
+//      backdrop lists NoBoader, NoBg and NoMask.
 // Screens on the server-script channel derive from ScriptPanel and add the sample push of each
 // push type to tests/app/ScreenSamples.cpp, which the every-key walk feeds them.
 // A row without a screen is one not built yet: its key opens nothing and logs one line. The
 // every-key walk in tests/app/ScreenWalkTest.cpp opens, feeds and closes each row that has a screen.
 const PanelRegistry& panel_all() {
-    constexpr unsigned kRes = PanelRow::kRes, kNoCache = PanelRow::kNoCache, kCloseCall = PanelRow::kCloseCall,
-                       kBtnClose = PanelRow::kBtnClose;
-    auto row = [](auto&&... args) { return PanelRow::row(std::forward<decltype(args)>(args)...); };
+    using enum PanelRow::Flag;
+    auto row = [](std::string name, float w, float h, std::initializer_list<PanelRow::Flag> flags,
+                  std::optional<float> x = std::nullopt, std::optional<float> y = std::nullopt,
+                  std::optional<int> z = std::nullopt) { return PanelRow::row(std::move(name), w, h, flags, x, y, z); };
     static const PanelRegistry table{
-        {"panel_chuansong",
-         row("PanelChuanSong", 1083, 640, kRes).screen(PanelChuanSong::factory(PanelChuanSong::kChuanSong))},
-        {"panel_guanchuan",
-         row("PanelGuanChuan", 1083, 640, kRes).screen(PanelChuanSong::factory(PanelChuanSong::kGuanChuan))},
-        {"main_xilian",
-         row("PanelXiLian", 934, 599, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelXiLian>)},
-        {"panel_npctalkc", row("PanelTalkNpcc", 960, 500, kNoCache | kBtnClose)},
-        {"panel_npctalk", row("PanelTalkNpc", 880, 520, kNoCache | kBtnClose).screen(makePanel<PanelTalkNpc>)},
-        {"panel_menu", row("PanelMenu", 960, 500, kRes).screen(makePanel<PanelMenu>)},
-        {"main_compose", row("PanelCompose", 945, 610, kRes | kNoCache | kBtnClose).screen(makePanel<PanelCompose>)},
-        {"Panel_Compound", row("PanelCompound", 1225, 829, kRes | kNoCache)
+        {"panel_chuansong", row("PanelChuanSong", 1083, 640, {Res, NoBoader, NoBg, NoMask})
+                                .screen(PanelChuanSong::factory(PanelChuanSong::kChuanSong))},
+        {"panel_guanchuan", row("PanelGuanChuan", 1083, 640, {Res, NoBoader, NoBg, NoMask})
+                                .screen(PanelChuanSong::factory(PanelChuanSong::kGuanChuan))},
+        {"main_xilian", row("PanelXiLian", 934, 599, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
+                            .screen(makePanel<PanelXiLian>)},
+        {"panel_npctalkc", row("PanelTalkNpcc", 960, 500, {NoBoader, NoCache, BtnClose, NoBg, NoMask})},
+        {"panel_npctalk",
+         row("PanelTalkNpc", 880, 520, {NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelTalkNpc>)},
+        {"panel_menu", row("PanelMenu", 960, 500, {Res, NoBoader, NoBg, NoMask}).screen(makePanel<PanelMenu>)},
+        {"main_compose", row("PanelCompose", 945, 610, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                             .screen(makePanel<PanelCompose>)},
+        {"Panel_Compound", row("PanelCompound", 1225, 829, {Res, NoBoader, NoCache, NoBg, NoMask})
                                .screen(RecipeListScreen::factory(RecipeListScreen::Kind::Compound))},
         // The promotion screen: only the server opens it, under its module name.
-        {"PanelTiSheng", row("PanelTiSheng", 1225, 829, kRes | kNoCache)
+        {"PanelTiSheng", row("PanelTiSheng", 1225, 829, {Res, NoBoader, NoCache, NoBg, NoMask})
                              .screen(RecipeListScreen::factory(RecipeListScreen::Kind::Promotion))},
-        {"main_forge", row("PanelDuanZao", 1010, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelDuanZao>)},
-        {"menu_duanzao", row("PanelDuanZao", 1010, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelDuanZao>)},
+        {"main_forge", row("PanelDuanZao", 1010, 600, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                           .screen(makePanel<PanelDuanZao>)},
+        {"menu_duanzao", row("PanelDuanZao", 1010, 600, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                             .screen(makePanel<PanelDuanZao>)},
         // The refining screen: nothing in the client opens it by name, so its key is its module.
-        {"PanelDuanZaomy",
-         row("PanelDuanZaomy", 1010, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelDuanZaomy>)},
+        {"PanelDuanZaomy", row("PanelDuanZaomy", 1010, 600, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
+                               .screen(makePanel<PanelDuanZaomy>)},
         // The creation-god forging screen: nothing in the client opens it by name, so its key is its module.
-        {"PanelDaZao", row("PanelDaZao", 1010, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelDaZao>)},
-        {"menu_recycle", row("PanelRecycle", 642, 687, kRes | kNoCache | kCloseCall | kBtnClose, 1400, 510, 998)
-                             .screen(makePanel<PanelRecycle>)},
-        {"PanelRecycleSet", row("PanelRecycleSet", 650, 567, kNoCache).screen(makePanel<PanelRecycleSet>)},
-        {"main_achieve",
-         row("PanelAchieve", 790, 607, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelAchieve>)},
-        {"panel_quickset",
-         row("PanelQuickSet", 1390, 1005, kRes | kNoCache | kBtnClose).screen(makePanel<PanelQuickSet>)},
-        {"panel_quickAddEquip", row("PanelQuickAddEquip", 540, 400, kNoCache).screen(makePanel<PanelQuickAddEquip>)},
-        {"menu_bag",
-         row("PanelBag", 921, 757, kRes | kBtnClose, std::nullopt, std::nullopt, 999).screen(makePanel<PanelBag>)},
+        {"PanelDaZao",
+         row("PanelDaZao", 1010, 600, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelDaZao>)},
+        {"menu_recycle",
+         row("PanelRecycle", 642, 687, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask}, 1400, 510, 998)
+             .screen(makePanel<PanelRecycle>)},
+        {"PanelRecycleSet",
+         row("PanelRecycleSet", 650, 567, {NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelRecycleSet>)},
+        {"main_achieve", row("PanelAchieve", 790, 607, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
+                             .screen(makePanel<PanelAchieve>)},
+        {"panel_quickset", row("PanelQuickSet", 1390, 1005, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                               .screen(makePanel<PanelQuickSet>)},
+        {"panel_quickAddEquip",
+         row("PanelQuickAddEquip", 540, 400, {NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelQuickAddEquip>)},
+        {"menu_bag", row("PanelBag", 921, 757, {Res, NoBoader, BtnClose, NoBg, NoMask}, std::nullopt, std::nullopt, 999)
+                         .screen(makePanel<PanelBag>)},
         // The depot stands in the left half, beside the bag that its opener moves to the right.
-        {"panel_depot", row("PanelDepot", 921, 757, kRes | kBtnClose, 480, 535).screen(makePanel<PanelDepot>)},
-        {"extend_throwsplit", row("PanelBagThrowSplit", 460, 300, kRes | kNoCache, std::nullopt, std::nullopt, 1000)
-                                  .screen(makePanel<PanelBagThrowSplit>)},
-        {"panel_tixian", row("PanelTiXian", 938, 487, kNoCache | kBtnClose).screen(makePanel<PanelTiXian>)},
+        {"panel_depot",
+         row("PanelDepot", 921, 757, {Res, NoBoader, BtnClose, NoBg, NoMask}, 480, 535).screen(makePanel<PanelDepot>)},
+        {"extend_throwsplit",
+         row("PanelBagThrowSplit", 460, 300, {Res, NoBoader, NoCache, NoBg, NoMask}, std::nullopt, std::nullopt, 1000)
+             .screen(makePanel<PanelBagThrowSplit>)},
+        {"panel_tixian",
+         row("PanelTiXian", 938, 487, {NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelTiXian>)},
         // No atlas wait: the view must exist before the money-change event that follows the opening.
-        {"panel_trade", row("PanelTrade", 960, 600, kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelTrade>)},
-        {"extend_Avatar",
-         row("PanelAvatar", 961, 607, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelAvatar>)},
-        {"extend_GuildNew", row("PanelGuildNew", 1000, 620, kRes | kNoCache).screen(makePanel<PanelGuildNew>)},
-        {"menu_guild",
-         row("PanelGuild", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelGuild>)},
-        {"extend_Avatarnew", row("PanelAvatarnew", 660, 974, kRes | kNoCache).screen(makePanel<PanelAvatarnew>)},
+        {"panel_trade", row("PanelTrade", 960, 600, {NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
+                            .screen(makePanel<PanelTrade>)},
+        {"extend_Avatar", row("PanelAvatar", 961, 607, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
+                              .screen(makePanel<PanelAvatar>)},
+        {"extend_GuildNew",
+         row("PanelGuildNew", 1000, 620, {Res, NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelGuildNew>)},
+        {"menu_guild", row("PanelGuild", 960, 600, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
+                           .screen(makePanel<PanelGuild>)},
+        {"extend_Avatarnew",
+         row("PanelAvatarnew", 660, 974, {Res, NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelAvatarnew>)},
         {"extend_PanelRename",
-         row("PanelRename", 500, 300, kRes | kNoCache | kBtnClose).screen(makePanel<PanelRename>)},
-        {"panel_checkequip", row("PanelCheckEquip", 813, 879, kRes | kNoCache).screen(makePanel<PanelCheckEquip>)},
-        {"PanelEquipTwelveAnimals",
-         row("PanelEquipTwelveAnimals", 560, 460, kRes | kNoCache).screen(makePanel<PanelEquipTwelveAnimals>)},
-        {"PanelEquipConstellation",
-         row("PanelEquipConstellation", 560, 460, kRes | kNoCache).screen(makePanel<PanelEquipConstellation>)},
-        {"PanelFashion", row("PanelFashion", 1000, 640, kRes | kNoCache | kBtnClose).screen(makePanel<PanelFashion>)},
-        {"main_dress", row("PanelDress", 997, 576, kRes | kNoCache | kBtnClose).screen(makePanel<PanelDress>)},
-        {"menu_cheng", row("PanelCheng", 960, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelCheng>)},
-        {"menu_fabao", row("PanelFaBao", 960, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelFaBao>)},
-        {"PanelGem", row("PanelGem", 960, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelGem>)},
+         row("PanelRename", 500, 300, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelRename>)},
+        {"panel_checkequip",
+         row("PanelCheckEquip", 813, 879, {Res, NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelCheckEquip>)},
+        {"PanelEquipTwelveAnimals", row("PanelEquipTwelveAnimals", 560, 460, {Res, NoBoader, NoCache, NoBg, NoMask})
+                                        .screen(makePanel<PanelEquipTwelveAnimals>)},
+        {"PanelEquipConstellation", row("PanelEquipConstellation", 560, 460, {Res, NoBoader, NoCache, NoBg, NoMask})
+                                        .screen(makePanel<PanelEquipConstellation>)},
+        {"PanelFashion", row("PanelFashion", 1000, 640, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                             .screen(makePanel<PanelFashion>)},
+        {"main_dress",
+         row("PanelDress", 997, 576, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelDress>)},
+        {"menu_cheng",
+         row("PanelCheng", 960, 600, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelCheng>)},
+        {"menu_fabao",
+         row("PanelFaBao", 960, 600, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelFaBao>)},
+        {"PanelGem",
+         row("PanelGem", 960, 600, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelGem>)},
         // The star-up screens, under their module names: no other screen opens them by key.
-        {"PanelChib",
-         row("PanelChib", 880, 560, kRes | kNoCache | kBtnClose).screen(StarUpScreen::factory("PanelChib"))},
-        {"PanelDoul",
-         row("PanelDoul", 880, 560, kRes | kNoCache | kBtnClose).screen(StarUpScreen::factory("PanelDoul"))},
-        {"PanelPif", row("PanelPif", 880, 560, kRes | kNoCache | kBtnClose).screen(StarUpScreen::factory("PanelPif"))},
-        {"PanelShenjia",
-         row("PanelShenjia", 880, 560, kRes | kNoCache | kBtnClose).screen(StarUpScreen::factory("PanelShenjia"))},
-        {"PanelShenqi",
-         row("PanelShenqi", 880, 560, kRes | kNoCache | kBtnClose).screen(StarUpScreen::factory("PanelShenqi"))},
-        {"PanelWuh", row("PanelWuh", 880, 560, kRes | kNoCache | kBtnClose).screen(StarUpScreen::factory("PanelWuh"))},
-        {"menu_wing",
-         row("PanelWing", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelWing>)},
-        {"menu_huwei",
-         row("PanelHuWei", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelHuWei>)},
-        {"PanelWuHun", row("PanelWuHun", 960, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelWuHun>)},
-        {"main_skill",
-         row("PanelSkill", 997, 576, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelSkill>)},
-        {"panel_minimap", row("PanelMiniMap", 1462, 1068, kRes).screen(makePanel<PanelMiniMap>)},
-        {"extend_Cruise", row("PanelCruise", 760, 420, kRes | kNoCache | kBtnClose).screen(makePanel<PanelCruise>)},
-        {"extend_download",
-         row("PanelDownLoad", 800, 460, kRes | kNoCache | kBtnClose).screen(makePanel<PanelDownLoad>)},
-        {"menu_setting", row("PanelSetting", 960, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelSetting>)},
-        {"panel_chatnew", row("PanelChatNew", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelChatNew>)},
-        {"panel_chat", row("PanelChat", 760, 560, kRes | kNoCache | kBtnClose).screen(makePanel<PanelChat>)},
-        {"extend_Contact",
-         row("PanelContact", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelContact>)},
-        {"menu_friend",
-         row("PanelContact", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelContact>)},
-        {"menu_mail",
-         row("PanelContact", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(PanelContact::makeMailFirst)},
-        {"menu_skill",
-         row("PanelSkill", 997, 576, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelSkill>)},
-        {"menu_set", row("PanelSetting", 960, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelSetting>)},
-        {"panel_playertalk", row("PanelNpcTalk", 800, 480, kNoCache).screen(makePanel<PanelNpcTalk>)},
-        {"panel_mainTask", row("PanelMainTask", 800, 440, kNoCache | kCloseCall).screen(makePanel<PanelMainTask>)},
-        {"panel_relive", row("PanelRelive", 560, 320, kNoCache | kBtnClose).screen(makePanel<PanelRelive>)},
-        {"panel_chumo", row("PanelChuMo", 384, 640, kRes | kNoCache | kBtnClose).screen(makePanel<PanelChuMo>)},
-        {"extend_Mainland",
-         row("PanelMainland", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelMainland>)},
-        {"PanelMapTransfer",
-         row("PanelMapTransfer", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelMapTransfer>)},
+        {"PanelChib", row("PanelChib", 880, 560, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                          .screen(StarUpScreen::factory("PanelChib"))},
+        {"PanelDoul", row("PanelDoul", 880, 560, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                          .screen(StarUpScreen::factory("PanelDoul"))},
+        {"PanelPif", row("PanelPif", 880, 560, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                         .screen(StarUpScreen::factory("PanelPif"))},
+        {"PanelShenjia", row("PanelShenjia", 880, 560, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                             .screen(StarUpScreen::factory("PanelShenjia"))},
+        {"PanelShenqi", row("PanelShenqi", 880, 560, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                            .screen(StarUpScreen::factory("PanelShenqi"))},
+        {"PanelWuh", row("PanelWuh", 880, 560, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                         .screen(StarUpScreen::factory("PanelWuh"))},
+        {"menu_wing", row("PanelWing", 960, 600, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
+                          .screen(makePanel<PanelWing>)},
+        {"menu_huwei", row("PanelHuWei", 960, 600, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
+                           .screen(makePanel<PanelHuWei>)},
+        {"PanelWuHun",
+         row("PanelWuHun", 960, 600, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelWuHun>)},
+        {"main_skill", row("PanelSkill", 997, 576, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
+                           .screen(makePanel<PanelSkill>)},
+        {"panel_minimap",
+         row("PanelMiniMap", 1462, 1068, {Res, NoBoader, NoBg, NoMask}).screen(makePanel<PanelMiniMap>)},
+        {"extend_Cruise",
+         row("PanelCruise", 760, 420, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelCruise>)},
+        {"extend_download", row("PanelDownLoad", 800, 460, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                                .screen(makePanel<PanelDownLoad>)},
+        {"menu_setting", row("PanelSetting", 960, 600, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                             .screen(makePanel<PanelSetting>)},
+        {"panel_chatnew", row("PanelChatNew", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                              .screen(makePanel<PanelChatNew>)},
+        {"panel_chat",
+         row("PanelChat", 760, 560, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelChat>)},
+        {"extend_Contact", row("PanelContact", 960, 600, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
+                               .screen(makePanel<PanelContact>)},
+        {"menu_friend", row("PanelContact", 960, 600, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
+                            .screen(makePanel<PanelContact>)},
+        {"menu_mail", row("PanelContact", 960, 600, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
+                          .screen(PanelContact::makeMailFirst)},
+        {"menu_skill", row("PanelSkill", 997, 576, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
+                           .screen(makePanel<PanelSkill>)},
+        {"menu_set", row("PanelSetting", 960, 600, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                         .screen(makePanel<PanelSetting>)},
+        {"panel_playertalk",
+         row("PanelNpcTalk", 800, 480, {NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelNpcTalk>)},
+        {"panel_mainTask",
+         row("PanelMainTask", 800, 440, {NoBoader, NoCache, CloseCall, NoBg, NoMask}).screen(makePanel<PanelMainTask>)},
+        {"panel_relive",
+         row("PanelRelive", 560, 320, {NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelRelive>)},
+        {"panel_chumo",
+         row("PanelChuMo", 384, 640, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelChuMo>)},
+        {"extend_Mainland", row("PanelMainland", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                                .screen(makePanel<PanelMainland>)},
+        {"PanelMapTransfer", row("PanelMapTransfer", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                                 .screen(makePanel<PanelMapTransfer>)},
         // The boss screen; rich-text links open it by its second key.
-        {"btn_main_boss", row("PanelBoss", 997, 576, kRes | kNoCache).screen(makePanel<PanelBoss>)},
-        {"panel_boss", row("PanelBoss", 997, 576, kRes | kNoCache).screen(makePanel<PanelBoss>)},
+        {"btn_main_boss",
+         row("PanelBoss", 997, 576, {Res, NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelBoss>)},
+        {"panel_boss", row("PanelBoss", 997, 576, {Res, NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelBoss>)},
         // The pill soul-refining screen: the main screen's buttons and a map-entry screen open it.
-        {"main_puzzle",
-         row("PanelBossPictrue", 1024, 579, kRes | kNoCache | kBtnClose).screen(makePanel<PanelBossPictrue>)},
-        {"Panel_TaskOverview",
-         row("PanelTaskOverview", 1160, 860, kRes | kNoCache).screen(makePanel<PanelTaskOverview>)},
-        {"Panel_ChallengeLeader",
-         row("PanelChallengeLeader", 1000, 620, kRes | kNoCache).screen(makePanel<PanelChallengeLeader>)},
-        {"PanelSafeGuaJi",
-         row("PanelSafeGuaJi", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelSafeGuaJi>)},
-        {"PanelDefend", row("PanelDefend", 1000, 620, kRes | kNoCache).screen(makePanel<PanelDefend>)},
-        {"extend_Invite", row("PanelInvite", 620, 480, kNoCache | kBtnClose).screen(makePanel<PanelInvite>)},
-        {"extend_Ranking", row("PanelRanking", 900, 600, kNoCache | kBtnClose).screen(makePanel<PanelRanking>)},
-        {"extend_examine",
-         row("Panelexamine", 700, 500, kNoCache | kCloseCall | kBtnClose).screen(makePanel<Panelexamine>)},
-        {"PanelCaiLiao",
-         row("PanelCaiLiao", 900, 560, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelCaiLiao>)},
-        {"PanelYuanshenChart",
-         row("PanelYuanshenChart", 800, 560, kRes | kNoCache).screen(makePanel<PanelYuanshenChart>)},
-        {"menu_breakup", row("PanelPagoda", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelPagoda>)},
-        {"extend_kingWar", row("PanelImpericalCity", 1000, 620, kRes | kNoCache).screen(makePanel<PanelImpericalCity>)},
-        {"PanelVorkas", row("PanelVorkas", 900, 560, kRes | kNoCache).screen(makePanel<PanelVorkas>)},
-        {"PanelShaozhuAward", row("PanelShaozhuAward", 700, 480, kNoCache).screen(makePanel<PanelShaozhuAward>)},
-        {"Panel_Apotheosize", row("PanelApotheosize", 900, 560, kRes | kNoCache).screen(makePanel<PanelApotheosize>)},
-        {"Panel_ApotheosizeExtend",
-         row("PanelApotheosizeExtend", 960, 560, kRes | kNoCache).screen(makePanel<PanelApotheosizeExtend>)},
+        {"main_puzzle", row("PanelBossPictrue", 1024, 579, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                            .screen(makePanel<PanelBossPictrue>)},
+        {"Panel_TaskOverview", row("PanelTaskOverview", 1160, 860, {Res, NoBoader, NoCache, NoBg, NoMask})
+                                   .screen(makePanel<PanelTaskOverview>)},
+        {"Panel_ChallengeLeader", row("PanelChallengeLeader", 1000, 620, {Res, NoBoader, NoCache, NoBg, NoMask})
+                                      .screen(makePanel<PanelChallengeLeader>)},
+        {"PanelSafeGuaJi", row("PanelSafeGuaJi", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                               .screen(makePanel<PanelSafeGuaJi>)},
+        {"PanelDefend",
+         row("PanelDefend", 1000, 620, {Res, NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelDefend>)},
+        {"extend_Invite",
+         row("PanelInvite", 620, 480, {NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelInvite>)},
+        {"extend_Ranking",
+         row("PanelRanking", 900, 600, {NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelRanking>)},
+        {"extend_examine", row("Panelexamine", 700, 500, {NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
+                               .screen(makePanel<Panelexamine>)},
+        {"PanelCaiLiao", row("PanelCaiLiao", 900, 560, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
+                             .screen(makePanel<PanelCaiLiao>)},
+        {"PanelYuanshenChart", row("PanelYuanshenChart", 800, 560, {Res, NoBoader, NoCache, NoBg, NoMask})
+                                   .screen(makePanel<PanelYuanshenChart>)},
+        {"menu_breakup", row("PanelPagoda", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                             .screen(makePanel<PanelPagoda>)},
+        {"extend_kingWar", row("PanelImpericalCity", 1000, 620, {Res, NoBoader, NoCache, NoBg, NoMask})
+                               .screen(makePanel<PanelImpericalCity>)},
+        {"PanelVorkas",
+         row("PanelVorkas", 900, 560, {Res, NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelVorkas>)},
+        {"PanelShaozhuAward",
+         row("PanelShaozhuAward", 700, 480, {NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelShaozhuAward>)},
+        {"Panel_Apotheosize",
+         row("PanelApotheosize", 900, 560, {Res, NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelApotheosize>)},
+        {"Panel_ApotheosizeExtend", row("PanelApotheosizeExtend", 960, 560, {Res, NoBoader, NoCache, NoBg, NoMask})
+                                        .screen(makePanel<PanelApotheosizeExtend>)},
         // The dice tower: the server opens the icon, whose picture opens the dice screen.
-        {"Panel_Iconbox", row("PanelIconbox", 120, 120, kRes | kNoCache).screen(makePanel<PanelIconbox>)},
-        {"Panel_PanelPagodanew", row("PanelPagodanew", 600, 420, kRes | kNoCache).screen(makePanel<PanelPagodanew>)},
+        {"Panel_Iconbox",
+         row("PanelIconbox", 120, 120, {Res, NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelIconbox>)},
+        {"Panel_PanelPagodanew",
+         row("PanelPagodanew", 600, 420, {Res, NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelPagodanew>)},
         // The map-entry screens that NPC scripts open by key.
-        {"Panel_Fashion_Map",
-         row("PanelFashionMap", 960, 560, kNoCache).screen(MapEntryScreen::factory("Panel_Fashion_Map"))},
-        {"Panel_Du_Jie_Map",
-         row("PanelDuJieMap", 960, 560, kNoCache).screen(MapEntryScreen::factory("Panel_Du_Jie_Map"))},
-        {"Panel_chenghao_Map",
-         row("PanelchenghaoMap", 960, 560, kNoCache).screen(MapEntryScreen::factory("Panel_chenghao_Map"))},
-        {"Panel_Daily_Rec",
-         row("PanelDailyRec", 960, 600, kNoCache).screen(MapEntryScreen::factory("Panel_Daily_Rec"))},
-        {"Paenl_dengji_Map",
-         row("PanelDengJiMap", 760, 560, kNoCache).screen(MapEntryScreen::factory("Paenl_dengji_Map"))},
-        {"Panel_Full_Map", row("PanelFullMap", 700, 560, kNoCache).screen(MapEntryScreen::factory("Panel_Full_Map"))},
-        {"Panel_Sanren", row("PanelSanRen", 640, 560, kNoCache).screen(MapEntryScreen::factory("Panel_Sanren"))},
-        {"Panel_Sanren_dabao",
-         row("PanelSanrendabao", 560, 320, kNoCache).screen(MapEntryScreen::factory("Panel_Sanren_dabao"))},
-        {"RoleReinMap_", row("PanelRoleReinMap_", 640, 520, kNoCache).screen(MapEntryScreen::factory("RoleReinMap_"))},
-        {"Panel_shengqi1_map",
-         row("Panelshengqi1", 700, 480, kNoCache).screen(MapEntryScreen::factory("Panel_shengqi1_map"))},
-        {"Panel_shengqi2_map",
-         row("Panelshengqi2", 700, 480, kNoCache).screen(MapEntryScreen::factory("Panel_shengqi2_map"))},
-        {"Panel_shengqi3_map",
-         row("Panelshengqi3", 700, 480, kNoCache).screen(MapEntryScreen::factory("Panel_shengqi3_map"))},
-        {"Paenl_shengyi_Map",
-         row("Panelshengyi", 760, 560, kNoCache).screen(MapEntryScreen::factory("Paenl_shengyi_Map"))},
-        {"Panel__Sixiangcuiti",
-         row("PanelSixiangcuiti", 700, 520, kNoCache).screen(MapEntryScreen::factory("Panel__Sixiangcuiti"))},
-        {"PanelLevelMap",
-         row("PanelLevel", 700, 460, kNoCache | kBtnClose).screen(PanelLevel::factory(PanelLevel::kLevelMap))},
-        {"RoleReinMap",
-         row("PanelRoleReinMap", 800, 480, kNoCache | kBtnClose).screen(PanelLevel::factory(PanelLevel::kRoleReinMap))},
+        {"Panel_Fashion_Map", row("PanelFashionMap", 960, 560, {NoBoader, NoCache, NoBg, NoMask})
+                                  .screen(MapEntryScreen::factory("Panel_Fashion_Map"))},
+        {"Panel_Du_Jie_Map", row("PanelDuJieMap", 960, 560, {NoBoader, NoCache, NoBg, NoMask})
+                                 .screen(MapEntryScreen::factory("Panel_Du_Jie_Map"))},
+        {"Panel_chenghao_Map", row("PanelchenghaoMap", 960, 560, {NoBoader, NoCache, NoBg, NoMask})
+                                   .screen(MapEntryScreen::factory("Panel_chenghao_Map"))},
+        {"Panel_Daily_Rec", row("PanelDailyRec", 960, 600, {NoBoader, NoCache, NoBg, NoMask})
+                                .screen(MapEntryScreen::factory("Panel_Daily_Rec"))},
+        {"Paenl_dengji_Map", row("PanelDengJiMap", 760, 560, {NoBoader, NoCache, NoBg, NoMask})
+                                 .screen(MapEntryScreen::factory("Paenl_dengji_Map"))},
+        {"Panel_Full_Map", row("PanelFullMap", 700, 560, {NoBoader, NoCache, NoBg, NoMask})
+                               .screen(MapEntryScreen::factory("Panel_Full_Map"))},
+        {"Panel_Sanren", row("PanelSanRen", 640, 560, {NoBoader, NoCache, NoBg, NoMask})
+                             .screen(MapEntryScreen::factory("Panel_Sanren"))},
+        {"Panel_Sanren_dabao", row("PanelSanrendabao", 560, 320, {NoBoader, NoCache, NoBg, NoMask})
+                                   .screen(MapEntryScreen::factory("Panel_Sanren_dabao"))},
+        {"RoleReinMap_", row("PanelRoleReinMap_", 640, 520, {NoBoader, NoCache, NoBg, NoMask})
+                             .screen(MapEntryScreen::factory("RoleReinMap_"))},
+        {"Panel_shengqi1_map", row("Panelshengqi1", 700, 480, {NoBoader, NoCache, NoBg, NoMask})
+                                   .screen(MapEntryScreen::factory("Panel_shengqi1_map"))},
+        {"Panel_shengqi2_map", row("Panelshengqi2", 700, 480, {NoBoader, NoCache, NoBg, NoMask})
+                                   .screen(MapEntryScreen::factory("Panel_shengqi2_map"))},
+        {"Panel_shengqi3_map", row("Panelshengqi3", 700, 480, {NoBoader, NoCache, NoBg, NoMask})
+                                   .screen(MapEntryScreen::factory("Panel_shengqi3_map"))},
+        {"Paenl_shengyi_Map", row("Panelshengyi", 760, 560, {NoBoader, NoCache, NoBg, NoMask})
+                                  .screen(MapEntryScreen::factory("Paenl_shengyi_Map"))},
+        {"Panel__Sixiangcuiti", row("PanelSixiangcuiti", 700, 520, {NoBoader, NoCache, NoBg, NoMask})
+                                    .screen(MapEntryScreen::factory("Panel__Sixiangcuiti"))},
+        {"PanelLevelMap", row("PanelLevel", 700, 460, {NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                              .screen(PanelLevel::factory(PanelLevel::kLevelMap))},
+        {"RoleReinMap", row("PanelRoleReinMap", 800, 480, {NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                            .screen(PanelLevel::factory(PanelLevel::kRoleReinMap))},
         // The artifact level screens, which the artifact map-entry screens open by key.
-        {"panel_cutting", row("PanelCutting", 997, 576, kRes | kNoCache | kCloseCall | kBtnClose)
+        {"panel_cutting", row("PanelCutting", 997, 576, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
                               .screen(ArtifactLevelScreen::factory("PanelCutting"))},
-        {"extend_invest", row("PanelCuDouli", 997, 576, kRes | kNoCache | kCloseCall | kBtnClose)
+        {"extend_invest", row("PanelCuDouli", 997, 576, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
                               .screen(ArtifactLevelScreen::factory("PanelCuDouli"))},
-        {"extend_exploit", row("PanelCuHudun", 997, 576, kRes | kNoCache | kCloseCall | kBtnClose)
+        {"extend_exploit", row("PanelCuHudun", 997, 576, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
                                .screen(ArtifactLevelScreen::factory("PanelCuHudun"))},
         // The repair-stage screens, which the server opens by their module names.
-        {"PanelCorssRobbery", row("PanelCorssRobbery", 1185, 872, kRes | kNoCache | kBtnClose)
+        {"PanelCorssRobbery", row("PanelCorssRobbery", 1185, 872, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
                                   .screen(RepairStageScreen::factory("PanelCorssRobbery"))},
         // The cultivation realm, which the server opens by its module name.
         {"PanelCultivationRealm",
-         row("PanelCultivationRealm", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelCultivationRealm>)},
+         row("PanelCultivationRealm", 1185, 872, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+             .screen(makePanel<PanelCultivationRealm>)},
         // The realm, reincarnation, rule-method and cultivation-road screens, which the server opens by
         // their module names.
-        {"PanelRealm", row("PanelRealm", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelRealm>)},
-        {"PanelReincarnation",
-         row("PanelReincarnation", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelReincarnation>)},
-        {"PanelRuleMethod",
-         row("PanelRuleMethod", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelRuleMethod>)},
-        {"PanelXXZL", row("PanelXXZL", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelXXZL>)},
-        {"PanelEmergenceAscension", row("PanelEmergenceAscension", 1000, 640, kRes | kNoCache | kBtnClose)
-                                        .screen(RepairStageScreen::factory("PanelEmergenceAscension"))},
-        {"PanelChaosTree", row("PanelChaosTree", 1182, 873, kRes | kNoCache | kBtnClose)
+        {"PanelRealm",
+         row("PanelRealm", 1185, 872, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelRealm>)},
+        {"PanelReincarnation", row("PanelReincarnation", 1185, 872, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                                   .screen(makePanel<PanelReincarnation>)},
+        {"PanelRuleMethod", row("PanelRuleMethod", 1185, 872, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                                .screen(makePanel<PanelRuleMethod>)},
+        {"PanelXXZL",
+         row("PanelXXZL", 1185, 872, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelXXZL>)},
+        {"PanelEmergenceAscension",
+         row("PanelEmergenceAscension", 1000, 640, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+             .screen(RepairStageScreen::factory("PanelEmergenceAscension"))},
+        {"PanelChaosTree", row("PanelChaosTree", 1182, 873, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
                                .screen(RepairStageScreen::factory("PanelChaosTree"))},
-        {"PanelElementPractice", row("PanelElementPractice", 1185, 872, kRes | kNoCache | kBtnClose)
-                                     .screen(RepairStageScreen::factory("PanelElementPractice"))},
-        {"PanelCheats",
-         row("PanelCheats", 1182, 873, kRes | kNoCache | kBtnClose).screen(RepairStageScreen::factory("PanelCheats"))},
+        {"PanelElementPractice",
+         row("PanelElementPractice", 1185, 872, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+             .screen(RepairStageScreen::factory("PanelElementPractice"))},
+        {"PanelCheats", row("PanelCheats", 1182, 873, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                            .screen(RepairStageScreen::factory("PanelCheats"))},
         // The title advancement screens, under their module names.
-        {"PanelActivate",
-         row("PanelActivate", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelActivate>)},
-        {"PanelTitle", row("PanelTitle", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelTitle>)},
-        {"PanelGongfu", row("PanelGongfu", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelGongfu>)},
+        {"PanelActivate", row("PanelActivate", 1185, 872, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                              .screen(makePanel<PanelActivate>)},
+        {"PanelTitle",
+         row("PanelTitle", 1185, 872, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelTitle>)},
+        {"PanelGongfu", row("PanelGongfu", 1185, 872, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                            .screen(makePanel<PanelGongfu>)},
         // The success-rate advancement screens, under their module names.
-        {"PanelValuable", row("PanelValuable", 1185, 872, kRes | kNoCache | kBtnClose)
+        {"PanelValuable", row("PanelValuable", 1185, 872, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
                               .screen(AdvancementMembers::factory("PanelValuable"))},
-        {"PanelRegulation", row("PanelRegulation", 1185, 872, kRes | kNoCache | kBtnClose)
+        {"PanelRegulation", row("PanelRegulation", 1185, 872, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
                                 .screen(AdvancementMembers::factory("PanelRegulation"))},
-        {"PanelQuality", row("PanelQuality", 1185, 872, kRes | kNoCache | kBtnClose)
+        {"PanelQuality", row("PanelQuality", 1185, 872, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
                              .screen(AdvancementMembers::factory("PanelQuality"))},
-        {"PanelPet",
-         row("PanelPet", 1185, 872, kRes | kNoCache | kBtnClose).screen(AdvancementMembers::factory("PanelPet"))},
+        {"PanelPet", row("PanelPet", 1185, 872, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                         .screen(AdvancementMembers::factory("PanelPet"))},
         // The per-index level screens, under their module names.
-        {"PanelDreamDzi", row("PanelDreamDzi", 1211, 872, kRes | kNoCache | kBtnClose)
+        {"PanelDreamDzi", row("PanelDreamDzi", 1211, 872, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
                               .screen(IndexLevelScreen::factory("PanelDreamDzi"))},
-        {"FiveElementsEightTrigrams", row("FiveElementsEightTrigrams", 1185, 872, kRes | kNoCache | kBtnClose)
-                                          .screen(IndexLevelScreen::factory("FiveElementsEightTrigrams"))},
-        {"PanelPeerlessHolyCostume", row("PanelPeerlessHolyCostume", 1211, 872, kRes | kNoCache | kBtnClose)
-                                         .screen(IndexLevelScreen::factory("PanelPeerlessHolyCostume"))},
+        {"FiveElementsEightTrigrams",
+         row("FiveElementsEightTrigrams", 1185, 872, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+             .screen(IndexLevelScreen::factory("FiveElementsEightTrigrams"))},
+        {"PanelPeerlessHolyCostume",
+         row("PanelPeerlessHolyCostume", 1211, 872, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+             .screen(IndexLevelScreen::factory("PanelPeerlessHolyCostume"))},
         // The per-slot forging-level screens, under their module names.
-        {"PanelForge", row("PanelForge", 960, 600, kRes | kNoCache).screen(makePanel<PanelForge>)},
-        {"PanelJewelryRefining",
-         row("PanelJewelryRefining", 900, 560, kRes | kNoCache).screen(makePanel<PanelJewelryRefining>)},
+        {"PanelForge",
+         row("PanelForge", 960, 600, {Res, NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelForge>)},
+        {"PanelJewelryRefining", row("PanelJewelryRefining", 900, 560, {Res, NoBoader, NoCache, NoBg, NoMask})
+                                     .screen(makePanel<PanelJewelryRefining>)},
         // Built anew at each opening, so that the first tab and its highlighted button agree.
-        {"Panel_Blood_Item", row("PanelBloodItem", 698, 488, kRes | kNoCache).screen(makePanel<PanelBloodItem>)},
+        {"Panel_Blood_Item",
+         row("PanelBloodItem", 698, 488, {Res, NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelBloodItem>)},
         // The per-slot enhancement screens, which the server opens by their module names.
-        {"PanelAwakening", row("PanelAwakening", 1182, 873, kRes | kNoCache | kBtnClose)
+        {"PanelAwakening", row("PanelAwakening", 1182, 873, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
                                .screen(PerSlotScreen::factory("PanelAwakening"))},
-        {"PanelSatellite", row("PanelSatellite", 1182, 873, kRes | kNoCache | kBtnClose)
+        {"PanelSatellite", row("PanelSatellite", 1182, 873, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
                                .screen(PerSlotScreen::factory("PanelSatellite"))},
-        {"PanelTreasure",
-         row("PanelTreasure", 1182, 873, kRes | kNoCache | kBtnClose).screen(PerSlotScreen::factory("PanelTreasure"))},
-        {"PanelTelomers",
-         row("PanelTelomers", 1182, 873, kRes | kNoCache | kBtnClose).screen(PerSlotScreen::factory("PanelTelomers"))},
+        {"PanelTreasure", row("PanelTreasure", 1182, 873, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                              .screen(PerSlotScreen::factory("PanelTreasure"))},
+        {"PanelTelomers", row("PanelTelomers", 1182, 873, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                              .screen(PerSlotScreen::factory("PanelTelomers"))},
         // The composition screen, which the server opens by its module name.
-        {"PanelHeCheng", row("PanelHeCheng", 1000, 660, kRes | kNoCache | kBtnClose).screen(makePanel<PanelHeCheng>)},
+        {"PanelHeCheng", row("PanelHeCheng", 1000, 660, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                             .screen(makePanel<PanelHeCheng>)},
         // The experience pop-up; its digit frames come from its atlas.
-        {"panel_levelTip", row("PanelLevelTip", 1000, 300, kRes | kNoCache).screen(makePanel<PanelLevelTip>)},
+        {"panel_levelTip",
+         row("PanelLevelTip", 1000, 300, {Res, NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelLevelTip>)},
         // The star-sign screen, which the server opens by its module name.
-        {"PanelConstellation",
-         row("PanelConstellation", 1266, 926, kRes | kNoCache | kBtnClose).screen(makePanel<PanelConstellation>)},
+        {"PanelConstellation", row("PanelConstellation", 1266, 926, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                                   .screen(makePanel<PanelConstellation>)},
         // The special forging, fragment resolve and luck refinement screens, under their module names.
-        {"PanelSpecialForge",
-         row("PanelSpecialForge", 1010, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelSpecialForge>)},
-        {"debrisResolve", row("debrisResolve", 700, 520, kRes | kNoCache | kBtnClose).screen(makePanel<DebrisResolve>)},
-        {"PanelLucky", row("PanelLucky", 720, 540, kRes | kNoCache | kBtnClose).screen(makePanel<PanelLucky>)},
+        {"PanelSpecialForge", row("PanelSpecialForge", 1010, 600, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                                  .screen(makePanel<PanelSpecialForge>)},
+        {"debrisResolve", row("debrisResolve", 700, 520, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                              .screen(makePanel<DebrisResolve>)},
+        {"PanelLucky",
+         row("PanelLucky", 720, 540, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelLucky>)},
         // The collection book, opened from the main screen's left-top part.
-        {"Panel_Illustrated",
-         row("PanelIllustrated", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelIllustrated>)},
+        {"Panel_Illustrated", row("PanelIllustrated", 1185, 872, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                                  .screen(makePanel<PanelIllustrated>)},
         // The transformation looks, opened from the function menu.
-        {"extend_Impersonative",
-         row("PanelImpersonative", 1185, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelImpersonative>)},
+        {"extend_Impersonative", row("PanelImpersonative", 1185, 872, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                                     .screen(makePanel<PanelImpersonative>)},
         // The official rank screen: the function menu's "官印" row and the main screen's buttons.
-        {"menu_official",
-         row("PanelOfficial", 1010, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelOfficial>)},
-        {"main_official",
-         row("PanelOfficial", 1010, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelOfficial>)},
+        {"menu_official", row("PanelOfficial", 1010, 600, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                              .screen(makePanel<PanelOfficial>)},
+        {"main_official", row("PanelOfficial", 1010, 600, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                              .screen(makePanel<PanelOfficial>)},
         // The merit screen, opened from the function menu.
-        {"menu_gongxun", row("PanelGongXun", 1010, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelGongXun>)},
+        {"menu_gongxun", row("PanelGongXun", 1010, 600, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                             .screen(makePanel<PanelGongXun>)},
         // The ancient artifacts, which the server opens by their module name.
         {"PanelAncientArtifacts",
-         row("PanelAncientArtifacts", 1140, 820, kRes | kNoCache | kBtnClose).screen(makePanel<PanelAncientArtifacts>)},
+         row("PanelAncientArtifacts", 1140, 820, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+             .screen(makePanel<PanelAncientArtifacts>)},
         // The fate blade and the glove artifact, which the server opens by their module names.
-        {"PanelFateSword",
-         row("PanelFateSword", 960, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelFateSword>)},
-        {"PanelGlove", row("PanelGlove", 900, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelGlove>)},
+        {"PanelFateSword", row("PanelFateSword", 960, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                               .screen(makePanel<PanelFateSword>)},
+        {"PanelGlove",
+         row("PanelGlove", 900, 600, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelGlove>)},
         // The title wardrobe, which the server opens by its module name.
-        {"PanelChengHao", row("PanelChengHao", 960, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelChengHao>)},
+        {"PanelChengHao", row("PanelChengHao", 960, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                              .screen(makePanel<PanelChengHao>)},
         // The body-tempering screen: the main screen's furnace buttons and the function menu's "熔炉".
-        {"main_furnace",
-         row("PanelFurnace", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelFurnace>)},
-        {"menu_furnace",
-         row("PanelFurnace", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelFurnace>)},
+        {"main_furnace", row("PanelFurnace", 960, 600, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
+                             .screen(makePanel<PanelFurnace>)},
+        {"menu_furnace", row("PanelFurnace", 960, 600, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
+                             .screen(makePanel<PanelFurnace>)},
         // The level-breakthrough NPC, opened by a map-entry screen and by the server.
-        {"Panel_Grade_Breach", row("PanelGradeBreach", 650, 567, kRes | kNoCache).screen(makePanel<PanelGradeBreach>)},
+        {"Panel_Grade_Breach",
+         row("PanelGradeBreach", 650, 567, {Res, NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelGradeBreach>)},
         // The reward pop-up, opened by screens that have just granted items; it has no close button.
-        {"extend_Rewards", row("PanelRewards", 560, 412, kRes | kNoCache).screen(makePanel<PanelRewards>)},
+        {"extend_Rewards",
+         row("PanelRewards", 560, 412, {Res, NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelRewards>)},
         // The optional reward pick and the choose-one reward box, which the server opens by their
         // module names.
-        {"PanelOptional", row("PanelOptional", 553, 608, kRes | kNoCache | kBtnClose).screen(makePanel<PanelOptional>)},
-        {"PanelUniformSelect",
-         row("PanelUniformSelect", 620, 420, kRes | kNoCache | kBtnClose).screen(makePanel<PanelUniformSelect>)},
+        {"PanelOptional", row("PanelOptional", 553, 608, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                              .screen(makePanel<PanelOptional>)},
+        {"PanelUniformSelect", row("PanelUniformSelect", 620, 420, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                                   .screen(makePanel<PanelUniformSelect>)},
         // The recharge pop-up (offer screens open it with a pay id and a price), the recharge screen
         // of the main screen's recharge buttons and the gateway screen, which opens while dead too.
-        {"extend_rechargePop",
-         row("PanelrechargePop", 520, 320, kRes | kNoCache | kBtnClose).screen(makePanel<PanelrechargePop>)},
-        {"extend_Recharge",
-         row("PanelRecharge", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelRecharge>)},
-        {"panel_charge", row("PanelCharge", 844, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelCharge>)},
+        {"extend_rechargePop", row("PanelrechargePop", 520, 320, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                                   .screen(makePanel<PanelrechargePop>)},
+        {"extend_Recharge", row("PanelRecharge", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                                .screen(makePanel<PanelRecharge>)},
+        {"panel_charge",
+         row("PanelCharge", 844, 600, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelCharge>)},
         // The time-limited recharge pages of a merged server, opened from the main screen's
         // time-limited line; closing stops their countdown.
-        {"ctimelimit_zg", row("PanelConXSZG", 1184, 872, kRes | kNoCache | kCloseCall | kBtnClose)
+        {"ctimelimit_zg", row("PanelConXSZG", 1184, 872, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
                               .screen(PanelConXS::factory("ctimelimit_zg"))},
-        {"ctimelimit_lc", row("PanelConXSLC", 1184, 872, kRes | kNoCache | kCloseCall | kBtnClose)
+        {"ctimelimit_lc", row("PanelConXSLC", 1184, 872, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
                               .screen(PanelConXS::factory("ctimelimit_lc"))},
-        {"ctimelimit_lcfl", row("PanelConLCFL", 1184, 872, kRes | kNoCache | kCloseCall | kBtnClose)
+        {"ctimelimit_lcfl", row("PanelConLCFL", 1184, 872, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
                                 .screen(PanelConXS::factory("ctimelimit_lcfl"))},
-        {"ctimelimit_mrcz", row("PanelConMRCZ", 1184, 872, kRes | kNoCache | kCloseCall | kBtnClose)
+        {"ctimelimit_mrcz", row("PanelConMRCZ", 1184, 872, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
                                 .screen(PanelConXS::factory("ctimelimit_mrcz"))},
         // The become-stronger guide, opened by the role page's button.
-        {"extend_strengthen",
-         row("PanelStrengthen", 900, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelStrengthen>)},
+        {"extend_strengthen", row("PanelStrengthen", 900, 600, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                                  .screen(makePanel<PanelStrengthen>)},
         // The event halls, which only the server opens, under their module names; the merged-server
         // hall shows the celebration hall's atlas.
-        {"PanelCelebrationAct", row("PanelCelebrationAct", 997, 576, kRes | kNoCache)
+        {"PanelCelebrationAct", row("PanelCelebrationAct", 997, 576, {Res, NoBoader, NoCache, NoBg, NoMask})
                                     .screen(EventHallScreen::factory(EventHallScreen::kCelebration))},
-        {"PanelHeQuAct",
-         row("PanelHeQuAct", 997, 576, kRes | kNoCache).screen(EventHallScreen::factory(EventHallScreen::kHeQu))},
-        {"PanelJingCaiAct",
-         row("PanelJingCaiAct", 997, 576, kRes | kNoCache).screen(EventHallScreen::factory(EventHallScreen::kJingCai))},
+        {"PanelHeQuAct", row("PanelHeQuAct", 997, 576, {Res, NoBoader, NoCache, NoBg, NoMask})
+                             .screen(EventHallScreen::factory(EventHallScreen::kHeQu))},
+        {"PanelJingCaiAct", row("PanelJingCaiAct", 997, 576, {Res, NoBoader, NoCache, NoBg, NoMask})
+                                .screen(EventHallScreen::factory(EventHallScreen::kJingCai))},
         // The stand-alone lucky wheel, which only the server opens, under its module name.
-        {"PanelZhuanPan", row("PanelZhuanPan", 900, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelZhuanPan>)},
+        {"PanelZhuanPan", row("PanelZhuanPan", 900, 600, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                              .screen(makePanel<PanelZhuanPan>)},
         // The treasure hunt and its points exchange; the red-packet and sponsor-title claims, which only
         // the server opens, under their module names.
-        {"extend_lottory", row("PanelLottery", 1100, 660, kRes | kNoCache).screen(makePanel<PanelLottery>)},
-        {"extend_lottery_ex",
-         row("PanelLotteryExchange", 997, 576, kRes | kNoCache).screen(makePanel<PanelLotteryExchange>)},
-        {"PanelAnchor", row("PanelAnchor", 1184, 872, kRes | kNoCache).screen(makePanel<PanelAnchor>)},
-        {"PanelNaming", row("PanelNaming", 1184, 872, kRes | kNoCache).screen(makePanel<PanelNaming>)},
+        {"extend_lottory",
+         row("PanelLottery", 1100, 660, {Res, NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelLottery>)},
+        {"extend_lottery_ex", row("PanelLotteryExchange", 997, 576, {Res, NoBoader, NoCache, NoBg, NoMask})
+                                  .screen(makePanel<PanelLotteryExchange>)},
+        {"PanelAnchor",
+         row("PanelAnchor", 1184, 872, {Res, NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelAnchor>)},
+        {"PanelNaming",
+         row("PanelNaming", 1184, 872, {Res, NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelNaming>)},
         // The escort screen, opened by the "act15" link and by the server.
-        {"menu_escort", row("PanelDart", 997, 576, kRes | kNoCache | kBtnClose).screen(makePanel<PanelDart>)},
+        {"menu_escort",
+         row("PanelDart", 997, 576, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelDart>)},
         // The donation ranking, which the server opens by its module name.
-        {"PanelDonate", row("PanelDonate", 1442, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelDonate>)},
+        {"PanelDonate", row("PanelDonate", 1442, 872, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                            .screen(makePanel<PanelDonate>)},
         // The opening-period reward hall, which the server opens by its module name.
-        {"PanelActivities",
-         row("PanelActivities", 1075, 662, kRes | kNoCache | kBtnClose).screen(makePanel<PanelActivities>)},
+        {"PanelActivities", row("PanelActivities", 1075, 662, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                                .screen(makePanel<PanelActivities>)},
         // The time-limited offer pages of the main screen's time-limited line; those with a
         // countdown stop it on closing.
-        {"timelimit_zg", row("PanelXSZG", 1130, 640, kRes | kNoCache | kBtnClose).screen(makePanel<PanelXSZG>)},
-        {"extend_xsth", row("PanelXSTH", 1130, 640, kRes | kNoCache | kBtnClose).screen(makePanel<PanelXSTH>)},
-        {"timelimit_fl", row("PanelXSFL", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelXSFL>)},
-        {"timelimit_lb",
-         row("PanelXSLB", 1100, 760, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelXSLB>)},
-        {"timelimit_lc",
-         row("PanelXSLC", 1150, 620, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelXSLC>)},
+        {"timelimit_zg",
+         row("PanelXSZG", 1130, 640, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelXSZG>)},
+        {"extend_xsth",
+         row("PanelXSTH", 1130, 640, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelXSTH>)},
+        {"timelimit_fl",
+         row("PanelXSFL", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelXSFL>)},
+        {"timelimit_lb", row("PanelXSLB", 1100, 760, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
+                             .screen(makePanel<PanelXSLB>)},
+        {"timelimit_lc", row("PanelXSLC", 1150, 620, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
+                             .screen(makePanel<PanelXSLC>)},
         // The primordial spirit, which only the server opens; closing resets its stages.
-        {"menu_spirit",
-         row("PanelYuanshen", 960, 600, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelYuanshen>)},
+        {"menu_spirit", row("PanelYuanshen", 960, 600, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
+                            .screen(makePanel<PanelYuanshen>)},
         // The ranking competition and the overflow rebate of the time-limited line; closing stops
         // their countdown.
-        {"timelimit_xfjj",
-         row("PanelXFJJ", 1100, 640, kRes | kNoCache | kCloseCall | kBtnClose).screen(makePanel<PanelXFJJ>)},
-        {"extend_overflowRebate", row("PaneloverflowRebate", 1100, 640, kRes | kNoCache | kCloseCall | kBtnClose)
-                                      .screen(makePanel<PaneloverflowRebate>)},
+        {"timelimit_xfjj", row("PanelXFJJ", 1100, 640, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
+                               .screen(makePanel<PanelXFJJ>)},
+        {"extend_overflowRebate",
+         row("PaneloverflowRebate", 1100, 640, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
+             .screen(makePanel<PaneloverflowRebate>)},
         // The activity calendar and the festival gift, which the server opens by their module names;
         // the activity notice, which the pending-notice icon opens and whose closing consumes the notice.
-        {"PanelActivityGuide",
-         row("PanelActivityGuide", 1024, 579, kRes | kNoCache | kBtnClose).screen(makePanel<PanelActivityGuide>)},
-        {"panel_acttip", row("PanelActivityTip", 1024, 579, kRes | kNoCache | kCloseCall | kBtnClose)
+        {"PanelActivityGuide", row("PanelActivityGuide", 1024, 579, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                                   .screen(makePanel<PanelActivityGuide>)},
+        {"panel_acttip", row("PanelActivityTip", 1024, 579, {Res, NoBoader, NoCache, CloseCall, BtnClose, NoBg, NoMask})
                              .screen(makePanel<PanelActivityTip>)},
-        {"PanelFestival", row("PanelFestival", 600, 400, kRes | kNoCache | kBtnClose).screen(makePanel<PanelFestival>)},
+        {"PanelFestival", row("PanelFestival", 600, 400, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                              .screen(makePanel<PanelFestival>)},
         // The store of the main screen's store button; the time-limited expedition and its points
         // exchange.
-        {"extend_store", row("PanelStore", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelStore>)},
-        {"timelimit_tx", row("PanelXSTX", 1130, 640, kRes | kNoCache | kBtnClose).screen(makePanel<PanelXSTX>)},
-        {"timelimit_txdh", row("PanelTXDH", 1140, 872, kRes | kNoCache | kBtnClose).screen(makePanel<PanelTXDH>)},
+        {"extend_store",
+         row("PanelStore", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelStore>)},
+        {"timelimit_tx",
+         row("PanelXSTX", 1130, 640, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelXSTX>)},
+        {"timelimit_txdh",
+         row("PanelTXDH", 1140, 872, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelTXDH>)},
         // The membership screens: by activation tasks, opened by a link and the wing-map entry, its
         // layout centred on its root, which has no size; by recharge, opened by the left-top badge.
-        {"panel_vip", row("PanelVip", 0, 0, kRes | kNoCache).screen(makePanel<PanelVip>)},
-        {"extend_VipNew", row("PanelVipnew", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelVipnew>)},
+        {"panel_vip", row("PanelVip", 0, 0, {Res, NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelVip>)},
+        {"extend_VipNew", row("PanelVipnew", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                              .screen(makePanel<PanelVipnew>)},
         // The month cards of the main screen's activity row, and the investment plans, which the server
         // opens by their module name.
-        {"extend_monthcard",
-         row("PanelMonthCard", 960, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelMonthCard>)},
-        {"PanelInvest", row("PanelInvest", 960, 600, kRes | kNoCache | kBtnClose).screen(makePanel<PanelInvest>)},
+        {"extend_monthcard", row("PanelMonthCard", 960, 600, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                                 .screen(makePanel<PanelMonthCard>)},
+        {"PanelInvest",
+         row("PanelInvest", 960, 600, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelInvest>)},
         // The gift-code screens: activation, opened by a link, and the claim of the main screen's
         // activity row; the cumulative-recharge claim on the cash-out template, which only the server
         // opens, under its module name.
-        {"extend_breakup", row("PanelBreakUp", 938, 487, kNoCache | kBtnClose).screen(makePanel<PanelBreakUp>)},
-        {"extend_zbzl", row("PanelZBZL", 800, 520, kRes | kNoCache | kBtnClose).screen(makePanel<PanelZBZL>)},
-        {"PanelOffline", row("PanelOffline", 938, 487, kNoCache | kBtnClose).screen(makePanel<PanelOffline>)},
+        {"extend_breakup",
+         row("PanelBreakUp", 938, 487, {NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelBreakUp>)},
+        {"extend_zbzl",
+         row("PanelZBZL", 800, 520, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelZBZL>)},
+        {"PanelOffline",
+         row("PanelOffline", 938, 487, {NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelOffline>)},
         // The first-recharge screens: the main screen's button and the key that opens while dead
         // show the tiered one, the "act1" and "act22" links the single gift.
         {"extend_firstrecharge",
-         row("PanelFirstRechargenew", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelFirstRechargenew>)},
-        {"extend_firstPay",
-         row("PanelFirstRechargenew", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelFirstRechargenew>)},
-        {"extend_newacti",
-         row("PanelFirstRecharge", 900, 560, kRes | kNoCache | kBtnClose).screen(makePanel<PanelFirstRecharge>)},
+         row("PanelFirstRechargenew", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+             .screen(makePanel<PanelFirstRechargenew>)},
+        {"extend_firstPay", row("PanelFirstRechargenew", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                                .screen(makePanel<PanelFirstRechargenew>)},
+        {"extend_newacti", row("PanelFirstRecharge", 900, 560, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                               .screen(makePanel<PanelFirstRecharge>)},
         // The daily recharge and the recharge privileges, which the server opens by their module names.
-        {"PanelDailyRecharge",
-         row("PanelDailyRecharge", 881, 500, kRes | kNoCache | kBtnClose).screen(makePanel<PanelDailyRecharge>)},
-        {"PanelBianshi", row("PanelBianshi", 941, 687, kRes | kNoCache | kBtnClose).screen(makePanel<PanelBianshi>)},
+        {"PanelDailyRecharge", row("PanelDailyRecharge", 881, 500, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                                   .screen(makePanel<PanelDailyRecharge>)},
+        {"PanelBianshi", row("PanelBianshi", 941, 687, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                             .screen(makePanel<PanelBianshi>)},
         // The recharge reward hall of the main screen's activity row; the battle-pet packs, which the
         // server opens by their module name.
-        {"extend_activity",
-         row("PanelPayList", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelPayList>)},
-        {"PanelZhanChongRecharge", row("PanelZhanChongRecharge", 1000, 620, kRes | kNoCache | kBtnClose)
-                                       .screen(makePanel<PanelZhanChongRecharge>)},
+        {"extend_activity", row("PanelPayList", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                                .screen(makePanel<PanelPayList>)},
+        {"PanelZhanChongRecharge",
+         row("PanelZhanChongRecharge", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+             .screen(makePanel<PanelZhanChongRecharge>)},
         // The sign-in screens: the seven-day list under its key as spelled, the daily pop-up under its
         // module name; the worship of the castle lord, which the server opens by its module name.
-        {"Paenl_meiriqiandao",
-         row("Panelmeiriqiandao", 960, 600, kRes | kNoCache | kBtnClose).screen(makePanel<Panelmeiriqiandao>)},
-        {"Panelmeiriqiandao1",
-         row("Panelmeiriqiandao1", 700, 420, kRes | kNoCache | kBtnClose).screen(makePanel<Panelmeiriqiandao1>)},
-        {"PanelWorship", row("PanelWorship", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelWorship>)},
+        {"Paenl_meiriqiandao", row("Panelmeiriqiandao", 960, 600, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                                   .screen(makePanel<Panelmeiriqiandao>)},
+        {"Panelmeiriqiandao1", row("Panelmeiriqiandao1", 700, 420, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                                   .screen(makePanel<Panelmeiriqiandao1>)},
+        {"PanelWorship", row("PanelWorship", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                             .screen(makePanel<PanelWorship>)},
         // The welfare list and the sponsor levels of the main screen's activity buttons.
-        {"extend_welfare",
-         row("PanelWelfareList", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelWelfareList>)},
-        {"Panel_Sponsor", row("PanelSponsor", 1150, 660, kRes | kNoCache | kBtnClose).screen(makePanel<PanelSponsor>)},
+        {"extend_welfare", row("PanelWelfareList", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                               .screen(makePanel<PanelWelfareList>)},
+        {"Panel_Sponsor", row("PanelSponsor", 1150, 660, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                              .screen(makePanel<PanelSponsor>)},
         // The gameplay schedule and the first-drop and first-kill records, opened by their module names.
-        {"PanelWanfa", row("PanelWanfa", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<PanelWanfa>)},
-        {"Panelshoubao", row("Panelshoubao", 1000, 620, kRes | kNoCache | kBtnClose).screen(makePanel<Panelshoubao>)},
+        {"PanelWanfa",
+         row("PanelWanfa", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelWanfa>)},
+        {"Panelshoubao", row("Panelshoubao", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
+                             .screen(makePanel<Panelshoubao>)},
     };
     return table;
 }
@@ -882,16 +1001,8 @@ void LayerPanel::initBtnClose(const std::string& key, const host::WidgetPtr& roo
             const auto* param = sender.getUser<nlohmann::json>(kParamKey);
             const nlohmann::json reopen = from ? *from : nlohmann::json();
             const nlohmann::json mParam = param ? *param : nlohmann::json();
-            auto p = live(self);
-            if (!p)
-                return;
-            p->closePanel(key);
-            if (reopen.is_string() && !reopen.get<std::string>().empty()) {
-                nlohmann::json fields{{"str", reopen}};
-                if (!mParam.is_null())
-                    fields[kParamKey] = mParam;
-                p->handleOpenEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, fields));
-            }
+            if (auto p = live(self))
+                p->closeByButton(key, reopen, mParam);
         });
     };
     bind(close, true);
@@ -1004,6 +1115,24 @@ void LayerPanel::closePanel(const std::string& key) {
     std::erase(m_existPanels, key);
     handleTranslucentBg(false);
     LayerAlert::handleAlertClose();
+}
+
+void LayerPanel::closeByButton(const std::string& key, const nlohmann::json& from, const nlohmann::json& mParam) {
+    // The screen outlives its holder until it has heard of its closing.
+    std::shared_ptr<PanelModule> module;
+    if (auto m = m_panelFiles.find(key); m != m_panelFiles.end())
+        module = m->second;
+    closePanel(key);
+    const bool closed = !isOpen(key);
+    const std::string reopen = from.is_string() ? from.get<std::string>() : std::string();
+    if (!reopen.empty()) {
+        nlohmann::json fields{{"str", reopen}};
+        if (!mParam.is_null())
+            fields[kParamKey] = mParam;
+        handleOpenEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, fields));
+    }
+    if (module && closed)
+        module->onClosedByButton(key, reopen);
 }
 
 void LayerPanel::closeWithAnimation(const std::string& key, int dir) {

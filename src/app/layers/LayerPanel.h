@@ -9,6 +9,7 @@
 #include "host/Widget.h"
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +31,12 @@ public:
     virtual bool checkPanelClose() { return true; }
     // During closing, for rows with closeCall only.
     virtual void onPanelClose() {}
+    // After the manager's close button closed the screen and ran the reopening of `from`, the key
+    // the opening named (empty when none). The screen's widgets are gone by then.
+    virtual void onClosedByButton(const std::string& key, const std::string& from) {
+        (void)key;
+        (void)from;
+    }
     // Names of widgets whose rectangles gestures must leave alone.
     virtual std::vector<std::string> getBlockedArea() { return {}; }
     // Takes the place of a tap-to-close when the root has "showTips" set.
@@ -76,11 +83,11 @@ struct PanelRow {
     // Makes the screen; empty while the screen is not built, and then the key opens nothing.
     PanelFactory make;
 
-    // Flags of a fixed row.
-    enum Flag : unsigned { kRes = 1, kNoCache = 2, kCloseCall = 4, kBtnClose = 8 };
-    // A fixed row: noBoader, noBg and noMask set, as every row of the registry has them.
-    static PanelRow row(std::string name, float w, float h, unsigned flags, std::optional<float> x = std::nullopt,
-                        std::optional<float> y = std::nullopt, std::optional<int> z = std::nullopt);
+    // The flags a row sets, each by name; a flag not listed stays off.
+    enum class Flag { Res, NoBoader, NoBg, NoMask, NoCache, CloseCall, BtnClose };
+    static PanelRow row(std::string name, float w, float h, std::initializer_list<Flag> flags,
+                        std::optional<float> x = std::nullopt, std::optional<float> y = std::nullopt,
+                        std::optional<int> z = std::nullopt);
 
     // The same row with its screen: PanelRow::row(...).screen(makePanel<PanelBag>).
     PanelRow screen(PanelFactory factory) const {
@@ -120,6 +127,9 @@ public:
     void handleOpenEvent(const NotifyEvent& record);
     void handleCloseEvent(const NotifyEvent& record);
     void closePanel(const std::string& key);
+    // What the close button does: close the key, reopen `from` with `mParam` when it names a key
+    // (the request passes every gate again), then tell the closed screen (onClosedByButton).
+    void closeByButton(const std::string& key, const nlohmann::json& from, const nlohmann::json& mParam);
     void closeWithAnimation(const std::string& key, int dir);
     void closeAllPanels();
     // Shows only the backdrop of the open panel requested last (none with hideAll).

@@ -6,8 +6,8 @@
 #include "app/panels/character/InnerPowerPage.h"
 
 #include "app/init.h"
-#include "app/panels/character/PanelAvatar.h"
 #include "app/panels/base/ScriptPanel.h"
+#include "app/panels/character/PanelAvatar.h"
 #include "app/ui/UILoadingBar.h"
 #include "core/CacheManager.h"
 #include "host/Button.h"
@@ -66,7 +66,10 @@ private:
 
 PanelRegistry innerPowerRegistry() {
     PanelRegistry r = panel_all();
-    r.emplace(kInnerPowerHostKey, PanelRow::row("InnerPowerHost", 961, 607, 0).screen(makePanel<InnerPowerHostScreen>));
+    r.emplace(kInnerPowerHostKey,
+              PanelRow::row("InnerPowerHost", 961, 607,
+                            {PanelRow::Flag::NoBoader, PanelRow::Flag::NoBg, PanelRow::Flag::NoMask})
+                  .screen(makePanel<InnerPowerHostScreen>));
     return r;
 }
 

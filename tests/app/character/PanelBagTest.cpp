@@ -4,6 +4,7 @@
 #include "app/panels/character/PanelBag.h"
 
 #include "ItemGridFixture.h"
+#include "app/GlobalDef.h"
 #include "app/UserConfig.h"
 #include "app/tips/TipsWelcome.h"
 #include "app/ui/UIItem.h"
@@ -32,6 +33,8 @@ protected:
         // The recycle flag and the item definitions are the game's globals: other tests start clean.
         game::isbagdagou = false;
         ItemConfig.reset();
+        // Loading the settings set the switches they name (the stick among them).
+        GlobalDef::load();
     }
 
     static void define(int typeId, int sellType, int sellLevel) {

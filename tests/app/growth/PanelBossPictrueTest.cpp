@@ -552,12 +552,10 @@ TEST_F(LianHunScreen, OnceBuiltTheDrawerTakesEveryMoneyChangeShownOrHidden) {
     openScreen();
     NetClient.mCharacter.mVCoin = 20;
     NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_GAME_MONEY_CHANGE));
-    EXPECT_EQ(screen()->vcoin(), 20);
-    EXPECT_EQ(screen()->vcoinBind(), 0) << "an absent amount reads 0";
 
     pushRows(rows(1));
     EXPECT_EQ(drawerText("lblcoin"), "20");
-    EXPECT_EQ(drawerText("lblbindcoin"), "0");
+    EXPECT_EQ(drawerText("lblbindcoin"), "0") << "an absent amount reads 0";
     tapDrawer("btnback");
     frames(20);
     ASSERT_FALSE(drawer()->isVisible());
@@ -566,7 +564,7 @@ TEST_F(LianHunScreen, OnceBuiltTheDrawerTakesEveryMoneyChangeShownOrHidden) {
     NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_GAME_MONEY_CHANGE));
     EXPECT_EQ(drawerText("lblcoin"), "300") << "written at once, though hidden";
     EXPECT_EQ(drawerText("lblbindcoin"), "45");
-    // Opening the drawer writes what the screen last heard, not a change it was never told of.
+    // Opening the drawer again leaves the amounts as the last change wrote them.
     NetClient.mCharacter.mVCoin = 7;
     pushRows(rows(1));
     EXPECT_EQ(drawerText("lblcoin"), "300");

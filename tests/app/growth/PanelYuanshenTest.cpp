@@ -599,11 +599,9 @@ TEST_F(YuanshenScreen, TheShopSubPageShowsOffersBuysByRowAndFollowsTheMoney) {
     NetClient.mCharacter.mVCoinBind = 30;
     openSpirit();
     EXPECT_FALSE(screen()->buyPage());
-    // Before the sub-page exists a money change only updates the balances kept.
+    // Before the sub-page exists a money change builds nothing; the page shows the amounts then held.
     NetClient.mCharacter.mVCoin = 1300;
     NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_GAME_MONEY_CHANGE));
-    EXPECT_EQ(screen()->coin(), 1300);
-    EXPECT_EQ(screen()->bindCoin(), 30);
     EXPECT_FALSE(screen()->buyPage());
 
     const json offers{{{"name", "元神珠"}, {"vcion", 20}, {"id", 10001}, {"num", 5}},

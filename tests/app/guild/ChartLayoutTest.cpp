@@ -41,8 +41,10 @@ public:
 
 PanelRegistry chartLayoutRegistry() {
     PanelRegistry r = panel_all();
-    r.emplace(kChartHostKey,
-              PanelRow::row("PanelChart", 900, 602, PanelRow::kNoCache).screen(makePanel<ChartLayoutHost>));
+    r.emplace(kChartHostKey, PanelRow::row("PanelChart", 900, 602,
+                                           {PanelRow::Flag::NoBoader, PanelRow::Flag::NoCache, PanelRow::Flag::NoBg,
+                                            PanelRow::Flag::NoMask})
+                                 .screen(makePanel<ChartLayoutHost>));
     return r;
 }
 

@@ -442,7 +442,7 @@ TEST_F(ChengScreens, TheShopPageIsBuiltOnceListsItsRowsAndFollowsTheMoney) {
     }
 }
 
-TEST_F(ChengScreens, TheSwitchPageTakesTheMoneyWhenShownAndNotOnAChange) {
+TEST_F(ChengScreens, TheSwitchPageFollowsTheMoneyOnceBuilt) {
     for (const char* key : {PanelCheng::kKey, PanelFaBao::kKey}) {
         SCOPED_TRACE(key);
         NetClient.mCharacter.mVCoin = 1200;
@@ -454,18 +454,22 @@ TEST_F(ChengScreens, TheSwitchPageTakesTheMoneyWhenShownAndNotOnAChange) {
         ASSERT_TRUE(biao);
         EXPECT_EQ(pageText(biao, "lblcoin"), "1200");
         EXPECT_EQ(pageText(biao, "lblbindcoin"), "30");
-        // A change between two showings leaves the page as it was shown.
+        // A change is written at once, shown or hidden.
         NetClient.mCharacter.mVCoin = 50;
         NetClient.mCharacter.mVCoinBind = 7;
         NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_GAME_MONEY_CHANGE));
-        settle(1);
-        EXPECT_EQ(pageText(biao, "lblcoin"), "1200");
-        EXPECT_EQ(pageText(biao, "lblbindcoin"), "30");
-        // Shown again, it takes the amounts read at the change.
+        EXPECT_EQ(pageText(biao, "lblcoin"), "50");
+        EXPECT_EQ(pageText(biao, "lblbindcoin"), "7");
+        tapThrough(std::dynamic_pointer_cast<host::Widget>(biao->findByName("btnback")));
+        ASSERT_FALSE(biao->isVisible());
+        NetClient.mCharacter.mVCoin = 60;
+        NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_GAME_MONEY_CHANGE));
+        EXPECT_EQ(pageText(biao, "lblcoin"), "60");
+        // Shown again, it is the same page with the same amounts.
         push(typeOf(key), json{{"cmd", "senderData2"}, {"data", rows(2)}});
         settle();
         EXPECT_EQ(page(key, false), biao);
-        EXPECT_EQ(pageText(biao, "lblcoin"), "50");
+        EXPECT_EQ(pageText(biao, "lblcoin"), "60");
         EXPECT_EQ(pageText(biao, "lblbindcoin"), "7");
     }
 }

@@ -42,7 +42,9 @@ const PanelRegistry& mapEntryRegistry() {
     static const PanelRegistry table = [] {
         PanelRegistry r = panel_all();
         for (const char* key : kMapEntryUpgradeKeys)
-            r[key] = PanelRow::row("MapEntryUpgrade", 100, 100, 0).screen(makePanel<MapEntryUpgradeScreen>);
+            r[key] = PanelRow::row("MapEntryUpgrade", 100, 100,
+                                   {PanelRow::Flag::NoBoader, PanelRow::Flag::NoBg, PanelRow::Flag::NoMask})
+                         .screen(makePanel<MapEntryUpgradeScreen>);
         return r;
     }();
     return table;

@@ -41,7 +41,9 @@ public:
 
 PanelRegistry yuanshenRegistry() {
     PanelRegistry r = panel_all();
-    r.emplace(kYuanshenBackKey, PanelRow::row("YuanshenBack", 100, 100, 0).screen(makePanel<YuanshenBackScreen>));
+    r.emplace(kYuanshenBackKey, PanelRow::row("YuanshenBack", 100, 100,
+                                              {PanelRow::Flag::NoBoader, PanelRow::Flag::NoBg, PanelRow::Flag::NoMask})
+                                    .screen(makePanel<YuanshenBackScreen>));
     return r;
 }
 

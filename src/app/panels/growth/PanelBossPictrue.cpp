@@ -109,20 +109,16 @@ host::WidgetPtr PanelBossPictrue::initView(const NotifyEvent& record) {
     m_level.reset();
     m_fire.reset();
     m_levelUp.reset();
-    m_vcoin = m_vcoinBind = 0;
     auto root = loadView();
     if (!root)
         return nullptr;
     util::asyncload(root, "panel_bg", kBackdrop);
-    events().addEventListener(std::string(Notify::EVENT_GAME_MONEY_CHANGE),
-                              [this](const NotifyEvent&) { updateGameMoney(); });
     initTabs();
     return root;
 }
 
 void PanelBossPictrue::onScreenOpen(const NotifyEvent& record) {
     (void)record;
-    updateGameMoney();
     chooseTab(m_curTabIndex);
     if (auto tab = find<UITab>("box_tab")) {
         tab->setTabRes("tab1_nor", "tab1_sel");
@@ -296,6 +292,7 @@ void PanelBossPictrue::initBuy(const json& body) {
         box->setPosition(kDrawerCentre);
         page->addChild(box);
         m_drawer = box;
+        followMoneyLabels(events(), box, {{"lblcoin", MoneyField::VCoin}, {"lblbindcoin", MoneyField::VCoinBind}});
         if (auto sheet = HudPart::find<host::Widget>(box, "shop_bg")) {
             sheet->setPositionY(kSheetHidden);
             if (auto holder = sheet->getParent())
@@ -311,7 +308,6 @@ void PanelBossPictrue::initBuy(const json& body) {
     const json* rows = list(body, "data");
     if (auto listView = HudPart::find<UITableView>(box, "listBuy"))
         m_buyRows.show(*listView, rows ? *rows : json::array());
-    drawDrawerMoney();
 }
 
 void PanelBossPictrue::buy(const json& row) {
@@ -322,19 +318,4 @@ void PanelBossPictrue::buy(const json& row) {
         return;
     }
     sendTo(kBuyPath, "reqBuyHonour", {{"params", {{"index", *storeId}}}});
-}
-
-void PanelBossPictrue::updateGameMoney() {
-    const NetCharacter& c = NetClient.mCharacter;
-    m_vcoin = c.mVCoin.value_or(0);
-    m_vcoinBind = c.mVCoinBind.value_or(0);
-    drawDrawerMoney();
-}
-
-void PanelBossPictrue::drawDrawerMoney() const {
-    auto box = drawer();
-    if (!box)
-        return;
-    lianHunSetText(box, "lblcoin", util::numberText(m_vcoin));
-    lianHunSetText(box, "lblbindcoin", util::numberText(m_vcoinBind));
 }

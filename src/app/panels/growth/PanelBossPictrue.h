@@ -77,8 +77,6 @@ public:
     host::SpritePtr fire() const;
     // The sprite of the last level-up effect while it plays.
     host::SpritePtr levelUpEffect() const;
-    int64_t vcoin() const { return m_vcoin; }
-    int64_t vcoinBind() const { return m_vcoinBind; }
     const nlohmann::json& buyData() const { return m_buyRows.rows(); }
 
 protected:
@@ -95,8 +93,6 @@ private:
     void clickBtnBuy();
     void initBuy(const nlohmann::json& body);
     void slideSheet(float y, bool hideAfter);
-    void updateGameMoney();
-    void drawDrawerMoney() const;
     void buy(const nlohmann::json& row);
 
     int m_curTabIndex = kRefiningTab;
@@ -104,5 +100,4 @@ private:
     std::weak_ptr<host::TextAtlas> m_level;
     std::weak_ptr<host::Sprite> m_fire, m_levelUp;
     BuyPage m_buyRows;
-    int64_t m_vcoin = 0, m_vcoinBind = 0;
 };

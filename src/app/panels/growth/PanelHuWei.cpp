@@ -214,9 +214,6 @@ host::WidgetPtr PanelHuWei::initView(const NotifyEvent& record) {
 
 void PanelHuWei::onScreenOpen(const NotifyEvent& record) {
     (void)record;
-    updateGameMoney();
-    events().addEventListener(std::string(Notify::EVENT_GAME_MONEY_CHANGE),
-                              [this](const NotifyEvent&) { updateGameMoney(); });
     send("reqPanelData", {{"params", nlohmann::json::object()}});
 }
 
@@ -493,6 +490,7 @@ void PanelHuWei::initBuy(Box which, const nlohmann::json& body) {
         box->setPosition(kBoxCentre);
         root->addChild(box);
         held = box;
+        followMoneyLabels(events(), box, {{"lblVcoin", MoneyField::VCoin}, {"lblMoney", MoneyField::GameMoney}});
         std::weak_ptr<host::Widget> weak = box;
         UIRedPoint::addUIPoint(HudPart::find<host::Widget>(box, "btnback"),
                                [weak](host::Widget&, host::TouchEventType) {
@@ -529,7 +527,6 @@ void PanelHuWei::initBuy(Box which, const nlohmann::json& body) {
         else if (data && !data->empty())
             m_expRows.show(*rows, *data);
     }
-    drawBoxMoney(box);
     if (!exp)
         return;
     if (const nlohmann::json* own = object(body, "ownData"))
@@ -565,22 +562,4 @@ void PanelHuWei::updateBtnHalo(const nlohmann::json& body) {
         else
             util::removeHaloFromButton(button);
     }
-}
-
-void PanelHuWei::updateGameMoney() {
-    if (!view())
-        return;
-    const NetCharacter& c = NetClient.mCharacter;
-    m_vcoin = c.mVCoin.value_or(0);
-    m_vcoinBind = c.mVCoinBind.value_or(0);
-    m_money = c.mGameMoney.value_or(0);
-    for (Box which : {Box::Exp, Box::Dan})
-        drawBoxMoney(boxOf(which).lock());
-}
-
-void PanelHuWei::drawBoxMoney(const host::WidgetPtr& box) const {
-    if (host::Node::isNull(box))
-        return;
-    huWeiSetText(box, "lblVcoin", util::numberText(m_vcoin));
-    huWeiSetText(box, "lblMoney", util::numberText(m_money));
 }

@@ -83,8 +83,6 @@ private:
     void initBuy(Box which, const nlohmann::json& body);
     void tapBoxButton(Box which);
     void updateBtnHalo(const nlohmann::json& body);
-    void updateGameMoney();
-    void drawBoxMoney(const host::WidgetPtr& box) const;
     std::weak_ptr<host::Widget>& boxOf(Box which) { return which == Box::Exp ? m_expBox : m_danBox; }
 
     double m_hwLevel = 1;
@@ -93,7 +91,6 @@ private:
     bool m_huiState = false;
     int m_flySlot = 0;
     std::optional<std::string> m_curClothId, m_curWeaponId;
-    int64_t m_vcoin = 0, m_vcoinBind = 0, m_money = 0;
     std::weak_ptr<host::Widget> m_expBox, m_danBox, m_notice;
     BuyPage m_expRows, m_danRows;
 };

@@ -126,7 +126,6 @@ host::WidgetPtr PanelYuanshen::initView(const NotifyEvent& record) {
     m_jie = m_xing = m_tpJie = m_tpXing = 0;
     m_yslAttr.clear();
     m_pressed = 1;
-    m_curVcion = m_curBVcion = 0;
     m_buyData = nlohmann::json::array();
     m_template.reset();
     m_digits.reset();
@@ -148,8 +147,6 @@ host::WidgetPtr PanelYuanshen::initView(const NotifyEvent& record) {
         spirit->addChild(digits);
         m_digits = digits;
     }
-    NetClient.proxy(root).addEventListener(std::string(Notify::EVENT_GAME_MONEY_CHANGE),
-                                           [this](const NotifyEvent&) { updateGameMoney(); });
     if (auto pv = pages())
         pv->addPageEventListener(
             [this](host::PageView& sender, host::PageViewEventType) { updatePageView(sender.getCurrentPageIndex()); });
@@ -271,7 +268,6 @@ void PanelYuanshen::bindButtons() {
 
 void PanelYuanshen::onScreenOpen(const NotifyEvent& record) {
     (void)record;
-    updateGameMoney();
     send("fresh");
     send("checkRedPoint");
 }
@@ -501,6 +497,7 @@ void PanelYuanshen::initBuy(const nlohmann::json& body) {
         page->setPosition(kYsBuyCentre);
         root->addChild(page, 10);
         m_buyPage = page;
+        followMoneyLabels(events(), page, {{"lblcoin", MoneyField::VCoin}, {"lblbindcoin", MoneyField::VCoinBind}});
         UIRedPoint::addUIPoint(ysChild(page, "btnback"), [this](host::Widget&, host::TouchEventType) {
             if (auto p = buyPage())
                 p->setVisible(false);
@@ -517,19 +514,4 @@ void PanelYuanshen::initBuy(const nlohmann::json& body) {
     m_buyData = rows ? *rows : nlohmann::json::array();
     if (auto listView = HudPart::find<UITableView>(page, "listBuy"))
         m_buyRows.show(*listView, m_buyData);
-    drawBuyMoney();
-}
-
-void PanelYuanshen::updateGameMoney() {
-    if (!view())
-        return;
-    const NetCharacter& c = NetClient.mCharacter;
-    m_curVcion = c.mVCoin.value_or(0);
-    m_curBVcion = c.mVCoinBind.value_or(0);
-    drawBuyMoney();
-}
-
-void PanelYuanshen::drawBuyMoney() const {
-    if (auto page = buyPage())
-        drawMoneyLabels(page, {{"lblcoin", MoneyField::VCoin}, {"lblbindcoin", MoneyField::VCoinBind}});
 }

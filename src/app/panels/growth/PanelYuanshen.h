@@ -56,8 +56,6 @@ public:
     int64_t tpXing() const { return m_tpXing; }
     const std::vector<std::string>& yslAttr() const { return m_yslAttr; }
     int pressed() const { return m_pressed; }
-    int64_t coin() const { return m_curVcion; }
-    int64_t bindCoin() const { return m_curBVcion; }
     const nlohmann::json& buyData() const { return m_buyData; }
     std::shared_ptr<host::TextAtlas> digits() const { return m_digits.lock(); }
     host::WidgetPtr buyPage() const;
@@ -72,8 +70,6 @@ private:
     void drawAttributes(const nlohmann::json& body);
     void showTip(const host::Widget& circle, int64_t node);
     void initBuy(const nlohmann::json& body);
-    void updateGameMoney();
-    void drawBuyMoney() const;
     std::shared_ptr<host::PageView> pages() const;
     // The last node reached and the last one broken through, each at least 0.
     int64_t reached() const;
@@ -82,7 +78,6 @@ private:
     int64_t m_jie = 0, m_xing = 0, m_tpJie = 0, m_tpXing = 0;
     std::vector<std::string> m_yslAttr;
     int m_pressed = 1;
-    int64_t m_curVcion = 0, m_curBVcion = 0;
     nlohmann::json m_buyData = nlohmann::json::array();
     std::weak_ptr<host::Widget> m_template;
     std::weak_ptr<host::TextAtlas> m_digits;

@@ -8,7 +8,6 @@
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/ui/UITableView.h"
-#include "app/util/NumberText.h"
 #include "app/zuvek/NetClient.h"
 #include "host/Text.h"
 
@@ -126,9 +125,6 @@ void PanelCheng::bindButtons() {
 }
 
 void PanelCheng::onScreenOpen(const NotifyEvent& record) {
-    updateGameMoney();
-    events().addEventListener(std::string(Notify::EVENT_GAME_MONEY_CHANGE),
-                              [this](const NotifyEvent&) { updateGameMoney(); });
     StarUpScreen::onScreenOpen(record);
     send("checkRedPoint");
 }
@@ -182,25 +178,6 @@ void PanelCheng::toggleAttributes() {
         button->setHighlighted(m_pressed == 0);
 }
 
-void PanelCheng::updateGameMoney() {
-    const NetCharacter& c = NetClient.mCharacter;
-    m_vcoin = c.mVCoin.value_or(0);
-    m_vcoinBind = c.mVCoinBind.value_or(0);
-    m_money = c.mGameMoney.value_or(0);
-    drawShopMoney();
-}
-
-void PanelCheng::drawShopMoney() {
-    // Every money label the shop page holds follows the amounts, whichever of them it carries.
-    auto page = m_buyPage.lock();
-    if (host::Node::isNull(page))
-        return;
-    chengSetText(page, "lblcoin", util::numberText(m_vcoin));
-    chengSetText(page, "lblbindcoin", util::numberText(m_vcoinBind));
-    chengSetText(page, "lblVcoin", util::numberText(m_vcoin));
-    chengSetText(page, "lblMoney", util::numberText(m_money));
-}
-
 host::WidgetPtr PanelCheng::showPage(std::weak_ptr<host::Widget>& held, const std::string& layout, BuyPage& rows,
                                      const nlohmann::json& body) {
     auto root = view();
@@ -215,6 +192,12 @@ host::WidgetPtr PanelCheng::showPage(std::weak_ptr<host::Widget>& held, const st
         page->setTouchEnabled(true);
         root->addChild(page);
         held = page;
+        // Every money label a page holds follows the amounts, whichever of them it carries.
+        followMoneyLabels(events(), page,
+                          {{"lblcoin", MoneyField::VCoin},
+                           {"lblbindcoin", MoneyField::VCoinBind},
+                           {"lblVcoin", MoneyField::VCoin},
+                           {"lblMoney", MoneyField::GameMoney}});
         std::weak_ptr<host::Widget> weak = page;
         UIRedPoint::addUIPoint(HudPart::find<host::Widget>(page, "btnback"),
                                [weak](host::Widget&, host::TouchEventType) {
@@ -226,8 +209,6 @@ host::WidgetPtr PanelCheng::showPage(std::weak_ptr<host::Widget>& held, const st
     const nlohmann::json* data = list(body, "data");
     if (auto listView = HudPart::find<UITableView>(page, "listBuy"))
         rows.show(*listView, data ? *data : nlohmann::json::array());
-    chengSetText(page, "lblcoin", util::numberText(m_vcoin));
-    chengSetText(page, "lblbindcoin", util::numberText(m_vcoinBind));
     return page;
 }
 
@@ -240,7 +221,6 @@ void PanelCheng::initBuy(const nlohmann::json& body) {
         GameEvent::addClickEventListener(HudPart::find<host::Widget>(page, "btnChongZhi"), [](host::Widget&) {
             NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, {{"str", kChargeKey}}));
         });
-    drawShopMoney();
 }
 
 void PanelCheng::initBuy2(const nlohmann::json& body) {

@@ -65,8 +65,6 @@ private:
     void showPreview(int64_t tier);
     void showLastPicture();
     void toggleAttributes();
-    void updateGameMoney();
-    void drawShopMoney();
     // Builds a page at its first reply (then only shows it) and fills its rows.
     host::WidgetPtr showPage(std::weak_ptr<host::Widget>& page, const std::string& layout, BuyPage& rows,
                              const nlohmann::json& body);
@@ -80,5 +78,4 @@ private:
     std::optional<int64_t> m_preview;
     std::weak_ptr<host::Widget> m_buyPage, m_switchPage;
     BuyPage m_buyRows, m_switchRows;
-    int64_t m_vcoin = 0, m_vcoinBind = 0, m_money = 0;
 };

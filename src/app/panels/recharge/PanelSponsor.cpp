@@ -1,7 +1,6 @@
 #include "app/panels/recharge/PanelSponsor.h"
 
 #include "app/GameEvent.h"
-#include "app/panels/recharge/GuideCloseButton.h"
 #include "app/panels/base/ScriptPanelPush.h"
 #include "app/panels/base/TimeLimitedOfferParts.h"
 #include "app/ui/HudPart.h"
@@ -148,9 +147,15 @@ host::WidgetPtr PanelSponsor::initView(const NotifyEvent& record) {
 }
 
 void PanelSponsor::onScreenOpen(const NotifyEvent& record) {
-    GuideCloseButton::bind(find("panel_close"), record, kGuideClosed);
+    (void)record;
     send("init", {{"selectedPageId", 1}});
     reportGuideStep(kGuideOpened);
+}
+
+void PanelSponsor::onClosedByButton(const std::string& key, const std::string& from) {
+    (void)key;
+    (void)from;
+    reportGuideStep(kGuideClosed);
 }
 
 host::WidgetPtr PanelSponsor::levelButton(int64_t level) const {

@@ -45,6 +45,8 @@ public:
 
 protected:
     void onScreenOpen(const NotifyEvent& record) override;
+    // The guide's close step, once the manager has closed the screen and reopened "from".
+    void onClosedByButton(const std::string& key, const std::string& from) override;
 
 private:
     void init(const nlohmann::json& body);

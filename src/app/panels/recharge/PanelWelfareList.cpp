@@ -2,9 +2,8 @@
 
 #include "app/GameEvent.h"
 #include "app/panels/base/CellParts.h"
-#include "app/panels/recharge/GuideCloseButton.h"
-#include "app/panels/recharge/OrderRows.h"
 #include "app/panels/base/TimeLimitedOfferParts.h"
+#include "app/panels/recharge/OrderRows.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UITableView.h"
 #include "app/util/Effects.h"
@@ -120,9 +119,15 @@ host::WidgetPtr PanelWelfareList::initView(const NotifyEvent& record) {
 }
 
 void PanelWelfareList::onScreenOpen(const NotifyEvent& record) {
-    GuideCloseButton::bind(find("panel_close"), record, kGuideClosed);
+    (void)record;
     send("select", {{"selectedPageId", 1}});
     reportGuideStep(kGuideOpened);
+}
+
+void PanelWelfareList::onClosedByButton(const std::string& key, const std::string& from) {
+    (void)key;
+    (void)from;
+    reportGuideStep(kGuideClosed);
 }
 
 const nlohmann::json& PanelWelfareList::entries(int page) const {

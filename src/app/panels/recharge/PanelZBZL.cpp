@@ -1,7 +1,6 @@
 #include "app/panels/recharge/PanelZBZL.h"
 
 #include "app/GameEvent.h"
-#include "app/panels/recharge/GuideCloseButton.h"
 #include "app/panels/base/TimeLimitedOfferParts.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/game.h"
@@ -48,9 +47,15 @@ host::WidgetPtr PanelZBZL::initView(const NotifyEvent& record) {
 }
 
 void PanelZBZL::onScreenOpen(const NotifyEvent& record) {
-    GuideCloseButton::bind(find("panel_close"), record, kGuideClosed);
+    (void)record;
     reportGuideStep(kGuideOpened);
     send("init");
+}
+
+void PanelZBZL::onClosedByButton(const std::string& key, const std::string& from) {
+    (void)key;
+    (void)from;
+    reportGuideStep(kGuideClosed);
 }
 
 void PanelZBZL::onEdit(const std::string& event, host::EditBox& box) {
