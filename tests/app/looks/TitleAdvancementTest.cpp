@@ -29,7 +29,7 @@ namespace {
 using nlohmann::json;
 using utiltest::tapThrough;
 
-json J(const char* text) {
+json titleJson(const char* text) {
     return json::parse(text);
 }
 
@@ -178,8 +178,8 @@ protected:
                          {"positionxY", 60},
                          {"positionX", 230},
                          {"positionY", 150},
-                         {"buffattinfo", J(R"([["DC",10],["DCMax",20],["HpMax",500]])")}}),
-                  entry("羽衣", 1, {{"resources1", 71202}}), entry("青衫", 0, {{"cost", J("[[10002,1]]")}})}}};
+                         {"buffattinfo", titleJson(R"([["DC",10],["DCMax",20],["HpMax",500]])")}}),
+                  entry("羽衣", 1, {{"resources1", 71202}}), entry("青衫", 0, {{"cost", titleJson("[[10002,1]]")}})}}};
     }
 
     // --- the title screen
@@ -284,8 +284,8 @@ TEST_F(TitleAdvancement, ActivateCardsAndLargeViewCarryTheirEffectsNamesAndAttri
 
     // Six lines: the first four show.
     json six = threeEntries();
-    six["Data"][0]["buffattinfo"] = J(R"([["DC",1],["DCMax",2],["MC",3],["MCMax",4],["SC",5],["SCMax",6],)"
-                                      R"(["AC",7],["ACMax",8],["HpMax",9],["MpMax",10]])");
+    six["Data"][0]["buffattinfo"] = titleJson(R"([["DC",1],["DCMax",2],["MC",3],["MCMax",4],["SC",5],["SCMax",6],)"
+                                              R"(["AC",7],["ACMax",8],["HpMax",9],["MpMax",10]])");
     tapCard(1);
     reply(kActivate, six);
     EXPECT_EQ(rows(kActivate, "attinfo"), (std::vector<std::string>{"攻击:1-2", "法术:3-4", "道术:5-6", "防御:7-8"}));
@@ -295,7 +295,7 @@ TEST_F(TitleAdvancement, ActivateCardsAndLargeViewCarryTheirEffectsNamesAndAttri
 TEST_F(TitleAdvancement, ActivateCostSlotEndsWithTheLastEntryAndOtherShapesLeaveIt) {
     openKey(kActivate);
     json r = threeEntries();
-    r["Data"][2]["cost"] = J("[[10001,2],[10002,3],[10003,5]]");
+    r["Data"][2]["cost"] = titleJson("[[10001,2],[10002,3],[10003,5]]");
     reply(kActivate, r);
     tapCard(3);
     EXPECT_EQ(slotIn(widget(kActivate, "bagimg_cell")), (TitleSlot{10003, "5"})) << "three entries: the third stays";
@@ -307,10 +307,10 @@ TEST_F(TitleAdvancement, ActivateCostSlotEndsWithTheLastEntryAndOtherShapesLeave
     };
     const Case cases[] = {
         {"no list", "10001", {10003, "5"}},
-        {"a record", J(R"({"a":1})"), {10003, "5"}},
+        {"a record", titleJson(R"({"a":1})"), {10003, "5"}},
         {"absent", nullptr, {10003, "5"}},
-        {"bad entries skipped", J(R"([[10004,4],"x",[7],["y",2]])"), {10004, "4"}},
-        {"one entry", J("[[10002,9]]"), {10002, "9"}},
+        {"bad entries skipped", titleJson(R"([[10004,4],"x",[7],["y",2]])"), {10004, "4"}},
+        {"one entry", titleJson("[[10002,9]]"), {10002, "9"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -350,7 +350,7 @@ TEST_F(TitleAdvancement, AKindTabResetsToCardOneAndSendsUpdateWhileTheCardsStay)
 
     // The kind's cards: card 1 selected; Appaarel is read at the kind on show.
     json kind3 = threeEntries();
-    kind3["Appaarel"] = J("[0,0,1,0]");
+    kind3["Appaarel"] = titleJson("[0,0,1,0]");
     reply(kActivate, kind3);
     EXPECT_TRUE(cardShows(1, "activate_xz"));
     EXPECT_FALSE(cardShows(3, "activate_xz"));
@@ -369,12 +369,13 @@ TEST_F(TitleAdvancement, ActivateUpdatefreshReplacesTheRecordsOfTheKindOnShowOnl
     tapCard(3);
     ASSERT_EQ(activateButtons(), (std::vector<std::string>{"jihuo", "attinfo5", "bagimg_cell"}));
 
-    const json now = {entry("霓裳", 1), entry("羽衣", 1), entry("青衫", 1, {{"buffattinfo", J(R"([["HpMax",7]])")}})};
+    const json now = {entry("霓裳", 1), entry("羽衣", 1),
+                      entry("青衫", 1, {{"buffattinfo", titleJson(R"([["HpMax",7]])")}})};
     const json ignored[] = {
         {{"cmd", "updatefresh"}, {"key", 2}, {"Data", now}},   // another kind
         {{"cmd", "updatefresh"}, {"Data", now}},               // no kind
         {{"cmd", "updatefresh"}, {"key", "x"}, {"Data", now}}, // no number
-        {{"cmd", "updatefresh"}, {"key", 1}, {"Data", J(R"({"a":1})")}},
+        {{"cmd", "updatefresh"}, {"key", 1}, {"Data", titleJson(R"({"a":1})")}},
         {{"cmd", "updatefresh"}, {"key", 1}},
         {{"cmd", "other"}, {"key", 1}, {"Data", now}},
     };
@@ -389,7 +390,7 @@ TEST_F(TitleAdvancement, ActivateUpdatefreshReplacesTheRecordsOfTheKindOnShowOnl
     frames(1);
     EXPECT_EQ(activate()->data()[2]["jihuo"], 0) << "another screen's type";
 
-    reply(kActivate, {{"cmd", "updatefresh"}, {"key", 1}, {"Data", now}, {"DataNext", J(R"({"x":1})")}});
+    reply(kActivate, {{"cmd", "updatefresh"}, {"key", 1}, {"Data", now}, {"DataNext", titleJson(R"({"x":1})")}});
     EXPECT_EQ(activateButtons(), (std::vector<std::string>{"activate_yjh", "apparel"}));
     EXPECT_EQ(rows(kActivate, "attinfo"), (std::vector<std::string>{"生命值:7", "-", "-", "-"}));
     EXPECT_EQ(activate()->index(), 3);
@@ -422,8 +423,8 @@ TEST_F(TitleAdvancement, ActivateEmptyOrShortFreshLeavesTheLargeView) {
 TEST_F(TitleAdvancement, TitleRowsAskForTheirDetailAndTheButtonsFollowTheTable) {
     openKey(kTitle);
     EXPECT_EQ(titleSent(), (std::vector<json>{{{"actionid", "fresh"}}}));
-    const json detail = J(R"({"resources":71202,"resourcespos":[[300,110]],"cost":[[10001,3],[10002,1]],)"
-                          R"("buffattinfo":[["HpMax",200],["AC",3],["ACMax",6]]})");
+    const json detail = titleJson(R"({"resources":71202,"resourcespos":[[300,110]],"cost":[[10001,3],[10002,1]],)"
+                                  R"("buffattinfo":[["HpMax",200],["AC",3],["ACMax",6]]})");
     reply(kTitle, titleReply("fresh", 1, 1, detail));
     ASSERT_TRUE(titleRow(3));
     EXPECT_EQ(std::dynamic_pointer_cast<host::Text>(titleRow(2)->findByName("butoon_name"))->getString(), "名动一方");
@@ -480,16 +481,16 @@ TEST_F(TitleAdvancement, TitleRowsAskForTheirDetailAndTheButtonsFollowTheTable) 
 
 TEST_F(TitleAdvancement, TitleDetailKeepsWhatAReplyLacks) {
     openKey(kTitle);
-    json detail = J(R"({"resources":71202,"resourcespos":[[300,110]],"cost":[[10001,3],[10002,1],[10003,4]],)"
-                    R"("buffattinfo":[["DC",1],["DCMax",2],["MC",3],["MCMax",4],["SC",5],["SCMax",6],["AC",7],)"
-                    R"(["ACMax",8]]})");
+    json detail = titleJson(R"({"resources":71202,"resourcespos":[[300,110]],"cost":[[10001,3],[10002,1],[10003,4]],)"
+                            R"("buffattinfo":[["DC",1],["DCMax",2],["MC",3],["MCMax",4],["SC",5],["SCMax",6],["AC",7],)"
+                            R"(["ACMax",8]]})");
     reply(kTitle, titleReply("fresh", 1, 1, detail));
     EXPECT_EQ(rows(kTitle, "title_att"), (std::vector<std::string>{"攻击:1-2", "法术:3-4", "道术:5-6", "防御:7-8"}));
     EXPECT_EQ(slotIn(widget(kTitle, "vip_iteambok3")), (TitleSlot{10003, "4"}));
 
     // Without Data the detail stays, though a fresh rebuilds the list.
     json noData = titleReply("fresh", 0, 0, nullptr);
-    noData["titlenamelist"] = J(R"(["孤星"])");
+    noData["titlenamelist"] = titleJson(R"(["孤星"])");
     reply(kTitle, noData);
     EXPECT_TRUE(titleRow(1));
     EXPECT_FALSE(titleRow(2));
@@ -505,10 +506,10 @@ TEST_F(TitleAdvancement, TitleDetailKeepsWhatAReplyLacks) {
     detail.erase("cost");
     reply(kTitle, titleReply("updatefresh", 1, 1, detail));
     EXPECT_EQ(slotIn(widget(kTitle, "vip_iteambok3")), (TitleSlot{10003, "4"}));
-    detail["cost"] = J("[[10004,2]]");
+    detail["cost"] = titleJson("[[10004,2]]");
     detail["resources"] = 71204;
     detail["resourcespos"] = "x";
-    detail["buffattinfo"] = J(R"([["HpMax",5],["MpMax",6]])");
+    detail["buffattinfo"] = titleJson(R"([["HpMax",5],["MpMax",6]])");
     reply(kTitle, titleReply("updatefresh", 1, 1, detail));
     EXPECT_EQ(slotIn(widget(kTitle, "vip_iteambok1")), (TitleSlot{10004, "2"}));
     EXPECT_EQ(slotIn(widget(kTitle, "vip_iteambok2")), std::nullopt);
@@ -522,7 +523,7 @@ TEST_F(TitleAdvancement, TitleRowsScrolledIntoViewAfterAnUpdatefreshKeepTheirNam
     json names = json::array();
     for (int i = 1; i <= 30; ++i)
         names.push_back("称号" + std::to_string(i));
-    json r = titleReply("fresh", 1, 1, J(R"({"resources":71202})"));
+    json r = titleReply("fresh", 1, 1, titleJson(R"({"resources":71202})"));
     r["titlenamelist"] = names;
     reply(kTitle, r);
     ASSERT_FALSE(titleRow(30)) << "the far rows are not built yet";
@@ -530,7 +531,7 @@ TEST_F(TitleAdvancement, TitleRowsScrolledIntoViewAfterAnUpdatefreshKeepTheirNam
     // Neither names that are no list nor fewer names touch a list that is not rebuilt.
     for (const json& other : {json("x"), json::array({"孤星"})}) {
         SCOPED_TRACE(other.dump());
-        json u = titleReply("updatefresh", 1, 1, J(R"({"resources":71202})"));
+        json u = titleReply("updatefresh", 1, 1, titleJson(R"({"resources":71202})"));
         u["titlenamelist"] = other;
         reply(kTitle, u);
     }
@@ -552,8 +553,8 @@ TEST_F(TitleAdvancement, TitleRowsScrolledIntoViewAfterAnUpdatefreshKeepTheirNam
 TEST_F(TitleAdvancement, GongfuSendsFreshAndNothingMore) {
     openKey(kGongfu);
     const auto before = label(kGongfu, "gongfu_brief");
-    reply(kGongfu, J(R"({"cmd":"fresh","Data":[{"name":"功法"}]})"));
-    reply(kGongfu, J(R"({"cmd":"updatefresh","Data":{"x":1}})"));
+    reply(kGongfu, titleJson(R"({"cmd":"fresh","Data":[{"name":"功法"}]})"));
+    reply(kGongfu, titleJson(R"({"cmd":"updatefresh","Data":{"x":1}})"));
     EXPECT_TRUE(module<PanelGongfu>(kGongfu)->data().is_null()) << "no reply is heard";
     EXPECT_EQ(label(kGongfu, "gongfu_brief"), before);
     EXPECT_EQ(scriptsTo("gui.PanelGongfu.onPanelData"), (std::vector<json>{{{"actionid", "fresh"}}}));
