@@ -306,8 +306,6 @@ void PanelTaskOverview::updateListShop(host::Widget& row, int64_t p) {
                    attrs ? *attrs : nlohmann::json(), {AttrRows::Missing::Empty, ""});
 
     if (auto holder = taskOverviewIn(row, "effects")) {
-        if (holder->getChildByName(kFigureName))
-            holder->removeChildByName(kFigureName);
         auto figure = host::Sprite::create();
         figure->setName(kFigureName);
         figure->setAnchorPoint({0.5f, 0.5f});
