@@ -2,9 +2,9 @@
 
 #include "app/GameEvent.h"
 #include "app/panels/base/CellParts.h"
+#include "app/panels/base/TimeLimitedOfferParts.h"
 #include "app/panels/recharge/GuideCloseButton.h"
 #include "app/panels/recharge/OrderRows.h"
-#include "app/panels/base/TimeLimitedOfferParts.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UITableView.h"
 #include "app/util/Effects.h"
@@ -229,7 +229,6 @@ void PanelWelfareList::fillAchievement(host::Widget& cell, int64_t row) {
                            welfareAmountText(*entry, "task_target"));
     TimeLimitedOffer::fillSlot(TimeLimitedOffer::part(root, "welfarelist_award_item"), welfareReward(*entry, 1));
     if (auto holder = TimeLimitedOffer::part(root, "welfarelist_effect_label")) {
-        util::removeEffect(holder, kEffectName);
         const auto group = welfareInt32(*entry, "ng_type");
         const auto id = welfareInt32(*entry, "ng_id");
         const nlohmann::json* pos = list(*entry, "ng_pos");
