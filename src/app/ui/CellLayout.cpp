@@ -8,6 +8,7 @@
 #include "host/Sprite.h"
 #include "host/Text.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>

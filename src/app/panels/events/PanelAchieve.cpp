@@ -366,8 +366,6 @@ void PanelAchieve::fillBadge(host::Widget& cell, int64_t row) {
             fireworks->setLocalZOrder(1);
             fireworks->setVisible(true);
         }
-    } else {
-        achieveShow(c->getChildByName(kAchieveFireworks), false);
     }
     auto lock = std::dynamic_pointer_cast<host::Sprite>(c->getChildByName(kAchieveLock));
     if (!lock) {
