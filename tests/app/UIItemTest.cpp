@@ -574,3 +574,38 @@ TEST_F(SlotDrag, WithoutATouchLayerTheDraggedCopyCrossesTheRunningScene) {
 }
 
 } // namespace
+
+namespace {
+
+// An emptied slot gives its parent back the touch flags it had before it was a slot, whether the
+// slot was emptied in place or the screen took it out and built an empty one: a tap reaches what
+// lies beneath.
+TEST_F(Slot, AnEmptiedSlotNoLongerSwallowsTheTapsBeneathIt) {
+    for (bool takenOut : {false, true}) {
+        SCOPED_TRACE(takenOut ? "taken out first" : "emptied in place");
+        auto under = cell();
+        int tapsBeneath = 0;
+        under->setTouchEnabled(true);
+        under->addTouchEventListener(
+            [&](host::Widget&, host::TouchEventType t) { tapsBeneath += t == host::TouchEventType::Ended; });
+        auto parent = host::Widget::create();
+        parent->setContentSize(under->getContentSize());
+        under->addChild(parent);
+        ItemSlotParam p;
+        p.parent = parent;
+        p.typeId = kDrug;
+        UIItem::getItem(p);
+        EXPECT_TRUE(parent->isTouchEnabled());
+        if (takenOut)
+            parent->removeAllChildren();
+        ItemSlotParam empty;
+        empty.parent = parent;
+        UIItem::getItem(empty);
+        EXPECT_FALSE(parent->isTouchEnabled());
+        EXPECT_FALSE(parent->hasTouchEventListener());
+        utiltest::tapThrough(parent);
+        EXPECT_EQ(tapsBeneath, 1);
+    }
+}
+
+} // namespace

@@ -469,12 +469,56 @@ void doubleClickItem(const host::WidgetPtr& slot) {
         NetClient.BagUseItem(pos, item->mTypeID);
 }
 
+namespace {
+
+// User field of a slot's parent: its touch flags before it first became a slot. An emptied slot
+// goes back to them, so it no longer takes (and swallows) the touches of what lies beneath; kept
+// on the parent, they outlive a slot the screen took out itself.
+constexpr const char* kParentTouchKey = "itemSlotParentTouch";
+struct ParentTouch {
+    bool touch = false, swallow = true;
+};
+
+// Undoes what a fill gave the parent of a slot.
+void releaseSlotParent(host::Widget& parent) {
+    parent.addTouchEventListener(nullptr);
+    parent.clearUserValue(util::kItemIconKey);
+    parent.clearUserValue(util::kHitTestCallKey);
+    if (const auto* was = parent.getUser<ParentTouch>(kParentTouchKey)) {
+        parent.setTouchEnabled(was->touch);
+        parent.setSwallowTouches(was->swallow);
+    }
+}
+
+void releaseSlot(SlotRecord& rec) {
+    if (rec.proxy)
+        rec.proxy->removeAllEventListeners();
+    rec.proxy.reset();
+    *rec.state = SlotState{};
+}
+
+} // namespace
+
+void dropSlot(host::Widget& parent) {
+    auto slot = parent.getChildByName(kSlotName);
+    std::shared_ptr<SlotRecord> rec = recordOf(slot);
+    if (!rec)
+        return;
+    releaseSlot(*rec);
+    releaseSlotParent(parent);
+    slot->removeFromParent();
+}
+
 void getItem(const ItemSlotParam& param) {
     const host::WidgetPtr& parent = param.parent;
     if (host::Node::isNull(parent))
         return;
     auto slot = std::dynamic_pointer_cast<host::Widget>(parent->getChildByName(kSlotName));
     std::shared_ptr<SlotRecord> rec = recordOf(slot);
+    if (parent->getUser<ParentTouch>(kParentTouchKey))
+        releaseSlotParent(*parent);
+    else
+        parent->setUserValue(kParentTouchKey, ParentTouch{parent->isTouchEnabled(), parent->isSwallowTouches()});
     if (!slot || !rec) {
         if (slot)
             slot->removeFromParent();
@@ -485,13 +529,7 @@ void getItem(const ItemSlotParam& param) {
         rec = recordOf(slot);
     } else {
         resetSlot(slot);
-        if (rec->proxy)
-            rec->proxy->removeAllEventListeners();
-        rec->proxy.reset();
-        *rec->state = SlotState{};
-        parent->addTouchEventListener(nullptr);
-        parent->clearUserValue(util::kItemIconKey);
-        parent->clearUserValue(util::kHitTestCallKey);
+        releaseSlot(*rec);
         setShown(slot, "img_equip_flag", false);
     }
     SlotState& st = *rec->state;

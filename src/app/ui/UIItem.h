@@ -64,6 +64,9 @@ struct SlotState {
 std::shared_ptr<SlotState> slotState(const host::NodePtr& slot);
 
 void getItem(const ItemSlotParam& param);
+// Takes the slot out of parent: its listeners, the parent's item fields and the touch flags the
+// parent had before it became a slot. Nothing when parent holds no slot.
+void dropSlot(host::Widget& parent);
 // A row of type-mode slots, one per (type id, count), spacing in pixels (30 without one).
 host::LayoutPtr getItems(const std::vector<std::pair<int32_t, ItemCount>>& items,
                          std::optional<float> itemSpacing = std::nullopt);

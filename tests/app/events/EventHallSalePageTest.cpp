@@ -71,12 +71,13 @@ TEST_F(EventHallSale, EachHallNamesItsGoodsAndDrawsItsFigureOnce) {
         EXPECT_EQ(made[0]->getFirstChar(), U'0');
         EXPECT_EQ(figures(good(c.hall, 2)).at(0)->getString(), "12");
 
-        // A redraw reuses the cell's figure.
+        // A redraw of the same cell shows one figure, the new row's.
         sale(c.hall, json::array({saleGood(20003, 102, 3, 42), saleGood(20002, 103, 1)}));
+        ASSERT_EQ(good(c.hall, 1), first);
         auto again = figures(good(c.hall, 1));
         ASSERT_EQ(again.size(), 1u);
-        EXPECT_EQ(again[0], made[0]);
         EXPECT_EQ(again[0]->getString(), "42");
+        EXPECT_EQ(again[0]->getCellWidth(), c.w);
         close(c.hall.key);
         frames(1);
     }
@@ -94,10 +95,11 @@ TEST_F(EventHallSale, PurchasesLeftAndCurrencyDecideTheCellsControls) {
     const std::vector<Case> cases{
         {"ingots, left", 102, 2, true, "原价：888元宝"},
         {"bound ingots, none left", 103, 0, false, "原价：888绑元"},
-        {"another currency leaves the price", 5, 1, true, "原价：888绑元"},
-        {"a text currency leaves the price", "102", -1, false, "原价：888绑元"},
+        // The cell is reused: a currency without a price line shows the layout's, not the last row's.
+        {"another currency shows the layout's price", 5, 1, true, "原价：888"},
+        {"a text currency shows the layout's price", "102", -1, false, "原价：888"},
         {"left as text reads 0", 102, "3", false, "原价：888元宝"},
-        {"left as a list reads 0", 5, json::array({1}), false, "原价：888元宝"},
+        {"left as a list reads 0", 5, json::array({1}), false, "原价：888"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -898,4 +898,30 @@ TEST_F(AchieveScreen, BuysWithin250msOfTheLastSendOneAndARowWithoutStoreSendsNon
     EXPECT_EQ(sentOf("buy"), std::vector<json>{json({{"actionid", "buy"}, {"param", {"s8"}}})});
 }
 
+TEST_F(AchieveScreen, ABadgeCellDrawnAgainForARowWithoutAPictureShowsTheLayoutsBadge) {
+    device.file("needload/hz_1.png");
+    openAchieve();
+    list(json::array({row(1, 7, 5, 0), row(2, 1, 5, 0)}));
+    core::CacheManager::getInstance().update();
+    frames(2);
+    auto badgeOf = [](const host::WidgetPtr& cell) {
+        return std::dynamic_pointer_cast<host::Button>(cell->findByName("modelimg"));
+    };
+    const host::WidgetPtr cell = badgeCell(1);
+    ASSERT_TRUE(cell && badgeCell(2));
+    ASSERT_EQ(badgeOf(cell)->getNormalTexture(), "needload/hz_1.png");
+    // The second row has no picture on the device: it shows the badge of the layout.
+    const std::string layoutBadge = badgeOf(badgeCell(2))->getNormalTexture();
+    ASSERT_NE(layoutBadge, "needload/hz_1.png");
+
+    json none = row(6, 1, 5, 0);
+    none.erase("huizhang");
+    list(json::array({none}));
+    core::CacheManager::getInstance().update();
+    frames(2);
+    ASSERT_EQ(badgeCell(1), cell) << "the cell is reused";
+    EXPECT_EQ(cellText(cell, "modelname"), "成就6");
+    EXPECT_EQ(badgeOf(cell)->getNormalTexture(), layoutBadge);
+}
+
 } // namespace

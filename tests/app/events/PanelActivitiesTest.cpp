@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -599,6 +600,23 @@ TEST_F(ActivitiesHall, GoalTextsAndIconsFollowTheRecordsCmd) {
         EXPECT_EQ(labelIn(goal, "labLevel"), c.text);
         EXPECT_EQ(HudPart::find<host::ImageView>(goal, "imgIcon")->getTextureName(), c.icon);
     }
+}
+
+TEST_F(ActivitiesHall, AGoalCellDrawnAgainForATierWithNoLevelShowsTheLayoutsLevel) {
+    openCompetitions();
+    // The table hands out its freed cells in turn: every one of them draws a tier with turns.
+    std::set<host::Node*> drawn;
+    for (int i = 0; i < 4; ++i) {
+        hallPush(actCompetition("updateLevelJingJi", json::array({json{{"needZLev", 3}}})));
+        ASSERT_TRUE(goalCell());
+        EXPECT_EQ(labelIn(goalCell(), "labLevel"), "3转");
+        drawn.insert(goalCell().get());
+    }
+    // Neither level nor turns: the layout's text, not the last tier's.
+    hallPush(actCompetition("updateLevelJingJi", json::array({json::object()})));
+    ASSERT_TRUE(goalCell());
+    ASSERT_TRUE(drawn.count(goalCell().get())) << "a reused cell";
+    EXPECT_EQ(labelIn(goalCell(), "labLevel"), "70级");
 }
 
 TEST_F(ActivitiesHall, CopiesLeftAndTheClaimStateOfAGoalTier) {

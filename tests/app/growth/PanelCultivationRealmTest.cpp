@@ -121,6 +121,19 @@ TEST_F(RealmScreen, AFreshReplyDrawsTheCostsAndBothRealmNames) {
     EXPECT_EQ(label("cultivation_realm_cur_level"), "当前仙境:天道圣人");
 }
 
+TEST_F(RealmScreen, AnEmptiedCostSlotTakesTouchesNoMoreThanTheLayoutsFrame) {
+    openRealm();
+    auto frame = [this](int n) { return widget(kRealmKey, "cultivation_realm_need_item" + std::to_string(n)); };
+    ASSERT_TRUE(frame(2));
+    ASSERT_FALSE(frame(2)->isTouchEnabled()) << "the layout's frame takes no touches";
+    reply(fresh({{"needItems", {{10001, 2}, {10002, 3}}}}));
+    ASSERT_TRUE(frame(2)->isTouchEnabled()) << "a cost opens its tips";
+    reply(fresh({{"needItems", {{10004, 1}}}}));
+    EXPECT_FALSE(frame(2)->isTouchEnabled());
+    EXPECT_FALSE(frame(2)->hasTouchEventListener());
+    EXPECT_TRUE(frame(1)->isTouchEnabled()) << "the cost still there";
+}
+
 TEST_F(RealmScreen, BriefsTakeTheFirstFourShowableAttributesInKeyOrder) {
     const struct {
         const char* what;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -212,6 +213,28 @@ TEST_F(StoreScreen, RowsShowTheOfferTheLimitAndTheMarks) {
             EXPECT_EQ(w(cell, icon)->isVisible(), std::string(icon) == r.icon) << icon;
         EXPECT_TRUE(w(cell, "sort_itembgbox")->findByName("item_icon")) << "an item slot";
     }
+}
+
+TEST_F(StoreScreen, ACellDrawnAgainForAnOfferOfAnotherCurrencyShowsNoneOfTheLastRowsIcons) {
+    openStore();
+    // The grid hands out its freed cells in turn: every one of them draws a marked offer in bound
+    // ingots.
+    std::set<host::Node*> drawn;
+    for (int i = 0; i < 4; ++i) {
+        storeOffers(
+            nlohmann::json::array({storeOffer(101, 100, {{"salable", 1}, {"xiangounum", 2}, {"purchasenum", 5}})}));
+        ASSERT_TRUE(storeCell(1));
+        ASSERT_TRUE(w(storeCell(1), "LTPart_zuanshi1")->isVisible());
+        drawn.insert(storeCell(1).get());
+    }
+    storeOffers(nlohmann::json::array({storeOffer(105, 1)}));
+    const host::WidgetPtr cell = storeCell(1);
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(drawn.count(cell.get())) << "a reused cell";
+    for (const char* icon : {"LTPart_zuanshi1", "LTPart_zuanshi", "LTPart_lingshi1", "LTPart_lingshi"})
+        EXPECT_FALSE(w(cell, icon)->isVisible()) << icon;
+    EXPECT_FALSE(w(cell, "sort_remai")->isVisible());
+    EXPECT_FALSE(w<host::Text>(cell, "xiangouname")->isVisible());
 }
 
 TEST_F(StoreScreen, MinusAndPlusFollowTheCapsOfTheOffer) {

@@ -2,6 +2,7 @@
 
 #include "app/Notify.h"
 #include "app/panels/base/CellParts.h"
+#include "app/ui/CellLayout.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UILayoutLoader.h"
@@ -57,8 +58,10 @@ void BuyPage::show(UITableView& list, const nlohmann::json& rows) {
     // The list keeps the filler after this page is gone, so the filler keeps the state, not the page.
     BuyPage self = *this;
     list.setSliderVisible(false);
-    list.reloadData(static_cast<double>(m_state->rows.size()),
-                    [self](host::Widget& cell) { self.fill(cell, UITableView::entryIndexOf(cell)); });
+    list.reloadData(static_cast<double>(m_state->rows.size()), [self](host::Widget& cell) {
+        CellLayout::prepare(cell);
+        self.fill(cell, UITableView::entryIndexOf(cell));
+    });
 }
 
 void BuyPage::fill(host::Widget& cell, int64_t index) const {

@@ -2,6 +2,7 @@
 #include "app/panels/base/ScriptPanelPush.h"
 
 #include "app/tips/TipsWelcome.h"
+#include "app/ui/CellLayout.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UITableView.h"
 #include "app/util/Encoding.h"
@@ -226,8 +227,10 @@ std::size_t ScriptPanel::cloneCount(std::size_t entries, std::string_view list) 
 
 void ScriptPanel::reloadList(UITableView& view, int64_t count, CellFill fill) {
     view.reloadData(static_cast<double>(std::max<int64_t>(count, 0)), [fill = std::move(fill)](host::Widget& cell) {
-        if (fill)
-            fill(cell, UITableView::entryIndexOf(cell));
+        if (!fill)
+            return;
+        CellLayout::prepare(cell);
+        fill(cell, UITableView::entryIndexOf(cell));
     });
 }
 

@@ -70,8 +70,8 @@ public:
     static constexpr std::size_t kCloneCap = Const::CAP::screenClones;
     std::size_t cloneCount(std::size_t entries, std::string_view list);
 
-    // Shows count cells, each filled with its 1-based row. Cells are reused while the list scrolls,
-    // so a fill sets every widget of its cell.
+    // Shows count cells, each filled with its 1-based row. Cells are reused while the list scrolls:
+    // each goes back to its layout before a fill, which then sets only what its row has.
     static void reloadList(UITableView& view, int64_t count, CellFill fill);
 
     // Reports a finished guide step to the guide script.

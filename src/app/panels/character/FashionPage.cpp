@@ -6,6 +6,7 @@
 #include "app/config/ItemConfig.h"
 #include "app/init.h"
 #include "app/panels/base/HoldHelp.h"
+#include "app/ui/CellLayout.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UILayoutLoader.h"
@@ -330,6 +331,7 @@ struct FashionPage::Impl : std::enable_shared_from_this<FashionPage::Impl> {
         if (!list)
             return;
         list->reloadData(static_cast<double>(rows.size()), [w = weak()](host::Widget& cell) {
+            CellLayout::prepare(cell);
             if (auto self = w.lock())
                 self->fill(cell, UITableView::entryIndexOf(cell));
         });

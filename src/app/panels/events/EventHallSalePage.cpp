@@ -83,15 +83,12 @@ void EventHallSalePage::drawGood(host::Widget& cell, int64_t row) const {
         UIItem::getItem(p);
     }
 
-    auto figure = std::dynamic_pointer_cast<host::TextAtlas>(cell.getChildByName(kFigureName));
-    if (!figure) {
-        const bool large = hall().hall() == EventHallScreen::kCelebration;
-        figure = host::TextAtlas::create("", kFigureFont, large ? 22 : 13, large ? 32 : 19, U'0');
-        figure->setName(kFigureName);
-        // Over the top right corner of the good's picture.
-        figure->setAnchorPoint({0.5f, 0.5f});
-        figure->setPosition(150, 230);
-        cell.addChild(figure);
-    }
+    const bool large = hall().hall() == EventHallScreen::kCelebration;
+    auto figure = host::TextAtlas::create("", kFigureFont, large ? 22 : 13, large ? 32 : 19, U'0');
+    figure->setName(kFigureName);
+    // Over the top right corner of the good's picture.
+    figure->setAnchorPoint({0.5f, 0.5f});
+    figure->setPosition(150, 230);
+    cell.addChild(figure);
     figure->setString(ScriptPanel::text(good, "num"));
 }

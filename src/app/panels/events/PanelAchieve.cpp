@@ -9,8 +9,9 @@
 #include "app/panels/base/BuyPage.h"
 #include "app/panels/base/CellParts.h"
 #include "app/panels/base/HoldHelp.h"
-#include "app/panels/events/PanelAchieveAward.h"
 #include "app/panels/base/ResultEffect.h"
+#include "app/panels/events/PanelAchieveAward.h"
+#include "app/ui/CellLayout.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UILoadingBar.h"
@@ -365,8 +366,6 @@ void PanelAchieve::fillBadge(host::Widget& cell, int64_t row) {
             fireworks->setLocalZOrder(1);
             fireworks->setVisible(true);
         }
-    } else {
-        achieveShow(c->getChildByName(kAchieveFireworks), false);
     }
     auto lock = std::dynamic_pointer_cast<host::Sprite>(c->getChildByName(kAchieveLock));
     if (!lock) {
@@ -646,6 +645,7 @@ void PanelAchieve::drawShop(const nlohmann::json& body) {
     view->reloadData(
         static_cast<double>(state->rows.size()),
         [this, alive, state](host::Widget& cell) {
+            CellLayout::prepare(cell);
             const int64_t row = UITableView::entryIndexOf(cell);
             const nlohmann::json* found = at(state->rows, row);
             const nlohmann::json entry = found && found->is_object() ? *found : nlohmann::json::object();

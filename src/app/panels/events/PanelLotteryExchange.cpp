@@ -43,23 +43,17 @@ template <class T> std::shared_ptr<T> exchangePart(host::Widget& cell, const cha
     return std::dynamic_pointer_cast<T>(cell.findByName(name));
 }
 
-// Cells are reused, so a type the registry does not know puts back the layout's colour, kept on
-// the label at its first fill, instead of leaving the previous offer's one.
+// The colour of the item's quality; a type the registry does not know keeps the layout's.
 void exchangeColour(const std::shared_ptr<host::Text>& label, const nlohmann::json& offer, const char* key) {
     if (!label)
         return;
-    constexpr const char* kTemplateColour = "templateColour";
-    if (!label->getUser<host::Color4B>(kTemplateColour))
-        label->setUserValue(kTemplateColour, label->getTextColor());
     const std::optional<int32_t> id = [&]() -> std::optional<int32_t> {
         auto it = offer.find(key);
         return it == offer.end() ? std::nullopt : util::jsonInt32(*it);
     }();
     const ItemCfg* cfg = id ? ItemConfig.GetConfig(*id) : nullptr;
-    if (!cfg) {
-        label->setTextColor(*label->getUser<host::Color4B>(kTemplateColour));
+    if (!cfg)
         return;
-    }
     const host::Color3B c = game::getItemColor(cfg->Color);
     label->setTextColor({c.r, c.g, c.b, 255});
 }

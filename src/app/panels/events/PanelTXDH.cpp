@@ -3,6 +3,7 @@
 #include "app/config/ItemConfig.h"
 #include "app/panels/base/CellParts.h"
 #include "app/panels/base/TimeLimitedOfferParts.h"
+#include "app/ui/CellLayout.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/util/NumberText.h"
@@ -112,6 +113,7 @@ host::TableViewCellPtr PanelTXDH::cellAt(host::TableView& t, size_t idx) {
 }
 
 void PanelTXDH::fillCard(const host::WidgetPtr& card, int64_t entry) {
+    CellLayout::prepare(*card);
     const int64_t before = txdhEntryOf(*card);
     if (auto it = m_cards.find(before); it != m_cards.end() && it->second.lock() == card)
         m_cards.erase(it);

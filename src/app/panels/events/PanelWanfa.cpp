@@ -3,6 +3,7 @@
 #include "app/GameEvent.h"
 #include "app/panels/base/RowSelection.h"
 #include "app/panels/base/TimeLimitedOfferParts.h"
+#include "app/ui/CellLayout.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/ui/UIRichLabel.h"
@@ -238,7 +239,11 @@ void PanelWanfa::takeList(const nlohmann::json& body, bool fresh) {
     if (auto view = find<UITableView>("datalist"))
         view->reloadData(
             static_cast<double>(m_rows.size()),
-            [this](host::Widget& cell) { fillRow(cell, UITableView::entryIndexOf(cell)); }, std::nullopt, false);
+            [this](host::Widget& cell) {
+                CellLayout::prepare(cell);
+                fillRow(cell, UITableView::entryIndexOf(cell));
+            },
+            std::nullopt, false);
     if (chosen)
         m_selectedId = wanfaIdOf(chosen->record);
 }

@@ -1,7 +1,7 @@
 #include "app/panels/events/RewardHallDailyPage.h"
 
-#include "app/panels/events/RewardHallSlot.h"
 #include "app/panels/base/ScriptPanel.h"
+#include "app/panels/events/RewardHallSlot.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UITableView.h"
 #include "app/util/NumberText.h"
@@ -63,13 +63,10 @@ void RewardHallDailyPage::fill(host::Widget& cell, int64_t row) {
         if (!slot)
             continue;
         const nlohmann::json* reward = rewards ? ScriptPanel::at(*rewards, j) : nullptr;
+        // Without a reward the cell keeps the layout's look: empty, the last one hidden.
         if (reward) {
             slot->setVisible(true);
             rewardhall::fillReward(slot, *reward);
-        } else {
-            // A reused cell goes back to the layout's look: empty cells, the last one hidden.
-            rewardhall::emptySlot(slot);
-            slot->setVisible(j < kSlots);
         }
     }
     const std::string name = ScriptPanel::text(*place, "name");

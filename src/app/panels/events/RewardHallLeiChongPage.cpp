@@ -1,7 +1,7 @@
 #include "app/panels/events/RewardHallLeiChongPage.h"
 
-#include "app/panels/events/RewardHallSlot.h"
 #include "app/panels/base/ScriptPanel.h"
+#include "app/panels/events/RewardHallSlot.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/ui/UITableView.h"
@@ -87,8 +87,6 @@ void RewardHallLeiChongPage::fill(host::Widget& cell, const nlohmann::json& tier
         slot->setVisible(shown);
         if (shown)
             rewardhall::fillSlot(slot, (*ids)[k], leiChongEntry(nums, k), leiChongEntry(effects, k));
-        else
-            rewardhall::emptySlot(slot);
     }
 
     const int64_t flag = leiChongFlag(tier);

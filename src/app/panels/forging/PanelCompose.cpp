@@ -21,8 +21,6 @@ namespace {
 
 constexpr const char* kComposeFont = "fonts/hecheng.fnt";
 constexpr const char* kComposeNeedLabel = "lbl_beishu";
-// User field of a product cell: the name label's text as the layout gave it.
-constexpr const char* kComposeLayoutName = "composeLayoutName";
 constexpr const char* kComposeTipIcon = "picicon/520520520.png";
 constexpr const char* kComposeTipKey = "compose";
 constexpr int64_t kComposeEnough = 0x00ff00;
@@ -281,13 +279,9 @@ void PanelCompose::drawProduct(host::Widget& cell, int64_t row) {
 
     const std::optional<int32_t> typeId = composeTypeId(e);
     if (auto name = std::dynamic_pointer_cast<host::Text>(cell.findByName("model_lbl3"))) {
-        // A reused cell would keep the name of the product it showed before: a type without
-        // configuration shows the layout's text, kept from the cell's first fill.
-        if (!cell.getUser<std::string>(kComposeLayoutName))
-            cell.setUserValue(kComposeLayoutName, name->getString());
-        const ItemCfg* cfg = typeId ? ItemConfig.GetConfig(*typeId) : nullptr;
-        const std::string* layoutName = cell.getUser<std::string>(kComposeLayoutName);
-        name->setString(cfg ? cfg->Name : layoutName ? *layoutName : std::string());
+        // A type without configuration shows the layout's text.
+        if (const ItemCfg* cfg = typeId ? ItemConfig.GetConfig(*typeId) : nullptr)
+            name->setString(cfg->Name);
     }
 
     for (const char* slot : {"model_icon1", "model_icon2"}) {

@@ -30,8 +30,6 @@ constexpr const char* kHeChengClosedFlag = "img_hc_jia";
 constexpr const char* kHeChengOpenFlag = "img_hc_jian";
 constexpr const char* kHeChengFlatList = "list_item";
 constexpr const char* kHeChengName = "labName";
-// User field of a product row: its name label's text as the layout gave it.
-constexpr const char* kHeChengLayoutName = "heChengLayoutName";
 constexpr const char* kHeChengTargetEffect = "targetEffect";
 constexpr const char* kHeChengHelpEffect = "helpEffect";
 
@@ -351,13 +349,9 @@ void PanelHeCheng::drawRow(ProductList& list, host::Widget& cell, int64_t row) {
     if (p.parent)
         UIItem::getItem(p);
     if (auto name = std::dynamic_pointer_cast<host::Text>(cell.findByName("itemName"))) {
-        // A reused cell would keep the name of the row it showed before: a type without
-        // configuration shows the layout's text, kept from the cell's first fill.
-        if (!cell.getUser<std::string>(kHeChengLayoutName))
-            cell.setUserValue(kHeChengLayoutName, name->getString());
-        const ItemCfg* cfg = typeId ? ItemConfig.GetConfig(typeId) : nullptr;
-        const std::string* layoutName = cell.getUser<std::string>(kHeChengLayoutName);
-        name->setString(cfg ? cfg->Name : layoutName ? *layoutName : std::string());
+        // A type without configuration shows the layout's text.
+        if (const ItemCfg* cfg = typeId ? ItemConfig.GetConfig(typeId) : nullptr)
+            name->setString(cfg->Name);
     }
     auto widget = std::static_pointer_cast<host::Widget>(cell.shared_from_this());
     widget->setTouchEnabled(true);

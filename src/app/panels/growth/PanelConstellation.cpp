@@ -1,5 +1,6 @@
 #include "app/panels/growth/PanelConstellation.h"
 
+#include "app/ui/CellLayout.h"
 #include "app/ui/TipsRequest.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UIRedPoint.h"
@@ -168,7 +169,11 @@ void PanelConstellation::initDate() {
     if (m_paneldatalist)
         m_paneldatalist->reloadData(
             static_cast<double>(m_infoConf.size()),
-            [this](host::Widget& cell) { updateListShop(cell, UITableView::entryIndexOf(cell)); }, std::nullopt, false);
+            [this](host::Widget& cell) {
+                CellLayout::prepare(cell);
+                updateListShop(cell, UITableView::entryIndexOf(cell));
+            },
+            std::nullopt, false);
 
     setText("info10", "当前成功率:" + util::numberText(nextRate() / 100) + "%");
 }

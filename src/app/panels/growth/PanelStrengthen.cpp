@@ -28,9 +28,8 @@ constexpr int64_t kStrengthenLink = 0x19F319;
 constexpr int64_t kStrengthenTabNormal = 0xc3ad88;
 constexpr int64_t kStrengthenTabSelected = 0xfddfae;
 constexpr float kStrengthenTabFont = 22;
-// User fields of a link label: its row, and whether it has its underline and click already.
+// User field of a link label: its row.
 constexpr const char* kStrengthenRow = "strengthenRow";
-constexpr const char* kStrengthenBound = "strengthenBound";
 
 std::string strengthenIcon(int i) {
     return "icon" + std::to_string(i);
@@ -128,20 +127,16 @@ void PanelStrengthen::drawWay(host::Widget& cell, int64_t row) {
         // A drag that starts on a link still scrolls the list.
         link->setSwallowTouches(false);
         link->setUserValue(kStrengthenRow, row);
-        // Cells are reused while scrolling: the underline and the click go on once per cell.
-        if (!link->getUser<bool>(kStrengthenBound)) {
-            link->setUserValue(kStrengthenBound, true);
-            const Color4F green = game::getColor4f(kStrengthenLink);
-            util::addUnderLine(link, host::Color4F{green.r, green.g, green.b, green.a}, 1, 1.0f);
-            std::weak_ptr<host::Text> weak = link;
-            link->addClickEventListener([this, weak](host::Widget&) {
-                auto l = weak.lock();
-                if (!l)
-                    return;
-                if (const int64_t* r = l->getUser<int64_t>(kStrengthenRow))
-                    follow(*r);
-            });
-        }
+        const Color4F green = game::getColor4f(kStrengthenLink);
+        util::addUnderLine(link, host::Color4F{green.r, green.g, green.b, green.a}, 1, 1.0f);
+        std::weak_ptr<host::Text> weak = link;
+        link->addClickEventListener([this, weak](host::Widget&) {
+            auto l = weak.lock();
+            if (!l)
+                return;
+            if (const int64_t* r = l->getUser<int64_t>(kStrengthenRow))
+                follow(*r);
+        });
     }
 
     const double star = number(e, "star").value_or(0);

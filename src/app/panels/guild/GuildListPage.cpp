@@ -99,10 +99,6 @@ void GuildListPage::onGuildList() {
 void GuildListPage::fillRow(host::Widget& cell, int64_t row) {
     const auto& guilds = m_state->mSortedGuilds;
     auto self = std::dynamic_pointer_cast<host::Widget>(cell.shared_from_this());
-    auto war = HudPart::find<host::Text>(self, "lbl_guild_war");
-    // A reused cell drops the countdown of the row it showed before.
-    if (war)
-        LabelCountdown::stop(war);
     if (row < 1 || row > static_cast<int64_t>(guilds.size()))
         return;
     const GuildSorted g = guilds[static_cast<size_t>(row - 1)];
@@ -145,6 +141,7 @@ void GuildListPage::fillRow(host::Widget& cell, int64_t row) {
             });
         }
     }
+    auto war = HudPart::find<host::Text>(self, "lbl_guild_war");
     if (!war)
         return;
     war->setVisible(member);

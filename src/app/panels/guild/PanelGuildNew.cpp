@@ -4,6 +4,7 @@
 #include "app/GameEvent.h"
 #include "app/Notify.h"
 #include "app/panels/base/RowSelection.h"
+#include "app/ui/CellLayout.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UILayoutLoader.h"
@@ -84,8 +85,10 @@ void guildNewShow(const host::WidgetPtr& w, bool shown) {
 }
 
 void guildNewReload(UITableView& view, size_t count, std::function<void(host::Widget&, int64_t)> fill) {
-    view.reloadData(static_cast<double>(count),
-                    [fill = std::move(fill)](host::Widget& cell) { fill(cell, UITableView::entryIndexOf(cell)); });
+    view.reloadData(static_cast<double>(count), [fill = std::move(fill)](host::Widget& cell) {
+        CellLayout::prepare(cell);
+        fill(cell, UITableView::entryIndexOf(cell));
+    });
 }
 
 // A member's title for sorting: entries without one (or of another kind) come after every post.

@@ -4,6 +4,7 @@
 #include "app/GameEvent.h"
 #include "app/Notify.h"
 #include "app/config/ItemConfig.h"
+#include "app/ui/CellLayout.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UILayoutLoader.h"
@@ -82,6 +83,7 @@ void tradeReloadOffers(const std::shared_ptr<UITableView>& table, bool own) {
         return;
     // Read at every draw: the offers the network client holds now.
     table->reloadData(PanelTrade::kOfferRows, [own](host::Widget& row) {
+        CellLayout::prepare(row);
         const int64_t n = UITableView::entryIndexOf(row);
         const auto& items = own ? NetClient.mThisTradeItems : NetClient.mDesTradeItems;
         const bool inRange = n >= 1 && n <= PanelTrade::kOfferRows;
@@ -260,6 +262,7 @@ void PanelTrade::buildBagList() {
         return;
     std::weak_ptr<int> tradeNum = m_tradeNum;
     table->reloadData(kBagCells, [list = m_bagList, tradeNum](host::Widget& cell) {
+        CellLayout::prepare(cell);
         const int64_t n = UITableView::entryIndexOf(cell);
         auto parent = tradePart<host::Widget>(cell, "bag_cell");
         if (!parent)

@@ -1,9 +1,9 @@
 #include "app/panels/recharge/PanelConXS.h"
 
 #include "app/GameEvent.h"
+#include "app/panels/base/TimeLimitedOfferParts.h"
 #include "app/panels/recharge/OrderRows.h"
 #include "app/panels/recharge/PanelrechargePop.h"
-#include "app/panels/base/TimeLimitedOfferParts.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UITableView.h"
 #include "app/util/Effects.h"
@@ -406,8 +406,6 @@ void PanelConXS::fillTier(host::Widget& cell, const json& tier, int slots, bool 
             GameEvent::addClickEventListener(claim, [this, id](host::Widget&) {
                 sendTo(m_member.claimPath, "claim", {{"id", id}, {"times", m_times}});
             });
-            // A reused cell's earlier dot goes with the button's other children.
-            claim->removeAllChildren();
             // A tier without a target is never reached.
             const bool reached = target && (daily ? m_total >= *target : *target <= m_total);
             if (reached)

@@ -1,9 +1,9 @@
 #include "app/panels/recharge/PanelPayList.h"
 
 #include "app/GameEvent.h"
+#include "app/panels/base/TimeLimitedOfferParts.h"
 #include "app/panels/recharge/OrderRows.h"
 #include "app/panels/recharge/PanelrechargePop.h"
-#include "app/panels/base/TimeLimitedOfferParts.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UITableView.h"
 #include "app/util/Effects.h"
@@ -65,13 +65,11 @@ json payListPopUpNumber(std::optional<double> n) {
     return *n;
 }
 
-// The row effect: the label's old animation goes and the row's comes, loaded in the background, at
-// the row's place; the label takes the row's scale in per cent (its own size without one, as a
-// reused cell must not keep another row's scale).
+// The row effect, loaded in the background, at the row's place; the label takes the row's scale in
+// per cent (its own size without one).
 void payListEffect(const host::NodePtr& label, const json& row) {
     if (!label)
         return;
-    util::removeEffect(label, PanelPayList::kEffectName);
     const auto whole = [&](const char* key) -> std::optional<int> {
         auto it = row.find(key);
         return it != row.end() ? util::jsonInt32(*it) : std::nullopt;

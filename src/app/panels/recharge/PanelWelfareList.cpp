@@ -234,7 +234,6 @@ void PanelWelfareList::fillAchievement(host::Widget& cell, int64_t row) {
                            welfareAmountText(*entry, "task_target"));
     TimeLimitedOffer::fillSlot(TimeLimitedOffer::part(root, "welfarelist_award_item"), welfareReward(*entry, 1));
     if (auto holder = TimeLimitedOffer::part(root, "welfarelist_effect_label")) {
-        util::removeEffect(holder, kEffectName);
         const auto group = welfareInt32(*entry, "ng_type");
         const auto id = welfareInt32(*entry, "ng_id");
         const nlohmann::json* pos = list(*entry, "ng_pos");

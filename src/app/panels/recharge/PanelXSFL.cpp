@@ -39,7 +39,6 @@ void PanelXSFL::fillRow(host::Widget& cell, int64_t t) {
     auto c = std::dynamic_pointer_cast<host::Widget>(cell.shared_from_this());
     m_rows[t] = c;
     if (auto prize = TimeLimitedOffer::part(c, "xianshifuli_prize")) {
-        prize->removeAllChildren();
         auto digits = host::TextBMFont::create("$" + text(offer, "prize"), kPriceFont);
         digits->setName(kPriceLabel);
         digits->setAnchorPoint({0.5f, 0.5f});

@@ -26,7 +26,6 @@ namespace {
 constexpr const char* kDefendTabList = "list_tab";
 constexpr const char* kDefendTabButton = "btn_tab";
 constexpr const char* kDefendCaptionOutline = "outline(0e0600,1)";
-constexpr const char* kDefendRedDot = "redPoint";
 
 // Every field a level record needs; the others may be left out.
 constexpr const char* kDefendRequired[] = {"bossName",   "recommendFight", "remainTimes",     "remainDesp",
@@ -164,8 +163,6 @@ void PanelDefend::drawTab(host::Widget& cell, int64_t level) {
         m_selection->onFill(cell, level);
     if (m_redDots && m_redDots->test(static_cast<std::size_t>(level)))
         UIRedDot::addRedPointToTarget(cell.shared_from_this());
-    else
-        cell.removeChildByName(kDefendRedDot);
 }
 
 void PanelDefend::selectLevel(int64_t level) {

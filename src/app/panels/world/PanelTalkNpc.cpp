@@ -3,6 +3,7 @@
 #include "app/Const.h"
 #include "app/Notify.h"
 #include "app/init.h"
+#include "app/ui/CellLayout.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UITableView.h"
@@ -400,6 +401,7 @@ void PanelTalkNpc::drawRanking() {
     table->reloadData(
         static_cast<double>(kChartRows),
         [](host::Widget& cell) {
+            CellLayout::prepare(cell);
             const int64_t n = UITableView::entryIndexOf(cell);
             // Read at every draw: the rows of the last answer for chart 110.
             const ChartRow* row = nullptr;

@@ -3,6 +3,7 @@
 #include "app/init.h"
 #include "app/panels/base/AttrRows.h"
 #include "app/panels/base/RowSelection.h"
+#include "app/ui/CellLayout.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/ui/UITableView.h"
 #include "app/util/NumberText.h"
@@ -257,7 +258,11 @@ void PanelTaskOverview::reloadBosses() {
         return;
     view->reloadData(
         static_cast<double>(m_shown->size()),
-        [this](host::Widget& cell) { updateListShop(cell, UITableView::entryIndexOf(cell)); }, std::nullopt, false);
+        [this](host::Widget& cell) {
+            CellLayout::prepare(cell);
+            updateListShop(cell, UITableView::entryIndexOf(cell));
+        },
+        std::nullopt, false);
 }
 
 void PanelTaskOverview::reloadTypes() {
@@ -301,8 +306,6 @@ void PanelTaskOverview::updateListShop(host::Widget& row, int64_t p) {
                    attrs ? *attrs : nlohmann::json(), {AttrRows::Missing::Empty, ""});
 
     if (auto holder = taskOverviewIn(row, "effects")) {
-        if (holder->getChildByName(kFigureName))
-            holder->removeChildByName(kFigureName);
         auto figure = host::Sprite::create();
         figure->setName(kFigureName);
         figure->setAnchorPoint({0.5f, 0.5f});
