@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace ui_item_test {
 
 using namespace itemtest;
 
@@ -539,10 +539,6 @@ TEST_F(Slot, RowOfSlots) {
     EXPECT_EQ(spaced->getContentSize().width, 156);
 }
 
-} // namespace
-
-namespace {
-
 using namespace itemtest;
 
 struct SlotDrag : ItemTipsFixture {};
@@ -573,4 +569,4 @@ TEST_F(SlotDrag, WithoutATouchLayerTheDraggedCopyCrossesTheRunningScene) {
     EXPECT_FALSE(scene->getChildByName("item"));
 }
 
-} // namespace
+} // namespace ui_item_test

@@ -33,7 +33,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace fashion_page_test {
 
 using Kind = FashionPage::Kind;
 using utiltest::tapThrough;
@@ -1017,4 +1017,4 @@ TEST_F(FashionPageScreen, LayoutNodeNamedLikeALookPictureIsLeftAlone) {
               1);
 }
 
-} // namespace
+} // namespace fashion_page_test

@@ -6,8 +6,8 @@
 #include "app/panels/character/InnerPowerPage.h"
 
 #include "app/init.h"
-#include "app/panels/character/PanelAvatar.h"
 #include "app/panels/base/ScriptPanel.h"
+#include "app/panels/character/PanelAvatar.h"
 #include "app/ui/UILoadingBar.h"
 #include "core/CacheManager.h"
 #include "host/Button.h"
@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace inner_power_page_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -643,4 +643,4 @@ TEST_F(InnerPowerScreen, ALayoutThatYieldsNothingBuildsNoPage) {
     EXPECT_EQ(InnerPowerPage::make({}), nullptr);
 }
 
-} // namespace
+} // namespace inner_power_page_test

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_avatar_test {
 
 using utiltest::tapThrough;
 
@@ -619,4 +619,4 @@ TEST_F(PanelAvatarSheet, InnerPowerPushesReachThePageOnlyOnceItIsBuilt) {
     EXPECT_EQ(text(innerRoot, "lbl_max"), "300");
 }
 
-} // namespace
+} // namespace panel_avatar_test

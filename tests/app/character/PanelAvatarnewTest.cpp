@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_avatarnew_test {
 
 using utiltest::tapThrough;
 using Row = PanelAvatarnew::Row;
@@ -759,4 +759,4 @@ TEST_F(AvatarSheet, SkillsButTheBasicAttackWithTheirDescriptionsBuiltOnce) {
     EXPECT_EQ(list->getTotalLength(), 2) << "learned while open: shown at the next opening";
 }
 
-} // namespace
+} // namespace panel_avatarnew_test

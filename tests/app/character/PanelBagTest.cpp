@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_bag_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -381,4 +381,4 @@ TEST_F(BagScreen, TheCloseButtonClosesAndReportsItsGuideStep) {
     EXPECT_EQ(guideSteps(), std::vector<int64_t>{12});
 }
 
-} // namespace
+} // namespace panel_bag_test

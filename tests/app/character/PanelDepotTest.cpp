@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_depot_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -277,4 +277,4 @@ TEST_F(DepotScreen, TidyingCoolsDownApartFromTheBagAndRedrawsThePageAtItsEnd) {
     EXPECT_EQ(cellType(2), kOre) << "the end of the cool-down redraws the page";
 }
 
-} // namespace
+} // namespace panel_depot_test

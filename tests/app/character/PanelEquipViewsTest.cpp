@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_equip_views_test {
 
 using utiltest::tapThrough;
 
@@ -175,4 +175,4 @@ TEST_F(EquipViews, APieceWornWhileOpenShowsAtOnceTipsOnATapAndGoesToTheBagOnADou
     }
 }
 
-} // namespace
+} // namespace panel_equip_views_test

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_fashion_test {
 
 using utiltest::tapThrough;
 
@@ -667,4 +667,4 @@ TEST_F(PanelFashionScreen, MalformedPushesOnEveryTypeChangeNothingAndBreakNothin
     EXPECT_EQ(screen()->currentPage(), "fashion");
 }
 
-} // namespace
+} // namespace panel_fashion_test

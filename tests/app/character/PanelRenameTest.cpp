@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_rename_test {
 
 using utiltest::tapThrough;
 
@@ -252,4 +252,4 @@ TEST_F(RenameScreen, OtherPushesAndNamelessConfirmations) {
     }
 }
 
-} // namespace
+} // namespace panel_rename_test

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace achieve_layouts_test {
 
 constexpr const char* kAchieveLayout = "uilayout/PanelAchieve.uif";
 constexpr const char* kAchieveAwardLayout = "uilayout/PanelAchieveAward.uif";
@@ -274,4 +274,4 @@ TEST_F(AchieveLayouts, BuiltTheTabBarsAreFoundByNameAndTheBoxTemplatesArePlainCh
     EXPECT_TRUE(list->getItems().empty());
 }
 
-} // namespace
+} // namespace achieve_layouts_test

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace event_hall_screen_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -734,4 +734,4 @@ TEST_F(EventHalls, APageLoadsItsBackgroundAndIsBuiltOncePerOpening) {
     EXPECT_NE(page(hall.key, "ruishou"), first) << "a new opening builds it anew";
 }
 
-} // namespace
+} // namespace event_hall_screen_test

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_achieve_award_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -286,4 +286,4 @@ TEST_F(AchieveAwardBox, TheCloseButtonAndATapBesideTheBoxHideItButATapOnTheBoxDo
         EXPECT_EQ(body.value("actionid", ""), "getTabList") << "hiding sends nothing";
 }
 
-} // namespace
+} // namespace panel_achieve_award_test

@@ -34,7 +34,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_achieve_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -898,4 +898,4 @@ TEST_F(AchieveScreen, BuysWithin250msOfTheLastSendOneAndARowWithoutStoreSendsNon
     EXPECT_EQ(sentOf("buy"), std::vector<json>{json({{"actionid", "buy"}, {"param", {"s8"}}})});
 }
 
-} // namespace
+} // namespace panel_achieve_test

@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_activities_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -875,4 +875,4 @@ TEST_F(ActivitiesHall, TheAwardGlowReplacesTheSlotsGlowAdditiveAndScaledUnderThe
     addAwardGlow(nullptr, 65080);
 }
 
-} // namespace
+} // namespace panel_activities_test

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_activity_guide_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -383,4 +383,4 @@ TEST_F(ActivityGuideScreen, ALinkInTheDescriptionRunsInTheCalendarsName) {
     EXPECT_FALSE(isOpen(kGuideKey));
 }
 
-} // namespace
+} // namespace panel_activity_guide_test

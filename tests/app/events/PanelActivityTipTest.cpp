@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_activity_tip_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -226,4 +226,4 @@ TEST_F(ActivityTipScreen, RewardsThatAreNotIdAndCountLeaveEmptySlots) {
     EXPECT_EQ(tipName(), "A");
 }
 
-} // namespace
+} // namespace panel_activity_tip_test

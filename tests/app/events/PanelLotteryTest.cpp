@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_lottery_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -665,4 +665,4 @@ TEST_F(LotteryScreen, TheExchangeAndRechargeButtonsOpenTheirScreens) {
     }
 }
 
-} // namespace
+} // namespace panel_lottery_test

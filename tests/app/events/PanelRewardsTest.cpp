@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_rewards_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -347,4 +347,4 @@ TEST(RewardsLayout, TheLayoutHoldsTheContainerTheTenCellsAndTheCloseButton) {
     }
 }
 
-} // namespace
+} // namespace panel_rewards_test

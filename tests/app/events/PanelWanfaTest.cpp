@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_wanfa_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -538,4 +538,4 @@ TEST_F(WanfaScreen, TheNextOpeningAsksForMondayAgain) {
     EXPECT_EQ(wanfaList()->getTotalLength(), 0);
 }
 
-} // namespace
+} // namespace panel_wanfa_test

@@ -38,7 +38,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_worship_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -664,4 +664,4 @@ TEST(WorshipLayout, TheLayoutHoldsItsNamedNodes) {
     screentest::expectBuiltRoot(file, root, 1000, 620);
 }
 
-} // namespace
+} // namespace panel_worship_test

@@ -34,7 +34,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panelmeiriqiandao_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -571,4 +571,4 @@ TEST(SigninLayouts, BothLayoutsHoldTheirNamedNodes) {
     screentest::expectBuiltRoot(daily, "Panelmeiriqiandao1", 700, 420);
 }
 
-} // namespace
+} // namespace panelmeiriqiandao_test

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panelshoubao_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -366,4 +366,4 @@ TEST_F(ShoubaoScreen, AReopeningStartsFromTheDefaultsAndOtherCommandsAreIgnored)
     EXPECT_EQ(shoubao()->drops()[0].name, "道具名称") << "names come with the next first-drop push";
 }
 
-} // namespace
+} // namespace panelshoubao_test

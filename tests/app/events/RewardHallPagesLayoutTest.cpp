@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace reward_hall_pages_layout_test {
 
 constexpr const char* kHallLeiChongLayout = "uilayout/PanelActivities_leichong.uif";
 constexpr const char* kHallTeHuiLayout = "uilayout/PanelActivities_tehui.uif";
@@ -241,4 +241,4 @@ TEST_F(RewardHallPageLayouts, NodesShowTheirPictures) {
     }
 }
 
-} // namespace
+} // namespace reward_hall_pages_layout_test

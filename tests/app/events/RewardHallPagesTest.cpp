@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace reward_hall_pages_test {
 
 using json = nlohmann::json;
 
@@ -527,4 +527,4 @@ TEST_F(RewardHallPages, ThePagesTakeBodiesOfEveryWrongShape) {
     EXPECT_FALSE(hallCell("list_rank", 5000)) << "only the rows in view are built";
 }
 
-} // namespace
+} // namespace reward_hall_pages_test

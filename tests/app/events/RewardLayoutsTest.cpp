@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace reward_layouts_test {
 
 struct RewardLayoutNode {
     std::string name;
@@ -224,4 +224,4 @@ TEST(RewardLayouts, TheDepotPageHasItsGridAndTheRecycleButtonIsNeverSeen) {
     EXPECT_EQ(recycle->getContentSize().height, 0);
 }
 
-} // namespace
+} // namespace reward_layouts_test

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace debris_resolve_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -182,4 +182,4 @@ TEST(DebrisResolveLayout, HoldsTheNamedWidgets) {
     EXPECT_TRUE(std::dynamic_pointer_cast<UITableView>(root->findByName("datalist")));
 }
 
-} // namespace
+} // namespace debris_resolve_test

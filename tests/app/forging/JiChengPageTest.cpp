@@ -28,7 +28,7 @@
 #include <fstream>
 #include <functional>
 
-namespace {
+namespace ji_cheng_page_test {
 
 using utiltest::tapThrough;
 
@@ -634,4 +634,4 @@ TEST_F(JiChengScreen, TheHelpShowsWhileHeldAndAReleaseOrACancelClosesIt) {
     EXPECT_EQ(JiChengPage::helpLines()[1], "<font color='#30ff00'>1、强化≥1，放入原装备槽</font>");
 }
 
-} // namespace
+} // namespace ji_cheng_page_test

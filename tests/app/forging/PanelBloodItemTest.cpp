@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_blood_item_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -431,4 +431,4 @@ TEST_F(BloodItemScreen, LayoutHoldsTheNamedWidgets) {
         }
 }
 
-} // namespace
+} // namespace panel_blood_item_test

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_compose_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -629,4 +629,4 @@ TEST(ComposeLayout, HoldsTheNamedWidgets) {
         EXPECT_TRUE(std::dynamic_pointer_cast<host::ImageView>(root->findByName(n))) << n;
 }
 
-} // namespace
+} // namespace panel_compose_test

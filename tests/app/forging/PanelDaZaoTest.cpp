@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_da_zao_test {
 
 using utiltest::tapThrough;
 
@@ -805,4 +805,4 @@ TEST_F(DaZaoScreen, ShopRowsAreKeptAndListedWhileTheBoxStaysClosed) {
     EXPECT_TRUE(screen()->data().shopData.empty());
 }
 
-} // namespace
+} // namespace panel_da_zao_test

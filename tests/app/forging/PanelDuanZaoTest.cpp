@@ -4,8 +4,8 @@
 // strengthen button and its notice, the result effects, pushes for a page that is gone, and the
 // stone shop.
 #include "app/panels/forging/PanelDuanZao.h"
-#include "app/panels/forging/QiangHuaPage.h"
 #include "app/panels/base/ResultEffect.h"
+#include "app/panels/forging/QiangHuaPage.h"
 
 #include "app/Const.h"
 #include "app/config/ItemConfig.h"
@@ -31,7 +31,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace panel_duan_zao_test {
 
 using utiltest::tapThrough;
 
@@ -786,4 +786,4 @@ TEST_F(DuanZaoScreen, ShopRowsShowTheirItemAndAnIdThatIsNoWholeNumberGivesAnEmpt
     EXPECT_EQ(sent(), std::vector<nlohmann::json>{action("shopBuy", {{"index", 2}})});
 }
 
-} // namespace
+} // namespace panel_duan_zao_test

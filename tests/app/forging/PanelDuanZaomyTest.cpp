@@ -3,9 +3,9 @@
 // the lock reset, the refine results, the transfer page (placing by level, its record, its button,
 // a success), pushes for a page that is gone, the shop rows and the help controls.
 #include "app/panels/forging/PanelDuanZaomy.h"
+#include "app/panels/base/ResultEffect.h"
 #include "app/panels/forging/RefinePage.h"
 #include "app/panels/forging/RefineTransferPage.h"
-#include "app/panels/base/ResultEffect.h"
 
 #include "app/Const.h"
 #include "app/config/ItemConfig.h"
@@ -36,7 +36,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace panel_duan_zaomy_test {
 
 using utiltest::tapThrough;
 
@@ -1027,4 +1027,4 @@ TEST_F(RefineScreen, EachPageHoldsItsHelpWhileTheFingerRests) {
     }
 }
 
-} // namespace
+} // namespace panel_duan_zaomy_test

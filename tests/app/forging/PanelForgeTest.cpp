@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_forge_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -594,4 +594,4 @@ TEST_F(SlotForgeScreens, LayoutsHoldTheNamedWidgets) {
     }
 }
 
-} // namespace
+} // namespace panel_forge_test

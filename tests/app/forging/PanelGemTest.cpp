@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_gem_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -672,4 +672,4 @@ TEST_F(GemLayouts, TheBuyBoxLayoutHoldsEveryNamedWidget) {
     EXPECT_FALSE(bg->findByName("imgBg")) << "the backdrop lies under the box";
 }
 
-} // namespace
+} // namespace panel_gem_test

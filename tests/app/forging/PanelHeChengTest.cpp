@@ -21,7 +21,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace panel_he_cheng_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -650,4 +650,4 @@ TEST(PanelHeChengLayout, HoldsTheNamedWidgetsOfTheScreen) {
             << group;
 }
 
-} // namespace
+} // namespace panel_he_cheng_test

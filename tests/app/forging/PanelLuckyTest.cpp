@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_lucky_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -291,4 +291,4 @@ TEST(LuckyLayout, HoldsTheNamedWidgets) {
     EXPECT_TRUE(std::dynamic_pointer_cast<host::Button>(root->findByName("Button")));
 }
 
-} // namespace
+} // namespace panel_lucky_test

@@ -9,7 +9,7 @@
 #include "host/Button.h"
 #include "support/ScreenFixture.h"
 
-namespace {
+namespace panel_quick_add_equip_test {
 
 using utiltest::tapThrough;
 
@@ -210,4 +210,4 @@ TEST_F(QuickAddEquipDialog, OpenedWithoutAScrollItAsksNothing) {
     }
 }
 
-} // namespace
+} // namespace panel_quick_add_equip_test

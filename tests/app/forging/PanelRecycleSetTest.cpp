@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_recycle_set_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -135,4 +135,4 @@ TEST_F(RecycleSettings, AnswersThatAreNoListOfFlagsLeaveTheBoxes) {
     EXPECT_TRUE(isOpen(kRsKey));
 }
 
-} // namespace
+} // namespace panel_recycle_set_test

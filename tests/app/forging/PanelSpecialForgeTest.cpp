@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_special_forge_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -457,4 +457,4 @@ TEST(SpecialForgeLayout, HoldsTheNamedWidgets) {
     EXPECT_TRUE(std::dynamic_pointer_cast<UITableView>(root->findByName("mapTypelist")));
 }
 
-} // namespace
+} // namespace panel_special_forge_test

@@ -30,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_xi_lian_test {
 
 using utiltest::tapThrough;
 
@@ -781,4 +781,4 @@ TEST_F(XiLianScreen, EachPagesHelpShowsWhileHeld) {
     EXPECT_EQ(jc[1], "<font color='#f1e8d0'>1、目标装备必须为未洗炼装备</font>");
 }
 
-} // namespace
+} // namespace panel_xi_lian_test

@@ -29,7 +29,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace per_slot_screen_test {
 
 using json = nlohmann::json;
 using utiltest::tapThrough;
@@ -945,4 +945,4 @@ TEST_F(PerSlotScreens, EachLayoutLoadsWithItsCanvasRootLastAndEveryNamedNode) {
     }
 }
 
-} // namespace
+} // namespace per_slot_screen_test

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace advancement_members_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -1075,4 +1075,4 @@ TEST_F(AdvancementMemberScreens, EachLayoutLoadsWithItsRootLastAndItsNamedNodes)
             EXPECT_EQ(by[prefix + std::to_string(i)]->parent, by[prefix + std::string("1")]->id) << prefix << i;
 }
 
-} // namespace
+} // namespace advancement_members_test

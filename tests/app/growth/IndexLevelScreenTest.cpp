@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace index_level_screen_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -450,15 +450,15 @@ TEST_F(IndexLevelScreens, WithoutARecordAtTheChosenIndexTheDetailKeepsWhatItShow
 
 TEST_F(IndexLevelScreens, SixAttributeLinesShowTheFirstFourAndFewerEmptyTheRest) {
     const json six = indexAttrs({{"DC", 1},
-                            {"DCMax", 2},
-                            {"MC", 3},
-                            {"MCMax", 4},
-                            {"SC", 5},
-                            {"SCMax", 6},
-                            {"AC", 7},
-                            {"ACMax", 8},
-                            {"HpMax", 9},
-                            {"MpMax", 10}});
+                                 {"DCMax", 2},
+                                 {"MC", 3},
+                                 {"MCMax", 4},
+                                 {"SC", 5},
+                                 {"SCMax", 6},
+                                 {"AC", 7},
+                                 {"ACMax", 8},
+                                 {"HpMax", 9},
+                                 {"MpMax", 10}});
     for (const auto& c : memberCases()) {
         SCOPED_TRACE(c.key);
         openKey(c.key);
@@ -965,4 +965,4 @@ TEST_F(IndexLevelLayouts, TheHolyCostumeFileHoldsTheWidgetsTheScreenLooksUp) {
         EXPECT_TRUE(std::dynamic_pointer_cast<host::ImageView>(sz1->getChildByName(part))) << part;
 }
 
-} // namespace
+} // namespace index_level_screen_test

@@ -35,7 +35,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_boss_pictrue_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -782,4 +782,4 @@ TEST_F(LianHunLayouts, TheShopClipsItsSheetAndItsCellsHoldTheRowParts) {
     EXPECT_TRUE(std::dynamic_pointer_cast<host::Button>(cell->findByName("btnBuy")));
 }
 
-} // namespace
+} // namespace panel_boss_pictrue_test

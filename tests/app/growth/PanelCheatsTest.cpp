@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_cheats_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -84,8 +84,9 @@ protected:
     static json manuals() {
         json cur = json::array(), next = json::array(), act = json::array();
         for (int n = 1; n <= 5; ++n) {
-            cur.push_back(
-                {{"name", "秘籍" + std::to_string(n) + "阶"}, {"level", n}, {"attinfo2", cheatsAttrs({{"HpMax", 100 * n}})}});
+            cur.push_back({{"name", "秘籍" + std::to_string(n) + "阶"},
+                           {"level", n},
+                           {"attinfo2", cheatsAttrs({{"HpMax", 100 * n}})}});
             next.push_back({{"consume", {{10000 + n, n}, {10005 + n, 2 * n}}},
                             {"attinfo1", cheatsAttrs({{"HpMax", 600 + n}, {"MpMax", 300 + n}, {"Hit", n}})}});
             act.push_back({{"level", 50}, {"attinfo2", cheatsAttrs({{"AC", n}, {"ACMax", 2 * n}})}});
@@ -417,4 +418,4 @@ TEST(CheatsNames, TheStageMarkIsCutOnce) {
         EXPECT_EQ(PanelCheats::displayName(c.name, c.level), c.shown) << c.name << " " << c.level;
 }
 
-} // namespace
+} // namespace panel_cheats_test

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_constellation_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -766,4 +766,4 @@ TEST_F(ConstellationScreen, TheLayoutPlacesTheWheelAroundTheCardInTheBackground)
     EXPECT_NEAR((c[1].y + c[7].y) / 2, kStarHomeY, 1);
 }
 
-} // namespace
+} // namespace panel_constellation_test

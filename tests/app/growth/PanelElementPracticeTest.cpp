@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_element_practice_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -629,4 +629,4 @@ TEST_F(ElementPractice, TheLayoutHoldsEveryWidgetTheScreenLooksUp) {
     }
 }
 
-} // namespace
+} // namespace panel_element_practice_test

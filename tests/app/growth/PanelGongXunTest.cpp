@@ -29,7 +29,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_gong_xun_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -655,4 +655,4 @@ TEST_F(GongXunLayouts, ThePageLayoutHoldsBothListsAndTheirCells) {
                         {"btnBuy", 2, true, {}, {}, true}});
 }
 
-} // namespace
+} // namespace panel_gong_xun_test

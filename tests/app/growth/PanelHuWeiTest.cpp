@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_hu_wei_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -944,4 +944,4 @@ TEST_F(GuardScreen, TheFourLayoutsHoldTheNamedWidgets) {
     EXPECT_TRUE(registered->second.closeCall) << "the screen speaks on closing";
 }
 
-} // namespace
+} // namespace panel_hu_wei_test

@@ -35,7 +35,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_official_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -915,4 +915,4 @@ TEST_F(OfficialScreen, ANewOpeningStartsAfresh) {
     EXPECT_TRUE(screen()->shopSwData().empty());
 }
 
-} // namespace
+} // namespace panel_official_test

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_strengthen_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -411,4 +411,4 @@ TEST(StrengthenLayout, HoldsTheNamedWidgets) {
     EXPECT_TRUE(std::dynamic_pointer_cast<UITableView>(root->findByName("recommandList")));
 }
 
-} // namespace
+} // namespace panel_strengthen_test

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_wu_hun_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -647,4 +647,4 @@ TEST_F(WuHunScreen, TheThreeLayoutsHoldTheNamedNodes) {
     EXPECT_EQ(bar->getTabs().size(), 2u);
 }
 
-} // namespace
+} // namespace panel_wu_hun_test

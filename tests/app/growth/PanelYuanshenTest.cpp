@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_yuanshen_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -748,4 +748,4 @@ TEST_F(YuanshenLayouts, TheScreenAndItsShopHoldTheNamedNodes) {
     EXPECT_TRUE(std::dynamic_pointer_cast<UITableView>(shop->findByName("listBuy")));
 }
 
-} // namespace
+} // namespace panel_yuanshen_test

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace repair_stage_screen_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -744,4 +744,4 @@ TEST_F(RepairStageScreens, LayoutArrangementsTheScreensRelyOn) {
     EXPECT_TRUE(cheats->getChildByName("PanelCheats_main"));
 }
 
-} // namespace
+} // namespace repair_stage_screen_test

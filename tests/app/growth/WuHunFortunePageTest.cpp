@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace wu_hun_fortune_page_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -488,4 +488,4 @@ TEST_F(WuHunFortune, APushOfTheGameWithWrongFieldsDrawsZeros) {
     EXPECT_FALSE(page()->locked());
 }
 
-} // namespace
+} // namespace wu_hun_fortune_page_test

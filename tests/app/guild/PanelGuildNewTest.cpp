@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_guild_new_test {
 
 using utiltest::tapThrough;
 
@@ -847,4 +847,4 @@ TEST_F(GuildNewScreen, TheGuildListPageDeclaresWarOnOthersOnly) {
     EXPECT_FALSE(row("istguild", 1));
 }
 
-} // namespace
+} // namespace panel_guild_new_test

@@ -2,12 +2,12 @@
 // effect), the guild list (rows, war countdowns, applying, creating), the applications, the red
 // packets (limits, countdown, halo, escaped log) and the item log; and its layouts.
 #include "app/panels/guild/PanelGuild.h"
+#include "app/panels/base/LabelCountdown.h"
 #include "app/panels/guild/GuildApplyPage.h"
 #include "app/panels/guild/GuildHongbaoPage.h"
 #include "app/panels/guild/GuildListPage.h"
 #include "app/panels/guild/GuildLogPage.h"
 #include "app/panels/guild/GuildPrayPage.h"
-#include "app/panels/base/LabelCountdown.h"
 
 #include "app/init.h"
 #include "app/tips/TipsCreateGuild.h"
@@ -38,7 +38,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_guild_test {
 
 using utiltest::tapThrough;
 
@@ -1358,4 +1358,4 @@ TEST(GuildLayouts, EachLoadsWithItsRootAndNamedWidgets) {
     }
 }
 
-} // namespace
+} // namespace panel_guild_test

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_ranking_test {
 
 using utiltest::tapThrough;
 
@@ -443,4 +443,4 @@ TEST_F(RankingScreen, EachOpeningStartsOnTheFirstTabWithHeldChartsDrawnAtOnce) {
     EXPECT_EQ(shown().size(), 2u);
 }
 
-} // namespace
+} // namespace panel_ranking_test

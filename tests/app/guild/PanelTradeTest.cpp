@@ -30,7 +30,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace panel_trade_test {
 
 constexpr int kTradeSword = 30101, kTradeHerb = 30102, kTradeRing = 30103;
 
@@ -862,4 +862,4 @@ TEST_F(PanelTradeWindow, RecordsAreReadFromAndWrittenToTheNetworkClientsStore) {
     EXPECT_EQ(&NetClient.keyValueStore(), &host::KeyValueStore::getInstance());
 }
 
-} // namespace
+} // namespace panel_trade_test

@@ -32,7 +32,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace artifact_level_screen_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -712,4 +712,4 @@ TEST_F(ArtifactLevelScreens, EachLayoutHoldsTheNamedWidgets) {
     }
 }
 
-} // namespace
+} // namespace artifact_level_screen_test

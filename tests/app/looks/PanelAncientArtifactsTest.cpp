@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_ancient_artifacts_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -321,4 +321,4 @@ TEST_F(AncientLayout, TheLayoutHoldsThePanelTheCardModelAndTheDragStrips) {
     EXPECT_EQ(strips, 2);
 }
 
-} // namespace
+} // namespace panel_ancient_artifacts_test

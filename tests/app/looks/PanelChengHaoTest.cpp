@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_cheng_hao_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -591,4 +591,4 @@ TEST_F(ChengHaoScreen, TheLayoutCarriesEveryWidgetTheScreenLooksUp) {
         EXPECT_TRUE(std::dynamic_pointer_cast<host::Button>(root->findByName(b))) << b;
 }
 
-} // namespace
+} // namespace panel_cheng_hao_test

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_cheng_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -505,4 +505,4 @@ TEST_F(ChengScreens, TheSwitchLineNamesAWornTierOnlyWhenTheLastLevelReachedIt) {
     }
 }
 
-} // namespace
+} // namespace panel_cheng_test

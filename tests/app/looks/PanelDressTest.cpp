@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_dress_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -1078,4 +1078,4 @@ TEST_F(PanelDressScreen, ABigListIsCappedAndTheScreenStaysUsable) {
     EXPECT_EQ(listedPositions().front(), 3);
 }
 
-} // namespace
+} // namespace panel_dress_test

@@ -20,7 +20,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace panel_fate_sword_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -412,4 +412,4 @@ TEST_F(FateSwordScreen, TheLayoutCarriesEveryWidgetTheScreenUses) {
     }
 }
 
-} // namespace
+} // namespace panel_fate_sword_test

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_furnace_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -851,4 +851,4 @@ TEST_F(FurnaceScreen, TheLayoutHoldsTheNamedWidgets) {
     }
 }
 
-} // namespace
+} // namespace panel_furnace_test

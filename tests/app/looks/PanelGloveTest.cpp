@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_glove_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -289,4 +289,4 @@ TEST_F(GloveScreen, TheLayoutCarriesEveryWidgetTheScreenUses) {
     }
 }
 
-} // namespace
+} // namespace panel_glove_test

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_illustrated_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -478,4 +478,4 @@ TEST_F(IllustratedBook, TheLayoutLoadsWithItsRootLastAndTheNamedWidgets) {
     ASSERT_TRUE(root->findByName("Buttonjihuo")->findByName("red_button"));
 }
 
-} // namespace
+} // namespace panel_illustrated_test

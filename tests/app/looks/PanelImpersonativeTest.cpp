@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_impersonative_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -562,4 +562,4 @@ TEST_F(ImpersonativeLooks, TheLayoutLoadsWithItsRootLastAndTheNamedWidgets) {
     EXPECT_TRUE(button->getChildByName("show3"));
 }
 
-} // namespace
+} // namespace panel_impersonative_test

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace star_up_screen_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -428,4 +428,4 @@ TEST_F(StarUpLateLoads, APictureLandingAfterTheCloseIsNotSet) {
     EXPECT_EQ(sprite->getPictureName(), "");
 }
 
-} // namespace
+} // namespace star_up_screen_test

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace title_advancement_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -694,4 +694,4 @@ TEST_F(TitleAdvancement, EachLayoutLoadsWithItsRootLastAndItsNamedNodes) {
     EXPECT_EQ(by["bossList"]->d.value_or(0), 1) << "vertical";
 }
 
-} // namespace
+} // namespace title_advancement_test

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_daily_recharge_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -263,4 +263,4 @@ TEST(DailyPayLayout, TheLayoutHoldsTheNamedNodes) {
     EXPECT_TRUE(label[0]->x.value_or(0) < 0 || label[0]->x.value_or(0) > 881) << "outside the visible area";
 }
 
-} // namespace
+} // namespace panel_daily_recharge_test

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_pay_list_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -629,4 +629,4 @@ TEST(PayListLayout, TheLayoutHoldsEveryNamedNodeOfTheHallOnce) {
     screentest::expectBuiltRoot(file, "PanelPayList", 1000, 620);
 }
 
-} // namespace
+} // namespace panel_pay_list_test

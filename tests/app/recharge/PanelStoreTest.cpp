@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_store_test {
 
 using utiltest::tapThrough;
 
@@ -574,4 +574,4 @@ TEST_F(StoreScreen, OtherPushesAndMalformedListsLeaveTheStoreStanding) {
     }
 }
 
-} // namespace
+} // namespace panel_store_test

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_ti_xian_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -409,4 +409,4 @@ TEST(CashOutLayouts, BothLayoutsHoldTheirNamedNodes) {
         }
 }
 
-} // namespace
+} // namespace panel_ti_xian_test

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_zhan_chong_recharge_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -339,4 +339,4 @@ TEST(PacksLayout, TheLayoutHoldsTheNamedNodesOfThePackScreen) {
     screentest::expectBuiltRoot(file, "PanelZhanChongRecharge", 1000, 620);
 }
 
-} // namespace
+} // namespace panel_zhan_chong_recharge_test

@@ -6,7 +6,7 @@
 #include "host/CheckBox.h"
 #include "support/ScreenFixture.h"
 
-namespace {
+namespace panel_cruise_test {
 
 using utiltest::tapThrough;
 
@@ -69,4 +69,4 @@ TEST_F(CruiseScreen, TheThirdRowIsHiddenAndEachRowHasItsText) {
     EXPECT_TRUE(UserConfig::getConf("CruiseAutoRandsji").is_null());
 }
 
-} // namespace
+} // namespace panel_cruise_test

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <set>
 
-namespace {
+namespace panel_down_load_test {
 
 using utiltest::tapThrough;
 
@@ -217,4 +217,4 @@ TEST_F(DownloadScreen, AfterTheRewardNothingCountsAgain) {
     EXPECT_EQ(downAllSent(), 0u);
 }
 
-} // namespace
+} // namespace panel_down_load_test

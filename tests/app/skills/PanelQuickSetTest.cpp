@@ -11,7 +11,7 @@
 
 #include <tuple>
 
-namespace {
+namespace panel_quick_set_test {
 
 using utiltest::tapThrough;
 using QuickSetSaved = std::vector<std::tuple<int32_t, int32_t, int32_t>>; // slot, type, param
@@ -185,4 +185,4 @@ TEST_F(QuickSetScreen, ABagItemKindOnItemEntry2ShowsOnPotionSlot2) {
     EXPECT_FALSE(UIPropModel::slot(1).iconId);
 }
 
-} // namespace
+} // namespace panel_quick_set_test

@@ -21,7 +21,7 @@
 #include "host/VoiceService.h"
 #include "support/ScreenFixture.h"
 
-namespace {
+namespace panel_chat_new_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -465,4 +465,4 @@ TEST_F(ChatNewScreen, NamesAndTextsFromPlayersStayTextAndBadEventsChangeNothing)
     EXPECT_EQ(screen()->currentTab(), Const::CHANNEL_TAG::ALL);
 }
 
-} // namespace
+} // namespace panel_chat_new_test

@@ -5,7 +5,7 @@
 #include "app/ui/UITableView.h"
 #include "support/ScreenFixture.h"
 
-namespace {
+namespace panel_contact_test {
 
 using utiltest::tapThrough;
 
@@ -381,4 +381,4 @@ TEST_F(ContactScreen, ClosingTheFriendsPageSavesTheFriendsStoreAndEmptiesThePriv
     }
 }
 
-} // namespace
+} // namespace panel_contact_test

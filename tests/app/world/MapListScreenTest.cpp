@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace map_list_screen_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -507,4 +507,4 @@ TEST_F(MapListScreens, ALongListIsTakenWholeAndDrawnInAFewReusedCells) {
     EXPECT_EQ(kept.back()->name, "m9999");
 }
 
-} // namespace
+} // namespace map_list_screen_test

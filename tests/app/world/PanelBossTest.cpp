@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_boss_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -622,4 +622,4 @@ TEST_F(PanelBossScreen, PushesThatDoNotFitChangeNothing) {
     EXPECT_TRUE(scriptsTo(PanelBoss::kPath).empty());
 }
 
-} // namespace
+} // namespace panel_boss_test

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_challenge_leader_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -606,4 +606,4 @@ TEST_F(ChallengeLeaderScreen, PushesThatAreNotAnAnswerChangeNothing) {
     EXPECT_EQ(list("panel_list")->getTotalLength(), 3) << "built once";
 }
 
-} // namespace
+} // namespace panel_challenge_leader_test

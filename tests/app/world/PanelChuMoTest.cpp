@@ -15,7 +15,7 @@
 #include "host/Text.h"
 #include "support/ScreenFixture.h"
 
-namespace {
+namespace panel_chu_mo_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -233,4 +233,4 @@ TEST_F(ChuMoScreen, AShortDescriptionSitsAtTheTopAndALongOneScrollsFromItsTop) {
     close("panel_menu");
 }
 
-} // namespace
+} // namespace panel_chu_mo_test

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_defend_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -733,4 +733,4 @@ TEST_F(DefendScreen, ReopeningStartsAgainAtLevelOne) {
     EXPECT_EQ(dottedTabs(), std::vector<int64_t>{});
 }
 
-} // namespace
+} // namespace panel_defend_test

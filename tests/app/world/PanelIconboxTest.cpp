@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_iconbox_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -382,4 +382,4 @@ TEST_F(IconboxScreen, TheServerOpensTheIconByKey) {
     EXPECT_TRUE(seen(kIconboxKey, "PanelIconbox_tp1"));
 }
 
-} // namespace
+} // namespace panel_iconbox_test

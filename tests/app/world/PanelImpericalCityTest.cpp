@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_imperical_city_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -570,4 +570,4 @@ TEST_F(ImpericalCityScreen, TheRulesShowOnlyWhileTheLabelIsHeld) {
     }
 }
 
-} // namespace
+} // namespace panel_imperical_city_test

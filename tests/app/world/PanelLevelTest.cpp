@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
+namespace panel_level_test {
 
 using nlohmann::json;
 
@@ -336,4 +336,4 @@ TEST_F(LevelPickerScreen, AChoiceBelowOneGivesTheNotice) {
     EXPECT_EQ(notices(), std::vector<std::string>{kLevelPickerNoChoice});
 }
 
-} // namespace
+} // namespace panel_level_test

@@ -22,7 +22,7 @@
 #include <functional>
 #include <regex>
 
-namespace {
+namespace panel_main_task_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -341,4 +341,4 @@ TEST_F(MainTaskScreen, DescriptionLinksActAsInTheChatWindow) {
     }
 }
 
-} // namespace
+} // namespace panel_main_task_test

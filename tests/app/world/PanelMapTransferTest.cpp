@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_map_transfer_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -270,4 +270,4 @@ TEST_F(MapTransferScreen, PushesWithoutABossMapChangeNothingAndItemsPastSixAreCu
     EXPECT_EQ(sent(), std::vector<json>{json({{"actionid", "Transfer"}})}) << "no id, no index";
 }
 
-} // namespace
+} // namespace panel_map_transfer_test

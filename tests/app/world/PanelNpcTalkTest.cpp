@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace panel_npc_talk_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -427,4 +427,4 @@ TEST_F(NpcReplyScreen, ASecondReplyClosesTheDialogAndAThirdOpensItWithItsOwn) {
     EXPECT_TRUE(isOpen(kKey));
 }
 
-} // namespace
+} // namespace panel_npc_talk_test

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_pagoda_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -700,4 +700,4 @@ TEST_F(PagodaVariantScreen, WithoutTheRightSideOnlyTheStageChangesAndTheChalleng
     EXPECT_EQ(sounds.files(), std::vector<std::string>{"sound/btnclick.mp3"});
 }
 
-} // namespace
+} // namespace panel_pagoda_test

@@ -9,7 +9,7 @@
 #include "host/Text.h"
 #include "support/ScreenFixture.h"
 
-namespace {
+namespace panel_relive_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -136,4 +136,4 @@ TEST_F(ReliveScreen, WhileTheCharacterIsDeadItOpensAndWorksWhereOtherScreensDoNo
     EXPECT_EQ(actions(), (std::vector<std::string>{"reqData", "yuandi"}));
 }
 
-} // namespace
+} // namespace panel_relive_test

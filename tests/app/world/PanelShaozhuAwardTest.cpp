@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_shaozhu_award_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -292,4 +292,4 @@ TEST_F(ShaozhuAwardBackdrop, TheBackdropFileComesWithTheRecordOnly) {
     EXPECT_EQ(backdrop(), "img_kuan_bg") << "the layout's picture";
 }
 
-} // namespace
+} // namespace panel_shaozhu_award_test

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace panel_talk_npc_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -689,4 +689,4 @@ TEST_F(TalkNpcScreen, ARunningClockStopsWhenTheDialogCloses) {
     EXPECT_EQ(clock->getString(), shownAtClose);
 }
 
-} // namespace
+} // namespace panel_talk_npc_test
