@@ -116,14 +116,6 @@ protected:
         screen()->showPanelPage(tabOf(kind));
         settle();
     }
-    // Loads, effects and count-downs that the frames deliver.
-    void settle(int n = 3) {
-        for (int i = 0; i < n; ++i) {
-            core::CacheManager::getInstance().update();
-            core::AnimationManager::getInstance().update();
-            frames(1);
-        }
-    }
     host::WidgetPtr page(Kind kind) const { return screen()->pageRoot(FashionPage::key(kind)); }
     template <class T = host::Widget> std::shared_ptr<T> on(Kind kind, const std::string& name) {
         return w<T>(page(kind), name);

@@ -159,10 +159,7 @@ TEST_F(AchieveLayouts, EachTableViewHasItsCellTemplateWithTheCellNodes) {
             }
         return count == 1 ? found : nullptr;
     };
-    const UILayoutNode* root = nullptr;
-    for (const auto& r : *rows)
-        if (r.parent == 0)
-            root = &r;
+    const UILayoutNode* root = screentest::lastTopRow(*rows);
     ASSERT_TRUE(root);
     for (const auto& cell : cells) {
         SCOPED_TRACE(cell.list);

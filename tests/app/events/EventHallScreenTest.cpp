@@ -119,12 +119,7 @@ protected:
         return label ? label->getString() : "<no label>";
     }
     std::vector<json> sent(const EventHallCase& hall) { return scriptsTo(hall.path); }
-    std::vector<std::string> actions(const EventHallCase& hall) {
-        std::vector<std::string> out;
-        for (const auto& j : sent(hall))
-            out.push_back(j.value("actionid", "<none>"));
-        return out;
-    }
+    std::vector<std::string> actions(const EventHallCase& hall) { return actionsTo(hall.path); }
     // The three pages of every hall, chosen through tabs 1 to 3.
     void threePages(const EventHallCase& hall) {
         tabs(hall, json::array({eventHallTab("瑞兽", "tabName1"), eventHallTab("双倍", "tabName4"),

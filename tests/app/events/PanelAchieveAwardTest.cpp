@@ -57,13 +57,7 @@ protected:
         push(kAwardType, body);
         frames(1);
     }
-    std::vector<json> sentOf(const std::string& action) {
-        std::vector<json> out;
-        for (const auto& body : scriptsTo(kAwardPath))
-            if (body.value("actionid", "") == action)
-                out.push_back(body);
-        return out;
-    }
+    std::vector<json> sentOf(const std::string& action) { return scriptsTo(kAwardPath, action); }
     // Each list row as its text: a group row's summary, or "  " + an entry's name and description.
     std::vector<std::string> lines() {
         std::vector<std::string> out;

@@ -100,11 +100,8 @@ protected:
     }
     // The typed requests of one kind since the fixture began, each as its first `ints` numbers.
     std::vector<std::vector<int32_t>> typed(uint16_t id, int ints) {
-        (void)requests(); // everything sent has arrived
         std::vector<std::vector<int32_t>> out;
-        for (core::ByteArray m : peer.messages()) {
-            if (m.readUShort() != id)
-                continue;
+        for (auto& m : sentWith(id)) {
             std::vector<int32_t> values;
             for (int i = 0; i < ints; ++i)
                 values.push_back(m.readInt());

@@ -11,6 +11,7 @@
 #include "app/zuvek/NetClient.h"
 #include "host/Text.h"
 #include "host/TouchDispatcher.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <optional>
@@ -307,10 +308,7 @@ TEST(RewardsLayout, TheLayoutHoldsTheContainerTheTenCellsAndTheCloseButton) {
     auto rows = UILayoutLoader::readRows(path);
     ASSERT_TRUE(rows);
     ASSERT_FALSE(rows->empty());
-    const UILayoutNode* root = nullptr;
-    for (const auto& r : *rows)
-        if (r.parent == 0)
-            root = &r;
+    const UILayoutNode* root = screentest::lastTopRow(*rows);
     ASSERT_TRUE(root);
     EXPECT_EQ(root->n, "PanelRewards");
     struct Want {

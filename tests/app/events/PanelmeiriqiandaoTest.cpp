@@ -89,13 +89,6 @@ protected:
         std::filesystem::create_directories(folder);
         std::ofstream(folder + "/" + std::to_string(id) + ".atlas") << "frame glow" << id << " 0 0 8 8\n";
     }
-    // Loads land, cells fill and pending animations start.
-    void settle() {
-        for (int i = 0; i < 3; ++i) {
-            frames(1);
-            core::update(1.f / 60);
-        }
-    }
 
     void openSignin() {
         open(kSigninKey);

@@ -17,6 +17,7 @@
 #include "host/Text.h"
 #include "host/TouchGroup.h"
 #include "support/DeviceFiles.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <algorithm>
@@ -324,10 +325,7 @@ TEST_F(BloodItemScreen, LayoutHoldsTheNamedWidgets) {
     const std::string path = "uilayout/PanelBloodItem.uif";
     auto rows = UILayoutLoader::readRows(path);
     ASSERT_TRUE(rows);
-    const UILayoutNode* last = nullptr;
-    for (const auto& r : *rows)
-        if (r.parent == 0)
-            last = &r;
+    const UILayoutNode* last = screentest::lastTopRow(*rows);
     ASSERT_TRUE(last);
     EXPECT_EQ(last->n, "PanelBloodItem");
     auto root = UILayoutLoader::load(path);

@@ -23,6 +23,7 @@
 #include "host/Text.h"
 #include "host/TouchGroup.h"
 #include "support/DeviceFiles.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <map>
@@ -246,10 +247,7 @@ TEST_F(DaZaoScreen, EachLayoutLoadsWithItsRootAndEveryNamedNodeAsItsTableGivesIt
         SCOPED_TRACE(layout.path);
         auto rows = UILayoutLoader::readRows(layout.path);
         ASSERT_TRUE(rows);
-        const UILayoutNode* root = nullptr;
-        for (const auto& r : *rows)
-            if (r.parent == 0)
-                root = &r;
+        const UILayoutNode* root = screentest::lastTopRow(*rows);
         ASSERT_TRUE(root);
         EXPECT_EQ(root->n, layout.root);
         EXPECT_EQ(root->type, 0);

@@ -153,14 +153,6 @@ protected:
         auto l = label(name);
         return l ? l->getString() : "<none>";
     }
-    bool shown(const std::string& name) {
-        auto w = widget(kKey, name);
-        return w && w->isVisible();
-    }
-    std::string picture(const std::string& name) {
-        auto img = widget<host::ImageView>(kKey, name);
-        return img ? img->getTextureName() : "<none>";
-    }
     std::vector<nlohmann::json> sent() { return scriptsTo(kPath); }
     static nlohmann::json action(const char* id, nlohmann::json params) {
         return {{"actionid", id}, {"params", std::move(params)}};
@@ -186,7 +178,7 @@ protected:
         int lit = 0;
         std::string family;
         for (int i = 1; i <= 7; ++i) {
-            const std::string pic = picture("star" + std::to_string(i));
+            const std::string pic = picture(kKey, "star" + std::to_string(i));
             if (pic.find("_light") != std::string::npos)
                 ++lit;
             family = pic.rfind("img_yang", 0) == 0 ? "yang" : pic.rfind("img_star", 0) == 0 ? "star" : pic;
@@ -209,8 +201,8 @@ protected:
     std::vector<std::tuple<std::string, bool, bool>> rows() {
         std::vector<std::tuple<std::string, bool, bool>> out;
         for (int j = 1; j <= 7; ++j)
-            out.emplace_back(textOf("labCurValue" + std::to_string(j)), shown("labCurValue" + std::to_string(j)),
-                             shown("btnLock" + std::to_string(j)));
+            out.emplace_back(textOf("labCurValue" + std::to_string(j)), shown(kKey, "labCurValue" + std::to_string(j)),
+                             shown(kKey, "btnLock" + std::to_string(j)));
         return out;
     }
     void tapLock(int row) { hudtest::tap(widget(kKey, "btnLock" + std::to_string(row))); }
@@ -390,18 +382,18 @@ TEST_F(RefineScreen, StarsBarCostsAndButtonFollowTheLevel) {
         SCOPED_TRACE(c.level);
         record(sample(c.level));
         EXPECT_EQ(stars(), (std::pair<int, std::string>{c.lit, c.family}));
-        EXPECT_EQ(shown("btnOneKey"), c.oneKey);
-        EXPECT_EQ(shown("oneKeyDesp"), c.oneKey);
+        EXPECT_EQ(shown(kKey, "btnOneKey"), c.oneKey);
+        EXPECT_EQ(shown(kKey, "oneKeyDesp"), c.oneKey);
         EXPECT_EQ(barText(), c.bar);
         EXPECT_NEAR(barFill(), c.fill, 1e-6);
         auto bar = widget<UILoadingBar>(kKey, "bar");
         EXPECT_EQ(bar->getLabel()->getTextColor(), (host::Color4B{0x30, 0xff, 0x00, 255}));
-        EXPECT_EQ(shown("btnQh"), c.refine);
+        EXPECT_EQ(shown(kKey, "btnQh"), c.refine);
         EXPECT_EQ(textOf("labNeedStone"), c.stone);
         EXPECT_EQ(label("labNeedStone")->getColor(), kJlGold);
         EXPECT_EQ(textOf("labNeedMoney"), c.money);
         EXPECT_EQ(label("labNeedMoney")->getColor(), c.moneyColour);
-        EXPECT_EQ(picture("imgStone"), "vosk_jinglian");
+        EXPECT_EQ(picture(kKey, "imgStone"), "vosk_jinglian");
     }
 }
 
@@ -527,7 +519,7 @@ TEST_F(RefineScreen, AMissingOrMalformedRecordLeavesThePage) {
     odd["needVcion"] = nullptr;
     record(odd);
     EXPECT_EQ(stars().first, 0);
-    EXPECT_TRUE(shown("btnQh"));
+    EXPECT_TRUE(shown(kKey, "btnQh"));
     EXPECT_EQ(textOf("oneKeyDesp"), "使用0灵符100%成功率");
     EXPECT_FALSE(UIItem::slotState(widget(kKey, "icon1")->getChildByName(UIItem::kSlotName))->typeId);
 }
@@ -832,8 +824,8 @@ TEST_F(RefineScreen, TheTransferCostIsInGoldOrIngotsAndAZeroCostIsRed) {
         EXPECT_EQ(textOf("labNeedMoney"), c.cost);
         EXPECT_EQ(label("labNeedMoney")->getColor(), c.colour);
         EXPECT_EQ(textOf("Text_9"), c.caption);
-        EXPECT_TRUE(shown("Text_9"));
-        EXPECT_EQ(picture("Image_23"), c.picture);
+        EXPECT_TRUE(shown(kKey, "Text_9"));
+        EXPECT_EQ(picture(kKey, "Image_23"), c.picture);
     }
 }
 
@@ -843,7 +835,7 @@ TEST_F(RefineScreen, TheSourcesRowsAreShownAndCutAtSeven) {
     const auto shownRows = [&] {
         std::vector<std::pair<std::string, bool>> out;
         for (int j = 1; j <= 7; ++j)
-            out.emplace_back(textOf("labCurValue" + std::to_string(j)), shown("labCurValue" + std::to_string(j)));
+            out.emplace_back(textOf("labCurValue" + std::to_string(j)), shown(kKey, "labCurValue" + std::to_string(j)));
         return out;
     };
     push(kJlType, nlohmann::json{{"cmd", "updateTransfer"},

@@ -12,6 +12,7 @@
 #include "host/Button.h"
 #include "host/ImageView.h"
 #include "host/Text.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <optional>
@@ -556,10 +557,7 @@ TEST_F(SlotForgeScreens, LayoutsHoldTheNamedWidgets) {
         const std::string path = "uilayout/" + l.module + ".uif";
         auto rows = UILayoutLoader::readRows(path);
         ASSERT_TRUE(rows);
-        const UILayoutNode* last = nullptr;
-        for (const auto& r : *rows)
-            if (r.parent == 0)
-                last = &r;
+        const UILayoutNode* last = screentest::lastTopRow(*rows);
         ASSERT_TRUE(last);
         EXPECT_EQ(last->n, l.module);
         auto root = UILayoutLoader::load(path);

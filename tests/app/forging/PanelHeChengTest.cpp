@@ -110,7 +110,6 @@ protected:
         return f ? f->getTextureName() : "<none>";
     }
     float y(const std::string& name) { return widget(kHeChengKey, name)->getPosition().y; }
-    bool shown(const std::string& name) { return widget(kHeChengKey, name)->isVisible(); }
     // The product name beside the amount on the root; the count boxes hold labels of the same name.
     std::string productName() {
         auto t = std::dynamic_pointer_cast<host::Text>(
@@ -151,11 +150,11 @@ TEST_F(HeChengScreen, OpeningAsksForTabOneTwiceAndATabSwitchesHintsAndAsksForIts
     const json tab1{{"actionid", "getData"}, {"tab", 1}};
     EXPECT_EQ(sent(), (std::vector<json>{tab1, tab1}));
     EXPECT_EQ(screen()->tabIndex(), 1);
-    EXPECT_TRUE(shown("oneKeyDesp1"));
-    EXPECT_FALSE(shown("oneKeyDesp2"));
+    EXPECT_TRUE(shown(kHeChengKey, "oneKeyDesp1"));
+    EXPECT_FALSE(shown(kHeChengKey, "oneKeyDesp2"));
     for (int k = 1; k <= 3; ++k) {
-        EXPECT_TRUE(shown("imgLock" + std::to_string(k))) << k;
-        EXPECT_FALSE(shown("itemNameBg_" + std::to_string(k))) << k;
+        EXPECT_TRUE(shown(kHeChengKey, "imgLock" + std::to_string(k))) << k;
+        EXPECT_FALSE(shown(kHeChengKey, "itemNameBg_" + std::to_string(k))) << k;
     }
     EXPECT_EQ(amount(), "1");
 
@@ -163,15 +162,15 @@ TEST_F(HeChengScreen, OpeningAsksForTabOneTwiceAndATabSwitchesHintsAndAsksForIts
     tapTab(2);
     EXPECT_EQ(sent(), std::vector<json>{json({{"actionid", "getData"}, {"tab", 2}})});
     EXPECT_EQ(screen()->tabIndex(), 2);
-    EXPECT_FALSE(shown("oneKeyDesp1"));
-    EXPECT_TRUE(shown("oneKeyDesp2"));
+    EXPECT_FALSE(shown(kHeChengKey, "oneKeyDesp1"));
+    EXPECT_TRUE(shown(kHeChengKey, "oneKeyDesp2"));
 }
 
 TEST_F(HeChengScreen, TabOneGroupsOpenAndCloseAsAnAccordion) {
     answer(json::array(
         {product(1, 1, 10001, {{10002, 1}}), product(2, 2, 10003, {{10002, 2}}), product(3, 2, 10005, {{10004, 1}})}));
-    ASSERT_TRUE(shown("skill_btns"));
-    EXPECT_FALSE(shown("list_item_1"));
+    ASSERT_TRUE(shown(kHeChengKey, "skill_btns"));
+    EXPECT_FALSE(shown(kHeChengKey, "list_item_1"));
     const std::vector<std::string> groups{"skill_1", "skill_2", "skill_3"};
     auto places = [&] {
         std::vector<float> out;
@@ -193,7 +192,7 @@ TEST_F(HeChengScreen, TabOneGroupsOpenAndCloseAsAnAccordion) {
     EXPECT_EQ(places(), (std::vector<float>{519, 486, 453 - 89}));
     EXPECT_EQ(flags(), (std::vector<std::string>{"img_hc_jia", "img_hc_jian", "img_hc_jia"}));
     EXPECT_EQ(screen()->openGroup(1), 2);
-    ASSERT_TRUE(shown("list_item_1"));
+    ASSERT_TRUE(shown(kHeChengKey, "list_item_1"));
     EXPECT_EQ(list("list_item_1")->getPosition(), (host::Vec2{170, 15}));
     EXPECT_EQ(listed("list_item_1"), (std::vector<int32_t>{10003, 10005}));
     EXPECT_EQ(rowText("list_item_1", 1, "itemName"), "战神剑");
@@ -210,7 +209,7 @@ TEST_F(HeChengScreen, TabOneGroupsOpenAndCloseAsAnAccordion) {
     tapGroup("skill_1");
     EXPECT_EQ(places(), (std::vector<float>{519, 486, 453}));
     EXPECT_EQ(flags(), (std::vector<std::string>{"img_hc_jia", "img_hc_jia", "img_hc_jia"}));
-    EXPECT_FALSE(shown("list_item_1"));
+    EXPECT_FALSE(shown(kHeChengKey, "list_item_1"));
     EXPECT_EQ(screen()->openGroup(1), std::nullopt);
 
     // An answer closes the open group, so the first tap after it opens rather than closes.
@@ -219,11 +218,11 @@ TEST_F(HeChengScreen, TabOneGroupsOpenAndCloseAsAnAccordion) {
     EXPECT_EQ(screen()->openGroup(1), std::nullopt);
     EXPECT_EQ(flag("skill_3"), "img_hc_jia");
     EXPECT_EQ(places(), (std::vector<float>{519, 486, 453}));
-    EXPECT_FALSE(shown("list_item_1"));
+    EXPECT_FALSE(shown(kHeChengKey, "list_item_1"));
     tapGroup("skill_3");
     frames(1);
     EXPECT_EQ(screen()->openGroup(1), 3);
-    EXPECT_TRUE(shown("list_item_1"));
+    EXPECT_TRUE(shown(kHeChengKey, "list_item_1"));
     EXPECT_EQ(listed("list_item_1"), (std::vector<int32_t>{10001}));
 }
 
@@ -241,7 +240,7 @@ TEST_F(HeChengScreen, TabsTwoAndThreePlaceTheirGroupsFromTheirOwnTop) {
         SCOPED_TRACE(c.tab);
         tapTab(c.tab);
         answer(json::array({product(9, 2, 10001, {{10002, 1}})}));
-        EXPECT_FALSE(shown("skill_btns"));
+        EXPECT_FALSE(shown(kHeChengKey, "skill_btns"));
         for (int i = 1; i <= c.groups; ++i)
             EXPECT_EQ(y(c.prefix + std::to_string(i)), 596 - 33 * (i - 1)) << i;
         tapGroup(std::string(c.prefix) + "2");
@@ -272,9 +271,9 @@ TEST_F(HeChengScreen, ProductsAreListedUnderTheGroupTheirType2NamesAsANumber) {
 TEST_F(HeChengScreen, LaterTabsListEveryProductFlatAndTabsFourAndFiveOnlyShowTheirGroups) {
     tapTab(6);
     answer(json::array({product(1, 1, 10001, {{10002, 1}}), product(2, 7, 10003, {{10002, 1}})}));
-    EXPECT_TRUE(shown("list_item"));
+    EXPECT_TRUE(shown(kHeChengKey, "list_item"));
     for (const char* panel : {"skill_btns", "stone_btns", "tejie_btns", "shiz_btns", "mingw_btns"})
-        EXPECT_FALSE(shown(panel)) << panel;
+        EXPECT_FALSE(shown(kHeChengKey, panel)) << panel;
     EXPECT_EQ(listed("list_item"), (std::vector<int32_t>{10001, 10003}));
     EXPECT_EQ(rowText("list_item", 2, "itemType"), "星座");
 
@@ -283,12 +282,12 @@ TEST_F(HeChengScreen, LaterTabsListEveryProductFlatAndTabsFourAndFiveOnlyShowThe
         SCOPED_TRACE(tab);
         tapTab(tab);
         answer(json::array({product(1, 1, 10001, {{10002, 1}})}));
-        EXPECT_TRUE(shown(panel));
-        EXPECT_FALSE(shown("list_item"));
+        EXPECT_TRUE(shown(kHeChengKey, panel));
+        EXPECT_FALSE(shown(kHeChengKey, "list_item"));
         forgetRequests();
         tapGroup(group);
         frames(1);
-        EXPECT_FALSE(shown(listName));
+        EXPECT_FALSE(shown(kHeChengKey, listName));
         EXPECT_EQ(flag(group), "img_hc_jia");
         EXPECT_TRUE(sent().empty());
     }
@@ -344,21 +343,21 @@ TEST_F(HeChengScreen, AProductShowsItsMaterialsCountsAndProductAtTheirPlaces) {
         EXPECT_EQ(widget(kHeChengKey, "item1")->getPosition().x, c.firstSlotX);
         for (int k = 1; k <= 3; ++k) {
             const std::string n = std::to_string(k);
-            EXPECT_EQ(shown("item" + n), c.slotsShown[k - 1]) << k;
-            EXPECT_FALSE(shown("imgLock" + n)) << k;
+            EXPECT_EQ(shown(kHeChengKey, "item" + n), c.slotsShown[k - 1]) << k;
+            EXPECT_FALSE(shown(kHeChengKey, "imgLock" + n)) << k;
             if (c.slotsShown[k - 1]) {
                 EXPECT_EQ(slotType("item" + n), c.needs[k - 1].first) << k;
                 EXPECT_EQ(slotCount("item" + n), c.slotCounts[k - 1]) << k;
             }
         }
-        EXPECT_TRUE(shown("itemTarget"));
+        EXPECT_TRUE(shown(kHeChengKey, "itemTarget"));
         EXPECT_EQ(slotType("itemTarget"), 10003);
         EXPECT_TRUE(widget(kHeChengKey, "itemTarget")->getChildByName("targetEffect"));
         EXPECT_EQ(productName(), "战神剑");
 
         counts(c.counts);
         for (int k = 1; k <= 3; ++k)
-            EXPECT_EQ(shown("itemNameBg_" + std::to_string(k)), c.boxesShown[k - 1]) << k;
+            EXPECT_EQ(shown(kHeChengKey, "itemNameBg_" + std::to_string(k)), c.boxesShown[k - 1]) << k;
         EXPECT_EQ(widget(kHeChengKey, "itemNameBg_1")->getPosition().x, c.firstBoxX);
         for (int k = 2; k <= 3; ++k) {
             if (c.boxesShown[k - 1]) {
@@ -460,12 +459,12 @@ TEST_F(HeChengScreen, ATabChangeForgetsTheProductButKeepsItsSlotsAndTheAmount) {
     tapThrough(widget(kHeChengKey, "btn_jia"));
     tapTab(2);
     EXPECT_EQ(screen()->targetKey(), 0);
-    EXPECT_TRUE(shown("item1"));
+    EXPECT_TRUE(shown(kHeChengKey, "item1"));
     EXPECT_EQ(slotType("item1"), 10002);
-    EXPECT_TRUE(shown("itemTarget"));
+    EXPECT_TRUE(shown(kHeChengKey, "itemTarget"));
     EXPECT_EQ(slotType("itemTarget"), 10003);
-    EXPECT_TRUE(shown("imgLock1"));
-    EXPECT_FALSE(shown("itemNameBg_1"));
+    EXPECT_TRUE(shown(kHeChengKey, "imgLock1"));
+    EXPECT_FALSE(shown(kHeChengKey, "itemNameBg_1"));
     EXPECT_EQ(productName(), "");
     EXPECT_EQ(amount(), "2");
     events.clear();
@@ -502,14 +501,14 @@ TEST_F(HeChengScreen, AGroupTappedBeforeAnotherTabsAnswerLabelsItsRowsForItsOwnT
     answer(json::array({product(1, 1, 10001, {{10002, 1}})}));
     tapTab(2);
     // Tab 2's answer is still on its way: tab 1's groups are the ones drawn.
-    ASSERT_TRUE(shown("skill_btns"));
+    ASSERT_TRUE(shown(kHeChengKey, "skill_btns"));
     tapGroup("skill_1");
     frames(1);
     EXPECT_EQ(listed("list_item_1"), std::vector<int32_t>{10001});
     EXPECT_EQ(rowText("list_item_1", 1, "itemType"), "材料合成");
 
     answer(json::array({product(2, 1, 10003, {{10002, 1}})}));
-    EXPECT_FALSE(shown("skill_btns"));
+    EXPECT_FALSE(shown(kHeChengKey, "skill_btns"));
     tapGroup("stone_1");
     frames(1);
     EXPECT_EQ(rowText("list_item_2", 1, "itemType"), "装备合成");
@@ -545,8 +544,8 @@ TEST_F(HeChengScreen, AProductWithoutAnIdAboveZeroTakesNoTap) {
             ASSERT_TRUE(cell);
             EXPECT_FALSE(cell->findByName("imgSelected")->isVisible());
             EXPECT_EQ(screen()->targetKey(), 0);
-            EXPECT_TRUE(shown("imgLock1"));
-            EXPECT_FALSE(shown("itemTarget"));
+            EXPECT_TRUE(shown(kHeChengKey, "imgLock1"));
+            EXPECT_FALSE(shown(kHeChengKey, "itemTarget"));
             EXPECT_EQ(slotType("itemTarget"), std::nullopt);
             EXPECT_EQ(slotType("item1"), std::nullopt);
             EXPECT_EQ(productName(), "");
@@ -573,7 +572,7 @@ TEST_F(HeChengScreen, MalformedAnswersLeaveTheScreenAsItWas) {
         SCOPED_TRACE(body);
         push(kHeChengType, body);
         frames(1);
-        EXPECT_TRUE(shown("list_item_1"));
+        EXPECT_TRUE(shown(kHeChengKey, "list_item_1"));
         EXPECT_EQ(screen()->openGroup(1), 1);
         EXPECT_EQ(listed("list_item_1"), std::vector<int32_t>{10001});
     }

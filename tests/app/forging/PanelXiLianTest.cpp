@@ -153,14 +153,6 @@ protected:
         auto l = label(name);
         return l ? l->getString() : "<none>";
     }
-    bool shown(const std::string& name) {
-        auto w = widget(kKey, name);
-        return w && w->isVisible();
-    }
-    std::string picture(const std::string& name) {
-        auto img = widget<host::ImageView>(kKey, name);
-        return img ? img->getTextureName() : "<none>";
-    }
     // The labels prefix1 .. prefix<count> as (text, shown).
     Lines lines(const char* prefix, int count) {
         Lines out;
@@ -236,8 +228,8 @@ TEST_F(XiLianScreen, TheKeyOpensTheReRollPageOverTheWornList) {
     EXPECT_EQ(screen()->data().curTab, 1);
     EXPECT_EQ(screen()->data().curEquipType, "roleEquips");
     EXPECT_EQ(screen()->curXLPos, kXlEmpty);
-    EXPECT_FALSE(shown("labMan")) << "a new re-roll page hides the full mark";
-    EXPECT_TRUE(shown("btnXiLian"));
+    EXPECT_FALSE(shown(kKey, "labMan")) << "a new re-roll page hides the full mark";
+    EXPECT_TRUE(shown(kKey, "btnXiLian"));
     EXPECT_TRUE(seen(kKey, "contentRight"));
     auto list = widget<UITableView>(kKey, "equipList");
     ASSERT_TRUE(list);
@@ -445,8 +437,8 @@ TEST_F(XiLianScreen, TheMaterialShowsWhileAReRollIsPossibleAndTheFullMarkOtherwi
         nlohmann::json body = c.push;
         body["cmd"] = "updateXiLian";
         pushXiLian(body);
-        EXPECT_EQ(shown("btnXiLian"), c.canReRoll);
-        EXPECT_EQ(shown("labMan"), !c.canReRoll);
+        EXPECT_EQ(shown(kKey, "btnXiLian"), c.canReRoll);
+        EXPECT_EQ(shown(kKey, "labMan"), !c.canReRoll);
         EXPECT_EQ(textOf("Text_10"), c.material);
         EXPECT_EQ(textOf("labNeedStone"), c.count);
         EXPECT_EQ(label("labNeedStone")->getColor(), c.colour);
@@ -579,7 +571,7 @@ TEST_F(XiLianScreen, TheCostShowsGoldOrIngotsInItsColour) {
         pushXiLian({{"cmd", "curJiChengEquip"}, {"cur", {1}}, {"money", c.money}});
         EXPECT_EQ(textOf("labNeedMoney"), c.shows);
         EXPECT_EQ(label("labNeedMoney")->getColor(), c.colour);
-        EXPECT_EQ(picture("Image_23"), c.icon);
+        EXPECT_EQ(picture(kKey, "Image_23"), c.icon);
         EXPECT_EQ(textOf("Text_9"), c.caption);
     }
     pushXiLian({{"cmd", "curJiChengEquip"}, {"cur", {1}}, {"money", {{"needMoney", 601}}}});

@@ -19,6 +19,7 @@
 #include "host/Sprite.h"
 #include "host/Text.h"
 #include "support/DeviceFiles.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <array>
@@ -103,13 +104,6 @@ protected:
         NetClient.mItems[pos] = it;
     }
 
-    void settle(int n = 3) {
-        for (int i = 0; i < n; ++i) {
-            core::CacheManager::getInstance().update();
-            core::AnimationManager::getInstance().update();
-            frames(1);
-        }
-    }
     void openScreen(const std::string& key) {
         open(key);
         settle();
@@ -903,9 +897,7 @@ TEST_F(PerSlotScreens, EachLayoutLoadsWithItsCanvasRootLastAndEveryNamedNode) {
         auto rows = UILayoutLoader::readRows(f.path);
         ASSERT_TRUE(rows);
         ASSERT_FALSE(rows->empty());
-        size_t roots = 0;
-        for (const auto& r : *rows)
-            roots += r.parent == 0;
+        size_t roots = screentest::topRowCount(*rows);
         EXPECT_EQ(roots, 1u);
         const UILayoutNode& last = rows->back();
         EXPECT_EQ(last.parent, 0) << "the root stands last";

@@ -19,6 +19,7 @@
 #include "host/Sprite.h"
 #include "host/Text.h"
 #include "support/DeviceFiles.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <map>
@@ -84,13 +85,6 @@ protected:
     }
     ~AdvancementMemberScreens() override { ItemConfig.reset(); }
 
-    // Lets pictures asked for asynchronously arrive.
-    void settle(int n = 3) {
-        for (int i = 0; i < n; ++i) {
-            core::CacheManager::getInstance().update();
-            frames(1);
-        }
-    }
     void openKey(const char* key) {
         open(key);
         frames(1);
@@ -1035,9 +1029,7 @@ TEST_F(AdvancementMemberScreens, EachLayoutLoadsWithItsRootLastAndItsNamedNodes)
         auto rows = UILayoutLoader::readRows(path);
         ASSERT_TRUE(rows);
         ASSERT_FALSE(rows->empty());
-        size_t roots = 0;
-        for (const auto& r : *rows)
-            roots += r.parent == 0;
+        size_t roots = screentest::topRowCount(*rows);
         EXPECT_EQ(roots, 1u);
         EXPECT_EQ(rows->back().parent, 0) << "the root row stands last";
         for (const auto& node : want) {

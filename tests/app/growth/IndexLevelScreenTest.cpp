@@ -102,12 +102,6 @@ protected:
         pictureSizes["PeerlessHolyCostume_bg4"] = {500, 420};
     }
 
-    void settle(int n = 3) {
-        for (int i = 0; i < n; ++i) {
-            core::CacheManager::getInstance().update();
-            frames(1);
-        }
-    }
     void openKey(const std::string& key) {
         open(key);
         settle();

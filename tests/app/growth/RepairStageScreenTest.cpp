@@ -13,6 +13,7 @@
 #include "app/ui/UIRichLabel.h"
 #include "app/util/AttrList.h"
 #include "host/Text.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <optional>
@@ -629,9 +630,7 @@ TEST_F(RepairStageScreens, EachLayoutLoadsWithItsCanvasRootLastAndEveryNamedNode
         auto rows = UILayoutLoader::readRows(f.path);
         ASSERT_TRUE(rows);
         ASSERT_FALSE(rows->empty());
-        size_t roots = 0;
-        for (const auto& r : *rows)
-            roots += r.parent == 0;
+        size_t roots = screentest::topRowCount(*rows);
         EXPECT_EQ(roots, 1u) << "one row with parent 0";
         const UILayoutNode& last = rows->back();
         EXPECT_EQ(last.parent, 0) << "the root row stands last";

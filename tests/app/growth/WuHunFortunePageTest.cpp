@@ -125,10 +125,6 @@ protected:
         auto b = widget(kFortuneKey, button);
         return picture(b ? b->getChildByName("img_bln") : nullptr);
     }
-    bool shown(const std::string& name) {
-        auto w = widget(kFortuneKey, name);
-        return w && w->isVisible();
-    }
     // A draw up to its go-ahead, the result pushed during the shuffle.
     void drawWith(const json& result) {
         tapOn("btnQiuqian");
@@ -144,8 +140,8 @@ TEST_F(WuHunFortune, TheBuiltPageAsksForItsCountsAndPlacesTheSticks) {
     frames(2);
     ASSERT_TRUE(page());
     EXPECT_EQ(sent(), std::vector<json>{fortuneAction("reqYaoYaoLeTimes")});
-    EXPECT_TRUE(shown("normalPage"));
-    EXPECT_FALSE(shown("animalPage"));
+    EXPECT_TRUE(shown(kFortuneKey, "normalPage"));
+    EXPECT_FALSE(shown(kFortuneKey, "animalPage"));
     const float want[6][3] = {{415, 407, 0.6f},     {545, 385, 0.7f},     {670, 249.49f, 0.8f},
                               {415, 158.09f, 0.9f}, {160, 249.49f, 0.8f}, {285, 385, 0.7f}};
     for (int i = 1; i <= 6; ++i) {
@@ -201,8 +197,8 @@ TEST_F(WuHunFortune, TheResultIsDrawnTwoPointSixSecondsAfterTheGoAhead) {
     send(fortuneCounts());
     tapOn("btnQiuqian");
     cmd("startYaoAction");
-    EXPECT_FALSE(shown("normalPage"));
-    EXPECT_TRUE(shown("animalPage"));
+    EXPECT_FALSE(shown(kFortuneKey, "normalPage"));
+    EXPECT_TRUE(shown(kFortuneKey, "animalPage"));
     send(fortuneResult({{"yuTimes", 1}, {"curWnNum", 80}}));
     EXPECT_EQ(label("labSzNum"), "3") << "the result waits for the reveal";
 
@@ -316,14 +312,14 @@ TEST_F(WuHunFortune, AClaimBelowSixLuckySticksAsksFirst) {
 TEST_F(WuHunFortune, OpenedDuringAFortuneTheCountsShowTheResultPageAndClaimingAsks) {
     openGame();
     send(fortuneCounts({{"curWnNum", 60}, {"curResult", {4, 0, 0, 2, 0, 0}}, {"mfgyTimes", 0}, {"yuTimes", 0}}));
-    EXPECT_TRUE(shown("animalPage"));
-    EXPECT_FALSE(shown("normalPage"));
+    EXPECT_TRUE(shown(kFortuneKey, "animalPage"));
+    EXPECT_FALSE(shown(kFortuneKey, "normalPage"));
     EXPECT_EQ(label("labGetWuHun"), "+60");
     EXPECT_EQ(label("labWuHun"), "1200");
     EXPECT_EQ(label("labSzNum"), "0");
     EXPECT_EQ(label("labYunNum"), "0");
     EXPECT_EQ(label("btnGaiYun"), "金币改运");
-    EXPECT_TRUE(shown("costVcoin"));
+    EXPECT_TRUE(shown(kFortuneKey, "costVcoin"));
     EXPECT_EQ(label("costVcoin"), "消耗金币: 20");
     EXPECT_EQ(slotFaces(), (std::vector<std::string>{"lbl_qian_4", "", "", "lbl_qian_2", "", ""}));
     EXPECT_FALSE(halo("btnQiuqian")) << "no draw left";
@@ -335,7 +331,7 @@ TEST_F(WuHunFortune, OpenedDuringAFortuneTheCountsShowTheResultPageAndClaimingAs
 
     // Counts without a fortune leave the pages as they are.
     send(fortuneCounts({{"curWnNum", 0}}));
-    EXPECT_TRUE(shown("animalPage"));
+    EXPECT_TRUE(shown(kFortuneKey, "animalPage"));
     EXPECT_EQ(label("labGetWuHun"), "+0");
 }
 
@@ -351,8 +347,8 @@ TEST_F(WuHunFortune, TheRedrawButtonIsFreeWhileFreeRedrawsAreLeftAndPaidAfter) {
         SCOPED_TRACE(c.free.dump());
         send(fortuneCounts({{"curWnNum", 10}, {"mfgyTimes", c.free}, {"needDiamond", 35}}));
         EXPECT_EQ(label("btnGaiYun"), c.title);
-        EXPECT_EQ(shown("costVcoin"), c.paid);
-        EXPECT_EQ(shown("Panel_10"), c.paid);
+        EXPECT_EQ(shown(kFortuneKey, "costVcoin"), c.paid);
+        EXPECT_EQ(shown(kFortuneKey, "Panel_10"), c.paid);
         if (c.paid) {
             EXPECT_EQ(label("costVcoin"), "消耗金币: 35");
             EXPECT_FALSE(halo("btnGaiYun"));
@@ -389,9 +385,9 @@ TEST_F(WuHunFortune, TheEndOfAFortuneGoesBackToTheDrawPage) {
     seconds(2.5);
     ASSERT_TRUE(halo("btnLing"));
     send(json{{"cmd", "hideLingBox"}, {"wuHunNum", 1500}, {"yuTimes", 2}});
-    EXPECT_TRUE(shown("normalPage"));
-    EXPECT_FALSE(shown("animalPage"));
-    EXPECT_TRUE(shown("btnQiuqian"));
+    EXPECT_TRUE(shown(kFortuneKey, "normalPage"));
+    EXPECT_FALSE(shown(kFortuneKey, "animalPage"));
+    EXPECT_TRUE(shown(kFortuneKey, "btnQiuqian"));
     EXPECT_EQ(label("labWuHun"), "1500");
     EXPECT_EQ(label("labSzNum"), "2");
     EXPECT_FALSE(halo("btnLing"));

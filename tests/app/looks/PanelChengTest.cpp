@@ -42,13 +42,6 @@ protected:
         device.file(kChengLastPicture);
     }
 
-    void settle(int n = 3) {
-        for (int i = 0; i < n; ++i) {
-            core::CacheManager::getInstance().update();
-            core::AnimationManager::getInstance().update();
-            frames(1);
-        }
-    }
     void openKey(const std::string& key) {
         open(key);
         settle();

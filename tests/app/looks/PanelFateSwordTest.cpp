@@ -12,6 +12,7 @@
 #include "host/Button.h"
 #include "host/ImageView.h"
 #include "host/Text.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <algorithm>
@@ -382,10 +383,7 @@ TEST_F(FateSwordScreen, TheLayoutCarriesEveryWidgetTheScreenUses) {
     const std::string path = "uilayout/PanelFateSword.uif";
     const auto rows = UILayoutLoader::readRows(path);
     ASSERT_TRUE(rows);
-    const UILayoutNode* last = nullptr;
-    for (const UILayoutNode& r : *rows)
-        if (r.parent == 0)
-            last = &r;
+    const UILayoutNode* last = screentest::lastTopRow(*rows);
     ASSERT_TRUE(last);
     EXPECT_EQ(last->n, "PanelFateSword") << "the root is the last row with parent 0";
     EXPECT_EQ(last->w, 960);

@@ -81,13 +81,6 @@ protected:
         }
     }
 
-    void settle(int n = 3) {
-        for (int i = 0; i < n; ++i) {
-            core::CacheManager::getInstance().update();
-            core::AnimationManager::getInstance().update();
-            frames(1);
-        }
-    }
     void openMember(const StarUpCase& c) {
         open(c.module);
         settle();

@@ -16,6 +16,7 @@
 #include "host/Sprite.h"
 #include "host/Text.h"
 #include "support/DeviceFiles.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <map>
@@ -643,9 +644,7 @@ TEST_F(TitleAdvancement, EachLayoutLoadsWithItsRootLastAndItsNamedNodes) {
         auto rows = UILayoutLoader::readRows(f.path);
         ASSERT_TRUE(rows);
         ASSERT_FALSE(rows->empty());
-        size_t roots = 0;
-        for (const auto& r : *rows)
-            roots += r.parent == 0;
+        size_t roots = screentest::topRowCount(*rows);
         EXPECT_EQ(roots, 1u);
         EXPECT_EQ(rows->back().parent, 0) << "the root row stands last";
         EXPECT_EQ(rows->back().n, "Canvas");

@@ -15,11 +15,6 @@ protected:
     static constexpr const char* kKey = "extend_Cruise";
     CruiseScreen() { UserSettingManager::reset(); }
     ~CruiseScreen() override { UserSettingManager::reset(); }
-
-    std::string lastNotice() {
-        auto* q = NetClient.alertQueue("alert");
-        return q && !q->empty() ? q->back() : "";
-    }
 };
 
 TEST_F(CruiseScreen, EachSwitchIsStoredAndMirroredWithItsNotice) {
@@ -35,11 +30,11 @@ TEST_F(CruiseScreen, EachSwitchIsStoredAndMirroredWithItsNotice) {
         tapThrough(box);
         EXPECT_EQ(UserConfig::getConf(key), true);
         EXPECT_TRUE(UserSettingManager::isOn(key));
-        EXPECT_EQ(lastNotice(), PanelCruise::kOnNotice);
+        EXPECT_EQ(lastQueuedAlert(), PanelCruise::kOnNotice);
         tapThrough(box);
         EXPECT_EQ(UserConfig::getConf(key), false);
         EXPECT_FALSE(UserSettingManager::isOn(key));
-        EXPECT_EQ(lastNotice(), PanelCruise::kOffNotice);
+        EXPECT_EQ(lastQueuedAlert(), PanelCruise::kOffNotice);
         close(kKey);
     }
 }

@@ -47,11 +47,8 @@ protected:
     }
     // The records of the last shortcut bar that reached the server.
     QuickSetSaved lastSaved() {
-        (void)requests(); // everything sent has arrived
-        auto all = peer.messages();
+        auto all = sentWith(NetProtocol::cReqSaveShortcut);
         for (auto it = all.rbegin(); it != all.rend(); ++it) {
-            if (it->readUShort() != NetProtocol::cReqSaveShortcut)
-                continue;
             QuickSetSaved out;
             for (int32_t n = it->readInt(); n > 0; --n) {
                 int32_t slot = it->readInt(), type = it->readInt();

@@ -76,13 +76,6 @@ protected:
         c.IconId = iconId;
         ItemConfig.LoadConfig(c);
     }
-    // Loads land and the frames after them run.
-    void settle() {
-        for (int i = 0; i < 3; ++i) {
-            frames(1);
-            core::update(1.f / 60);
-        }
-    }
     void answer(json body) {
         body["cmd"] = "panel";
         push("PanelImpericalCity", body);

@@ -94,13 +94,11 @@ protected:
     }
     // The NPC talk requests sent so far: NPC id and parameter.
     std::vector<std::pair<uint32_t, std::string>> npcTalks() {
-        requests(); // everything sent has arrived
         std::vector<std::pair<uint32_t, std::string>> out;
-        for (auto& m : peer.messages())
-            if (m.readUShort() == NetProtocol::cReqNPCTalk) {
-                const uint32_t id = m.readUInt();
-                out.emplace_back(id, m.readString());
-            }
+        for (auto& m : sentWith(NetProtocol::cReqNPCTalk)) {
+            const uint32_t id = m.readUInt();
+            out.emplace_back(id, m.readString());
+        }
         return out;
     }
     std::vector<json> guide() { return scriptsTo(LayerPanel::kGuidePath); }

@@ -123,10 +123,6 @@ protected:
         auto t = widget<host::Text>(kTower, name);
         return t ? t->getString() : "<none>";
     }
-    bool shown(const std::string& name) {
-        auto w = widget(kTower, name);
-        return w && w->isVisible();
-    }
     std::optional<int32_t> rewardType(int i) {
         auto cell = widget(kTower, "awardItem" + std::to_string(i));
         auto st = cell ? UIItem::slotState(cell->getChildByName(UIItem::kSlotName)) : nullptr;
@@ -457,10 +453,10 @@ TEST_F(PagodaScreen, TheStageInformationFillsTheRightSide) {
     EXPECT_EQ(label("lbl_gInfo"), "首次通关奖励");
     EXPECT_EQ(rewardType(1), 20001);
     EXPECT_EQ(rewardCount(1), "5");
-    EXPECT_FALSE(shown("awardItem2"));
+    EXPECT_FALSE(shown(kTower, "awardItem2"));
     EXPECT_EQ(label("lbl_section"), "第 7 层");
     EXPECT_EQ(screen()->section(), 7);
-    EXPECT_TRUE(shown("lblinfo_danger"));
+    EXPECT_TRUE(shown(kTower, "lblinfo_danger"));
 
     auto digits = powerDigits();
     ASSERT_TRUE(digits);
@@ -494,7 +490,7 @@ TEST_F(PagodaScreen, TheWarningShowsOnlyWhileThePlayerIsBelowThePower) {
         json config = stageInfo();
         config["power"] = c.power;
         info(config);
-        EXPECT_EQ(shown("lblinfo_danger"), c.danger);
+        EXPECT_EQ(shown(kTower, "lblinfo_danger"), c.danger);
     }
 }
 
@@ -560,7 +556,7 @@ TEST_F(PagodaScreen, AtMostSixRewardsShowAndFirstClearRewardsComeFirst) {
         EXPECT_EQ(label("lbl_gInfo"), c.caption);
         for (int i = 1; i <= 6; ++i) {
             const auto& want = c.cells[static_cast<std::size_t>(i - 1)];
-            EXPECT_EQ(shown("awardItem" + std::to_string(i)), want.has_value()) << i;
+            EXPECT_EQ(shown(kTower, "awardItem" + std::to_string(i)), want.has_value()) << i;
             if (want) {
                 EXPECT_EQ(rewardType(i), want) << i;
             }

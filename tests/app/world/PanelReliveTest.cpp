@@ -20,12 +20,7 @@ protected:
 
     // The server's "open" push for the dialog.
     void openByServer(const json& extend) { push("open", json{{"name", kKey}, {"extend", extend}}); }
-    std::vector<std::string> actions() {
-        std::vector<std::string> out;
-        for (const auto& body : scriptsTo(PanelRelive::kPath))
-            out.push_back(body.value("actionid", "<none>"));
-        return out;
-    }
+    std::vector<std::string> actions() { return actionsTo(PanelRelive::kPath); }
     std::string timeShown() { return text(holder(kKey), "time"); }
 };
 
