@@ -704,10 +704,7 @@ TEST_F(EventHalls, APageLoadsItsBackgroundAndIsBuiltOncePerOpening) {
     threePages(hall);
     auto first = page(hall.key, "ruishou");
     ASSERT_TRUE(first);
-    for (int i = 0; i < 3; ++i) {
-        core::CacheManager::getInstance().update();
-        frames(1);
-    }
+    settle();
     auto bg = onPage<host::ImageView>(hall.key, "ruishou", "tabBg");
     ASSERT_TRUE(bg);
     EXPECT_EQ(bg->getTextureName(), "needload/Celebration/img_ruishou_bg.jpg");

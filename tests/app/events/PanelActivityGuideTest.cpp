@@ -133,10 +133,7 @@ TEST_F(ActivityGuideScreen, OpeningAsksForTheDetailsThenTheDayAndShowsTheTitleSm
     auto title = widget(kGuideKey, "img_title");
     ASSERT_TRUE(title);
     EXPECT_FLOAT_EQ(title->getScale(), 0.75f);
-    for (int i = 0; i < 3; ++i) {
-        core::CacheManager::getInstance().update();
-        frames(1);
-    }
+    settle();
     auto bg = widget<host::ImageView>(kGuideKey, "bg");
     ASSERT_TRUE(bg);
     EXPECT_EQ(bg->getTextureName(), "needload/bg_max1.png");

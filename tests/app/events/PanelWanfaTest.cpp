@@ -165,12 +165,7 @@ protected:
         }
         return out;
     }
-    void wanfaLoadPictures() {
-        for (int i = 0; i < 3; ++i) {
-            core::CacheManager::getInstance().update();
-            frames(1);
-        }
-    }
+    void wanfaLoadPictures() { settle(); }
 
     screentest::DeviceFiles wanfaDevice;
 };

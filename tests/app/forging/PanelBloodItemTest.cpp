@@ -155,11 +155,7 @@ TEST_F(BloodItemScreen, OpeningAsksForTheFirstPieceWithItsButtonHighlighted) {
     EXPECT_EQ(tabs->getNormalTextColor(), (host::Color3B{0xEA, 0xDD, 0xBF}));
     EXPECT_EQ(tabs->getSelectedTextColor(), (host::Color3B{0xEA, 0xDD, 0xBF}));
     // The pictures and the effect come from the asynchronous loaders.
-    for (int i = 0; i < 3; ++i) {
-        core::CacheManager::getInstance().update();
-        core::AnimationManager::getInstance().update();
-        frames(1);
-    }
+    settle();
     // Each frame carries the showcase effect above the piece's icon.
     for (const char* f : {"iconItem1", "iconItem2"}) {
         auto glow =

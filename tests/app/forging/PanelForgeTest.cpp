@@ -76,10 +76,6 @@ protected:
         tapThrough(widget(key, name));
         frames(1);
     }
-    bool shown(const std::string& key, const std::string& name) {
-        auto n = holder(key)->findByName(name);
-        return n && n->isVisible();
-    }
     std::string label(const std::string& key, const std::string& name) {
         auto t = widget<host::Text>(key, name);
         return t ? t->getString() : "<none>";

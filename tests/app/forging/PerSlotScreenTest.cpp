@@ -134,11 +134,6 @@ protected:
         frames(1);
     }
     std::string label(const std::string& key, const std::string& name) { return text(holder(key), name); }
-    bool shown(const std::string& key, const std::string& name) {
-        auto n = holder(key) ? holder(key)->findByName(name) : nullptr;
-        EXPECT_TRUE(n) << name;
-        return n && n->isVisible();
-    }
     std::vector<int> highlights(const std::string& key) {
         std::vector<int> out;
         for (int i = 1; i <= 20; ++i)

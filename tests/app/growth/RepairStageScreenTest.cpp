@@ -79,11 +79,6 @@ protected:
         frames(1);
     }
     std::string label(const std::string& key, const std::string& name) { return text(holder(key), name); }
-    bool shown(const std::string& key, const std::string& name) {
-        auto n = holder(key) ? holder(key)->findByName(name) : nullptr;
-        EXPECT_TRUE(n) << name;
-        return n && n->isVisible();
-    }
     std::vector<RichPiece> rich(const std::string& key, const std::string& name) {
         std::vector<RichPiece> out;
         auto l = widget<UIRichLabel>(key, name);

@@ -93,10 +93,6 @@ protected:
             return b->getTitleText();
         return "<none>";
     }
-    std::string picture(const host::NodePtr& node) {
-        auto image = std::dynamic_pointer_cast<host::ImageView>(node);
-        return image ? image->getTextureName() : "<none>";
-    }
     host::WidgetPtr stick(int i) { return widget(kFortuneKey, "imgAct" + std::to_string(i)); }
     host::WidgetPtr slot(int i) { return widget(kFortuneKey, "s_imgAct" + std::to_string(i)); }
     // A slot as drawn: its face's picture, or "" for an empty slot.
@@ -105,9 +101,9 @@ protected:
         if (!s)
             return "<none>";
         auto face = s->getChildByName("imglbl");
-        if (picture(s) == "no_qianbg")
+        if (pictureOf(s) == "no_qianbg")
             return face && face->isVisible() ? "<face on an empty slot>" : "";
-        return face && face->isVisible() ? picture(face) : "<no face>";
+        return face && face->isVisible() ? pictureOf(face) : "<no face>";
     }
     std::vector<std::string> slotFaces() {
         std::vector<std::string> out;
@@ -123,7 +119,7 @@ protected:
     }
     std::string haloPicture(const std::string& button) {
         auto b = widget(kFortuneKey, button);
-        return picture(b ? b->getChildByName("img_bln") : nullptr);
+        return pictureOf(b ? b->getChildByName("img_bln") : nullptr);
     }
     // A draw up to its go-ahead, the result pushed during the shuffle.
     void drawWith(const json& result) {
@@ -205,11 +201,11 @@ TEST_F(WuHunFortune, TheResultIsDrawnTwoPointSixSecondsAfterTheGoAhead) {
     seconds(1.15);
     // Turned over: the face of the stick drawn.
     auto front = stick(4);
-    EXPECT_EQ(picture(front), "qianbg");
+    EXPECT_EQ(pictureOf(front), "qianbg");
     auto face = front->getChildByName("imglbl");
     ASSERT_TRUE(face);
     EXPECT_TRUE(face->isVisible());
-    EXPECT_EQ(picture(face), "lbl_qian_6");
+    EXPECT_EQ(pictureOf(face), "lbl_qian_6");
     EXPECT_EQ(slotFaces(), (std::vector<std::string>{"", "", "", "", "", ""}));
 
     seconds(1.3); // 2.45 s
@@ -221,7 +217,7 @@ TEST_F(WuHunFortune, TheResultIsDrawnTwoPointSixSecondsAfterTheGoAhead) {
     EXPECT_EQ(slotFaces(), (std::vector<std::string>{"", "lbl_qian_3", "", "lbl_qian_5", "", "lbl_qian_6"}));
     EXPECT_EQ(page()->testArr(), (std::array<int64_t, 6>{0, 3, 0, 5, 0, 6}));
     EXPECT_EQ(page()->sixNum(), 3);
-    EXPECT_EQ(picture(front), "no_qianbg") << "face down again";
+    EXPECT_EQ(pictureOf(front), "no_qianbg") << "face down again";
     EXPECT_FALSE(face->isVisible());
 }
 
@@ -370,7 +366,7 @@ TEST_F(WuHunFortune, SlotsShowAFaceForWholeValuesAboveZeroAndAreEmptyOtherwise) 
     send(fortuneCounts({{"curWnNum", 10}, {"curResult", {7, 0, "x", 2.5, -3, nullptr}}}));
     EXPECT_EQ(slotFaces(), (std::vector<std::string>{"lbl_qian_7", "", "", "", "", ""}));
     EXPECT_EQ(page()->testArr(), (std::array<int64_t, 6>{7, 0, 0, 0, -3, 0}));
-    EXPECT_EQ(picture(slot(1)), "qianbg");
+    EXPECT_EQ(pictureOf(slot(1)), "qianbg");
     // A longer list fills the six slots; the rest is not read.
     json many = json::array();
     for (int i = 0; i < 100; ++i)
@@ -417,7 +413,7 @@ TEST_F(WuHunFortune, AResultLaterThanARevealThatFoundNoneIsDrawnWhenItArrives) {
     cmd("startYaoAction");
     seconds(2.8);
     EXPECT_TRUE(page()->locked()) << "no result, no freeing";
-    EXPECT_EQ(picture(stick(4)), "no_qianbg");
+    EXPECT_EQ(pictureOf(stick(4)), "no_qianbg");
     send(fortuneResult({{"yuTimes", 1}}));
     EXPECT_FALSE(page()->locked());
     EXPECT_EQ(label("labSzNum"), "1");
@@ -429,7 +425,7 @@ TEST_F(WuHunFortune, AResultLaterThanARevealThatFoundNoneIsDrawnWhenItArrives) {
     send(fortuneResult({{"yuTimes", 0}, {"curNum", 2}}));
     EXPECT_EQ(label("labSzNum"), "1");
     seconds(1.15);
-    EXPECT_EQ(picture(stick(4)->getChildByName("imglbl")), "lbl_qian_2");
+    EXPECT_EQ(pictureOf(stick(4)->getChildByName("imglbl")), "lbl_qian_2");
     seconds(1.6);
     EXPECT_EQ(label("labSzNum"), "0");
 

@@ -609,10 +609,7 @@ TEST_F(PanelTradeWindow, OfferedRowsAndTheBackgroundShowTheirPictures) {
     std::filesystem::create_directories(art.path() + "needload");
     std::ofstream(art.path() + "needload/bg_vosk.png", std::ios::binary) << "png";
     openTrade();
-    for (int i = 0; i < 3; ++i) {
-        frames(1);
-        core::update(1.f / 60);
-    }
+    settle();
     auto bg = widget<host::ImageView>(kKey, "bg");
     ASSERT_TRUE(bg);
     EXPECT_EQ(bg->getTextureName(), "needload/bg_vosk.png");

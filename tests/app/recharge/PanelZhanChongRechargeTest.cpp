@@ -61,14 +61,6 @@ protected:
         frames(1);
     }
     PanelZhanChongRecharge* packsScreen() { return module<PanelZhanChongRecharge>(kPacksKey); }
-    // Lets pictures and animations asked for asynchronously arrive.
-    void packsSettle() {
-        for (int i = 0; i < 3; ++i) {
-            core::CacheManager::getInstance().update();
-            core::AnimationManager::getInstance().update();
-            frames(1);
-        }
-    }
     std::shared_ptr<host::Button> packsTabButton(int64_t n) {
         auto tab = packsScreen() ? packsScreen()->tab(n) : nullptr;
         return tab ? std::dynamic_pointer_cast<host::Button>(tab->findByName("btnMode")) : nullptr;
@@ -130,7 +122,7 @@ protected:
 TEST_F(PacksScreen, TheBuildLoadsThePicturesAndPlacesTheEffectAndThePriceDigits) {
     packsOpen();
     EXPECT_EQ(scriptsTo(kPacksPath), (std::vector<json>{{{"actionid", "init"}}}));
-    packsSettle();
+    settle();
     auto root = holder(kPacksKey);
     EXPECT_EQ(packsPicture(root, "box_recharge"), "needload/bg_max1.png");
     EXPECT_EQ(packsPicture(root, "img_top"), "needload/buy_pack_top.jpg");

@@ -159,10 +159,7 @@ TEST_F(PagodaScreen, OpeningAsksForTheTowerAndLoadsTheBackdrops) {
     files.addSearchPath(art.path(), true);
     close(kTower);
     open(kTower);
-    for (int i = 0; i < 3; ++i) {
-        frames(1);
-        core::update(1.f / 60);
-    }
+    settle();
     for (const auto& [name, path] : backdrops) {
         auto picture = widget<host::ImageView>(kTower, name);
         ASSERT_TRUE(picture) << name;

@@ -271,10 +271,7 @@ protected:
     }
     ~ShaozhuAwardBackdrop() override { host::FileUtils::getInstance().setSearchPaths(savedPaths); }
     std::string backdrop() {
-        for (int i = 0; i < 3; ++i) {
-            frames(1);
-            core::update(1.f / 60);
-        }
+        settle();
         auto bg = widget<host::ImageView>(kShaozhuKey, "bg");
         return bg ? bg->getTextureName() : "<none>";
     }
