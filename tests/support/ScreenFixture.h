@@ -210,7 +210,7 @@ protected:
             q->clear();
     }
     // The texts of the alert events raised since the events were last cleared.
-    std::vector<std::string> alertTexts() {
+    std::vector<std::string> alertTexts() const {
         std::vector<std::string> out;
         for (const auto& e : named(Notify::EVENT_ADD_ALERT))
             out.push_back(e.get<std::string>("msg"));

@@ -146,12 +146,6 @@ protected:
     static nlohmann::json action(const char* id, nlohmann::json params) {
         return {{"actionid", id}, {"params", std::move(params)}};
     }
-    std::vector<std::string> notices() const {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
-    }
     void record(nlohmann::json dataTable) {
         push(kDzType, nlohmann::json{{"cmd", "updateQiangHua"}, {"dataTable", std::move(dataTable)}});
         frames(1);
@@ -362,7 +356,7 @@ TEST_F(DuanZaoScreen, NothingWornShowsEmptyCellsThatTakeNoTapAndTheButtonGivesTh
 
     tapThrough(widget(kKey, "btnQh"));
     frames(1);
-    EXPECT_EQ(notices(), std::vector<std::string>{"<font color='#30ff00'>请先放入需要强化的装备"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"<font color='#30ff00'>请先放入需要强化的装备"});
     EXPECT_TRUE(sent().empty());
 }
 
@@ -387,7 +381,7 @@ TEST_F(DuanZaoScreen, AChosenPieceIsAskedForAndStrengthenedWithBothSwitchesOff) 
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].path, kPath);
     EXPECT_EQ(out[0].payload, R"({"actionid":"startQiangHua","params":{"pos":-2,"flag1":false,"flag2":false}})");
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
 }
 
 TEST_F(DuanZaoScreen, ADoubleTapOnAPickerCellDoesNothing) {
@@ -668,7 +662,7 @@ TEST_F(DuanZaoScreen, LeavingThePageAndComingBackStartsItEmpty) {
     tapThrough(widget(kKey, "btnQh"));
     frames(1);
     EXPECT_TRUE(sent().empty());
-    EXPECT_EQ(notices().size(), 1u);
+    EXPECT_EQ(alertTexts().size(), 1u);
 }
 
 TEST_F(DuanZaoScreen, HoldingTheHelpLabelShowsTheHelpUntilTheFingerLiftsOrTheTouchIsCancelled) {

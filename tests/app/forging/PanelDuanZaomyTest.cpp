@@ -157,12 +157,6 @@ protected:
     static nlohmann::json action(const char* id, nlohmann::json params) {
         return {{"actionid", id}, {"params", std::move(params)}};
     }
-    std::vector<std::string> notices() const {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
-    }
     void record(nlohmann::json dataTable) {
         push(kJlType, nlohmann::json{{"cmd", "updateQiangHua"}, {"dataTable", std::move(dataTable)}});
         frames(1);
@@ -264,7 +258,7 @@ TEST_F(RefineScreen, TheKeyOpensTheRefiningPageOverTheWornListWithItsMarksAndMon
 
     tapThrough(widget(kKey, "btnQh"));
     frames(1);
-    EXPECT_EQ(notices(), std::vector<std::string>{"<font color='#30ff00'>请先放入需要精炼的装备"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"<font color='#30ff00'>请先放入需要精炼的装备"});
     EXPECT_TRUE(sent().empty());
 }
 
@@ -532,10 +526,10 @@ TEST_F(RefineScreen, ASeventhLockIsRefusedWithItsNoticeUntilARowIsUnlocked) {
     refineFirstCell();
     for (int row = 1; row <= 6; ++row)
         tapLock(row);
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
     EXPECT_EQ(screen()->locks().count, 6);
     tapLock(7);
-    EXPECT_EQ(notices(), std::vector<std::string>{"<font color='#30ff00'>精炼锁定不能超过6项"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"<font color='#30ff00'>精炼锁定不能超过6项"});
     EXPECT_FALSE(screen()->locks().open[6]);
     EXPECT_FALSE(widget(kKey, "btnLock7")->isHighlighted());
     EXPECT_EQ(screen()->locks().count, 6);
@@ -544,7 +538,7 @@ TEST_F(RefineScreen, ASeventhLockIsRefusedWithItsNoticeUntilARowIsUnlocked) {
     EXPECT_FALSE(widget(kKey, "btnLock3")->isHighlighted());
     events.clear();
     tapLock(7);
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
     EXPECT_TRUE(widget(kKey, "btnLock7")->isHighlighted());
     EXPECT_EQ(screen()->locks().count, 6);
 
@@ -584,7 +578,7 @@ TEST_F(RefineScreen, TheRefineRequestCarriesBothSwitchesAndAllSevenLocksAlsoForR
                                                                            {"lock5", false},
                                                                            {"lock6", false},
                                                                            {"lock7", false}})});
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
 }
 
 TEST_F(RefineScreen, AnotherPieceClearsEveryLockButKeepsTheSwitches) {
@@ -614,7 +608,7 @@ TEST_F(RefineScreen, AnotherPieceClearsEveryLockButKeepsTheSwitches) {
     events.clear();
     for (int row = 1; row <= 6; ++row)
         tapLock(row);
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
 }
 
 TEST_F(RefineScreen, BothResetControlsClearTheLocksOpenTheReRollScreenAndSaySo) {
@@ -632,7 +626,7 @@ TEST_F(RefineScreen, BothResetControlsClearTheLocksOpenTheReRollScreenAndSaySo) 
         auto opens = named(Notify::EVENT_OPEN_PANEL);
         ASSERT_EQ(opens.size(), 1u);
         EXPECT_EQ(opens[0].get<std::string>("str"), "main_xilian");
-        EXPECT_EQ(notices(), std::vector<std::string>{"<font color='#30ff00'>精炼加锁已重置，请重新选择！"});
+        EXPECT_EQ(alertTexts(), std::vector<std::string>{"<font color='#30ff00'>精炼加锁已重置，请重新选择！"});
         EXPECT_EQ(screen()->data().curQhPos, -2) << "the piece stays";
         if (isOpen("main_xilian"))
             close("main_xilian");
@@ -719,7 +713,7 @@ TEST_F(RefineScreen, PiecesArePlacedByLevelWithTheTwoRuleNotices) {
         events.clear();
         tapCell(1);
         EXPECT_EQ(sent(), k.requests);
-        EXPECT_EQ(notices(), k.slot ? rules : std::vector<std::string>{});
+        EXPECT_EQ(alertTexts(), k.slot ? rules : std::vector<std::string>{});
         EXPECT_EQ(slotShows("iconEquip"),
                   k.slot && std::string(k.slot) == "iconEquip" ? std::optional<int32_t>(7) : std::nullopt);
         EXPECT_EQ(slotShows("targetEquip"),
@@ -757,7 +751,7 @@ TEST_F(RefineScreen, TheWornListOffersStrengthenedPiecesThenOnlyUnstrengthenedOn
     events.clear();
     tapCell(1); // 21: neither slot
     EXPECT_TRUE(sent().empty());
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
     tapCell(2); // 3: the receiving slot, with the level 0 of an empty source
     EXPECT_EQ(sent(), std::vector<nlohmann::json>{action("reqNewLevelShow", {{"pos", -10}, {"level", 0}})});
     EXPECT_EQ(listed(), (std::vector<int32_t>{-2, -10, -16}));
@@ -775,7 +769,7 @@ TEST_F(RefineScreen, TheWornListOffersStrengthenedPiecesThenOnlyUnstrengthenedOn
     forgetRequests();
     events.clear();
     tapThrough(widget(kKey, "btnJC"));
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
     EXPECT_EQ(sent(), std::vector<nlohmann::json>{action(
                           "startJiCheng",
                           {{"oldPos", -16}, {"oldTypeid", kJlArmour}, {"newPos", -6}, {"newTypeid", kJlArmour}})});
@@ -788,12 +782,12 @@ TEST_F(RefineScreen, TheTransferButtonNamesTheMissingPiece) {
     forgetRequests();
     events.clear();
     tapThrough(widget(kKey, "btnJC"));
-    EXPECT_EQ(notices(), std::vector<std::string>{"<font color='#30ff00'>请放入原始装备"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"<font color='#30ff00'>请放入原始装备"});
     tapCell(1);
     events.clear();
     forgetRequests();
     tapThrough(widget(kKey, "btnJC"));
-    EXPECT_EQ(notices(), std::vector<std::string>{"<font color='#30ff00'>请放入新装备"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"<font color='#30ff00'>请放入新装备"});
     EXPECT_TRUE(sent().empty());
 }
 
@@ -951,7 +945,7 @@ TEST_F(RefineScreen, APushForARemovedPageChangesNothing) {
     events.clear();
     tapThrough(widget(kKey, "btnQh"));
     EXPECT_TRUE(sent().empty());
-    EXPECT_EQ(notices().size(), 1u);
+    EXPECT_EQ(alertTexts().size(), 1u);
 }
 
 // ---- the shop and the help

@@ -128,12 +128,6 @@ protected:
         return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
     }
     std::string amount() { return widget<host::Text>(kHeChengKey, "hc_num")->getString(); }
-    std::vector<std::string> notices() const {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
-    }
     std::vector<json> sent() { return scriptsTo(kHeChengPath); }
     PanelHeCheng* screen() { return module<PanelHeCheng>(kHeChengKey); }
 
@@ -389,10 +383,10 @@ TEST_F(HeChengScreen, AmountButtonsWithoutAProductOnlyGiveTheirNotices) {
     tapThrough(widget(kHeChengKey, "btn_max"));
     forgetRequests();
     tapThrough(widget(kHeChengKey, "btnHeCheng"));
-    EXPECT_EQ(notices(), (std::vector<std::string>{"<font color='#30ff00'>请先放入需铸造的物品！",
-                                                   "<font color='#30ff00'>请先放入需要铸造的物品！",
-                                                   "<font color='#30ff00'>请先放入需要铸造的物品！",
-                                                   "<font color='#30ff00'>请先选择需要铸造的物品！"}));
+    EXPECT_EQ(alertTexts(), (std::vector<std::string>{"<font color='#30ff00'>请先放入需铸造的物品！",
+                                                      "<font color='#30ff00'>请先放入需要铸造的物品！",
+                                                      "<font color='#30ff00'>请先放入需要铸造的物品！",
+                                                      "<font color='#30ff00'>请先选择需要铸造的物品！"}));
     EXPECT_EQ(amount(), "1");
     EXPECT_TRUE(sent().empty());
 }
@@ -403,9 +397,9 @@ TEST_F(HeChengScreen, PlusAndMaximumWaitForTheFirstMaximumAndMinusStopsAtOne) {
     tapThrough(widget(kHeChengKey, "btn_jia"));
     tapThrough(widget(kHeChengKey, "btn_max"));
     EXPECT_EQ(amount(), "1");
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
     tapThrough(widget(kHeChengKey, "btn_jian"));
-    EXPECT_EQ(notices(), std::vector<std::string>{"<font color='#30ff00'>已达到最小值"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"<font color='#30ff00'>已达到最小值"});
     EXPECT_EQ(amount(), "1");
 }
 
@@ -428,7 +422,7 @@ TEST_F(HeChengScreen, AMaximumOfZeroOrBelowAllowsOne) {
         tapThrough(widget(kHeChengKey, "btn_max"));
         EXPECT_EQ(amount(), "1");
         tapThrough(widget(kHeChengKey, "btn_jia"));
-        EXPECT_EQ(notices(), std::vector<std::string>{"<font color='#30ff00'>已达到最大值"});
+        EXPECT_EQ(alertTexts(), std::vector<std::string>{"<font color='#30ff00'>已达到最大值"});
         EXPECT_EQ(amount(), "1");
     }
 }
@@ -441,7 +435,7 @@ TEST_F(HeChengScreen, TheAmountRunsBetweenOneAndTheMaximumAndComposeSendsIt) {
     tapThrough(widget(kHeChengKey, "btn_jia"));
     EXPECT_EQ(amount(), "3");
     tapThrough(widget(kHeChengKey, "btn_jia"));
-    EXPECT_EQ(notices(), std::vector<std::string>{"<font color='#30ff00'>已达到最大值"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"<font color='#30ff00'>已达到最大值"});
     EXPECT_EQ(amount(), "3");
     tapThrough(widget(kHeChengKey, "btn_jian"));
     EXPECT_EQ(amount(), "2");
@@ -450,7 +444,7 @@ TEST_F(HeChengScreen, TheAmountRunsBetweenOneAndTheMaximumAndComposeSendsIt) {
     forgetRequests();
     tapThrough(widget(kHeChengKey, "btnHeCheng"));
     EXPECT_EQ(sent(), std::vector<json>{json({{"actionid", "startHeCheng"}, {"key", 11}, {"num", 3}})});
-    ASSERT_EQ(notices().size(), 1u);
+    ASSERT_EQ(alertTexts().size(), 1u);
 }
 
 TEST_F(HeChengScreen, ATabChangeForgetsTheProductButKeepsItsSlotsAndTheAmount) {
@@ -470,7 +464,7 @@ TEST_F(HeChengScreen, ATabChangeForgetsTheProductButKeepsItsSlotsAndTheAmount) {
     events.clear();
     forgetRequests();
     tapThrough(widget(kHeChengKey, "btnHeCheng"));
-    EXPECT_EQ(notices(), std::vector<std::string>{"<font color='#30ff00'>请先选择需要铸造的物品！"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"<font color='#30ff00'>请先选择需要铸造的物品！"});
     EXPECT_TRUE(sent().empty());
 }
 

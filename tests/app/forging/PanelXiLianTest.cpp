@@ -174,12 +174,6 @@ protected:
     static nlohmann::json action(const char* id, nlohmann::json params) {
         return {{"actionid", id}, {"params", std::move(params)}};
     }
-    std::vector<std::string> notices() const {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
-    }
     void pushXiLian(const nlohmann::json& body) {
         push(kXlType, body);
         frames(1);
@@ -310,7 +304,7 @@ TEST_F(XiLianScreen, APiecePutInIsAskedForAndReRolledAndAPageChangeForgetsIt) {
         tapThrough(widget(kKey, "btnXiLian"));
     };
     press();
-    EXPECT_EQ(notices(), std::vector<std::string>{"请先放入需要洗炼的装备"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"请先放入需要洗炼的装备"});
     EXPECT_EQ(named(Notify::EVENT_ADD_ALERT)[0].get<std::string>("type"), "alert");
     EXPECT_TRUE(sent().empty());
 
@@ -322,7 +316,7 @@ TEST_F(XiLianScreen, APiecePutInIsAskedForAndReRolledAndAPageChangeForgetsIt) {
     EXPECT_EQ(st->tipsType, Const::TIPS_TYPE::BAG);
     EXPECT_EQ(screen()->curXLPos, -12);
     press();
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
     EXPECT_EQ(sent(), std::vector<nlohmann::json>{action("startXiLian", {{"pos", -12}})});
 
     // A bag piece.
@@ -336,7 +330,7 @@ TEST_F(XiLianScreen, APiecePutInIsAskedForAndReRolledAndAPageChangeForgetsIt) {
     pressTab("tablistv", 1);
     EXPECT_EQ(slotShows("iconEquip"), std::nullopt) << "the page starts empty";
     press();
-    EXPECT_EQ(notices(), std::vector<std::string>{"请先放入需要洗炼的装备"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"请先放入需要洗炼的装备"});
     EXPECT_TRUE(sent().empty());
 }
 
@@ -474,7 +468,7 @@ TEST_F(XiLianScreen, TheSourceNarrowsTheListToTargetsOfItsSubTypeAndTheButtonAsk
         tapThrough(widget(kKey, "btnJC"));
     };
     press();
-    EXPECT_EQ(notices(), std::vector<std::string>{"请放入原始装备"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"请放入原始装备"});
     EXPECT_TRUE(sent().empty());
 
     // A piece without a configuration places nothing, but the list is built again: a re-rolled
@@ -500,7 +494,7 @@ TEST_F(XiLianScreen, TheSourceNarrowsTheListToTargetsOfItsSubTypeAndTheButtonAsk
     EXPECT_EQ(screen()->oldEquipType, Const::EQUIP_TYPE_WEAPON);
     EXPECT_EQ(listed(), (std::vector<int32_t>{-10, -36}));
     press();
-    EXPECT_EQ(notices(), std::vector<std::string>{"请放入新装备"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"请放入新装备"});
     EXPECT_TRUE(sent().empty());
 
     forgetRequests();
@@ -515,7 +509,7 @@ TEST_F(XiLianScreen, TheSourceNarrowsTheListToTargetsOfItsSubTypeAndTheButtonAsk
     EXPECT_EQ(slotShows("iconEquip"), -2) << "the source stays";
     EXPECT_EQ(listed(), (std::vector<int32_t>{-10, -36}));
     press();
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
     EXPECT_EQ(sent(), std::vector<nlohmann::json>{action(
                           "startJiCheng",
                           {{"oldPos", -2}, {"oldTypeid", kXlSword}, {"newPos", -10}, {"newTypeid", kXlSword2}})});

@@ -166,12 +166,6 @@ protected:
 
     std::vector<json> sent(const std::string& key) { return scriptsTo("gui." + key + ".handlePanelData"); }
     static json request(const char* action, int64_t index) { return {{"actionid", action}, {"index", index}}; }
-    std::vector<std::string> notices() const {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
-    }
     host::NodePtr confirmTip() const {
         for (const auto& c : tips->getChildren())
             if (c && c->isVisible() && c->findByName("btnConfirm"))
@@ -430,13 +424,13 @@ TEST_F(PerSlotScreens, TheUpgradeAsksOnlyWithAPieceWornInTheSelectedSlot) {
         forgetRequests();
         events.clear();
         tapOn(key, button);
-        EXPECT_EQ(notices(), std::vector<std::string>{"请先佩戴装备!"});
+        EXPECT_EQ(alertTexts(), std::vector<std::string>{"请先佩戴装备!"});
         EXPECT_TRUE(sent(key).empty());
         tapCell(key, numbered(prefix, 4));
         tapOn(key, button);
         tapOn(key, button);
         EXPECT_EQ(sent(key), std::vector<json>(2, request("repair", 4))) << "no wait for the reply";
-        EXPECT_EQ(notices().size(), 1u);
+        EXPECT_EQ(alertTexts().size(), 1u);
         closeScreen(key);
     }
 }

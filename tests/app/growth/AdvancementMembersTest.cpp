@@ -142,12 +142,6 @@ protected:
         }
         return e;
     }
-    std::vector<std::string> notices() const {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
-    }
     host::NodePtr confirmTip() const {
         for (const auto& c : tips->getChildren())
             if (c && c->isVisible() && c->findByName("btnConfirm"))
@@ -698,7 +692,7 @@ TEST_F(AdvancementMemberScreens, QualityCoolingPopUpItemsAndPurchase) {
 
     forgetRequests();
     tap(kAdvQuality, "purchase");
-    EXPECT_EQ(notices(), std::vector<std::string>{"请先选择要冷却的时间!"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"请先选择要冷却的时间!"});
     EXPECT_TRUE(sent(kAdvQuality).empty());
 
     auto item2 = widget(kAdvQuality, "quality_jx2");

@@ -167,12 +167,6 @@ protected:
         else
             host::keyboard::close();
     }
-    std::vector<std::string> notices() const {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
-    }
     std::string label(const std::string& name) {
         auto t = widget<host::Text>(kKey, name);
         return t ? t->getString() : "<none>";
@@ -278,7 +272,7 @@ TEST_F(PanelTradeWindow, TypedAmountsSendTheIncreaseOrPutTheOfferBack) {
         typeInto(c.vcoin, c.typed);
         EXPECT_EQ(sent(), c.sends);
         EXPECT_EQ(boxText(c.vcoin), c.boxAfter.empty() ? c.typed : c.boxAfter);
-        EXPECT_EQ(notices(), c.notices);
+        EXPECT_EQ(alertTexts(), c.notices);
         EXPECT_TRUE(screen()->closeEnabled());
         close(kKey);
         frames(1);
@@ -299,7 +293,7 @@ TEST_F(PanelTradeWindow, AfterThePartnerConfirmsAmountsAreRefusedAndItemsStillGo
     typeInto(false, "600");
     EXPECT_EQ(boxText(true), "20");
     EXPECT_EQ(boxText(false), "10");
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
     putIn(1);
     EXPECT_EQ(sent(), (std::vector<PanelTradeSent>{tradeItemAdd(4, kTradeSword)}));
 

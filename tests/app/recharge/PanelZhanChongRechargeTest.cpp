@@ -109,12 +109,6 @@ protected:
         auto digits = widget<host::TextAtlas>(kPacksKey, "vcoinLabel");
         return digits ? digits->getString() : "<none>";
     }
-    std::vector<std::string> packsAlerts() {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
-    }
 
     screentest::DeviceFiles device;
 };
@@ -242,7 +236,7 @@ TEST_F(PacksScreen, OnlyAPackInStateZeroIsBoughtAndStateMinusOneAnswersWithTheNo
         events.clear();
         tapThrough(button);
         EXPECT_EQ(scriptsTo(kPacksPath), c.sent);
-        EXPECT_EQ(packsAlerts(), c.notices);
+        EXPECT_EQ(alertTexts(), c.notices);
     }
 }
 
