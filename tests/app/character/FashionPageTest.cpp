@@ -188,11 +188,8 @@ protected:
     }
     // The typed requests of one id, each as the ints that follow its id.
     std::vector<std::vector<int32_t>> typed(uint16_t id, int ints) {
-        (void)requests(); // everything sent has arrived
         std::vector<std::vector<int32_t>> out;
-        for (core::ByteArray m : peer.messages()) {
-            if (m.readUShort() != id)
-                continue;
+        for (auto& m : sentWith(id)) {
             std::vector<int32_t> values;
             for (int i = 0; i < ints; ++i)
                 values.push_back(m.readInt());

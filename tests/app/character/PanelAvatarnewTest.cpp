@@ -282,11 +282,10 @@ TEST_F(AvatarSheet, ADoubleTapOnTheFigureTakesTheClothOffAndOnAnEmptySlotDoesNot
     ASSERT_EQ(sent.size(), 1u);
     ASSERT_EQ(sent[0].id, NetProtocol::cReqItemPositionExchange);
     int32_t from = 0, to = 0;
-    for (auto& m : peer.messages())
-        if (m.readUShort() == NetProtocol::cReqItemPositionExchange) {
-            from = m.readInt();
-            to = m.readInt();
-        }
+    for (auto& m : sentWith(NetProtocol::cReqItemPositionExchange)) {
+        from = m.readInt();
+        to = m.readInt();
+    }
     EXPECT_EQ(from, Const::ITEM_CLOTH_POSITION);
     EXPECT_EQ(to, 1) << "the first free bag cell";
     EXPECT_TRUE(named(Notify::EVENT_HANDLE_TIPS).empty());

@@ -56,11 +56,9 @@ protected:
     }
     // The sort requests since the fixture began, by their flag.
     std::vector<int32_t> sorts() {
-        requests();
         std::vector<int32_t> out;
-        for (core::ByteArray m : peer.messages())
-            if (m.readUShort() == NetProtocol::cReqSortItem)
-                out.push_back(m.readInt());
+        for (auto& m : sentWith(NetProtocol::cReqSortItem))
+            out.push_back(m.readInt());
         return out;
     }
     void money(int64_t gold, int64_t goldBind, int64_t vcoin, int64_t vcoinBind) {

@@ -45,11 +45,8 @@ protected:
     }
     // The typed requests of one id since the fixture began, each as its 32-bit fields.
     std::vector<std::vector<int32_t>> sent(uint16_t id, int fields) {
-        requests();
         std::vector<std::vector<int32_t>> out;
-        for (core::ByteArray m : peer.messages()) {
-            if (m.readUShort() != id)
-                continue;
+        for (auto& m : sentWith(id)) {
             std::vector<int32_t> f;
             for (int i = 0; i < fields; ++i)
                 f.push_back(m.readInt());
