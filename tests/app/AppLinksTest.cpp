@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace app_links_test {
 
 class AppLinksTest : public BridgeTest {
 protected:
@@ -263,10 +263,6 @@ TEST_F(AppLinksTest, FrameRateSetsTheDirectorInterval) {
     CONFIG_FPS = before;
 }
 
-} // namespace
-
-namespace {
-
 // The shared utilities' item services answer from the client's mirror and use items through it.
 TEST_F(AppLinksTest, ItemServicesReadAndUseTheClientsItems) {
     ItemCfg cfg;
@@ -295,4 +291,4 @@ TEST_F(AppLinksTest, ItemServicesReadAndUseTheClientsItems) {
     ItemConfig.reset();
 }
 
-} // namespace
+} // namespace app_links_test

@@ -11,6 +11,8 @@
 #include "config.h"
 #include "support/TempDir.h"
 
+namespace config_test {
+
 TEST(Autoscale, RatioAtMost134KeepsTheWidth) {
     struct Case {
         int w, h;
@@ -242,3 +244,5 @@ TEST(ResourceRoot, TheProgramFolderWhenItHoldsTheShippedResources) {
     ASSERT_TRUE(here.ends_with('/')) << here;
     EXPECT_TRUE(std::filesystem::is_regular_file(here + "app_tests")) << here;
 }
+
+} // namespace config_test

@@ -5,6 +5,8 @@
 
 #include "app/Const.h"
 
+namespace const_test {
+
 TEST(ConstPositions, WornSlotsAreMinusTwiceTheSubTypeWithTwoPairs) {
     struct Case {
         int subType, position;
@@ -268,3 +270,5 @@ TEST(ConstChat, EveryChatTypeHasAChannelAndADisplayRecord) {
     EXPECT_EQ(Const::nums(21), "二十一");
     EXPECT_EQ(Const::nums(0), "");
 }
+
+} // namespace const_test

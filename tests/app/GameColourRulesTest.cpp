@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace game_colour_rules_test {
+
 using host::Color3B;
 using host::Color4B;
 namespace R = game;
@@ -128,3 +130,5 @@ TEST(GameText, ClearHtmlText) {
         EXPECT_EQ(n, c.removed) << c.in;
     }
 }
+
+} // namespace game_colour_rules_test

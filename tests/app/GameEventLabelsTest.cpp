@@ -9,11 +9,11 @@
 
 #include <cstdio>
 
-namespace {
+namespace game_event_labels_test {
+
 bool sameColour(host::Color4B a, host::Color4B b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
-} // namespace
 
 using GameEventLabels = GameEventFixture;
 
@@ -247,3 +247,5 @@ TEST_F(GameEventLabels, BossesStayVisibleWhileMonstersAreShielded) {
     show_monster_title(61, wolf->getNameSprite());
     EXPECT_TRUE(wolf->getSprite()->isVisible());
 }
+
+} // namespace game_event_labels_test

@@ -15,6 +15,8 @@
 
 #include <map>
 
+namespace game_event_load_test {
+
 using testsupport::FakeTransport;
 
 class GameEventLoad : public GameEventFixture {
@@ -318,3 +320,5 @@ TEST_F(GameEventLoad, ItemOnTheGround) {
     set_item_sprite(3001, bare);
     ItemConfig.reset();
 }
+
+} // namespace game_event_load_test

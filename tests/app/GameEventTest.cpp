@@ -11,6 +11,8 @@
 
 #include <set>
 
+namespace game_event_test {
+
 using GameEventTest = GameEventFixture;
 
 TEST_F(GameEventTest, IdTableHasTheFortyThreeIdsAndTheHandledOnesAreBoundByName) {
@@ -278,3 +280,5 @@ TEST_F(GameEventTest, FreezeThawHurtStatusAndAutoBloodGoToTheirNeighbours) {
     EXPECT_EQ(status, (std::vector<int64_t>{1, 2, 3}));
     EXPECT_EQ(blood, (std::vector<bool>{false, true}));
 }
+
+} // namespace game_event_test

@@ -2,9 +2,9 @@
 #include "RulesFixture.h"
 #include "app/Const.h"
 
-namespace R = game;
+namespace game_fight_rules_test {
 
-namespace {
+namespace R = game;
 
 FightRecord attackDef(int64_t dc, int64_t need, int64_t equipType = Const::EQUIP_TYPE_RING) {
     FightRecord d;
@@ -13,8 +13,6 @@ FightRecord attackDef(int64_t dc, int64_t need, int64_t equipType = Const::EQUIP
     d.mEquipType = equipType;
     return d;
 }
-
-} // namespace
 
 class GameFightTest : public RulesFixture {};
 
@@ -191,3 +189,5 @@ TEST_F(GameFightTest, EquipmentTags) {
     EXPECT_FALSE(R::getEquipmentType(4));
     EXPECT_FALSE(R::getEquipmentType(99));
 }
+
+} // namespace game_fight_rules_test

@@ -2,6 +2,8 @@
 #include "RulesFixture.h"
 #include "app/Const.h"
 
+namespace game_gem_rules_test {
+
 namespace R = game;
 
 TEST(GameGemRanges, BoundsBelongToNoRange) {
@@ -84,3 +86,5 @@ TEST(GameGemTable, GemItemsListsAndCounts) {
     EXPECT_EQ(sorted[0].mTypeID, 3);
     EXPECT_EQ(items[2].mTypeID, 9);
 }
+
+} // namespace game_gem_rules_test

@@ -2,6 +2,8 @@
 #include "RulesFixture.h"
 #include "app/Const.h"
 
+namespace game_item_rules_test {
+
 namespace R = game;
 
 TEST(GameItemRanges, BoundsOfTheIdRanges) {
@@ -150,3 +152,5 @@ TEST_F(GameItemConfigTest, SameFashionMatchesTheSlotOfThePosition) {
     for (const Case& c : cases)
         EXPECT_EQ(R::IsSameFashion(c.typeId, c.position), c.same) << c.typeId << " at " << c.position;
 }
+
+} // namespace game_item_rules_test

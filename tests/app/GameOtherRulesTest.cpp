@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace game_other_rules_test {
+
 namespace R = game;
 using nlohmann::json;
 
@@ -155,3 +157,5 @@ TEST_F(GameBagRulesTest, BagScansUseTheBagWithItsAddedSlots) {
     EXPECT_TRUE(R::isPinTu(33000001));
     EXPECT_FALSE(R::isPinTu(33000000));
 }
+
+} // namespace game_other_rules_test

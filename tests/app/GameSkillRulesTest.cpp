@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
-namespace R = game;
+namespace game_skill_rules_test {
 
-namespace {
+namespace R = game;
 
 struct Desp {
     int skill_id;
@@ -113,4 +113,4 @@ TEST(SkillFamilies, Bounds) {
     }
 }
 
-} // namespace
+} // namespace game_skill_rules_test

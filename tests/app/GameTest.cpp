@@ -7,7 +7,7 @@
 #include "app/zuvek/game.h"
 #include "host/Log.h"
 
-namespace {
+namespace game_test {
 
 struct Recorder : game::ConnectListener {
     int connected = 0;
@@ -252,4 +252,4 @@ TEST_F(GameSession, GetMainRoleIsNullWithoutAnAvatar) {
     EXPECT_EQ(asked, 1);
 }
 
-} // namespace
+} // namespace game_test

@@ -5,6 +5,8 @@
 
 #include "app/GlobalDef.h"
 
+namespace global_def_test {
+
 class GlobalDefTest : public ::testing::Test {
 protected:
     void SetUp() override { GlobalDef::load(); }
@@ -75,3 +77,5 @@ TEST_F(GlobalDefTest, SettingsPages) {
                                     "PartCiSha",    "MoveCiSha"};
     EXPECT_EQ(offByDefault, want);
 }
+
+} // namespace global_def_test

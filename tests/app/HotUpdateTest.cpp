@@ -14,7 +14,7 @@
 #include <fstream>
 #include <optional>
 
-namespace {
+namespace hot_update_test {
 
 TEST(HotUpdateRules, SizesVersionListAndTheChosenVersion) {
     struct Size {
@@ -176,4 +176,4 @@ TEST_F(HotUpdate, TextAnswersAreCappedAtTheDocumentSize) {
     }
 }
 
-} // namespace
+} // namespace hot_update_test

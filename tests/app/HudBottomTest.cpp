@@ -9,9 +9,9 @@
 #include "app/ui/UITableView.h"
 #include "host/ProgressTimer.h"
 
-using nlohmann::json;
+namespace hud_bottom_test {
 
-namespace {
+using nlohmann::json;
 
 using hudtest::tap;
 
@@ -440,4 +440,4 @@ TEST_F(PotionSlots, ParamZeroIsEmptyAndTheIconReloadsOnlyForANewType) {
     EXPECT_EQ(UIPropModel::slot(1).iconId, 51);
 }
 
-} // namespace
+} // namespace hud_bottom_test

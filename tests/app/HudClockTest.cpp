@@ -4,9 +4,9 @@
 #include "app/ui/UIRightTop.h"
 #include "app/util/Format.h"
 
-using nlohmann::json;
+namespace hud_clock_test {
 
-namespace {
+using nlohmann::json;
 
 struct HudClock : hudtest::HudFixture {
     HudClock() { UIRightTop::init_ui(part("RTPart")); }
@@ -128,4 +128,4 @@ TEST_F(HudClock, AnotherServerAsksForTheTimeLimitedTableAgain) {
     EXPECT_EQ(game::timelimit, game::emptyTimelimit());
 }
 
-} // namespace
+} // namespace hud_clock_test

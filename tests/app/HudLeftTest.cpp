@@ -18,9 +18,9 @@
 #include <algorithm>
 #include <iterator>
 
-using nlohmann::json;
+namespace hud_left_test {
 
-namespace {
+using nlohmann::json;
 
 using hudtest::tap;
 
@@ -713,4 +713,4 @@ TEST_F(VoiceLayer, RecordAndUploadReportsChangeNothing) {
     EXPECT_EQ(voice().calls.size(), 1u); // the login only
 }
 
-} // namespace
+} // namespace hud_left_test

@@ -14,9 +14,9 @@
 
 #include <algorithm>
 
-using nlohmann::json;
+namespace hud_right_bottom_test {
 
-namespace {
+using nlohmann::json;
 
 using hudtest::tap;
 
@@ -651,4 +651,4 @@ TEST_F(BetterItemSweep, AnItemLeavingItsPositionDropsItsRecordAndTheMark) {
     EXPECT_FALSE(root->findByName("tip_equip"));
 }
 
-} // namespace
+} // namespace hud_right_bottom_test

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-using nlohmann::json;
+namespace hud_right_top_test {
 
-namespace {
+using nlohmann::json;
 
 using hudtest::tap;
 
@@ -318,4 +318,4 @@ TEST_F(Activities, RowButtonsAndTheGmButton) {
     EXPECT_EQ(named(Notify::EVENT_OPEN_PANEL).back().get<std::string>("str"), "extend_welfare");
 }
 
-} // namespace
+} // namespace hud_right_top_test

@@ -5,9 +5,9 @@
 #include "app/ui/UITopCenter.h"
 #include "app/ui/UIWanfaTips.h"
 
-using nlohmann::json;
+namespace hud_top_test {
 
-namespace {
+using nlohmann::json;
 
 using hudtest::tap;
 
@@ -181,4 +181,4 @@ TEST_F(Cards, FoldingSlidesEachCardLongerThanTheOneBefore) {
     EXPECT_EQ(arrow->getTextureName(), "img_bru_arrow_right");
 }
 
-} // namespace
+} // namespace hud_top_test

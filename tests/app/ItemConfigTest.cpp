@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace item_config_test {
 
 ConfigValues itemValues(int id, const std::string& name) {
     ConfigValues v;
@@ -181,4 +181,4 @@ TEST(AttrConfigRegistry, ReplacesById) {
     AttrConfig.reset();
 }
 
-} // namespace
+} // namespace item_config_test

@@ -6,6 +6,8 @@
 #include "app/require_ex.h"
 #include "host/Log.h"
 
+namespace lan_test {
+
 TEST(Lan, TextsTheClientReads) {
     EXPECT_EQ(lan::get("Register_Success"), "账户注册成功");
     EXPECT_EQ(lan::get("Have_Register"), "账户已经注册");
@@ -49,11 +51,9 @@ TEST(Lan, FormsOfTheOtherTexts) {
     EXPECT_EQ(rule_desp::question[0], "<font color='#ff0000'>规则说明</font>");
 }
 
-namespace {
 struct Screen {
     int opened;
 };
-} // namespace
 
 TEST(RequireEx, FreshInstanceEachCallAndReloadLine) {
     modules::clear();
@@ -91,3 +91,5 @@ TEST(RequireEx, FreshInstanceEachCallAndReloadLine) {
     host::setLogSink(old);
     modules::clear();
 }
+
+} // namespace lan_test

@@ -6,7 +6,7 @@
 
 #include "UtilWidgetFixture.h"
 
-namespace {
+namespace layer_alert_test {
 
 struct Alert : utiltest::UtilWidgetFixture {
     Alert() {
@@ -234,4 +234,4 @@ TEST_F(Alert, InitDiscardsTheDialogsOfThePreviousSceneAndExitForgetsThem) {
     LayerAlert::handleAlertClose(); // nothing left to hide
 }
 
-} // namespace
+} // namespace layer_alert_test

@@ -8,7 +8,7 @@
 #include "core/NativeCore.h"
 #include "core/NativeNetClient.h"
 
-namespace {
+namespace layer_battle_duel_test {
 
 using namespace itemtest;
 using json = nlohmann::json;
@@ -245,4 +245,4 @@ TEST_F(Duel, TheTigerGuardComesBesideItsOwnerAndGoesWhenTheDuelEnds) {
     NetClient.m_skillsDesp.clear();
 }
 
-} // namespace
+} // namespace layer_battle_duel_test

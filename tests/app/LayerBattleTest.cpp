@@ -22,7 +22,7 @@
 #include <fstream>
 #include <map>
 
-namespace {
+namespace layer_battle_test {
 
 using namespace LayerBattle;
 
@@ -407,4 +407,4 @@ TEST(LayerBattleTiles, TileConversionsAgreeWithTheMap) {
     core::resetAll();
 }
 
-} // namespace
+} // namespace layer_battle_test

@@ -14,7 +14,7 @@
 #include "host/Sprite.h"
 #include "host/TouchDispatcher.h"
 
-namespace {
+namespace layer_guide_test {
 
 // Widgets named by the test, 100 x 50, side by side, in every opening of a test screen.
 std::map<std::string, std::vector<std::string>>* g_screenWidgets = nullptr;
@@ -504,11 +504,7 @@ TEST_F(GuideFixture, GestureHandsTravelTowardsTheCentreForSlideIn) {
     EXPECT_NEAR(right->getScaleX(), -1.3, 0.01);
 }
 
-} // namespace
-
 // ---------------------------------------------------------------- red dots
-
-namespace {
 
 class RedDotFixture : public GuideFixture {
 protected:
@@ -613,4 +609,4 @@ TEST_F(RedDotFixture, TheDotSitsAtTheTopRightAndMainButtonsMoveIt) {
     UIRedDot::addRedPointToTarget(nullptr);
 }
 
-} // namespace
+} // namespace layer_guide_test

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
+namespace layer_panel_test {
 
 // What the test screens did, shared by every instance.
 struct ScreenLog {
@@ -539,4 +539,4 @@ TEST_F(Panels, TheRechargeScreenStopsAutomaticFightingWhileTheMainTaskCanRun) {
     game::hooks.mainRoleStopAutoFight = nullptr;
 }
 
-} // namespace
+} // namespace layer_panel_test

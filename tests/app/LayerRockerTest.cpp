@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-namespace {
+namespace layer_rocker_test {
 
 using host::Vec2;
 
@@ -335,4 +335,4 @@ TEST_F(Rocker, DraggingTheWalkStickWalksTheCharacterAtWalkPace) {
     EXPECT_FLOAT_EQ(avatar->getPaceFactor(), 1.0f);
 }
 
-} // namespace
+} // namespace layer_rocker_test

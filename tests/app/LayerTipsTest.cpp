@@ -3,7 +3,7 @@
 #include "support/GamePeer.h"
 #include "support/Polling.h"
 
-namespace {
+namespace layer_tips_test {
 
 using namespace itemtest;
 
@@ -186,4 +186,4 @@ TEST_F(Layer, UndecodableRequestsShowNothing) {
     EXPECT_EQ(equipTips()->getPosition(), (host::Vec2{960, 540}));
 }
 
-} // namespace
+} // namespace layer_tips_test

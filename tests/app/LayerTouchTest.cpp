@@ -9,7 +9,7 @@
 #include "host/HostFixture.h"
 #include "host/TouchDispatcher.h"
 
-namespace {
+namespace layer_touch_test {
 
 class LayerTouchTest : public HostFrameTest {
 protected:
@@ -137,4 +137,4 @@ TEST_F(LayerTouchTest, TheLayerCarriesDraggedIconsWhileItLives) {
     EXPECT_FALSE(LayerTouch::topNode());
 }
 
-} // namespace
+} // namespace layer_touch_test

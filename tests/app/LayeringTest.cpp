@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-namespace fs = std::filesystem;
+namespace layering_test {
 
-namespace {
+namespace fs = std::filesystem;
 
 const fs::path kSrc = fs::path(CLIENT_SOURCE_DIR) / "src";
 
@@ -81,8 +81,6 @@ std::string joined(const std::vector<std::string>& lines) {
         out += "\n  " + l;
     return out;
 }
-
-} // namespace
 
 TEST(Layering, IncludeLinesAreRead) {
     EXPECT_EQ(quotedInclude("#include \"core/Wire.h\""), "core/Wire.h");
@@ -179,3 +177,5 @@ TEST(Layering, UtilLeavesIncludeNothingOfZuvek) {
     }
     EXPECT_TRUE(bad.empty()) << joined(bad);
 }
+
+} // namespace layering_test

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace link_slots_test {
 
 const std::set<std::string> kAllowedEmpty = {
     "StartupHooks.bindScheduler",
@@ -140,4 +140,4 @@ TEST_F(LinkSlots, TheSceneListenersReachTheEffectOperationsByName) {
         EXPECT_TRUE(scenemodules::call("UISceneGame", op)) << op;
 }
 
-} // namespace
+} // namespace link_slots_test

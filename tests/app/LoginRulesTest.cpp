@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace login_rules_test {
 
 TEST(BlockedWords, RefuseDigitsPlusListedWordsAndLettersAsPlainCaseSensitiveSubstrings) {
     struct Case {
@@ -145,4 +145,4 @@ TEST_F(KeyWindow, EveryMenuReleaseFires) {
     EXPECT_EQ(keys, (std::vector<std::string>{"menu", "menu", "menu"}));
 }
 
-} // namespace
+} // namespace login_rules_test

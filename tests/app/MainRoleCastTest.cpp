@@ -2,7 +2,7 @@
 // default skills, with the ghosts arriving as actor messages and the requests read by a loopback peer.
 #include "MainRoleFixture.h"
 
-namespace {
+namespace main_role_cast_test {
 
 using namespace mainroletest;
 
@@ -645,4 +645,4 @@ TEST_F(MainRoleCast, TheEngineEventReachesTheCallbackWithTheAvatar) {
         {int64_t(7), core::objectValue(std::static_pointer_cast<core::PixesGhost>(avatar))})));
 }
 
-} // namespace
+} // namespace main_role_cast_test

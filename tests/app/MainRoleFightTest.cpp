@@ -5,7 +5,7 @@
 #include "app/UserSettingManager.h"
 #include "app/config/ItemConfig.h"
 
-namespace {
+namespace main_role_fight_test {
 
 using namespace mainroletest;
 
@@ -903,4 +903,4 @@ TEST_F(MainRoleFight, ACrossMapWalkGoesLegByLegAndEndsWithFlagTwo) {
     EXPECT_EQ(avatar->getAutoMoveTarget(), (core::Tile{12, 12}));
 }
 
-} // namespace
+} // namespace main_role_fight_test

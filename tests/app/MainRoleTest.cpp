@@ -18,7 +18,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace main_role_test {
 
 using mainrole::AimGhost;
 
@@ -403,10 +403,6 @@ TEST_F(MainRoleTest, InstalledLinksReadAndWriteTheMainRole) {
     EXPECT_EQ(MainRole.getAimGhostID(), 0);
 }
 
-} // namespace
-
-namespace {
-
 TEST(MainRoleSkillLists, MembershipOfTheFourLists) {
     struct Case {
         int skill;
@@ -526,10 +522,6 @@ TEST_F(MainRoleTest, MonsterOrderWithoutAvatarKeepsTheHostOrder) {
     EXPECT_EQ(list[0].mID, 3);
     EXPECT_EQ(list[1].mID, 2);
 }
-
-} // namespace
-
-namespace {
 
 class WarriorChain : public MainRoleTest {
 protected:
@@ -670,4 +662,4 @@ TEST_F(WarriorChain, WizardAndTaoistSpellsAndTheManaFallBack) {
               Const::SKILL_TYPE_LingHunHuoFu); // no description
 }
 
-} // namespace
+} // namespace main_role_test

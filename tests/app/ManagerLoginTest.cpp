@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace manager_login_test {
 
 using nlohmann::json;
 
@@ -259,4 +259,4 @@ TEST_F(ManagerLoginFlow, TheVerificationTimeStampIsTheHostWallClock) {
     EXPECT_TRUE(query.ends_with("&tempostime=1234567890")) << query;
 }
 
-} // namespace
+} // namespace manager_login_test

@@ -1,10 +1,10 @@
 // Attributes, money, experience, level, HP/MP, models and server parameters of the own character.
 #include "NetOwnFixture.h"
 
+namespace net_client_attr_test {
+
 using namespace nettest;
 using nlohmann::json;
-
-namespace {
 
 struct Attr : OwnFixture {
     Attr() {
@@ -241,4 +241,4 @@ TEST_F(Attr, ExtendHalosKeepDuplicates) {
     EXPECT_FALSE(net.checkExtendHalo("c").has_value());
 }
 
-} // namespace
+} // namespace net_client_attr_test

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-using namespace nettest;
+namespace net_client_chat_test {
 
-namespace {
+using namespace nettest;
 
 struct Chat : SocialFixture {
     Chat() {
@@ -340,4 +340,4 @@ TEST_F(Chat, RecentPartners) {
     EXPECT_EQ(told.back(), "mate");
 }
 
-} // namespace
+} // namespace net_client_chat_test

@@ -4,10 +4,10 @@
 
 #include "app/util/Services.h"
 
+namespace net_client_combat_test {
+
 using namespace nettest;
 using nlohmann::json;
-
-namespace {
 
 struct Combat : OwnFixture {
     Combat() {
@@ -197,4 +197,4 @@ TEST_F(Combat, EscortCartRobberyTip) {
     EXPECT_EQ(data.back()->fields["data"][0]["robName"], "x");
 }
 
-} // namespace
+} // namespace net_client_combat_test

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+namespace net_client_core_test {
+
 using namespace nettest;
 using testsupport::GamePeer;
 using testsupport::pollUntil;
-
-namespace {
 
 struct Core : NetFixture {
     Core() {
@@ -322,10 +322,6 @@ TEST_F(Loopback, PingAndPongOverTheWire) {
     EXPECT_EQ(std::count(ids.begin(), ids.end(), NetProtocol::cReqPing), 8);
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(Core, SessionTableReachesTheClientThroughItsHooks) {
     net.installGameHooks();
     int bound = 0;
@@ -348,20 +344,12 @@ TEST_F(Core, SessionTableReachesTheClientThroughItsHooks) {
     game::hooks = game::Hooks{};
 }
 
-} // namespace
-
-namespace {
-
 TEST(NetClientNative, TheNativeClientHandsTheFlaggedIdsOn) {
     NetClientObject fresh;
     for (uint16_t id : NetClientObject::listenIds())
         EXPECT_TRUE(core::NativeNetClient::getInstance().isNetMsgListen(id)) << NetProtocol::log(id);
     EXPECT_FALSE(core::NativeNetClient::getInstance().isNetMsgListen(NetProtocol::cNotifyAlert));
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(Core, InitResetsTheSessionButNotTheLastingState) {
     net.mCharacter.mID = 9;
@@ -395,4 +383,4 @@ TEST_F(Core, InitResetsTheSessionButNotTheLastingState) {
     EXPECT_TRUE(net.hasHandler(NetProtocol::cNotifyPushScriptTable));
 }
 
-} // namespace
+} // namespace net_client_core_test

@@ -3,10 +3,10 @@
 #include "app/util/AnnounceText.h"
 #include "core/ScriptEvents.h"
 
+namespace net_client_friend_test {
+
 using namespace nettest;
 using nlohmann::json;
-
-namespace {
 
 core::ByteArray friendChange(const std::string& name, const std::string& seed, int relation, int online) {
     core::ByteArray m = msg(NetProtocol::cResFriendChange);
@@ -391,4 +391,4 @@ TEST_F(Team, ApplicationsAlwaysWaitForTheLeader) {
     EXPECT_EQ(net.tipsMsg["tip_group"].size(), 1u);
 }
 
-} // namespace
+} // namespace net_client_friend_test

@@ -21,9 +21,9 @@
 #include <set>
 #include <sstream>
 
-using namespace nettest;
+namespace net_client_fuzz_test {
 
-namespace {
+using namespace nettest;
 
 // ---------------------------------------------------------------- social messages
 
@@ -1104,4 +1104,4 @@ TEST_F(FuzzTruncation, EverySampleCutAtEveryLengthPassesTheCoreAndTheDispatcherS
     EXPECT_EQ(crashes, 0u);
 }
 
-} // namespace
+} // namespace net_client_fuzz_test

@@ -2,10 +2,10 @@
 
 #include "app/util/AnnounceText.h"
 
+namespace net_client_guild_test {
+
 using namespace nettest;
 using nlohmann::json;
-
-namespace {
 
 core::ByteArray guildWar(const std::vector<std::string>& names) {
     core::ByteArray m = msg(NetProtocol::cNotifyGuildWar);
@@ -242,4 +242,4 @@ TEST_F(Guild, DepotAndLogsGoToTheScreensInWireOrder) {
     EXPECT_EQ(il[0].fields["logs"][0]["opCode"], 2);
 }
 
-} // namespace
+} // namespace net_client_guild_test

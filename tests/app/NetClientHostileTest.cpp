@@ -12,12 +12,12 @@
 #include <fstream>
 #include <unistd.h>
 
+namespace net_client_hostile_test {
+
 using namespace nettest;
 using nlohmann::json;
 using testsupport::GamePeer;
 using testsupport::pollUntil;
-
-namespace {
 
 core::ByteArray alert(int kinds, const std::string& text) {
     core::ByteArray m = msg(NetProtocol::cNotifyAlert);
@@ -232,4 +232,4 @@ TEST(CappedTable, OldestKeysGoAndReplacingKeepsTheAge) {
     EXPECT_EQ(order.bytes, 0u);
 }
 
-} // namespace
+} // namespace net_client_hostile_test

@@ -4,9 +4,9 @@
 #include "app/config/AttrConfig.h"
 #include "app/config/ItemConfig.h"
 
-using namespace nettest;
+namespace net_client_items_test {
 
-namespace {
+using namespace nettest;
 
 struct Items : NetFixture {
     Items() {
@@ -196,4 +196,4 @@ TEST_F(Items, UpgradeAndPlusDescriptions) {
     EXPECT_TRUE(events.empty());
 }
 
-} // namespace
+} // namespace net_client_items_test

@@ -3,10 +3,10 @@
 #include "app/util/AnnounceText.h"
 #include "app/util/Encoding.h"
 
+namespace net_client_mail_test {
+
 using namespace nettest;
 using nlohmann::json;
-
-namespace {
 
 struct MailSpec {
     std::string id;
@@ -317,4 +317,4 @@ TEST_F(Charts, AnInspectionAnswerOpensTheScreenForTheAskedName) {
     EXPECT_EQ(countOf(Notify::EVENT_PLAYER_INFO), 2u);
 }
 
-} // namespace
+} // namespace net_client_mail_test

@@ -6,9 +6,9 @@
 #include "core/NativeNetClient.h"
 #include "host/Clock.h"
 
-using namespace nettest;
+namespace net_client_map_test {
 
-namespace {
+using namespace nettest;
 
 struct Map : NetFixture {
     Map() {
@@ -242,4 +242,4 @@ TEST_F(Map, SpawnPointsAreAskedAtMostOnceASecond) {
     EXPECT_EQ(net.mMapMonGenId, "");
 }
 
-} // namespace
+} // namespace net_client_map_test

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace net_client_native_route_test {
 
 class NativeRoute : public GameEventFixture {
 protected:
@@ -145,4 +145,4 @@ TEST_F(NativeRoute, ACutShortCharacterLoadStopsAtTheCoreAndLeavesTheAvatarAsItWa
     NetClient.links.setMainAvatar = oldLink;
 }
 
-} // namespace
+} // namespace net_client_native_route_test

@@ -5,10 +5,10 @@
 #include "host/KeyValueStore.h"
 #include "support/TempDir.h"
 
+namespace net_client_notice_test {
+
 using namespace nettest;
 using nlohmann::json;
-
-namespace {
 
 core::ByteArray alert(int kinds, int flags, const std::string& text) {
     core::ByteArray m = msg(NetProtocol::cNotifyAlert);
@@ -251,4 +251,4 @@ TEST_F(Notice, BlackBoardAndLabelInfo) {
     EXPECT_EQ(events.size(), 1u);
 }
 
-} // namespace
+} // namespace net_client_notice_test

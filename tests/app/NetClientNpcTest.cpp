@@ -3,9 +3,9 @@
 #include "app/Notify.h"
 #include "app/config/ItemConfig.h"
 
-using namespace nettest;
+namespace net_client_npc_test {
 
-namespace {
+using namespace nettest;
 
 struct Npc : NetFixture {
     core::ByteArray talk(uint32_t npc, const std::string& text) {
@@ -189,4 +189,4 @@ TEST_F(Npc, NpcBuyNeedsRoomForEveryStack) {
     ItemConfig.reset();
 }
 
-} // namespace
+} // namespace net_client_npc_test

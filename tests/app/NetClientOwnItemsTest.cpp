@@ -7,10 +7,10 @@
 #include "host/Director.h"
 #include "host/Scene.h"
 
+namespace net_client_own_items_test {
+
 using namespace nettest;
 using nlohmann::json;
-
-namespace {
 
 constexpr int kDrug = 1001;
 constexpr int kEquipTypeCode = Const::ITEM_TYPE_EQUIP;
@@ -445,4 +445,4 @@ TEST_F(OwnItems, QueriesOverTheBag) {
     EXPECT_EQ(net.getItemCfgByPos(10), nullptr);
 }
 
-} // namespace
+} // namespace net_client_own_items_test

@@ -7,10 +7,10 @@
 #include "host/KeyValueStore.h"
 #include "support/TempDir.h"
 
+namespace net_client_push_test {
+
 using namespace nettest;
 using nlohmann::json;
-
-namespace {
 
 struct Push : NetFixture {
     Push() {
@@ -169,4 +169,4 @@ TEST_F(Push, RecycleGroupsStopAtTheirCapKeepingTheirPlaces) {
     EXPECT_FALSE(net.Recitemnet_to.empty());
 }
 
-} // namespace
+} // namespace net_client_push_test

@@ -3,10 +3,10 @@
 #include "app/Notify.h"
 #include "app/init.h"
 
+namespace net_client_script_test {
+
 using namespace nettest;
 using nlohmann::json;
-
-namespace {
 
 struct Script : NetFixture {
     Script() {
@@ -182,4 +182,4 @@ TEST_F(Script, BottomTipPushes) {
     EXPECT_EQ(events.back().get<std::string>("str"), "tip_activity");
 }
 
-} // namespace
+} // namespace net_client_script_test

@@ -3,9 +3,9 @@
 #include "app/Notify.h"
 #include "app/util.h"
 
-using namespace nettest;
+namespace net_client_session_test {
 
-namespace {
+using namespace nettest;
 
 core::ByteArray& writeChar(core::ByteArray& b, int svrid, const std::string& name) {
     b.writeInt(10).writeInt(100).writeInt(200).writeInt(svrid).writeInt(0);
@@ -316,4 +316,4 @@ TEST_F(Session, DeleteAsksForTheListAgainOnSuccess) {
     EXPECT_EQ(lastId, NetProtocol::cReqListCharacter);
 }
 
-} // namespace
+} // namespace net_client_session_test

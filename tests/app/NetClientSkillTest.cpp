@@ -6,10 +6,10 @@
 #include "support/GamePeer.h"
 #include "support/Polling.h"
 
+namespace net_client_skill_test {
+
 using namespace nettest;
 using nlohmann::json;
-
-namespace {
 
 constexpr int kAttack = Const::SKILL_TYPE_YiBanGongJi;
 
@@ -254,4 +254,4 @@ TEST_F(Skill, ShortcutsLoadAndSaveTheUsedSlots) {
     EXPECT_EQ(net.mShortCut.count(7), 0u);
 }
 
-} // namespace
+} // namespace net_client_skill_test

@@ -9,10 +9,10 @@
 
 #include <ctime>
 
+namespace net_client_trade_test {
+
 using namespace nettest;
 using nlohmann::json;
-
-namespace {
 
 struct TradeState {
     int64_t money = 0, vcoin = 0;
@@ -258,4 +258,4 @@ TEST_F(Trade, RequestsWriteTheirFields) {
     EXPECT_EQ(s.readInt64(), 1LL << 40);
 }
 
-} // namespace
+} // namespace net_client_trade_test

@@ -4,7 +4,7 @@
 
 #include <set>
 
-namespace {
+namespace net_protocol_test {
 
 TEST(NetProtocol, FixedIdsAndDepartures) {
     struct Case {
@@ -70,4 +70,4 @@ TEST(NetProtocol, ReverseTableCoversEveryIdOnce) {
     EXPECT_FALSE(NetProtocol::idOf("cReqNothing").has_value());
 }
 
-} // namespace
+} // namespace net_protocol_test

@@ -9,10 +9,10 @@
 #include "app/zuvek/game.h"
 #include "host/RichText.h"
 
+namespace notice_bands_test {
+
 using namespace tipstest;
 using nlohmann::json;
-
-namespace {
 
 struct Bands : TipsFixture {
     Bands() {
@@ -283,4 +283,4 @@ TEST_F(Icons, TradeInvitationsAreOfferedNewestFirst) {
     EXPECT_TRUE(UINewsManager::shownKeys().empty());
 }
 
-} // namespace
+} // namespace notice_bands_test

@@ -6,6 +6,8 @@
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
 
+namespace notify_test {
+
 TEST(Notify, EveryNameIsItsOwnTextButPanelMenu) {
 #define CHECK_NAME(name, text)                                                                                         \
     if (std::string_view(#name) == "EVENT_CHANGE_PANELMENU")                                                           \
@@ -45,3 +47,5 @@ TEST(NotifyEvent, TypedReadsFallBackOnAbsentOrMistypedFields) {
     EXPECT_EQ(**ev.ref<int*>("table"), 5);
     EXPECT_EQ(ev.ref<double>("table"), nullptr);
 }
+
+} // namespace notify_test

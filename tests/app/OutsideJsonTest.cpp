@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace outside_json_test {
 
 namespace fs = std::filesystem;
 
@@ -110,4 +110,4 @@ TEST(OutsideJson, EachReaderOfOutsideTextRefusesADocumentOverTheBudget) {
     EXPECT_FALSE(host::acceptsJson("[1,"));
 }
 
-} // namespace
+} // namespace outside_json_test

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+namespace platform_center_test {
+
 using nlohmann::json;
 using testsupport::HttpPeer;
-
-namespace {
 
 TEST(AnncFileTest, SectionsAndLines) {
     auto s = parseAnncText("H|||###A<br>x<br>y<br>###B");
@@ -180,4 +180,4 @@ TEST_F(AccountCentreTest, LoginBodyAndKeyAreNeverLogged) {
     }
 }
 
-} // namespace
+} // namespace platform_center_test

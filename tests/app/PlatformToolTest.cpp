@@ -5,9 +5,9 @@
 #include "host/Log.h"
 #include "support/HttpPeer.h"
 
-using nlohmann::json;
+namespace platform_tool_test {
 
-namespace {
+using nlohmann::json;
 
 class PlatformToolTest : public BridgeTest {};
 
@@ -339,4 +339,4 @@ TEST(UtilappTest, EscapeFixUpAndSplit) {
     EXPECT_FALSE(utilapp::decode("").has_value());
 }
 
-} // namespace
+} // namespace platform_tool_test

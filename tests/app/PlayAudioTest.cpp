@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
+namespace play_audio_test {
 
 class PlayAudioTest : public BridgeTest {
 protected:
@@ -286,4 +286,4 @@ TEST_F(FileListTest, NothingMissingWhenEveryFileIsThere) {
     EXPECT_GT(total, 0);
 }
 
-} // namespace
+} // namespace play_audio_test

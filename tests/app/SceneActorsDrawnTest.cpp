@@ -21,7 +21,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace scene_actors_drawn_test {
 
 class SceneActorsDrawn : public GameEventFixture {
 protected:
@@ -174,4 +174,4 @@ TEST_F(SceneDamageOverHud, NumbersFloatAboveTheHudPartsAndStayOverTheirActor) {
     EXPECT_TRUE(layer->getChildren().empty()) << "removed after its rise";
 }
 
-} // namespace
+} // namespace scene_actors_drawn_test

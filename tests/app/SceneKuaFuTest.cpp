@@ -19,7 +19,7 @@
 #include <mutex>
 #include <optional>
 
-namespace {
+namespace scene_kua_fu_test {
 
 struct AuthRequest {
     int32_t type = 0;
@@ -328,4 +328,4 @@ TEST_F(KuaFuSwitch, ReloginFromTheDialogAndTheBackgroundScaleByScreenHeight) {
     EXPECT_FLOAT_EQ(short_bg->getScale(), 1);
 }
 
-} // namespace
+} // namespace scene_kua_fu_test

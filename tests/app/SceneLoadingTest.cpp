@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace scene_loading_test {
 
 TEST(LoadingStages, PercentagesAndTheBarWidth) {
     const std::pair<int, std::optional<int>> table[] = {{0, 4},
@@ -182,4 +182,4 @@ TEST_F(Loading, TheMapPollOnAClosedSocketReturnsToLoginAndAReplacedSceneRunsNoMo
     EXPECT_EQ(other->lastStep(), steps);
 }
 
-} // namespace
+} // namespace scene_loading_test

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace scene_login_test {
 
 class Login : public BridgeTest {
 protected:
@@ -348,4 +348,4 @@ TEST_F(Login, AnSdkLogoutLeavesTheGameForAFreshLoginScene) {
     EXPECT_NE(host::Director::getInstance().getRunningScene(), before);
 }
 
-} // namespace
+} // namespace scene_login_test

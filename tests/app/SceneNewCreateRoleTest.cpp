@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace scene_new_create_role_test {
 
 std::string repeat(const std::string& s, int n) {
     std::string out;
@@ -196,4 +196,4 @@ TEST_F(RoleScene, OneCharacterWithSlotTwoChosenDoesNothingAndDeletingChoosesSlot
     EXPECT_FALSE(s->widget("creation_panel")->isVisible());
 }
 
-} // namespace
+} // namespace scene_new_create_role_test

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace scene_select_server_test {
 
 using nlohmann::json;
 
@@ -197,4 +197,4 @@ TEST_F(SelectServer, EnterOnAServerThatIsNotOpenShowsItsOpeningTimeAndACorruptLi
     EXPECT_EQ(alerts().size(), before);
 }
 
-} // namespace
+} // namespace scene_select_server_test

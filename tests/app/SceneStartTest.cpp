@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace scene_start_test {
 
 class Probe : public BridgeTest {
 protected:
@@ -169,4 +169,4 @@ TEST_F(Probe, AProbeToAClosedPortLogsStatusZeroWithTheTransportError) {
     EXPECT_EQ(opened, 0);
 }
 
-} // namespace
+} // namespace scene_start_test

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace scene_waiting_test {
 
 struct CountingManager : game::ConnectListener {
     int calls = 0;
@@ -153,4 +153,4 @@ TEST_F(Waiting, LeavingTheSceneCancelsAnArmedRetryButTheClockKeepsRunning) {
     EXPECT_EQ(manager->calls, 2);
 }
 
-} // namespace
+} // namespace scene_waiting_test

@@ -12,7 +12,7 @@
 
 #include <random>
 
-namespace {
+namespace screen_walk_test {
 
 // FNV-1a, so that a key's fuzzed pushes are the same on every machine.
 uint32_t screenWalkSeed(std::string_view key) {
@@ -398,4 +398,4 @@ TEST(ScreenWalkFuzz, TheFuzzedPushesCoverEveryKindOfBadInputAndRepeatForASeed) {
     EXPECT_GE(otherKinds, 1u);
 }
 
-} // namespace
+} // namespace screen_walk_test

@@ -7,7 +7,7 @@
 #include "core/ByteArray.h"
 #include "host/ImageView.h"
 
-namespace {
+namespace tips_event_test {
 
 class TipsEvents : public tipstest::TipsFixture {
 protected:
@@ -192,4 +192,4 @@ TEST_F(TipsEvents, ADefenceResultWithTwoAwardsClaimsOncePerClose) {
     EXPECT_EQ(lastScript().second, R"({"actionid":"getAward"})");
 }
 
-} // namespace
+} // namespace tips_event_test

@@ -19,10 +19,10 @@
 #include <filesystem>
 #include <fstream>
 
+namespace tips_game_event_test {
+
 using namespace tipstest;
 using nlohmann::json;
-
-namespace {
 
 class GameEventTips : public TipsFixture {
 protected:
@@ -291,4 +291,4 @@ TEST_F(GameEventTips, EveryRowOfTheRegistryBuildsItsTipAndClosesByItsKey) {
         EXPECT_NE(std::find(built.begin(), built.end(), key), built.end()) << key;
 }
 
-} // namespace
+} // namespace tips_game_event_test

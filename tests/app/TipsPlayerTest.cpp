@@ -9,10 +9,10 @@
 #include "host/Clock.h"
 #include "host/EditBox.h"
 
+namespace tips_player_test {
+
 using namespace tipstest;
 using nlohmann::json;
-
-namespace {
 
 struct Player : TipsFixture {
     Player() { game::chrName = "我"; }
@@ -239,4 +239,4 @@ TEST_F(Player, ANewGuildNameGoesToTheCallerWhoClosesTheTip) {
     EXPECT_TRUE(layer->isVisible());
 }
 
-} // namespace
+} // namespace tips_player_test

@@ -11,10 +11,10 @@
 #include <fstream>
 #include <map>
 
+namespace tips_queue_test {
+
 using namespace tipstest;
 using nlohmann::json;
-
-namespace {
 
 // A tip module that counts its builds and closes, for the queue rules.
 struct Counted : TipsModule {
@@ -279,4 +279,4 @@ TEST_F(Queue, DroppingABoundItemAsksFirstAndDestroysItOnlyOnConfirm) {
     EXPECT_EQ(copy.readUShort(), NetProtocol::cReqDestoryItem);
 }
 
-} // namespace
+} // namespace tips_queue_test

@@ -4,7 +4,7 @@
 #include "app/ui/UIProgressBar.h"
 #include "host/ImageView.h"
 
-namespace {
+namespace ui_bars_test {
 
 class UIBarsTest : public utiltest::UtilWidgetFixture {
 protected:
@@ -193,4 +193,4 @@ TEST_F(UIBarsTest, ProgressBarStepsOnePercentAFrameAndWrapsThroughFullWhenTheVal
     EXPECT_EQ(done, 2) << "the same value and maximum change nothing";
 }
 
-} // namespace
+} // namespace ui_bars_test

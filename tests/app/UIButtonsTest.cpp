@@ -10,7 +10,7 @@
 #include "host/Button.h"
 #include "host/ImageView.h"
 
-namespace {
+namespace ui_buttons_test {
 
 using host::TouchEventType;
 
@@ -275,4 +275,4 @@ TEST_F(UIButtonsTest, VerticalTabsHangDownWithTitlesOneCharacterPerLine) {
     EXPECT_EQ(title->getPosition(), (host::Vec2{20, 50})) << "set again, every title is centred";
 }
 
-} // namespace
+} // namespace ui_buttons_test

@@ -6,7 +6,7 @@
 
 #include <numbers>
 
-namespace {
+namespace ui_carousel_test {
 
 class UICarouselTest : public utiltest::UtilWidgetFixture {
 protected:
@@ -163,4 +163,4 @@ TEST_F(UICarouselTest, TheRecycleViewKeepsItsDataAndCallsItsCallbackOnEachReload
     EXPECT_EQ(UIRecycleView::create({300, 40})->getContentSize(), (host::Size{300, 40}));
 }
 
-} // namespace
+} // namespace ui_carousel_test

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace ui_item_test {
 
 using namespace itemtest;
 
@@ -539,10 +539,6 @@ TEST_F(Slot, RowOfSlots) {
     EXPECT_EQ(spaced->getContentSize().width, 156);
 }
 
-} // namespace
-
-namespace {
-
 using namespace itemtest;
 
 struct SlotDrag : ItemTipsFixture {};
@@ -572,10 +568,6 @@ TEST_F(SlotDrag, WithoutATouchLayerTheDraggedCopyCrossesTheRunningScene) {
     t.touchEnded(1, {300, 140});
     EXPECT_FALSE(scene->getChildByName("item"));
 }
-
-} // namespace
-
-namespace {
 
 // An emptied slot gives its parent back the touch flags it had before it was a slot, whether the
 // slot was emptied in place or the screen took it out and built an empty one: a tap reaches what
@@ -608,4 +600,4 @@ TEST_F(Slot, AnEmptiedSlotNoLongerSwallowsTheTapsBeneathIt) {
     }
 }
 
-} // namespace
+} // namespace ui_item_test

@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
+namespace ui_layout_loader_test {
 
 struct Loader : utiltest::UtilWidgetFixture {
     Loader() {
@@ -312,4 +312,4 @@ TEST_F(Loader, DragBarMovesItsThirdAncestor) {
     EXPECT_EQ(frame->getPosition(), (host::Vec2{550, 490}));
 }
 
-} // namespace
+} // namespace ui_layout_loader_test

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace ui_layout_reader_test {
 
 struct Reader : ::testing::Test {
     Reader() {
@@ -121,4 +121,4 @@ TEST_F(Reader, RandomTextsNeverCrashOrHang) {
     }
 }
 
-} // namespace
+} // namespace ui_layout_reader_test

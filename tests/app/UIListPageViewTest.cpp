@@ -5,7 +5,7 @@
 #include "host/ImageView.h"
 #include "host/Layout.h"
 
-namespace {
+namespace ui_list_page_view_test {
 
 class UIListTest : public utiltest::UtilWidgetFixture {
 protected:
@@ -244,4 +244,4 @@ TEST_F(UIAsyncPageViewTest, TouchesSetTheScrollingFlagAndTheUpdaterRunsWhileOnTh
     EXPECT_EQ(updates, 15) << "the timer stops when the view leaves the scene";
 }
 
-} // namespace
+} // namespace ui_list_page_view_test

@@ -5,7 +5,7 @@
 #include "app/ui/UIQuickSuccession.h"
 #include "host/Clock.h"
 
-namespace {
+namespace ui_quick_succession_test {
 
 using namespace itemtest;
 
@@ -181,4 +181,4 @@ TEST_F(Succession, RingsAndBraceletsReplaceThePieceThePairRuleChooses) {
     EXPECT_EQ(UIQuickSuccession::shiftTable(20)->needVcion, 1000);
 }
 
-} // namespace
+} // namespace ui_quick_succession_test

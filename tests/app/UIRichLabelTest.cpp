@@ -7,7 +7,7 @@
 
 #include <random>
 
-namespace {
+namespace ui_rich_label_test {
 
 using Type = HtmlPiece::Type;
 
@@ -308,4 +308,4 @@ TEST_F(UIRichLabelTest, OptionsOutlineShadowAndOneLineSizing) {
     EXPECT_FALSE(elements(*plain)[0].outline.enabled) << "an outline list of another length is ignored";
 }
 
-} // namespace
+} // namespace ui_rich_label_test

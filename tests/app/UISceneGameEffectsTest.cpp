@@ -19,7 +19,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace ui_scene_game_effects_test {
 
 using Effect = UISceneGameObject;
 
@@ -512,4 +512,4 @@ TEST_F(SceneEffectsBuff, TheShakeRunsUnderItsOwnTagStopsNothingElseAndEndsWhereI
     UISceneGame.onShakeScene(); // without a scene: nothing
 }
 
-} // namespace
+} // namespace ui_scene_game_effects_test

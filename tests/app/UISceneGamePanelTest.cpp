@@ -9,7 +9,7 @@
 #include "host/Action.h"
 #include "host/Audio.h"
 
-namespace {
+namespace ui_scene_game_panel_test {
 
 using namespace itemtest;
 
@@ -129,4 +129,4 @@ TEST_F(ScenePush, TheSiegeBitFollowsPanelVorkasAndLeavesTheOtherBits) {
     }
 }
 
-} // namespace
+} // namespace ui_scene_game_panel_test

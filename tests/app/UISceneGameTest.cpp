@@ -27,7 +27,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace ui_scene_game_test {
 
 // The path of a script request, "" for any other request.
 std::string scriptPath(const core::ByteArray& m) {
@@ -1022,4 +1022,4 @@ TEST_F(SceneGame, TaskHintPictureReplacedAndGoneAfter6Seconds) {
     EXPECT_FALSE(st().imgTaskTips);
 }
 
-} // namespace
+} // namespace ui_scene_game_test

@@ -20,7 +20,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace ui_scene_game_touch_test {
 
 using namespace mainroletest;
 using host::Vec2;
@@ -550,4 +550,4 @@ TEST_F(SceneTouch, TappingAnItemWalksThereAndPicksItUp50msAfterArrival) {
     EXPECT_FALSE(MainRole.state._moveEndAutoPick);
 }
 
-} // namespace
+} // namespace ui_scene_game_touch_test

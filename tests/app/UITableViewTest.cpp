@@ -5,7 +5,7 @@
 
 #include <set>
 
-namespace {
+namespace ui_table_view_test {
 
 class UITableViewTest : public utiltest::UtilWidgetFixture {
 protected:
@@ -283,4 +283,4 @@ TEST_F(UITableViewTest, ScrollingAThousandRowsReusesTheCellsOfTheView) {
     EXPECT_TRUE(drawn.empty()) << "and nothing is drawn into it";
 }
 
-} // namespace
+} // namespace ui_table_view_test

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-namespace {
+namespace ui_tips_test {
 
 using namespace itemtest;
 
@@ -546,4 +546,4 @@ TEST_F(Tips, MalformedSuitPushesAreSkippedPieceByPiece) {
     EXPECT_EQ(shown(t, "richLabel_base_attr"), base + "\n套装：(/-1)\n套装属性：\n套装介绍：\n");
 }
 
-} // namespace
+} // namespace ui_tips_test

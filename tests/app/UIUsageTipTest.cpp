@@ -4,7 +4,7 @@
 
 #include "app/ui/UIUsageTip.h"
 
-namespace {
+namespace ui_usage_tip_test {
 
 using namespace itemtest;
 
@@ -186,4 +186,4 @@ TEST_F(UsageTip, WithoutASceneThereIsNoBox) {
     EXPECT_TRUE(used.empty());
 }
 
-} // namespace
+} // namespace ui_usage_tip_test

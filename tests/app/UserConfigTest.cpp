@@ -6,9 +6,9 @@
 
 #include <map>
 
-using nlohmann::json;
+namespace user_config_test {
 
-namespace {
+using nlohmann::json;
 
 class UserConfigTest : public BridgeTest {
 protected:
@@ -244,4 +244,4 @@ TEST_F(UserConfigTest, GuildVisitorHidesOnlyTheOwnGuild) {
     EXPECT_TRUE(visible[2]);
 }
 
-} // namespace
+} // namespace user_config_test

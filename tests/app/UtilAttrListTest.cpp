@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace util_attr_list_test {
+
 using nlohmann::json;
 using Rows = std::vector<util::AttrRow>;
 
@@ -79,7 +81,6 @@ TEST(UtilAttrGainLines, RangesPercentsAmountsAndWhatIsRemoved) {
     }
 }
 
-namespace {
 struct AttrGainTest : HostFrameTest {
     host::NodePtr infoPart;
     std::vector<std::pair<std::string, bool>> announced;
@@ -165,4 +166,4 @@ TEST_F(AttrGainTest, TheNetworkClientsRisesGoToTheMidQueueAndTheAlertLayer) {
     HudTarget::links = savedTarget;
 }
 
-} // namespace
+} // namespace util_attr_list_test

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+namespace util_encoding_test {
+
 using nlohmann::json;
 using nlohmann::ordered_json;
 
@@ -294,7 +296,6 @@ TEST(UtilFormatText, KnowsItsDirectivesAndPrintsAnythingElseLiterally) {
     EXPECT_EQ(formatText("%", {}), "%");
 }
 
-namespace {
 struct HttpGetTest : ::testing::Test {
     testsupport::HttpPeer peer;
     void TearDown() override { host::Http::getInstance().cancelAll(); }
@@ -339,4 +340,4 @@ TEST_F(HttpGetTest, CallsBackOnlyWhileTheNodeLives) {
     EXPECT_EQ(peer.requests().size(), 4u);
 }
 
-} // namespace
+} // namespace util_encoding_test

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 
+namespace util_format_test {
+
 using nlohmann::json;
 
 TEST(UtilSetTimeFormat, EveryTypeForOneDayTwoHoursThreeMinutesFourSeconds) {
@@ -190,7 +192,6 @@ TEST(UtilServerDays, RemainingTimeCountsToMidnightInUtc8) {
     EXPECT_EQ(util::calculateRemainingTime(0, now), (std::array<int64_t, 4>{-1, 17, 46, 40}));
 }
 
-namespace {
 // Pins the local time zone for the date tests and the wall clock to a virtual one.
 struct LocalTimeTest : ::testing::Test {
     std::string oldTz;
@@ -298,4 +299,4 @@ TEST(UtilJsonInteger, ReadsWholeNumbersAndRefusesTheRest) {
         EXPECT_EQ(util::jsonInteger(in), want) << in.dump();
 }
 
-} // namespace
+} // namespace util_format_test

@@ -6,9 +6,9 @@
 #include "host/ImageView.h"
 #include "host/Text.h"
 
-using utiltest::UtilWidgetFixture;
+namespace util_gate_announce_test {
 
-namespace {
+using utiltest::UtilWidgetFixture;
 
 TEST(PanelGate, ServerFlagAloneDecides) {
     nlohmann::json none = nlohmann::json::object();
@@ -245,4 +245,4 @@ TEST(AnnounceHelpers, EscapeNamesAndJoin) {
     EXPECT_EQ(a, (std::vector<int>{1, 2, 3, 4}));
 }
 
-} // namespace
+} // namespace util_gate_announce_test

@@ -5,9 +5,9 @@
 #include "host/Log.h"
 #include "host/Text.h"
 
-using utiltest::UtilWidgetFixture;
+namespace util_link_test {
 
-namespace {
+using utiltest::UtilWidgetFixture;
 
 struct Link : UtilWidgetFixture {
     Link() {
@@ -306,4 +306,4 @@ TEST(LinkWebUrl, OnlyHttpAddressesWithAHostAndNoBlanksPass) {
         EXPECT_EQ(util::isWebUrl(c.url), c.ok) << c.url;
 }
 
-} // namespace
+} // namespace util_link_test

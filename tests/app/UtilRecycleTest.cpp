@@ -9,9 +9,10 @@
 #include <set>
 #include <vector>
 
+namespace util_recycle_test {
+
 using nlohmann::json;
 
-namespace {
 struct RecycleTest : ::testing::Test {
     // Sale type 1: levels 1-10 (group 1), 5-20 (group 2); sale type 2: levels 1-99.
     json groups = json::array({
@@ -117,4 +118,4 @@ TEST_F(RecycleTest, NothingTickedOrNoGroupsSendsNothing) {
     EXPECT_TRUE(sent.empty());
 }
 
-} // namespace
+} // namespace util_recycle_test

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace {
+namespace util_shade_edit_box_test {
 
 using Kind = host::NodeShading::Kind;
 
@@ -88,4 +88,4 @@ TEST(NewEditBox, BackgroundFromFrameFileOrPreparedImage) {
     EXPECT_EQ(prepared->getAnchorPoint(), (host::Vec2{0.5f, 0.5f}));
 }
 
-} // namespace
+} // namespace util_shade_edit_box_test

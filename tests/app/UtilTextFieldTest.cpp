@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace util_text_field_test {
 
 struct TextFieldBuilder : ::testing::Test {
     host::NodePtr root = host::Node::create();
@@ -65,4 +65,4 @@ TEST_F(TextFieldBuilder, BareFieldHasTheDefaultsAndNoLimit) {
     EXPECT_EQ(field->getStringLength(), 300u);
 }
 
-} // namespace
+} // namespace util_text_field_test

@@ -6,9 +6,9 @@
 #include "host/Button.h"
 #include "host/Sprite.h"
 
-using utiltest::UtilWidgetFixture;
+namespace util_timers_gestures_test {
 
-namespace {
+using utiltest::UtilWidgetFixture;
 
 struct Timers : UtilWidgetFixture {};
 
@@ -318,4 +318,4 @@ TEST_F(Gestures, LongPressEverySecondWhileHeld) {
     EXPECT_EQ(calls, 3);
 }
 
-} // namespace
+} // namespace util_timers_gestures_test

@@ -7,6 +7,8 @@
 
 #include <random>
 
+namespace util_untrusted_input_test {
+
 TEST(UtilUntrustedInput, RandomBytesThroughTheTextFunctions) {
     std::mt19937 rng(20240305);
     const std::string alphabet = "[]{}\",:=\\u0123456789abcdefABCDEF<a color font> \xE4\xB8\xAD\xF0\x80\xC3";
@@ -31,3 +33,5 @@ TEST(UtilUntrustedInput, RandomBytesThroughTheTextFunctions) {
         EXPECT_LE(util::autoNewlineString(s, static_cast<double>(rng() % 60), 24).size(), s.size() * 2 + 1);
     }
 }
+
+} // namespace util_untrusted_input_test

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <fstream>
 
-using utiltest::UtilWidgetFixture;
+namespace util_update_effect_test {
 
-namespace {
+using utiltest::UtilWidgetFixture;
 
 // Effect resources in a temporary folder, played by the host's frame action as the client runs them.
 struct UpdateEffect : UtilWidgetFixture {
@@ -158,4 +158,4 @@ TEST_F(UpdateEffect, ReleasedOrMissingNodesAreLeftAlone) {
     EXPECT_TRUE(parent->isReleased());
 }
 
-} // namespace
+} // namespace util_update_effect_test

@@ -19,9 +19,9 @@
 #include <set>
 #include <tuple>
 
-using namespace core;
+namespace actor_figure_test {
 
-namespace {
+using namespace core;
 
 class ActorFigure : public HostFrameTest {
 protected:
@@ -231,4 +231,4 @@ TEST_F(ActorFigure, HideSwitchesAndDeathChangeTheStandIn) {
     EXPECT_EQ(gm.hitTest(GHOST_MONSTER, screen(70, 0)), 0);
 }
 
-} // namespace
+} // namespace actor_figure_test

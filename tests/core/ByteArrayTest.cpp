@@ -9,16 +9,16 @@
 #include <functional>
 #include <limits>
 
+namespace byte_array_test {
+
 using core::ByteArray;
 
-namespace {
 std::vector<std::uint8_t> bytesOf(std::initializer_list<int> l) {
     std::vector<std::uint8_t> v;
     for (int b : l)
         v.push_back(static_cast<std::uint8_t>(b));
     return v;
 }
-} // namespace
 
 TEST(ByteArray, EveryTypeRoundTripsWithItsExtremes) {
     ByteArray b;
@@ -163,9 +163,7 @@ TEST(ByteArray, GetValuesOnATruncatedRecordKeepsOneValuePerLetterAndMarksBad) {
     EXPECT_EQ(w.i(3), 0);
 }
 
-namespace {
 constexpr std::string_view kRecordLetters = "lisil";
-}
 
 TEST(ByteArray, RecordReadersGiveTheSameFieldsAsOneReadEachAndNothingOnceCutShort) {
     ByteArray full;
@@ -472,3 +470,5 @@ TEST(ByteArray, GetValuesAtGivesKindNumberAndText) {
     EXPECT_EQ(none.kind(1), 0);
     EXPECT_EQ(none.z(0), "");
 }
+
+} // namespace byte_array_test

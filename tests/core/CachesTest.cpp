@@ -13,10 +13,11 @@
 #include <filesystem>
 #include <fstream>
 
+namespace caches_test {
+
 using namespace core;
 namespace fs = std::filesystem;
 
-namespace {
 class Caches : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -271,4 +272,4 @@ TEST(ScriptEventsTest, BindingsMissingFunctionsAndHandledResults) {
     EXPECT_FALSE(toBool(Value(int64_t(0))));
 }
 
-} // namespace
+} // namespace caches_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace codec_test {
+
 using namespace core::codec;
 
 TEST(Codec, Base64MatchesTheStandardVectors) {
@@ -48,3 +50,5 @@ TEST(Codec, InflateRoundTripsAndHonoursItsCap) {
     const auto empty = deflateZlib("");
     EXPECT_EQ(inflateZlib(empty.data(), empty.size(), 0), std::optional<std::string>(""));
 }
+
+} // namespace codec_test

@@ -8,9 +8,9 @@
 
 #include <random>
 
-using core::ByteArray;
+namespace core_net_fuzz_test {
 
-namespace {
+using core::ByteArray;
 
 class Fuzzer {
 public:
@@ -110,8 +110,6 @@ void checkState(const ByteArray& b) {
         ASSERT_EQ(b.available(), 0u);
     }
 }
-
-} // namespace
 
 TEST(CoreNetFuzz, MutatedMessagesNeverBreakTheReaders) {
     Fuzzer fz(20240611);
@@ -255,3 +253,5 @@ TEST(CoreNetFuzz, TheFrameDecoderSurvivesAnyStreamAndDropsItsBufferWhenBad) {
         }
     }
 }
+
+} // namespace core_net_fuzz_test

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-using namespace core;
+namespace game_scene_test {
 
-namespace {
+using namespace core;
 
 class GameSceneTest : public ::testing::Test {
 protected:
@@ -126,4 +126,4 @@ TEST_F(GameSceneTest, SwitchAndResetRaiseLeaveForEveryDroppedGhost) {
     EXPECT_EQ(nc.ghostCount(), 0u);
 }
 
-} // namespace
+} // namespace game_scene_test

@@ -19,9 +19,9 @@
 #include <fstream>
 #include <thread>
 
-using namespace core;
+namespace host_bindings_test {
 
-namespace {
+using namespace core;
 
 class HostBindings : public HostFrameTest {
 protected:
@@ -143,4 +143,4 @@ TEST_F(HostBindings, WindowFocusRaisesBackgroundAndForegroundOnceWithTheHostTime
     EXPECT_EQ(seen[1], std::make_pair(std::string("fg"), t0 + 31000));
 }
 
-} // namespace
+} // namespace host_bindings_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace html_parser_test {
+
 using namespace core;
 
 TEST(HtmlParser, AnnouncementMarkUp) {
@@ -93,3 +95,5 @@ TEST(HtmlParser, MalformedInputStaysHarmless) {
     p.parseHtml(junk);
     EXPECT_GE(p.getHtmlNodeCount(), 1);
 }
+
+} // namespace html_parser_test

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace {
+namespace main_avatar_steps_test {
 
 class MainAvatarSteps : public ::testing::Test {
 protected:
@@ -89,4 +89,4 @@ TEST_F(MainAvatarSteps, TheNextStepIsLastAndTheListShrinksAlongTheWalk) {
     EXPECT_TRUE(avatar->getPathSteps().empty()); // arrived
 }
 
-} // namespace
+} // namespace main_avatar_steps_test

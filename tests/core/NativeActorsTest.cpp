@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-using namespace core;
+namespace native_actors_test {
 
-namespace {
+using namespace core;
 
 NativeMessageIds actorIds() {
     NativeMessageIds ids;
@@ -428,4 +428,4 @@ TEST_F(Actors, RandomBodiesNeverCrash) {
     EXPECT_TRUE(nc.getMainGhost());
 }
 
-} // namespace
+} // namespace native_actors_test

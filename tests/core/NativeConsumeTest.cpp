@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-using namespace core;
+namespace native_consume_test {
 
-namespace {
+using namespace core;
 
 // Ids of the test's own choosing: the core knows only what it is told.
 constexpr NativeMessageIds kIds{0x100, 0x101, 0x102, 0x103, 0x104, 0x105, 0x106, 0x107,
@@ -577,4 +577,4 @@ TEST_F(Consume, RandomBodiesForEveryConsumedIdNeverCrash) {
     }
 }
 
-} // namespace
+} // namespace native_consume_test

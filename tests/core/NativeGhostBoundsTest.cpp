@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-using namespace core;
+namespace native_ghost_bounds_test {
 
-namespace {
+using namespace core;
 
 NativeMessageIds boundsIds() {
     NativeMessageIds ids;
@@ -380,4 +380,4 @@ TEST_F(GhostBounds, EveryTextFromTheWireIsStrippedAndCutAtACharacterBoundary) {
     }
 }
 
-} // namespace
+} // namespace native_ghost_bounds_test

@@ -15,11 +15,12 @@
 #include <queue>
 #include <random>
 
+namespace path_finder_test {
+
 using core::GameMap;
 using core::PathFinder;
 using core::Tile;
 
-namespace {
 // Every step moves one cell, onto a free cell, and never cuts a blocked corner.
 void expectValidPath(const GameMap& map, Tile from, const std::vector<Tile>& path) {
     Tile cur = from;
@@ -36,7 +37,6 @@ void expectValidPath(const GameMap& map, Tile from, const std::vector<Tile>& pat
         cur = t;
     }
 }
-} // namespace
 
 TEST(PathFinder, GoesAroundAWallWithTheShortestPath) {
     GameMap map("m", 20, 20);
@@ -140,7 +140,6 @@ TEST(PathFinder, LongWindingPathOnALargeMapIsFoundWithTheDefaultBound) {
     EXPECT_TRUE(pf.findPath(map, {2, 2}, {397, 397}, 60000).empty());
 }
 
-namespace {
 // The cost of a path: 10 a straight step, 14 a diagonal one.
 int pathCost(Tile from, const std::vector<Tile>& path) {
     int cost = 0;
@@ -191,7 +190,6 @@ void scatterBlocks(GameMap& map, std::mt19937& rng, int percent) {
             if (static_cast<int>(rng() % 100) < percent)
                 map.setBlock(x, y, true);
 }
-} // namespace
 
 // Over random maps of every density, with walls and rooms, the search finds a path exactly when
 // one exists, and always one of the least cost.
@@ -385,7 +383,6 @@ TEST(PathFinder, LandmarksTellAWalledOffTargetAtOnceAndLeadAroundWalls) {
     EXPECT_LT(pf.lastExpanded() * 2, plain.lastExpanded());
 }
 
-namespace {
 // 120 by 80 cells: a closed pocket at the top-left corner (the first free cells in row order),
 // walls open at alternate ends across the middle, and a closed room at the right edge.
 constexpr int kMazeW = 120, kMazeH = 80;
@@ -405,7 +402,6 @@ std::vector<uint8_t> mazeCells() {
         block(x, 20);
     return cells;
 }
-} // namespace
 
 // The map-enter message with a map file gives a map whose landmarks are ready: a new finder's
 // first search there already runs with them, taken from the map's largest part, and every path
@@ -511,3 +507,5 @@ TEST(PathFinder, LandmarksArePreparedWhereTheMapAllowsThem) {
     EXPECT_FALSE(map.setBlockGrid(std::vector<uint8_t>(10, 0))); // the wrong size: refused, nothing made
     EXPECT_FALSE(map.getPathLandmarks());
 }
+
+} // namespace path_finder_test

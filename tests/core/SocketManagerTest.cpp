@@ -8,14 +8,14 @@
 
 #include <stdexcept>
 
+namespace socket_manager_test {
+
 using core::ByteArray;
 using core::SocketError;
 using core::SocketManager;
 using testsupport::GamePeer;
 using testsupport::pollFor;
 using testsupport::pollUntil;
-
-namespace {
 
 ByteArray message(std::uint16_t id, std::int32_t value, const std::string& text = "") {
     ByteArray b;
@@ -274,4 +274,4 @@ TEST_F(SocketFixture, AHandlerMayReplaceItselfAndReconnectFromACallback) {
     EXPECT_TRUE(peer.waitForConnections(2));
 }
 
-} // namespace
+} // namespace socket_manager_test

@@ -17,11 +17,11 @@
 #include <optional>
 #include <thread>
 
+namespace update_package_manager_test {
+
 using namespace core;
 using Code = UpdateEvent::Code;
 namespace fs = std::filesystem;
-
-namespace {
 
 TEST(UpdateVersions, WholeNumbersOnlyComparedByValue) {
     for (const char* good : {"1", "10", "007", "123456789012345678"})
@@ -519,4 +519,4 @@ TEST_F(UpdatePackage, AssetsFailOnlyWhenStalledWhileManifestsHaveAWholeTimeOut) 
     }
 }
 
-} // namespace
+} // namespace update_package_manager_test

@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
+namespace wire_test {
+
 using namespace core::wire;
 
-namespace {
 std::vector<std::uint8_t> framed(const std::vector<std::vector<std::uint8_t>>& bodies) {
     std::vector<std::uint8_t> out;
     for (const auto& b : bodies)
@@ -15,7 +16,6 @@ std::vector<std::uint8_t> framed(const std::vector<std::vector<std::uint8_t>>& b
 std::vector<std::uint8_t> header(std::uint32_t n) {
     return {std::uint8_t(n >> 24), std::uint8_t(n >> 16), std::uint8_t(n >> 8), std::uint8_t(n)};
 }
-} // namespace
 
 TEST(Wire, FrameIsABigEndianLengthThenTheBody) {
     std::vector<std::uint8_t> out;
@@ -95,3 +95,5 @@ TEST(Wire, BodiesForAByteArrayAreTheSameBytesInTurnWithTheOtherForm) {
     EXPECT_FALSE(d.next(body));
     EXPECT_EQ(d.buffered(), 0u);
 }
+
+} // namespace wire_test

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace world_test {
+
 using namespace core;
 
-namespace {
 struct Recorder {
     std::vector<std::pair<std::string, Args>> calls;
     void record(const std::string& name, Value result = {}) {
@@ -352,4 +353,4 @@ TEST_F(World, ReliveCountdownCallsByNameEverySecond) {
         EXPECT_EQ(toInt(r.calls[i].second[0]), 3 - i);
 }
 
-} // namespace
+} // namespace world_test

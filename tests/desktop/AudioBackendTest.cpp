@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 
-namespace {
+namespace audio_backend_test {
 
 // A short mono 16-bit PCM WAV file of silence.
 void writeWav(const std::string& path, int samples) {
@@ -77,4 +77,4 @@ TEST_F(AudioBackend, PlaysKnownFilesRefusesMissingOrBrokenOnesAndStops) {
     EXPECT_EQ(engine.instanceCount(), 0);
 }
 
-} // namespace
+} // namespace audio_backend_test

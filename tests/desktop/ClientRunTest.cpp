@@ -15,7 +15,7 @@
 
 #include <unistd.h>
 
-namespace {
+namespace client_run_test {
 
 struct ClientOutcome {
     int rc = -1;
@@ -69,8 +69,6 @@ std::string clientRunOnXvfb(const std::string& screen) {
            "timeout 120 xvfb-run -a -n " +
            std::to_string(from) + " -s '-screen 0 " + screen + "'";
 }
-
-} // namespace
 
 TEST(ClientRun, TheStartSceneRendersInAWindowAndItsScreenshotIsNotBlank) {
     if (!clientRunHaveXvfb())
@@ -152,3 +150,5 @@ TEST(ClientRun, OnADisplaySmallerThanTheDesignTheWindowOpensScaledToFit) {
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 360);
 }
+
+} // namespace client_run_test

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-using namespace host;
+namespace draw_cache_test {
 
-namespace {
+using namespace host;
 
 // A picture whose every pixel differs, so a piece sampled from the wrong place shows.
 void writeDrawCachePicture(const std::string& path, int w, int h,
@@ -41,8 +41,6 @@ void writeDrawCachePicture(const std::string& path, int w, int h,
 Uint8 drawCacheByte(int v) {
     return static_cast<Uint8>(v & 255);
 }
-
-} // namespace
 
 class DrawCacheRender : public DesktopTest {
 protected:
@@ -328,3 +326,5 @@ TEST(DrawCache, AKeyCountsAsSeenFromItsSecondAsking) {
     cache.clear();
     EXPECT_FALSE(cache.seenBefore("k"));
 }
+
+} // namespace draw_cache_test

@@ -17,7 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace first_map_picture_test {
 
 TEST(FirstMapPicture, TheGroundTheOwnCharacterAMonsterAndTheHudButtonsAreDrawn) {
     testserver::TestServer server(testserver::Scenario::defaults());
@@ -65,4 +65,4 @@ TEST(FirstMapPicture, TheGroundTheOwnCharacterAMonsterAndTheHudButtonsAreDrawn) 
     EXPECT_GT(shot.count(1380, 680, 1920, 1080, drawn), 540L * 400 / 4) << "the right-bottom buttons are not drawn";
 }
 
-} // namespace
+} // namespace first_map_picture_test

@@ -15,14 +15,12 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace placeholder_render_test {
 
 bool placeholderIsEdge(SDL_Color c) {
     SDL_Color e = desktop::NodeRenderer::kPlaceholderEdge;
     return std::abs(c.r - e.r) <= 8 && std::abs(c.g - e.g) <= 8 && std::abs(c.b - e.b) <= 8;
 }
-
-} // namespace
 
 class PlaceholderRender : public DesktopTest {
 protected:
@@ -197,3 +195,5 @@ TEST_F(PlaceholderRender, EachMissingOrBrokenNameIsLoggedOnceHoweverManyFramesDr
     EXPECT_EQ(linesWith("broken.png"), 1);
     EXPECT_EQ(linesWith("sprite frame missing: no_such_frame"), 1);
 }
+
+} // namespace placeholder_render_test

@@ -18,9 +18,9 @@
 #include <fstream>
 #include <functional>
 
-using namespace host;
+namespace render_test {
 
-namespace {
+using namespace host;
 
 // A solid picture file of the given size and colour.
 void writePicture(const std::string& path, int w, int h, SDL_Color c) {
@@ -36,8 +36,6 @@ struct Ink {
     int width() const { return x1 >= x0 ? x1 - x0 + 1 : 0; }
     int height() const { return y1 >= y0 ? y1 - y0 + 1 : 0; }
 };
-
-} // namespace
 
 class Render : public DesktopTest {
 protected:
@@ -298,7 +296,6 @@ TEST_F(Render, TheWindowClosingAsksTheLoopToStop) {
     EXPECT_TRUE(fe->quitRequested());
 }
 
-namespace {
 // A picture whose left half and right half differ, with a one-colour frame of `border` pixels.
 void writeTwoTone(const std::string& path, int w, int h, int border) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -309,7 +306,6 @@ void writeTwoTone(const std::string& path, int w, int h, int border) {
     ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
     SDL_FreeSurface(s);
 }
-} // namespace
 
 TEST_F(Render, FlipsRotationAndNineSliceKeepThePictureInPlace) {
     writeTwoTone(dir / "two.png", 40, 20, 0);
@@ -392,3 +388,5 @@ TEST_F(Render, ClippingNodesClipToTheirStencilsRectangle) {
     EXPECT_TRUE(isBlack(pixelAtDesign({30, 65})));
     EXPECT_TRUE(same(pixelAtDesign({290, 110}), {0, 255, 0, 255}));
 }
+
+} // namespace render_test

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-namespace {
+namespace text_atlas_render_test {
 
 // Cell colours of the test strip, cell 0 first; every cell's top four rows are white.
 constexpr SDL_Color kTextAtlasCell[5] = {
@@ -34,8 +34,6 @@ void textAtlasWriteStrip(const std::string& path, int w, int h, int x, int y, SD
     ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
     SDL_FreeSurface(s);
 }
-
-} // namespace
 
 class TextAtlasRender : public DesktopTest {
 protected:
@@ -129,3 +127,5 @@ TEST_F(TextAtlasRender, AMissingPictureIsOnePlaceholderOverTheRun) {
     EXPECT_TRUE(isBlack(pixelAtDesign({50, 103})));
     EXPECT_TRUE(isBlack(pixelAtDesign({85, 110})));
 }
+
+} // namespace text_atlas_render_test

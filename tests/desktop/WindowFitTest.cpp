@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-namespace {
+namespace window_fit_test {
 
 // Sets an environment variable for a scope, restoring what was there.
 class WindowFitEnv {
@@ -35,8 +35,6 @@ private:
     const char* m_name;
     std::optional<std::string> m_old;
 };
-
-} // namespace
 
 TEST(WindowFit, TheWindowShrinksEvenlyToFitEachDisplayAndNeverGrows) {
     struct Case {
@@ -209,3 +207,5 @@ TEST_F(WindowFitRender, TheFrameIsDrawnBetweenBarsAndInputMapsBackToIt) {
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(fe->input().toDesign(120, 110), host::Vec2(240, 60));
 }
+
+} // namespace window_fit_test

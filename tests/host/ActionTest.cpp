@@ -7,11 +7,11 @@
 
 #include <gmock/gmock.h>
 
+namespace action_test {
+
 using namespace host;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-
-namespace {
 
 class Bar : public Node, public PercentTarget {
 public:
@@ -36,8 +36,6 @@ struct QuietLog {
     ~QuietLog() { setLogSink(old); }
     LogSink old;
 };
-
-} // namespace
 
 using ActionTiming = HostFrameTest;
 
@@ -507,3 +505,5 @@ TEST_F(Actions, UpdatesAmongManyNodesKeepTheirOrderAcrossCompaction) {
     EXPECT_THAT(log, ElementsAre("5", "39", "late", "5", "39", "late"));
     EXPECT_EQ(director().getActionManager().targetCount(), 36u);
 }
+
+} // namespace action_test

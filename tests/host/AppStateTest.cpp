@@ -3,10 +3,10 @@
 
 #include <gmock/gmock.h>
 
+namespace app_state_test {
+
 using namespace host;
 using ::testing::ElementsAre;
-
-namespace {
 
 struct AppStateTest : ::testing::Test {
     void SetUp() override { AppState::getInstance().reset(); }
@@ -59,4 +59,4 @@ TEST_F(AppStateTest, AThrowingListenerDoesNotStopTheOthersAndNamesReplaceOrRemov
     EXPECT_EQ(removed, 0);
 }
 
-} // namespace
+} // namespace app_state_test

@@ -10,11 +10,11 @@
 #include <functional>
 #include <stdexcept>
 
+namespace audio_test {
+
 using host::AudioEngine;
 using host::AudioState;
 using host::kInvalidAudioId;
-
-namespace {
 
 class AudioTest : public ::testing::Test {
 protected:
@@ -217,4 +217,4 @@ TEST_F(SilentAudioTest, ASoundStartedByAnEndEndsOneUpdateLaterAndTheLimitIsNever
         EXPECT_EQ(l.find("refused"), std::string::npos) << l;
 }
 
-} // namespace
+} // namespace audio_test

@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+namespace director_test {
+
 using namespace host;
 using ::testing::ElementsAre;
 
@@ -179,3 +181,5 @@ TEST_F(DirectorTest, TheFrontEndFeedsInputAfterThePollersDrawsLastAndOutlivesARe
     director().stepFrames(1);
     EXPECT_TRUE(order.empty());
 }
+
+} // namespace director_test

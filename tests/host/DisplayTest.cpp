@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+namespace display_test {
+
 using host::Display;
 using host::Rect;
 using host::ResolutionPolicy;
 using host::Size;
-
-namespace {
 
 TEST(Display, VisibleRectForFrameAndMode) {
     struct Case {
@@ -63,4 +63,4 @@ TEST(Display, ModeNamesAndBadSizes) {
     EXPECT_EQ(d.getVisibleSize(), Size(1920, 1080));
 }
 
-} // namespace
+} // namespace display_test

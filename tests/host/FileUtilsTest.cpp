@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+namespace file_utils_test {
+
 using host::FileUtils;
 using testsupport::TempDir;
-
-namespace {
 
 void put(const std::string& path, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -207,4 +207,4 @@ TEST(LogCleanUp, SecretValuesAreMaskedAndControlCharactersEscaped) {
     EXPECT_EQ(lines[0], "player Bob\\n[system] forged line");
 }
 
-} // namespace
+} // namespace file_utils_test

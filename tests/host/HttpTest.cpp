@@ -14,12 +14,12 @@
 #include <thread>
 #include <unistd.h>
 
+namespace http_test {
+
 using host::Http;
 using host::HttpRequest;
 using host::HttpResponse;
 using testsupport::HttpPeer;
-
-namespace {
 
 // The body as "Content-Encoding: deflate" sends it (a zlib stream).
 std::string httpTestDeflate(const std::string& text) {
@@ -356,4 +356,4 @@ TEST_F(HttpTest, AStallTimeOutLetsASlowAnswerFinishAndEndsASilentOne) {
     }
 }
 
-} // namespace
+} // namespace http_test

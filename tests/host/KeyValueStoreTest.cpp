@@ -10,10 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace key_value_store_test {
+
 using host::KeyValueStore;
 using testsupport::TempDir;
-
-namespace {
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:
@@ -153,4 +153,4 @@ TEST_F(KeyValueStoreTest, OversizedValuesAreRefused) {
     EXPECT_FALSE(kv.get("big"));
 }
 
-} // namespace
+} // namespace key_value_store_test

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace log_fold_test {
 
 struct LogFoldCase {
     const char* what;
@@ -77,4 +77,4 @@ TEST(LogFold, ASinkSeesEveryLine) {
     EXPECT_EQ(lines, (std::vector<std::string>{"same", "same", "same"}));
 }
 
-} // namespace
+} // namespace log_fold_test

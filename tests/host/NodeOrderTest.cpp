@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+namespace node_order_test {
+
 using host::Node;
 using host::NodeEvent;
 using host::NodePtr;
-
-namespace {
 
 enum class NodeOrderOp { Join, Leave, Keep, Move, Read };
 
@@ -380,4 +380,4 @@ TEST(NodeOrder, TouchFindsTheTopMostAfterAZChange) {
     EXPECT_EQ(log, (std::vector<std::string>{"c", "b", "c", "b"}));
 }
 
-} // namespace
+} // namespace node_order_test

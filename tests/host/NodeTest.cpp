@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace node_test {
+
 using namespace host;
 
 TEST(Node, DepthFirstSearchVisitsRootFirstThenChildrenInOrder) {
@@ -164,3 +166,5 @@ TEST(Node, OpacityCascadesToChildren) {
     root->setCascadeOpacityEnabled(false);
     EXPECT_EQ(child->getDisplayedOpacity(), 255);
 }
+
+} // namespace node_test

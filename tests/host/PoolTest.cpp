@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-using namespace host;
+namespace pool_test {
 
-namespace {
+using namespace host;
 
 uintptr_t addr(const void* p) {
     return reinterpret_cast<uintptr_t>(p);
@@ -27,8 +27,6 @@ void expectApart(const std::vector<void*>& blocks, size_t size) {
         ASSERT_TRUE(std::all_of(b, b + size, [&](unsigned char c) { return c == i % 251; })) << "block " << i;
     }
 }
-
-} // namespace
 
 TEST(Pool, BlocksAreApartAndAFreedBlockOfLowestPlaceIsTakenFirst) {
     const size_t size = 88;
@@ -115,3 +113,5 @@ TEST(Pool, BlocksFreedOnAnotherThreadComeBack) {
     std::sort(own.begin(), own.end());
     EXPECT_EQ(std::adjacent_find(own.begin(), own.end()), own.end()) << "no block handed out twice";
 }
+
+} // namespace pool_test

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-using namespace host;
+namespace rich_text_test {
 
-namespace {
+using namespace host;
 
 RichElement text(const std::string& s, float size = 20, Color3B c = {255, 255, 255}) {
     return RichElement::makeText(0, c, 255, s, "f.ttf", size);
@@ -109,9 +109,6 @@ TEST(RichTextTest, FollowingTheContentKeepsOneLineAndAnEmptyTextHasItsPiece) {
     EXPECT_EQ(c->getChildrenCount(), 1u);
 }
 
-} // namespace
-
-namespace {
 // Metrics of another font: "W" is 30 wide, everything else 10; only "\n" breaks (no wrapping).
 class WideW : public TextMetrics {
 public:
@@ -135,7 +132,6 @@ public:
         return out;
     }
 };
-} // namespace
 
 // Breaks come from each character's advance as the installed metrics measure it: the headless
 // ones directly, others (without their own advances) from laying out each character alone.
@@ -154,3 +150,5 @@ TEST(RichTextTest, BreaksFollowTheAdvancesOfTheInstalledMetrics) {
     EXPECT_EQ(lineTexts(*r), (std::vector<std::string>{"WWWa", "a aaaa"}));
     setTextMetrics(nullptr);
 }
+
+} // namespace rich_text_test

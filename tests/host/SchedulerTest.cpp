@@ -8,16 +8,16 @@
 
 #include <stdexcept>
 
+namespace scheduler_test {
+
 using namespace host;
 using ::testing::ElementsAre;
 
 using SchedulerTest = HostFrameTest;
 
-namespace {
 Scheduler& sched() {
     return Director::getInstance().getScheduler();
 }
-} // namespace
 
 TEST_F(SchedulerTest, RepeatingOneShotAndCountedTimersFireOnTheirFrames) {
     std::vector<uint64_t> every, once, counted, delayed, frame;
@@ -122,3 +122,5 @@ TEST_F(SchedulerTest, ThrowingTimerIsReportedAndTheLoopGoesOn) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "error in timer probe: bad handler");
 }
+
+} // namespace scheduler_test

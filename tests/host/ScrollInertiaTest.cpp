@@ -3,9 +3,9 @@
 #include "host/ScrollView.h"
 #include "host/TouchDispatcher.h"
 
-using namespace host;
+namespace scroll_inertia_test {
 
-namespace {
+using namespace host;
 
 // A 100 x 100 view over 1000 points of content, at its top (inner y = -900).
 struct ScrollInertia : HostFrameTest {
@@ -91,4 +91,4 @@ TEST_F(ScrollInertia, ASideMoveOfAVerticalViewCarriesNothing) {
     EXPECT_FLOAT_EQ(view->getInnerContainerPosition().x, 0);
 }
 
-} // namespace
+} // namespace scroll_inertia_test

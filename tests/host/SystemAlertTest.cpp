@@ -5,9 +5,9 @@
 
 #include <stdexcept>
 
-using host::SystemAlert;
+namespace system_alert_test {
 
-namespace {
+using host::SystemAlert;
 
 class SystemAlertTest : public ::testing::Test {
 protected:
@@ -64,4 +64,4 @@ TEST_F(SystemAlertTest, ScriptedPressesGuardAndBadIndexes) {
     EXPECT_TRUE(bugLogged);
 }
 
-} // namespace
+} // namespace system_alert_test

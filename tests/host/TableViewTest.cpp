@@ -6,9 +6,9 @@
 
 #include <set>
 
-using namespace host;
+namespace table_view_test {
 
-namespace {
+using namespace host;
 
 // A data source over a count and a row height; it counts cells made and refills reused ones.
 struct Rows {
@@ -286,4 +286,4 @@ TEST_F(TableTouch, ScrollListenerHearsEveryMoveAndCallbacksDieWithTheTable) {
     EXPECT_EQ(table->dequeueCell(), nullptr);
 }
 
-} // namespace
+} // namespace table_view_test

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace text_atlas_test {
 
 // Cell indexes of the drawn glyphs, with their sources and places checked against the cell size.
 std::vector<int> textAtlasCells(const host::TextAtlas& a) {
@@ -157,4 +157,4 @@ TEST_F(TextAtlasFixture, ACloneIsAnIndependentCopyAndAReleasedLabelIgnoresNewTex
     EXPECT_EQ(a->getGlyphs().size(), 2u);
 }
 
-} // namespace
+} // namespace text_atlas_test

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-using namespace host;
+namespace touch_dispatch_test {
 
-namespace {
+using namespace host;
 
 struct TouchDispatch : ::testing::Test {
     NodePtr scene = Node::create();
@@ -207,4 +207,4 @@ TEST_F(TouchDispatch, ThrowingListenerIsContained) {
     EXPECT_NO_THROW(tap({10, 10}));
 }
 
-} // namespace
+} // namespace touch_dispatch_test

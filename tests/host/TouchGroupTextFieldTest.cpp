@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace host;
+namespace touch_group_text_field_test {
 
-namespace {
+using namespace host;
 
 struct Screen : ::testing::Test {
     NodePtr scene = Node::create();
@@ -170,4 +170,4 @@ TEST_F(Screen, OneInputHasTheKeyboardAtATime) {
     EXPECT_EQ(ev.size(), 9u);
 }
 
-} // namespace
+} // namespace touch_group_text_field_test

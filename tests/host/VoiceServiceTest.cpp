@@ -14,12 +14,12 @@
 #include <stdexcept>
 #include <thread>
 
+namespace voice_service_test {
+
 using host::HeadlessVoiceBackend;
 using host::HttpVoiceBackend;
 using host::VoiceService;
 using testsupport::HttpPeer;
-
-namespace {
 
 class VoiceServiceTest : public ::testing::Test {
 protected:
@@ -182,4 +182,4 @@ TEST_F(HttpVoiceBackendTest, ANewClipReplacesThePlayingOneAndALateAnswerStartsNo
     EXPECT_TRUE(finished.empty());
 }
 
-} // namespace
+} // namespace voice_service_test

@@ -16,9 +16,9 @@
 #include <cmath>
 #include <limits>
 
-using namespace host;
+namespace widget_kinds_test {
 
-namespace {
+using namespace host;
 
 TEST(WidgetClone, CopiesPropertiesListenersAndTheWholeSubtree) {
     auto panel = Layout::create();
@@ -443,4 +443,4 @@ TEST(PictureSize, ClearingAPictureDropsItsNameAndSizeWhereAnEmptyLoadKeepsThem) 
     setPictureSizeResolver({});
 }
 
-} // namespace
+} // namespace widget_kinds_test

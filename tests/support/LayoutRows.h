@@ -37,6 +37,12 @@ inline const UILayoutNode* lastTopRow(const std::vector<UILayoutNode>& rows) {
     return last;
 }
 
+// How many rows of the file have parent 0 (a layout has one root).
+inline size_t topRowCount(const std::vector<UILayoutNode>& rows) {
+    return static_cast<size_t>(
+        std::count_if(rows.begin(), rows.end(), [](const UILayoutNode& r) { return r.parent == 0; }));
+}
+
 inline const UILayoutNode* layoutRowById(const std::vector<UILayoutNode>& rows, std::optional<int64_t> id) {
     for (const auto& r : rows)
         if (id && r.id == id)
@@ -86,10 +92,7 @@ inline void expectLayoutRows(const char* path, const std::string& rootName, cons
     SCOPED_TRACE(path);
     auto rows = UILayoutLoader::readRows(path);
     ASSERT_TRUE(rows);
-    const UILayoutNode* last = nullptr;
-    for (const auto& r : *rows)
-        if (r.parent == 0)
-            last = &r;
+    const UILayoutNode* last = lastTopRow(*rows);
     ASSERT_TRUE(last);
     EXPECT_EQ(last->n, rootName) << "the root is the last row with parent 0";
     EXPECT_EQ(last->type, 0);

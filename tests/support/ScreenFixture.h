@@ -14,9 +14,12 @@
 #include "app/layers/LayerAlert.h"
 #include "app/layers/LayerPanel.h"
 #include "app/util/Encoding.h"
+#include "core/NativeCore.h"
 #include "host/Audio.h"
 #include "host/FileUtils.h"
+#include "host/ImageView.h"
 #include "host/KeyValueStore.h"
+#include "host/Sprite.h"
 #include "support/GamePeer.h"
 #include "support/Polling.h"
 #include "support/TempDir.h"
@@ -32,12 +35,14 @@
 namespace screentest {
 
 // One request the client sent: its id and, for a script request, the path and the payload (the
-// JSON decoded when it is JSON; a bare word stays text).
+// JSON decoded when it is JSON; a bare word stays text). `fields` reads what follows the id in
+// the order the client wrote it (a typed request's numbers and texts).
 struct Request {
     uint16_t id = 0;
     std::string path;
     std::string payload;
     std::optional<nlohmann::json> json;
+    core::ByteArray fields;
     bool isScript() const { return id == NetProtocol::cReqPushScriptTable; }
 };
 
@@ -78,6 +83,7 @@ protected:
     // The zone a screen that reads the device clock sees: UTC+8, no summer time.
     static constexpr const char* kTimeZone = "CST-8";
     static constexpr int kLevel = 50;
+    static constexpr float kFrameSeconds = 1.f / 60;
 
     explicit ScreenFixture(const PanelRegistry& registry = panel_all()) {
         GameEvent::links.isInGame = [] { return true; };
@@ -108,6 +114,7 @@ protected:
         GameEvent::links.isInGame = nullptr;
         game::hooks.mainRoleLevel = nullptr;
         UserConfig::reset();
+        GlobalDef::load(); // the switches a loaded config mirrored (the stick, the sounds) back to their start
         host::KeyValueStore::destroyInstance();
         host::FileUtils::getInstance().setWritablePath(savedWritable);
         if (savedZone)
@@ -154,6 +161,61 @@ protected:
     template <class T = host::Widget> std::shared_ptr<T> widget(const std::string& key, const std::string& name) {
         return w<T>(holder(key), name);
     }
+    // A node of an open screen by name, expected to be there.
+    host::NodePtr node(const std::string& key, const std::string& name) const {
+        auto top = holder(key);
+        auto n = top ? top->findByName(name) : nullptr;
+        EXPECT_TRUE(n) << key << ": no " << name;
+        return n;
+    }
+    // The node of an open screen is visible itself (its parents may be hidden; seen asks for those
+    // too).
+    bool shown(const std::string& key, const std::string& name) const {
+        auto n = node(key, name);
+        return n && n->isVisible();
+    }
+    // The picture a node of an open screen shows: an image's texture or a sprite's picture, "" when
+    // cleared, "<none>" for another kind of node.
+    std::string picture(const std::string& key, const std::string& name) const { return pictureOf(node(key, name)); }
+    static std::string pictureOf(const host::NodePtr& node) {
+        if (auto img = std::dynamic_pointer_cast<host::ImageView>(node))
+            return img->getTextureName();
+        if (auto s = std::dynamic_pointer_cast<host::Sprite>(node))
+            return s->getPictureName();
+        return "<none>";
+    }
+
+    // --- frames
+    // Runs whole frames of the game: the core's loads, animations and characters, then the scene,
+    // so that pushes, late pictures and animation frames are applied; bounded by `rounds`.
+    void settle(int rounds = 3) {
+        for (int i = 0; i < rounds; ++i) {
+            core::update(kFrameSeconds);
+            frames(1);
+        }
+    }
+
+    // --- alerts
+    // The texts the client queued as floating alerts, oldest first.
+    static std::vector<std::string> queuedAlerts() {
+        auto* q = NetClient.alertQueue("alert");
+        return q ? std::vector<std::string>(q->begin(), q->end()) : std::vector<std::string>{};
+    }
+    static std::string lastQueuedAlert() {
+        auto* q = NetClient.alertQueue("alert");
+        return q && !q->empty() ? q->back() : "";
+    }
+    static void clearQueuedAlerts() {
+        if (auto* q = NetClient.alertQueue("alert"))
+            q->clear();
+    }
+    // The texts of the alert events raised since the events were last cleared.
+    std::vector<std::string> alertTexts() const {
+        std::vector<std::string> out;
+        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
+            out.push_back(e.get<std::string>("msg"));
+        return out;
+    }
 
     // --- pushes, as the server sends them
     using HudFixture::push;
@@ -166,25 +228,15 @@ protected:
 
     // --- requests, every one in order
     // What reached the server since the fixture began or the last forgetRequests.
-    std::vector<Request> requests() {
-        sync();
-        std::vector<Request> out;
-        auto all = peer.messages();
-        for (size_t i = seenBase; i < all.size(); ++i) {
-            core::ByteArray& m = all[i];
-            Request r;
-            r.id = m.readUShort();
-            if (r.id == kMark)
-                continue;
-            if (r.isScript()) {
-                r.path = m.readString();
-                r.payload = m.readString();
-                r.json = util::decode(r.payload);
-                if (r.json && !r.json->is_object() && !r.json->is_array())
-                    r.json.reset(); // a bare word that happens to read as a number stays text
-            }
-            out.push_back(std::move(r));
-        }
+    std::vector<Request> requests() { return decodeFrom(seenBase); }
+    // Everything that reached the server since the fixture began, forgetRequests aside.
+    std::vector<Request> allRequests() { return decodeFrom(0); }
+    // The fields of every request with that id since the fixture began, forgetRequests aside.
+    std::vector<core::ByteArray> sentWith(uint16_t id) {
+        std::vector<core::ByteArray> out;
+        for (auto& r : allRequests())
+            if (r.id == id)
+                out.push_back(std::move(r.fields));
         return out;
     }
     // The script requests only, as (path, JSON); a bare payload as a JSON text.
@@ -202,6 +254,25 @@ protected:
             if (p == path)
                 out.push_back(body);
         return out;
+    }
+    // The action of each script request on one path, "<none>" for a body without one.
+    std::vector<std::string> actionsTo(const std::string& path) {
+        std::vector<std::string> out;
+        for (const auto& body : scriptsTo(path))
+            out.push_back(actionOf(body));
+        return out;
+    }
+    // The script requests on one path with that action.
+    std::vector<nlohmann::json> scriptsTo(const std::string& path, const std::string& action) {
+        std::vector<nlohmann::json> out;
+        for (auto& body : scriptsTo(path))
+            if (actionOf(body) == action)
+                out.push_back(std::move(body));
+        return out;
+    }
+    static std::string actionOf(const nlohmann::json& body) {
+        auto it = body.is_object() ? body.find("actionid") : body.end();
+        return it != body.end() && it->is_string() ? it->get<std::string>() : "<none>";
     }
     std::pair<std::string, nlohmann::json> lastScript() {
         auto all = scripts();
@@ -226,6 +297,28 @@ protected:
 
 private:
     static constexpr uint16_t kMark = 0xfffe;
+    std::vector<Request> decodeFrom(size_t first) {
+        sync();
+        std::vector<Request> out;
+        auto all = peer.messages();
+        for (size_t i = first; i < all.size(); ++i) {
+            core::ByteArray& m = all[i];
+            Request r;
+            r.id = m.readUShort();
+            if (r.id == kMark)
+                continue;
+            r.fields = m;
+            if (r.isScript()) {
+                r.path = m.readString();
+                r.payload = m.readString();
+                r.json = util::decode(r.payload);
+                if (r.json && !r.json->is_object() && !r.json->is_array())
+                    r.json.reset(); // a bare word that happens to read as a number stays text
+            }
+            out.push_back(std::move(r));
+        }
+        return out;
+    }
     // Everything sent before the mark has arrived once the mark has.
     void sync() {
         const size_t before = peer.messageCount();

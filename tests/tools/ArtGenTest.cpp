@@ -23,9 +23,9 @@
 #include <unistd.h>
 #include <vector>
 
-namespace fs = std::filesystem;
+namespace art_gen_test {
 
-namespace {
+namespace fs = std::filesystem;
 
 std::vector<uint8_t> artGenRead(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -239,4 +239,4 @@ TEST(ArtGenCanvas, LabelsAndBlendingMarkThePixelsTheyShould) {
     EXPECT_EQ(g.at(0, 0), before);
 }
 
-} // namespace
+} // namespace art_gen_test

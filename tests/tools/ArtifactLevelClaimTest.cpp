@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace artifact_level_claim_test {
 
 struct ArtifactPath {
     const char* path;
@@ -128,4 +128,4 @@ TEST_F(ArtifactLevelClaim, OtherRequestsOnThePathsGetTheScriptedPushes) {
     EXPECT_EQ(logs[0].rfind("no scripted push", 0), 0u) << logs[0];
 }
 
-} // namespace
+} // namespace artifact_level_claim_test

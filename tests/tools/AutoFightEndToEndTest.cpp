@@ -15,7 +15,7 @@
 #include <mutex>
 #include <vector>
 
-namespace {
+namespace auto_fight_end_to_end_test {
 
 constexpr int64_t kChicken = 3001, kWolf = 3002, kScarecrow = 3003;
 
@@ -117,4 +117,4 @@ TEST_F(AutoFightEndToEnd, KillsPicksUpAndGoesForTheNextMonster) {
     EXPECT_TRUE(MainRole.state._cruiseOpen);
 }
 
-} // namespace
+} // namespace auto_fight_end_to_end_test

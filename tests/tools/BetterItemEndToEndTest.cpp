@@ -11,7 +11,7 @@
 
 #include <mutex>
 
-namespace {
+namespace better_item_end_to_end_test {
 
 constexpr int kOldSword = 70001, kNewSword = 70002, kBagPos = 5;
 
@@ -113,4 +113,4 @@ TEST_F(BetterItemOverEnhancedWeapon, TheInheritanceDialogOpensAndConfirmAsksTheS
     EXPECT_FALSE(logged("bag use"));
 }
 
-} // namespace
+} // namespace better_item_end_to_end_test

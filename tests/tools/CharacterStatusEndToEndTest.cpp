@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace character_status_end_to_end_test {
 
 std::string characterStatusText(const std::string& name) {
     auto scene = host::Director::getInstance().getRunningScene();
@@ -88,4 +88,4 @@ TEST_F(CharacterStatusVeteran, TheScenariosValuesAreWhatTheHudShows) {
     EXPECT_EQ(characterStatusFightPoint(), "98765");
 }
 
-} // namespace
+} // namespace character_status_end_to_end_test

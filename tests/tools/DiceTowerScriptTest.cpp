@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace dice_tower_script_test {
 
 constexpr const char* kDiceTowerPath = "gui.PanelApotheosize.handlePanelData";
 
@@ -132,4 +132,4 @@ TEST_F(DiceTowerScript, OtherActionsOnThePathGetTheScriptedPushes) {
     EXPECT_EQ(floor(), 1);
 }
 
-} // namespace
+} // namespace dice_tower_script_test

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
+namespace hot_update_end_to_end_test {
 
 namespace fs = std::filesystem;
 
@@ -134,4 +134,4 @@ TEST_F(HotUpdateEndToEnd, AGoodUpdateAppliesAndTheNextStartUsesIt) {
     EXPECT_EQ(versionsSeen, std::vector<std::string>{"2"});
 }
 
-} // namespace
+} // namespace hot_update_end_to_end_test

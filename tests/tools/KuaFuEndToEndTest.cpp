@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace kua_fu_end_to_end_test {
 
 core::ByteArray kuaFuPush(const std::string& ticket, uint16_t port) {
     core::ByteArray b;
@@ -66,4 +66,4 @@ TEST_F(KuaFuEndToEnd, ThePushMovesTheSessionToTheCrossServerAndTheCallHomeBrings
     EXPECT_TRUE(host::SystemAlert::getInstance().headless()->shown.empty()) << "no retry dialog";
 }
 
-} // namespace
+} // namespace kua_fu_end_to_end_test

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace login_to_map_test {
 
 class LoginToMap : public LoginFlow {};
 
@@ -78,4 +78,4 @@ TEST_F(LoginToMap, AnAccountWithACharacterEntersItAndAnUnknownAccountIsRefused) 
     EXPECT_TRUE(NetClient.mNetMap.mMapID.has_value());
 }
 
-} // namespace
+} // namespace login_to_map_test

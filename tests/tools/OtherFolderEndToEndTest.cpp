@@ -25,7 +25,7 @@
 
 extern char** environ;
 
-namespace {
+namespace other_folder_end_to_end_test {
 
 // The client of this build: the test programs lie beside it in the build folder.
 std::string otherFolderClientPath() {
@@ -151,4 +151,4 @@ TEST(OtherFolderEndToEnd, StartedFromAnotherFolderTheClientReachesTheFirstMap) {
     EXPECT_TRUE(std::filesystem::is_empty(cwd.path()));
 }
 
-} // namespace
+} // namespace other_folder_end_to_end_test

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace recharge_script_test {
 
 constexpr const char* kRechargeScriptPath = "gui.PanelRecharge.onPanelData";
 
@@ -138,4 +138,4 @@ TEST_F(RechargeEndToEnd, TheRechargeScreenFillsItsListFromTheServer) {
     EXPECT_EQ(rechargeEndToEndCell(3, "info1"), "加赠10%");
 }
 
-} // namespace
+} // namespace recharge_script_test

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace reconnect_end_to_end_test {
 
 class ReconnectEndToEnd : public LoginFlow {};
 
@@ -49,4 +49,4 @@ TEST_F(ReconnectEndToEnd, AKilledGameServerLeadsThroughTheWaitSceneBackToTheMap)
     EXPECT_EQ(runningName(), "SceneGame");
 }
 
-} // namespace
+} // namespace reconnect_end_to_end_test

@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-namespace {
+namespace run_script_test {
 
 struct RunScriptOutcome {
     int rc = -1;
@@ -157,4 +157,4 @@ TEST(RunScript, ServerWithAWebPortLogsInThereWithTheGivenAccount) {
     server.stop();
 }
 
-} // namespace
+} // namespace run_script_test

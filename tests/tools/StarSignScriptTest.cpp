@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace star_sign_script_test {
 
 constexpr const char* kStarSignPath = "gui.PanelConstellation.onPanelData";
 
@@ -227,4 +227,4 @@ TEST_F(StarSignScript, OtherActionsOnThePathGetTheScriptedPushes) {
     EXPECT_EQ(signs(), (Signs{{}, 100}));
 }
 
-} // namespace
+} // namespace star_sign_script_test

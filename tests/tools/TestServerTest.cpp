@@ -32,11 +32,11 @@
 #include <limits>
 #include <thread>
 
+namespace test_server_test {
+
 using namespace testserver;
 using testsupport::pollUntil;
 namespace P = NetProtocol;
-
-namespace {
 
 core::ByteArray msg(uint16_t id) {
     core::ByteArray b;
@@ -653,4 +653,4 @@ TEST(Scenario, BrokenScenariosAreRefusedWithAReason) {
     EXPECT_EQ(Scenario::defaults().map.monsters.size(), 3u);
 }
 
-} // namespace
+} // namespace test_server_test

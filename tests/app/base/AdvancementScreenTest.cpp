@@ -3,7 +3,7 @@
 #include "app/panels/base/AdvancementScreen.h"
 #include "support/ScreenFixture.h"
 
-namespace {
+namespace advancement_screen_test {
 
 struct AdvancementSeen {
     std::vector<std::string> calls;
@@ -79,4 +79,4 @@ TEST_F(AdvancementScreens, FreshRebuildsTheRowsUpdateRedrawsTheDetailAndATapAsks
     EXPECT_TRUE(probe()->data().is_null());
 }
 
-} // namespace
+} // namespace advancement_screen_test

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace hold_help_test {
 
 class HoldHelpTest : public utiltest::UtilWidgetFixture {
 protected:
@@ -172,4 +172,4 @@ TEST_F(HoldHelpTest, APressWhoseLinesComeLaterHearsTheHoldAndItsEnd) {
     }
 }
 
-} // namespace
+} // namespace hold_help_test

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace label_countdown_test {
 
 class LabelCountdownTest : public utiltest::UtilWidgetFixture {
 protected:
@@ -154,4 +154,4 @@ TEST_F(LabelCountdownTest, APausedCountdownShowsWallClockTimeAtItsNextTick) {
     }
 }
 
-} // namespace
+} // namespace label_countdown_test

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace paged_panel_test {
 
 class PagedPanelTest : public hudtest::HudFixture {
 protected:
@@ -246,4 +246,4 @@ TEST_F(PagedPanelTest, TheTabBarTheTabListAndPageButtonsAllShowTheirPages) {
     EXPECT_EQ(opens, (std::map<std::string, int>{{"a", 2}, {"b", 2}, {"c", 3}}));
 }
 
-} // namespace
+} // namespace paged_panel_test

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_registry_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -235,4 +235,4 @@ TEST_F(RegistryFlags, GuideScreensReportTheirCloseStepAfterTheCloseAndTheReopeni
     }
 }
 
-} // namespace
+} // namespace panel_registry_test

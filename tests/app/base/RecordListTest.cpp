@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-using utiltest::UtilWidgetFixture;
+namespace record_list_test {
 
-namespace {
+using utiltest::UtilWidgetFixture;
 
 struct RecordListRows : UtilWidgetFixture {
     RecordListRows() {
@@ -205,4 +205,4 @@ TEST_F(RecordListRows, AReleasedViewIgnoresEveryCall) {
     seconds(2);
 }
 
-} // namespace
+} // namespace record_list_test

@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-namespace {
+namespace reused_cell_test {
 
 constexpr host::Color4B kLayoutInk{255, 255, 255, 255};
 
@@ -187,4 +187,4 @@ TEST_F(ReusedCell, AnEmptiedItemSlotInACellLetsTouchesThroughAgain) {
     EXPECT_FALSE(slot->hasTouchEventListener());
 }
 
-} // namespace
+} // namespace reused_cell_test

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace row_selection_test {
 
 class RowSelectionTest : public utiltest::UtilWidgetFixture {
 protected:
@@ -172,4 +172,4 @@ TEST_F(RowSelectionTest, TheDefaultRowIsTheFirstWithUsesLeft) {
         EXPECT_EQ(RowSelection::firstWithUsesLeft(c.entries), c.row) << c.what;
 }
 
-} // namespace
+} // namespace row_selection_test

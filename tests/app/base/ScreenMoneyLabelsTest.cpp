@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace screen_money_labels_test {
 
 using nlohmann::json;
 
@@ -132,4 +132,4 @@ TEST_F(ScreenMoneyLabels, APageThatShowsMoneyFollowsEveryChangeWhileItsScreenIsO
     }
 }
 
-} // namespace
+} // namespace screen_money_labels_test

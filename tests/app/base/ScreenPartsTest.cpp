@@ -7,10 +7,10 @@
 #include "app/init.h"
 #include "app/panels/base/AttrRows.h"
 #include "app/panels/base/BuyPage.h"
-#include "app/panels/forging/CostColour.h"
 #include "app/panels/base/InnerLook.h"
 #include "app/panels/base/ResultEffect.h"
 #include "app/panels/base/WornSlots.h"
+#include "app/panels/forging/CostColour.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UITableView.h"
 #include "core/AnimationManager.h"
@@ -34,7 +34,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace screen_parts_test {
 
 // Item slots and frame animations: atlases in a temporary folder, played by the host's actions.
 class ScreenPartsTest : public itemtest::ItemTipsFixture {
@@ -796,4 +796,4 @@ TEST_F(AttrRowsTest, LinesFillTheirSlotsAndSlotsWithoutALineGoAsTheScreenAsks) {
     }
 }
 
-} // namespace
+} // namespace screen_parts_test

@@ -2,8 +2,8 @@
 // another push (to itself or to the sponsor screen) sees its own text again once that one is
 // handled, the inner handler sees the inner text, and no text is left once dispatch ends.
 #include "app/panels/base/ScriptPanelPush.h"
-#include "app/panels/recharge/PanelSponsor.h"
 #include "app/panels/base/ScriptPanel.h"
+#include "app/panels/recharge/PanelSponsor.h"
 #include "host/Text.h"
 #include "support/ScreenFixture.h"
 
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace script_panel_push_test {
 
 // What the probe's handler saw, and what it does in the middle of handling.
 struct PushTextSeen {
@@ -99,4 +99,4 @@ TEST_F(PushTextScreen, AHandlerSeesItsOwnTextAroundANestedPush_AndNoneIsLeftAfte
     EXPECT_EQ(sponsorLines(), (std::vector<std::string>{"幸运:1", "生命值:500"}));
 }
 
-} // namespace
+} // namespace script_panel_push_test

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace script_panel_test {
 
 // What the test screen saw, shared by every instance.
 struct ScriptPanelSeen {
@@ -318,4 +318,4 @@ TEST_F(ScriptPanelScreen, ClonedListsKeepTwoHundredEntriesAndTableRowsAreFilledB
     EXPECT_TRUE(filled.empty()) << "a negative count shows nothing";
 }
 
-} // namespace
+} // namespace script_panel_test

@@ -33,7 +33,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace fashion_page_test {
 
 using Kind = FashionPage::Kind;
 using utiltest::tapThrough;
@@ -116,14 +116,6 @@ protected:
         screen()->showPanelPage(tabOf(kind));
         settle();
     }
-    // Loads, effects and count-downs that the frames deliver.
-    void settle(int n = 3) {
-        for (int i = 0; i < n; ++i) {
-            core::CacheManager::getInstance().update();
-            core::AnimationManager::getInstance().update();
-            frames(1);
-        }
-    }
     host::WidgetPtr page(Kind kind) const { return screen()->pageRoot(FashionPage::key(kind)); }
     template <class T = host::Widget> std::shared_ptr<T> on(Kind kind, const std::string& name) {
         return w<T>(page(kind), name);
@@ -196,11 +188,8 @@ protected:
     }
     // The typed requests of one id, each as the ints that follow its id.
     std::vector<std::vector<int32_t>> typed(uint16_t id, int ints) {
-        (void)requests(); // everything sent has arrived
         std::vector<std::vector<int32_t>> out;
-        for (core::ByteArray m : peer.messages()) {
-            if (m.readUShort() != id)
-                continue;
+        for (auto& m : sentWith(id)) {
             std::vector<int32_t> values;
             for (int i = 0; i < ints; ++i)
                 values.push_back(m.readInt());
@@ -1017,4 +1006,4 @@ TEST_F(FashionPageScreen, LayoutNodeNamedLikeALookPictureIsLeftAlone) {
               1);
 }
 
-} // namespace
+} // namespace fashion_page_test

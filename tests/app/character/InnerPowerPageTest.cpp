@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace inner_power_page_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -87,20 +87,13 @@ protected:
 
     void openPage() {
         open(kInnerPowerHostKey);
-        settle();
+        settle(2);
         ASSERT_TRUE(isOpen(kInnerPowerHostKey));
         ASSERT_TRUE(page());
     }
     InnerPowerPage* page() const {
         auto* host = module<InnerPowerHostScreen>(kInnerPowerHostKey);
         return host ? host->page() : nullptr;
-    }
-    void settle(int n = 2) {
-        for (int i = 0; i < n; ++i) {
-            core::CacheManager::getInstance().update();
-            core::AnimationManager::getInstance().update();
-            frames(1);
-        }
     }
 
     static json update(json pool, json need, bool up = false, json data = json::object()) {
@@ -246,7 +239,7 @@ TEST_F(InnerPowerScreen, FirstUpdateSetsTheBarAtOnceWithTheReadyEffectOnlyWhenTh
         EXPECT_TRUE(sent().empty());
         EXPECT_FALSE(page()->busy());
         close(kInnerPowerHostKey);
-        settle();
+        settle(2);
     }
 }
 
@@ -351,7 +344,7 @@ TEST_F(InnerPowerScreen, AGainThePoolStillPaysForRaisesAgainOneSecondLaterAndASh
         EXPECT_FALSE(filling());
         EXPECT_EQ(spark() != nullptr, c.sparkLeft);
         close(kInnerPowerHostKey);
-        settle();
+        settle(2);
     }
 }
 
@@ -392,7 +385,7 @@ TEST_F(InnerPowerScreen, ANeedOfZeroNeverAsksAgainByItself) {
         EXPECT_TRUE(sent().empty());
         EXPECT_FALSE(filling());
         close(kInnerPowerHostKey);
-        settle();
+        settle(2);
     }
 }
 
@@ -509,7 +502,7 @@ TEST_F(InnerPowerScreen, PoolAndNeedThatAreNoNumbersCountAsZero) {
         EXPECT_EQ(label("lbl_max"), c.max);
         EXPECT_EQ(halo(), c.halo);
         close(kInnerPowerHostKey);
-        settle();
+        settle(2);
     }
 }
 
@@ -528,7 +521,7 @@ TEST_F(InnerPowerScreen, EachJobSeesItsOwnValueAndAnotherJobLeavesTheText) {
         send(update(1, 2, false, data));
         EXPECT_EQ(label("lbl_power_value"), c.shown);
         close(kInnerPowerHostKey);
-        settle();
+        settle(2);
     }
 }
 
@@ -582,7 +575,7 @@ TEST_F(InnerPowerScreen, ClosingDuringAGainEndsItsWorkWithThePage) {
     seconds(0.3);
     forgetRequests();
     close(kInnerPowerHostKey);
-    settle();
+    settle(2);
     ASSERT_FALSE(isOpen(kInnerPowerHostKey));
     seconds(3);
     EXPECT_TRUE(sent().empty());
@@ -646,4 +639,4 @@ TEST_F(InnerPowerScreen, ALayoutThatYieldsNothingBuildsNoPage) {
     EXPECT_EQ(InnerPowerPage::make({}), nullptr);
 }
 
-} // namespace
+} // namespace inner_power_page_test

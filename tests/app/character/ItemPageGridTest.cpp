@@ -7,7 +7,7 @@
 #include <limits>
 #include <optional>
 
-namespace {
+namespace item_page_grid_test {
 
 TEST(ItemPageGridRule, CellIOfPagePShowsBasePlusFortyPagesOn) {
     const struct {
@@ -47,4 +47,4 @@ TEST(ItemPageGridRule, MoneyIsTheSumInWholeDigitsStoppingAtTheEndsOfTheRange) {
         EXPECT_EQ(moneyText(c.a, c.b), c.shown);
 }
 
-} // namespace
+} // namespace item_page_grid_test

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_avatar_test {
 
 using utiltest::tapThrough;
 
@@ -81,14 +81,6 @@ protected:
         tapThrough(widget(kKey, name));
         frames(2);
     }
-    bool shown(const std::string& name) {
-        auto w = widget(kKey, name);
-        return w && w->isVisible();
-    }
-    std::string picture(const std::string& name) {
-        auto img = widget<host::ImageView>(kKey, name);
-        return img ? img->getTextureName() : "<none>";
-    }
     host::SpritePtr layer(const char* name) const {
         auto root = roleRoot();
         return std::dynamic_pointer_cast<host::Sprite>(root ? root->getChildByName(name) : nullptr);
@@ -96,10 +88,6 @@ protected:
     static std::string shows(const host::NodePtr& node) {
         auto s = std::dynamic_pointer_cast<host::Sprite>(node);
         return s ? s->getPictureName() : "<no sprite>";
-    }
-    std::vector<std::string> alerts() {
-        auto* q = NetClient.alertQueue("alert");
-        return q ? std::vector<std::string>(q->begin(), q->end()) : std::vector<std::string>{};
     }
     // An item type with an inner look, worn at a position.
     static void wear(int32_t pos, int typeId, int look, int dynamic) {
@@ -214,29 +202,28 @@ TEST_F(PanelAvatarSheet, TheSecondSetOpensFromLevel200WithTheNoticeBelow) {
     };
     for (const Case& c : {Case{199, false}, Case{200, true}, Case{201, true}}) {
         SCOPED_TRACE(c.level);
-        if (auto* q = NetClient.alertQueue("alert"))
-            q->clear();
+        clearQueuedAlerts();
         role->setNetValue(Const::net_level, c.level);
         openSheet();
         EXPECT_TRUE(page()->mainEquipsShown());
-        EXPECT_EQ(picture("img_equips_type"), "voskshen");
+        EXPECT_EQ(picture(kKey, "img_equips_type"), "voskshen");
         tapOn("btn_switch_equips");
         EXPECT_EQ(page()->mainEquipsShown(), !c.opens);
-        EXPECT_EQ(shown("box_main_equips"), !c.opens);
-        EXPECT_EQ(shown("box_vice_equips"), c.opens);
-        EXPECT_EQ(picture("img_equips_type"), c.opens ? "voskzhan" : "voskshen");
+        EXPECT_EQ(shown(kKey, "box_main_equips"), !c.opens);
+        EXPECT_EQ(shown(kKey, "box_vice_equips"), c.opens);
+        EXPECT_EQ(picture(kKey, "img_equips_type"), c.opens ? "voskzhan" : "voskshen");
         EXPECT_EQ(widget(kKey, "box_role")->getLocalZOrder(), 4);
         if (c.opens) {
-            EXPECT_TRUE(alerts().empty());
+            EXPECT_TRUE(queuedAlerts().empty());
             // Back to the main set needs no level.
             role->setNetValue(Const::net_level, int64_t(1));
             tapOn("btn_switch_equips");
             EXPECT_TRUE(page()->mainEquipsShown());
-            EXPECT_EQ(picture("img_equips_type"), "voskshen");
-            EXPECT_TRUE(shown("box_main_equips"));
+            EXPECT_EQ(picture(kKey, "img_equips_type"), "voskshen");
+            EXPECT_TRUE(shown(kKey, "box_main_equips"));
         } else {
-            EXPECT_EQ(alerts(), std::vector<std::string>{
-                                    "<font color='#30ff00'>等级达到200级开放神装！                   </font> "});
+            EXPECT_EQ(queuedAlerts(), std::vector<std::string>{
+                                          "<font color='#30ff00'>等级达到200级开放神装！                   </font> "});
         }
         close(kKey);
         frames(1);
@@ -345,7 +332,7 @@ TEST_F(PanelAvatarSheet, JobIconsForTheThreeJobsOnly) {
         role->setNetValue(Const::net_job, c.job);
         openSheet();
         // A job outside the three leaves the layout's picture (none).
-        EXPECT_EQ(picture("img_Job"), c.frame);
+        EXPECT_EQ(picture(kKey, "img_Job"), c.frame);
         close(kKey);
         frames(1);
     }
@@ -619,4 +606,4 @@ TEST_F(PanelAvatarSheet, InnerPowerPushesReachThePageOnlyOnceItIsBuilt) {
     EXPECT_EQ(text(innerRoot, "lbl_max"), "300");
 }
 
-} // namespace
+} // namespace panel_avatar_test

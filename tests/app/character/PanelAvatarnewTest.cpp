@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_avatarnew_test {
 
 using utiltest::tapThrough;
 using Row = PanelAvatarnew::Row;
@@ -282,11 +282,10 @@ TEST_F(AvatarSheet, ADoubleTapOnTheFigureTakesTheClothOffAndOnAnEmptySlotDoesNot
     ASSERT_EQ(sent.size(), 1u);
     ASSERT_EQ(sent[0].id, NetProtocol::cReqItemPositionExchange);
     int32_t from = 0, to = 0;
-    for (auto& m : peer.messages())
-        if (m.readUShort() == NetProtocol::cReqItemPositionExchange) {
-            from = m.readInt();
-            to = m.readInt();
-        }
+    for (auto& m : sentWith(NetProtocol::cReqItemPositionExchange)) {
+        from = m.readInt();
+        to = m.readInt();
+    }
     EXPECT_EQ(from, Const::ITEM_CLOTH_POSITION);
     EXPECT_EQ(to, 1) << "the first free bag cell";
     EXPECT_TRUE(named(Notify::EVENT_HANDLE_TIPS).empty());
@@ -759,4 +758,4 @@ TEST_F(AvatarSheet, SkillsButTheBasicAttackWithTheirDescriptionsBuiltOnce) {
     EXPECT_EQ(list->getTotalLength(), 2) << "learned while open: shown at the next opening";
 }
 
-} // namespace
+} // namespace panel_avatarnew_test

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_bag_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -49,17 +49,8 @@ protected:
         auto b = widget<host::Button>(kKey, "listtab" + std::to_string(i));
         return b ? b->getNormalTexture() : "<none>";
     }
-    bool shown(const std::string& name) {
-        auto w = widget(kKey, name);
-        return w && w->isVisible();
-    }
     // The bag's own requests by action, and the guide's steps.
-    std::vector<std::string> actions() {
-        std::vector<std::string> out;
-        for (const auto& body : scriptsTo(PanelBag::kPath))
-            out.push_back(body.value("actionid", "<none>"));
-        return out;
-    }
+    std::vector<std::string> actions() { return actionsTo(PanelBag::kPath); }
     std::vector<int64_t> guideSteps() {
         std::vector<int64_t> out;
         for (const auto& body : scriptsTo(TipsWelcome::kGuidePath))
@@ -68,11 +59,9 @@ protected:
     }
     // The sort requests since the fixture began, by their flag.
     std::vector<int32_t> sorts() {
-        requests();
         std::vector<int32_t> out;
-        for (core::ByteArray m : peer.messages())
-            if (m.readUShort() == NetProtocol::cReqSortItem)
-                out.push_back(m.readInt());
+        for (auto& m : sentWith(NetProtocol::cReqSortItem))
+            out.push_back(m.readInt());
         return out;
     }
     void money(int64_t gold, int64_t goldBind, int64_t vcoin, int64_t vcoinBind) {
@@ -109,7 +98,7 @@ TEST_F(BagScreen, OpeningSendsItsRequestsInOrderAndShowsTheFirstPage) {
 
     for (int i = 1; i <= 40; ++i) {
         EXPECT_EQ(cellPos(i), i - 1);
-        EXPECT_FALSE(shown("dagou" + std::to_string(i))) << "marks wait for the first mark push";
+        EXPECT_FALSE(shown(kKey, "dagou" + std::to_string(i))) << "marks wait for the first mark push";
         auto st = UIItem::slotState(cell(i)->getChildByName(UIItem::kSlotName));
         ASSERT_TRUE(st);
         EXPECT_EQ(st->iconType, Const::ICONTYPE::BAG);
@@ -123,8 +112,8 @@ TEST_F(BagScreen, OpeningSendsItsRequestsInOrderAndShowsTheFirstPage) {
     EXPECT_EQ(text(holder(kKey), "bag_zl"), "刷新背包");
     EXPECT_EQ(text(holder(kKey), "bag_ck"), "在线仓库");
     EXPECT_EQ(text(holder(kKey), "bag_hs"), "在线回收");
-    EXPECT_TRUE(shown("bag_goldbg1"));
-    EXPECT_FALSE(shown("bag_goldbg2"));
+    EXPECT_TRUE(shown(kKey, "bag_goldbg1"));
+    EXPECT_FALSE(shown(kKey, "bag_goldbg2"));
     EXPECT_TRUE(seen(kKey, "goldnumzhuanshi"));
     EXPECT_TRUE(seen(kKey, "goldnumlingshi"));
     auto tidy = widget<host::Button>(kKey, "button1");
@@ -169,7 +158,7 @@ TEST_F(BagScreen, TidyingCoolsDownForTheIntervalAndAReopenedBagIsReadyAtOnce) {
     tapThrough(button);
     EXPECT_EQ(sorts(), std::vector<int32_t>{0});
     EXPECT_EQ(NetClient.mSortFlag, 0);
-    EXPECT_FALSE(shown("bag_zl"));
+    EXPECT_FALSE(shown(kKey, "bag_zl"));
     seconds(0.5); // each count is looked at halfway through its second
     for (int left = Const::BagTidyIntrval; left >= 1; --left) {
         SCOPED_TRACE(left);
@@ -183,7 +172,7 @@ TEST_F(BagScreen, TidyingCoolsDownForTheIntervalAndAReopenedBagIsReadyAtOnce) {
     EXPECT_TRUE(button->isTouchEnabled());
     EXPECT_TRUE(button->isBright());
     EXPECT_EQ(button->getTitleText(), "");
-    EXPECT_TRUE(shown("bag_zl"));
+    EXPECT_TRUE(shown(kKey, "bag_zl"));
 
     tapThrough(button);
     EXPECT_EQ(sorts(), (std::vector<int32_t>{0, 0}));
@@ -193,7 +182,7 @@ TEST_F(BagScreen, TidyingCoolsDownForTheIntervalAndAReopenedBagIsReadyAtOnce) {
     auto again = widget<host::Button>(kKey, "button1");
     EXPECT_TRUE(again->isTouchEnabled());
     EXPECT_EQ(again->getTitleText(), "");
-    EXPECT_TRUE(shown("bag_zl"));
+    EXPECT_TRUE(shown(kKey, "bag_zl"));
 }
 
 TEST_F(BagScreen, OnlyAFinishedBagSortRefillsThePage) {
@@ -263,7 +252,7 @@ TEST_F(BagScreen, TheMarkRuleOverTheBandsReceivedAndTheStoredChoices) {
             bands(l);
         marksPush("upDataDaGou");
         EXPECT_EQ(marked(1), c.marked);
-        EXPECT_FALSE(shown("dagou2")) << "an empty cell";
+        EXPECT_FALSE(shown(kKey, "dagou2")) << "an empty cell";
         close(kKey);
     }
 }
@@ -277,15 +266,15 @@ TEST_F(BagScreen, MarksAreDrawnByTheirPushAndAfterAPageChangeAndAllHiddenOnClosi
     game::isbagdagou = true;
     open(kKey);
     bands(json::array({{{"levellist", {1, 10}}}}));
-    EXPECT_FALSE(shown("dagou1")) << "not before the mark push";
+    EXPECT_FALSE(shown(kKey, "dagou1")) << "not before the mark push";
     marksPush("upDataDaGou");
     EXPECT_TRUE(marked(1));
     own(1, kBagHerb);
     NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_ITEM_CHANGE, {{"pos", 1}}));
-    EXPECT_FALSE(shown("dagou2")) << "item changes do not redraw the marks";
+    EXPECT_FALSE(shown(kKey, "dagou2")) << "item changes do not redraw the marks";
 
     tab(2);
-    EXPECT_FALSE(shown("dagou1"));
+    EXPECT_FALSE(shown(kKey, "dagou1"));
     EXPECT_TRUE(marked(2)) << "position 41";
     tab(1);
     EXPECT_TRUE(marked(1));
@@ -293,12 +282,12 @@ TEST_F(BagScreen, MarksAreDrawnByTheirPushAndAfterAPageChangeAndAllHiddenOnClosi
 
     marksPush("CloseDaGou");
     for (int i = 1; i <= 40; ++i)
-        EXPECT_FALSE(shown("dagou" + std::to_string(i))) << i;
+        EXPECT_FALSE(shown(kKey, "dagou" + std::to_string(i))) << i;
     marksPush("upDataDaGou");
     EXPECT_TRUE(marked(1));
     game::isbagdagou = false;
     marksPush("upDataDaGou");
-    EXPECT_FALSE(shown("dagou1")) << "the recycle screen has closed";
+    EXPECT_FALSE(shown(kKey, "dagou1")) << "the recycle screen has closed";
     game::isbagdagou = true;
     marksPush("upDataDaGou");
     marksPush("startOpenGeZi");
@@ -384,4 +373,4 @@ TEST_F(BagScreen, TheCloseButtonClosesAndReportsItsGuideStep) {
     EXPECT_EQ(guideSteps(), std::vector<int64_t>{12});
 }
 
-} // namespace
+} // namespace panel_bag_test

@@ -12,7 +12,7 @@
 
 #include <tuple>
 
-namespace {
+namespace panel_bag_throw_split_test {
 
 using utiltest::tapThrough;
 
@@ -379,4 +379,4 @@ TEST_F(ThrowSplitDialog, ARecordWithoutItsItemShowsTheLayoutAndSendsNothing) {
     }
 }
 
-} // namespace
+} // namespace panel_bag_throw_split_test

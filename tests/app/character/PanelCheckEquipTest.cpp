@@ -27,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_check_equip_test {
 
 using utiltest::tapThrough;
 
@@ -603,4 +603,4 @@ TEST_F(CheckEquipScreen, AfterClosingTheNotificationsReachNothing) {
     EXPECT_FALSE(isOpen(kKey));
 }
 
-} // namespace
+} // namespace panel_check_equip_test

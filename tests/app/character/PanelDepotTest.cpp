@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_depot_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -38,10 +38,6 @@ protected:
         for (int p = first; p < end; ++p)
             own(p, kOre);
     }
-    bool shown(const std::string& name) {
-        auto w = panels->getPanel(kKey) ? holder(kKey)->findByName(name) : nullptr;
-        return w && w->isVisible();
-    }
     void doubleTap(const host::WidgetPtr& w) {
         tapThrough(w);
         tapThrough(w);
@@ -49,11 +45,8 @@ protected:
     }
     // The typed requests of one id since the fixture began, each as its 32-bit fields.
     std::vector<std::vector<int32_t>> sent(uint16_t id, int fields) {
-        requests();
         std::vector<std::vector<int32_t>> out;
-        for (core::ByteArray m : peer.messages()) {
-            if (m.readUShort() != id)
-                continue;
+        for (auto& m : sentWith(id)) {
             std::vector<int32_t> f;
             for (int i = 0; i < fields; ++i)
                 f.push_back(m.readInt());
@@ -91,7 +84,7 @@ TEST_F(DepotScreen, BuiltOnTheFirstPageWithItsBackgroundLabelAndGold) {
     paths.setSearchPaths(saved);
     EXPECT_EQ(text(holder(kKey), "goldnumzhuanshi"), "1234567") << "gold and bound gold, unshortened";
     EXPECT_EQ(text(holder(kKey), "bag_ckzl"), "仓库整理");
-    EXPECT_FALSE(shown("panel_close1"));
+    EXPECT_FALSE(shown(kKey, "panel_close1"));
     EXPECT_FALSE(holder(kKey)->findByName("listtab6")) << "no added positions, no sixth page";
     for (int i = 1; i <= 40; ++i) {
         EXPECT_EQ(cellPos(i), 1000 + i - 1);
@@ -125,7 +118,7 @@ TEST_F(DepotScreen, EachPageShowsItsFortyPositionsAndNoneFrom1200On) {
             EXPECT_EQ(widget<host::Button>(kKey, "listtab" + std::to_string(i))->getNormalTexture(),
                       i == c.tab ? ItemPageGrid::kTabSelected : ItemPageGrid::kTabNormal);
         for (int i = 1; i <= 40; ++i)
-            EXPECT_TRUE(shown("bag_cellbox" + std::to_string(i)));
+            EXPECT_TRUE(shown(kKey, "bag_cellbox" + std::to_string(i)));
     }
 }
 
@@ -191,7 +184,7 @@ TEST_F(DepotScreen, AddedPositionsGetAsManyFurtherPagesAsTheyNeed) {
         EXPECT_EQ(cellPos(i), 1200 + i - 1);
     EXPECT_EQ(cellType(3), kBlade);
     for (int i = 6; i <= 40; ++i) {
-        EXPECT_FALSE(shown("bag_cellbox" + std::to_string(i))) << i;
+        EXPECT_FALSE(shown(kKey, "bag_cellbox" + std::to_string(i))) << i;
         EXPECT_EQ(cellPos(i), std::nullopt);
     }
     // Slots the server adds while the partly filled page is shown: its new cells show at once.
@@ -202,13 +195,13 @@ TEST_F(DepotScreen, AddedPositionsGetAsManyFurtherPagesAsTheyNeed) {
     ASSERT_EQ(NetClient.mDepotSlotAdd, 10);
     EXPECT_EQ(sixth->getNormalTexture(), ItemPageGrid::kTabSelected);
     for (int i = 6; i <= 10; ++i) {
-        EXPECT_TRUE(shown("bag_cellbox" + std::to_string(i))) << i;
+        EXPECT_TRUE(shown(kKey, "bag_cellbox" + std::to_string(i))) << i;
         EXPECT_EQ(cellPos(i), 1200 + i - 1);
     }
     EXPECT_EQ(cellType(8), kBlade);
-    EXPECT_FALSE(shown("bag_cellbox11"));
+    EXPECT_FALSE(shown(kKey, "bag_cellbox11"));
     tab(1);
-    EXPECT_TRUE(shown("bag_cellbox40")) << "the full pages show every cell again";
+    EXPECT_TRUE(shown(kKey, "bag_cellbox40")) << "the full pages show every cell again";
 
     // Slots the server adds while the depot is open.
     core::ByteArray m = nettest::msg(NetProtocol::cNotifySlotAdd);
@@ -220,7 +213,7 @@ TEST_F(DepotScreen, AddedPositionsGetAsManyFurtherPagesAsTheyNeed) {
     EXPECT_FALSE(holder(kKey)->findByName("listtab8"));
     tab(7);
     EXPECT_EQ(cellPos(5), 1244);
-    EXPECT_FALSE(shown("bag_cellbox6"));
+    EXPECT_FALSE(shown(kKey, "bag_cellbox6"));
 }
 
 TEST_F(DepotScreen, StoringIntoAFullDepotFillsTheAddedPositionsWhichHaveTheirPage) {
@@ -258,7 +251,7 @@ TEST_F(DepotScreen, TidyingCoolsDownApartFromTheBagAndRedrawsThePageAtItsEnd) {
     tapThrough(button);
     EXPECT_EQ(sent(NetProtocol::cReqSortItem, 1), (std::vector<std::vector<int32_t>>{{1}}));
     EXPECT_EQ(NetClient.mSortFlag, 1);
-    EXPECT_FALSE(shown("bag_ckzl"));
+    EXPECT_FALSE(shown(kKey, "bag_ckzl"));
     EXPECT_TRUE(widget<host::Button>(PanelBag::kKey, "button1")->isTouchEnabled()) << "the bag's own cool-down";
     own(1001, kOre); // the tidied order, with the slots' redraws held back by the sort
     seconds(0.5);
@@ -273,8 +266,8 @@ TEST_F(DepotScreen, TidyingCoolsDownApartFromTheBagAndRedrawsThePageAtItsEnd) {
     EXPECT_EQ(sent(NetProtocol::cReqSortItem, 1).size(), 1u);
     EXPECT_TRUE(button->isTouchEnabled());
     EXPECT_EQ(button->getTitleText(), "");
-    EXPECT_TRUE(shown("bag_ckzl"));
+    EXPECT_TRUE(shown(kKey, "bag_ckzl"));
     EXPECT_EQ(cellType(2), kOre) << "the end of the cool-down redraws the page";
 }
 
-} // namespace
+} // namespace panel_depot_test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_equip_views_test {
 
 using utiltest::tapThrough;
 
@@ -68,13 +68,11 @@ protected:
     }
     // Every exchange request the server has got, as (from, to), in order.
     std::vector<std::pair<int32_t, int32_t>> exchanges() {
-        (void)requests(); // everything sent has arrived
         std::vector<std::pair<int32_t, int32_t>> out;
-        for (auto& m : peer.messages())
-            if (m.readUShort() == NetProtocol::cReqItemPositionExchange) {
-                const int32_t from = m.readInt();
-                out.emplace_back(from, m.readInt());
-            }
+        for (auto& m : sentWith(NetProtocol::cReqItemPositionExchange)) {
+            const int32_t from = m.readInt();
+            out.emplace_back(from, m.readInt());
+        }
         return out;
     }
 
@@ -175,4 +173,4 @@ TEST_F(EquipViews, APieceWornWhileOpenShowsAtOnceTipsOnATapAndGoesToTheBagOnADou
     }
 }
 
-} // namespace
+} // namespace panel_equip_views_test

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_fashion_test {
 
 using utiltest::tapThrough;
 
@@ -92,25 +92,10 @@ protected:
         settle();
         ASSERT_TRUE(isOpen(kKey));
     }
-    // Pictures and animations arrive with the native core's frames.
-    void settle() {
-        for (int i = 0; i < 3; ++i) {
-            frames(1);
-            core::update(1.f / 60);
-        }
-    }
     PanelFashion* screen() const { return module<PanelFashion>(kKey); }
     void tapOn(const std::string& name) {
         tapThrough(widget(kKey, name));
         settle();
-    }
-    bool shown(const std::string& name) {
-        auto w = widget(kKey, name);
-        return w && w->isVisible();
-    }
-    std::string picture(const std::string& name) {
-        auto img = widget<host::ImageView>(kKey, name);
-        return img ? img->getTextureName() : "<none>";
     }
     static std::string shows(const host::NodePtr& node) {
         auto s = std::dynamic_pointer_cast<host::Sprite>(node);
@@ -155,12 +140,13 @@ TEST_F(PanelFashionScreen, TheOpenRecordChoosesTheFirstPage) {
         SCOPED_TRACE(c.record.dump());
         openRole(c.record);
         EXPECT_EQ(screen()->currentPage(), c.page);
-        EXPECT_EQ(shown("roleLayout"), c.page == "role" || c.page.empty()) << "only another page hides the role layout";
+        EXPECT_EQ(shown(kKey, "roleLayout"), c.page == "role" || c.page.empty())
+            << "only another page hides the role layout";
         for (const char* key : {"role", "fashion", "zuoqi"})
             EXPECT_EQ(screen()->pageRoot(key) != nullptr, c.page == key) << key << ": built only when shown";
         EXPECT_TRUE(screen()->mainEquipsShown());
-        EXPECT_TRUE(shown("box_main_equips"));
-        EXPECT_FALSE(shown("box_vice_equips"));
+        EXPECT_TRUE(shown(kKey, "box_main_equips"));
+        EXPECT_FALSE(shown(kKey, "box_vice_equips"));
         close(kKey);
         frames(1);
     }
@@ -183,7 +169,7 @@ TEST_F(PanelFashionScreen, TabsShowTheirPagesBuildingEachOnceAndOnlyTheRolePageS
         tapThrough(bar->getItemByIndex(s.tab));
         settle();
         EXPECT_EQ(screen()->currentPage(), s.page);
-        EXPECT_EQ(shown("roleLayout"), std::string(s.page) == "role");
+        EXPECT_EQ(shown(kKey, "roleLayout"), std::string(s.page) == "role");
         for (const char* key : {"role", "fashion", "zuoqi"})
             if (auto root = screen()->pageRoot(key)) {
                 EXPECT_EQ(root->isVisible(), std::string(s.page) == key) << key;
@@ -206,8 +192,8 @@ TEST_F(PanelFashionScreen, ViceSetViewsHideTheFourLooksButNeverTouchTheShield) {
     file("stateitem/dunpai/4401.png");
     file("stateitem/douli/4402.png");
     openRole();
-    ASSERT_TRUE(shown("img_dunpai"));
-    ASSERT_TRUE(shown("img_douli"));
+    ASSERT_TRUE(shown(kKey, "img_dunpai"));
+    ASSERT_TRUE(shown(kKey, "img_douli"));
     EXPECT_EQ(widget<host::Button>(kKey, "btn_switch_equips")->getNormalTexture(), "btn_role_fu");
 
     // While the main set shows, the view buttons do nothing.
@@ -218,10 +204,10 @@ TEST_F(PanelFashionScreen, ViceSetViewsHideTheFourLooksButNeverTouchTheShield) {
         b->getParent()->setVisible(true);
         tapOn(view);
         b->getParent()->setVisible(false);
-        EXPECT_TRUE(shown("box_main_equips")) << view;
-        EXPECT_FALSE(shown("box_xz_equips")) << view;
-        EXPECT_FALSE(shown("box_cs_equips")) << view;
-        EXPECT_TRUE(shown("img_role")) << view;
+        EXPECT_TRUE(shown(kKey, "box_main_equips")) << view;
+        EXPECT_FALSE(shown(kKey, "box_xz_equips")) << view;
+        EXPECT_FALSE(shown(kKey, "box_cs_equips")) << view;
+        EXPECT_TRUE(shown(kKey, "img_role")) << view;
     }
 
     struct Step {
@@ -243,14 +229,14 @@ TEST_F(PanelFashionScreen, ViceSetViewsHideTheFourLooksButNeverTouchTheShield) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.tap);
         tapOn(s.tap);
-        EXPECT_EQ(shown("box_main_equips"), s.main);
-        EXPECT_EQ(shown("ts_panel"), !s.main);
+        EXPECT_EQ(shown(kKey, "box_main_equips"), s.main);
+        EXPECT_EQ(shown(kKey, "ts_panel"), !s.main);
         for (const char* box : {"box_vice_equips", "box_xz_equips", "box_lb_equips", "box_cs_equips"})
-            EXPECT_EQ(shown(box), std::string(box) == s.box) << box;
-        EXPECT_EQ(shown("img_role"), s.looks);
-        EXPECT_EQ(shown("img_weapon"), s.looks);
-        EXPECT_EQ(shown("img_douli"), s.looks);
-        EXPECT_TRUE(shown("img_dunpai")) << "the shield keeps its state";
+            EXPECT_EQ(shown(kKey, box), std::string(box) == s.box) << box;
+        EXPECT_EQ(shown(kKey, "img_role"), s.looks);
+        EXPECT_EQ(shown(kKey, "img_weapon"), s.looks);
+        EXPECT_EQ(shown(kKey, "img_douli"), s.looks);
+        EXPECT_TRUE(shown(kKey, "img_dunpai")) << "the shield keeps its state";
         EXPECT_EQ(screen()->mainEquipsShown(), s.main);
         EXPECT_EQ(widget<host::Button>(kKey, "btn_switch_equips")->getNormalTexture(), s.switchPicture);
         EXPECT_EQ(widget(kKey, "box_role")->getLocalZOrder(), 4);
@@ -377,12 +363,12 @@ TEST_F(PanelFashionScreen, LooksFollowFashionClothWeaponAndGender) {
         wear(Const::ITEM_DOULI_POSITION, 94004, 4402);
         wear(Const::ITEM_DUNPAI_POSITION, 94005, 4401);
         openRole();
-        EXPECT_EQ(picture("img_role"), c.body);
-        EXPECT_EQ(picture("img_weapon"), c.weaponPicture);
-        EXPECT_EQ(shown("img_douli"), c.hatAndShield);
-        EXPECT_EQ(shown("img_dunpai"), c.hatAndShield);
-        EXPECT_EQ(picture("img_douli"), c.hatAndShield ? "stateitem/douli/4402.png" : "");
-        EXPECT_EQ(picture("img_dunpai"), c.hatAndShield ? "stateitem/dunpai/4401.png" : "");
+        EXPECT_EQ(picture(kKey, "img_role"), c.body);
+        EXPECT_EQ(picture(kKey, "img_weapon"), c.weaponPicture);
+        EXPECT_EQ(shown(kKey, "img_douli"), c.hatAndShield);
+        EXPECT_EQ(shown(kKey, "img_dunpai"), c.hatAndShield);
+        EXPECT_EQ(picture(kKey, "img_douli"), c.hatAndShield ? "stateitem/douli/4402.png" : "");
+        EXPECT_EQ(picture(kKey, "img_dunpai"), c.hatAndShield ? "stateitem/dunpai/4401.png" : "");
         close(kKey);
         frames(1);
     }
@@ -425,23 +411,23 @@ TEST_F(PanelFashionScreen, LookPicturesStandInTheirPlacesAndReloadOnlyWhenTheirI
     widget<host::ImageView>(kKey, "img_douli")->loadTexture("probe_hat");
     avatarChanged();
     settle();
-    EXPECT_EQ(picture("img_role"), "probe_body");
-    EXPECT_EQ(picture("img_douli"), "probe_hat");
+    EXPECT_EQ(picture(kKey, "img_role"), "probe_body");
+    EXPECT_EQ(picture(kKey, "img_douli"), "probe_hat");
 
     // A new cloth reloads the body only; taking the hat off clears and hides it.
     wear(Const::ITEM_CLOTH_POSITION, 95002, 5002);
     NetClient.mItems.erase(Const::ITEM_DOULI_POSITION);
     avatarChanged();
     settle();
-    EXPECT_EQ(picture("img_role"), "stateitem/cloth/5002.png");
-    EXPECT_EQ(picture("img_douli"), "");
-    EXPECT_FALSE(shown("img_douli"));
+    EXPECT_EQ(picture(kKey, "img_role"), "stateitem/cloth/5002.png");
+    EXPECT_EQ(picture(kKey, "img_douli"), "");
+    EXPECT_FALSE(shown(kKey, "img_douli"));
     // Worn again, the hat is loaded again though its id is the one it had.
     wear(Const::ITEM_DOULI_POSITION, 95004, 4402);
     avatarChanged();
     settle();
-    EXPECT_EQ(picture("img_douli"), "stateitem/douli/4402.png");
-    EXPECT_TRUE(shown("img_douli"));
+    EXPECT_EQ(picture(kKey, "img_douli"), "stateitem/douli/4402.png");
+    EXPECT_TRUE(shown(kKey, "img_douli"));
 }
 
 TEST_F(PanelFashionScreen, TheWingEffectIsAddedOnceThenSwitchedAndAMissingWingHidesThePicture) {
@@ -494,7 +480,7 @@ TEST_F(PanelFashionScreen, NameGuildJobAndOneVoice) {
         openRole();
         EXPECT_EQ(text(holder(kKey), "lbl_guild_name"), c.guildShown);
         EXPECT_EQ(text(holder(kKey), "lbl_role_name"), "侠客");
-        EXPECT_EQ(picture("img_Job"), c.jobFrame);
+        EXPECT_EQ(picture(kKey, "img_Job"), c.jobFrame);
         const auto played = sounds.files();
         EXPECT_EQ(std::count(played.begin(), played.end(), std::string(c.voice)), 1);
         close(kKey);
@@ -667,4 +653,4 @@ TEST_F(PanelFashionScreen, MalformedPushesOnEveryTypeChangeNothingAndBreakNothin
     EXPECT_EQ(screen()->currentPage(), "fashion");
 }
 
-} // namespace
+} // namespace panel_fashion_test

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_rename_test {
 
 using utiltest::tapThrough;
 
@@ -69,12 +69,6 @@ protected:
         host::keyboard::close();
     }
     void confirm() { tapThrough(widget(kKey, "Button1")); }
-    std::vector<std::string> notices() const {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
-    }
     std::vector<nlohmann::json> sent() { return scriptsTo(kRenameScript); }
     static void account(const std::vector<std::string>& names) {
         NetClient._netChars.clear();
@@ -146,11 +140,11 @@ TEST_F(RenameScreen, ConfirmChecksTheNameInOrder) {
         const std::string before = field()->getString();
         confirm();
         if (c.notice) {
-            EXPECT_EQ(notices(), std::vector<std::string>{c.notice});
+            EXPECT_EQ(alertTexts(), std::vector<std::string>{c.notice});
             EXPECT_TRUE(sent().empty());
             EXPECT_EQ(field()->getString(), before);
         } else {
-            EXPECT_TRUE(notices().empty());
+            EXPECT_TRUE(alertTexts().empty());
             EXPECT_EQ(sent(), (std::vector<nlohmann::json>{{{"actionid", "Rename"}, {"name", *c.typed}}}));
         }
         EXPECT_TRUE(isOpen(kKey));
@@ -190,7 +184,7 @@ TEST_F(RenameScreen, EachFocusEmptiesTheField) {
     host::keyboard::close();
     forgetRequests();
     confirm();
-    EXPECT_EQ(notices(), std::vector<std::string>{kRenameEmpty});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{kRenameEmpty});
     EXPECT_TRUE(sent().empty());
 }
 
@@ -252,4 +246,4 @@ TEST_F(RenameScreen, OtherPushesAndNamelessConfirmations) {
     }
 }
 
-} // namespace
+} // namespace panel_rename_test

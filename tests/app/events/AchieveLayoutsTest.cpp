@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace achieve_layouts_test {
 
 constexpr const char* kAchieveLayout = "uilayout/PanelAchieve.uif";
 constexpr const char* kAchieveAwardLayout = "uilayout/PanelAchieveAward.uif";
@@ -159,10 +159,7 @@ TEST_F(AchieveLayouts, EachTableViewHasItsCellTemplateWithTheCellNodes) {
             }
         return count == 1 ? found : nullptr;
     };
-    const UILayoutNode* root = nullptr;
-    for (const auto& r : *rows)
-        if (r.parent == 0)
-            root = &r;
+    const UILayoutNode* root = screentest::lastTopRow(*rows);
     ASSERT_TRUE(root);
     for (const auto& cell : cells) {
         SCOPED_TRACE(cell.list);
@@ -274,4 +271,4 @@ TEST_F(AchieveLayouts, BuiltTheTabBarsAreFoundByNameAndTheBoxTemplatesArePlainCh
     EXPECT_TRUE(list->getItems().empty());
 }
 
-} // namespace
+} // namespace achieve_layouts_test

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace activity_guide_layout_test {
 
 constexpr const char* kActTipLayout = "uilayout/PanelActivityTip.uif";
 constexpr const char* kActWorldLayout = "uilayout/PanelActivityWorld.uif";
@@ -221,4 +221,4 @@ TEST_F(ActivityLayouts, CalendarRowsHoldTheirNodesAndTheRootFindsTheDetailTextsF
     EXPECT_EQ(limit->getString(), "");
 }
 
-} // namespace
+} // namespace activity_guide_layout_test

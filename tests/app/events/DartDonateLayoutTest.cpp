@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace dart_donate_layout_test {
 
 using utiltest::tapThrough;
 
@@ -252,4 +252,4 @@ TEST_F(DartDonateScreens, TheSecondCloseButtonCoversTheFirstAndEitherClosesTheSc
     }
 }
 
-} // namespace
+} // namespace dart_donate_layout_test

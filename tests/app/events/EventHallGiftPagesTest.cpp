@@ -8,7 +8,7 @@
 
 #include <tuple>
 
-namespace {
+namespace event_hall_gift_pages_test {
 
 using hallpagetest::hallAsk;
 using hallpagetest::hallItem;
@@ -281,4 +281,4 @@ TEST_F(EventHallDailyGift, ButtonsAskAndTheOtherRecordIsLoggedOnly) {
     EXPECT_EQ(lines, 1u);
 }
 
-} // namespace
+} // namespace event_hall_gift_pages_test

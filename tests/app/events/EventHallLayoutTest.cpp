@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace event_hall_layout_test {
 
 constexpr const char* kHallFrame = "uilayout/PanelCelebrationAct.uif";
 constexpr const char* kHallEventFrame = "uilayout/PanelJingCaiAct.uif";
@@ -338,4 +338,4 @@ TEST_F(EventHallLayouts, TheCastleWarBoxesAreReachedThroughTheirBox) {
     }
 }
 
-} // namespace
+} // namespace event_hall_layout_test

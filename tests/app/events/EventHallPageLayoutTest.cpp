@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace event_hall_page_layout_test {
 
 constexpr const char* kJcRank = "uilayout/PanelJingCaiAct_xiaofei.uif";
 constexpr const char* kJcRebate = "uilayout/PanelJingCaiAct_huikui.uif";
@@ -108,4 +108,4 @@ TEST_F(EventHallPageLayouts, PageTextsComeBeforeCellsAndTheListsAreTableViews) {
     EXPECT_FALSE(rebate->findByName("tabBg")) << "the rebate pages have no background picture";
 }
 
-} // namespace
+} // namespace event_hall_page_layout_test

@@ -5,7 +5,7 @@
 
 #include "host/TouchDispatcher.h"
 
-namespace {
+namespace event_hall_rebate_pages_test {
 
 using hallpagetest::hallAsk;
 using hallpagetest::hallAskIndex;
@@ -260,4 +260,4 @@ TEST_F(EventHallRebates, TiersOfTheWrongShapeDrawWithoutFailing) {
     EXPECT_EQ(onPage<UITableView>(hall, "langya", "awardsList")->getTotalLength(), 0);
 }
 
-} // namespace
+} // namespace event_hall_rebate_pages_test

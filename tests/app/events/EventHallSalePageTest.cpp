@@ -6,7 +6,7 @@
 #include "host/TextAtlas.h"
 #include "host/TouchDispatcher.h"
 
-namespace {
+namespace event_hall_sale_page_test {
 
 using hallpagetest::hallAsk;
 using hallpagetest::hallAskIndex;
@@ -179,4 +179,4 @@ TEST_F(EventHallSale, GoodsOfTheWrongShapeDrawWithoutFailing) {
     EXPECT_EQ(onPage<UITableView>(hall, "zhekou", "zkList")->getTotalLength(), 0);
 }
 
-} // namespace
+} // namespace event_hall_sale_page_test

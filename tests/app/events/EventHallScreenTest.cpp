@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace event_hall_screen_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -119,12 +119,7 @@ protected:
         return label ? label->getString() : "<no label>";
     }
     std::vector<json> sent(const EventHallCase& hall) { return scriptsTo(hall.path); }
-    std::vector<std::string> actions(const EventHallCase& hall) {
-        std::vector<std::string> out;
-        for (const auto& j : sent(hall))
-            out.push_back(j.value("actionid", "<none>"));
-        return out;
-    }
+    std::vector<std::string> actions(const EventHallCase& hall) { return actionsTo(hall.path); }
     // The three pages of every hall, chosen through tabs 1 to 3.
     void threePages(const EventHallCase& hall) {
         tabs(hall, json::array({eventHallTab("瑞兽", "tabName1"), eventHallTab("双倍", "tabName4"),
@@ -709,10 +704,7 @@ TEST_F(EventHalls, APageLoadsItsBackgroundAndIsBuiltOncePerOpening) {
     threePages(hall);
     auto first = page(hall.key, "ruishou");
     ASSERT_TRUE(first);
-    for (int i = 0; i < 3; ++i) {
-        core::CacheManager::getInstance().update();
-        frames(1);
-    }
+    settle();
     auto bg = onPage<host::ImageView>(hall.key, "ruishou", "tabBg");
     ASSERT_TRUE(bg);
     EXPECT_EQ(bg->getTextureName(), "needload/Celebration/img_ruishou_bg.jpg");
@@ -734,4 +726,4 @@ TEST_F(EventHalls, APageLoadsItsBackgroundAndIsBuiltOncePerOpening) {
     EXPECT_NE(page(hall.key, "ruishou"), first) << "a new opening builds it anew";
 }
 
-} // namespace
+} // namespace event_hall_screen_test

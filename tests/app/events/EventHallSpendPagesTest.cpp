@@ -8,7 +8,7 @@
 #include "app/layers/LayerAlert.h"
 #include "host/TouchDispatcher.h"
 
-namespace {
+namespace event_hall_spend_pages_test {
 
 using hallpagetest::hallAsk;
 using hallpagetest::hallAskIndex;
@@ -245,4 +245,4 @@ TEST_F(EventHallSpending, HoldingTheQuestionShowsTheExplanationAndAnyReleaseClos
     }
 }
 
-} // namespace
+} // namespace event_hall_spend_pages_test

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace event_hall_store_castle_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -329,4 +329,4 @@ TEST_F(EventHallCastle, TheMergedHallShowsNoClaim) {
     EXPECT_EQ(textIn(p, "labCount"), "00时01分30S");
 }
 
-} // namespace
+} // namespace event_hall_store_castle_test

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace event_hall_wheel_page_test {
 
 using hallpagetest::kJingCaiHall;
 using nlohmann::json;
@@ -291,4 +291,4 @@ TEST_F(EventHallWheel, PrizesFillTheirSegmentsAndEachCellKeepsOneGlow) {
     EXPECT_EQ(shows(1), 10001);
 }
 
-} // namespace
+} // namespace event_hall_wheel_page_test

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace lottery_layouts_test {
 
 using screentest::LayoutNode;
 
@@ -184,4 +184,4 @@ TEST(LotteryLayouts, TheRedPacketLayoutHasItsPicturesSizesAndPressZoom) {
     EXPECT_EQ(view->findByName("Button2")->getPosition(), view->findByName("Button1")->getPosition());
 }
 
-} // namespace
+} // namespace lottery_layouts_test

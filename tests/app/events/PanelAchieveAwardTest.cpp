@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_achieve_award_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -57,13 +57,7 @@ protected:
         push(kAwardType, body);
         frames(1);
     }
-    std::vector<json> sentOf(const std::string& action) {
-        std::vector<json> out;
-        for (const auto& body : scriptsTo(kAwardPath))
-            if (body.value("actionid", "") == action)
-                out.push_back(body);
-        return out;
-    }
+    std::vector<json> sentOf(const std::string& action) { return scriptsTo(kAwardPath, action); }
     // Each list row as its text: a group row's summary, or "  " + an entry's name and description.
     std::vector<std::string> lines() {
         std::vector<std::string> out;
@@ -286,4 +280,4 @@ TEST_F(AchieveAwardBox, TheCloseButtonAndATapBesideTheBoxHideItButATapOnTheBoxDo
         EXPECT_EQ(body.value("actionid", ""), "getTabList") << "hiding sends nothing";
 }
 
-} // namespace
+} // namespace panel_achieve_award_test

@@ -34,7 +34,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_achieve_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -95,19 +95,8 @@ protected:
         push(kAchieveType, body);
         frames(2);
     }
-    std::vector<json> sentOf(const std::string& action) {
-        std::vector<json> out;
-        for (const auto& body : scriptsTo(kAchievePath))
-            if (body.value("actionid", "") == action)
-                out.push_back(body);
-        return out;
-    }
-    std::vector<std::string> actions() {
-        std::vector<std::string> out;
-        for (const auto& body : scriptsTo(kAchievePath))
-            out.push_back(body.value("actionid", "?"));
-        return out;
-    }
+    std::vector<json> sentOf(const std::string& action) { return scriptsTo(kAchievePath, action); }
+    std::vector<std::string> actions() { return actionsTo(kAchievePath); }
     host::NodePtr part(const std::string& name) {
         auto h = holder(kAchieveKey);
         return h ? h->findByName(name) : nullptr;
@@ -924,4 +913,4 @@ TEST_F(AchieveScreen, ABadgeCellDrawnAgainForARowWithoutAPictureShowsTheLayoutsB
     EXPECT_EQ(badgeOf(cell)->getNormalTexture(), layoutBadge);
 }
 
-} // namespace
+} // namespace panel_achieve_test

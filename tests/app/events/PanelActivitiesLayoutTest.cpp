@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_activities_layout_test {
 
 constexpr const char* kActFrameLayout = "uilayout/PanelActivities.uif";
 constexpr const char* kActJingJiLayout = "uilayout/PanelActivities_jingji.uif";
@@ -164,4 +164,4 @@ TEST_F(ActivitiesLayouts, APageHungAtThePageAreaCoversTheAreaBesideTheTabs) {
     EXPECT_LT(x("icon1"), x("icon2"));
 }
 
-} // namespace
+} // namespace panel_activities_layout_test

@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_activities_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -86,14 +86,6 @@ protected:
         frames(1); // table views fill their cells on the next frame
     }
     void tabs(const json& list) { hallPush({{"cmd", "updateActTabs"}, {"tabTable", list}}); }
-    // The pictures asked for asynchronously arrive, and the animations.
-    void settle() {
-        for (int i = 0; i < 3; ++i) {
-            core::CacheManager::getInstance().update();
-            core::AnimationManager::getInstance().update();
-            frames(1);
-        }
-    }
 
     PanelActivities* hall() { return module<PanelActivities>(kActKey); }
     std::shared_ptr<UITableView> tabList() { return widget<UITableView>(kActKey, "tabList"); }
@@ -893,4 +885,4 @@ TEST_F(ActivitiesHall, TheAwardGlowReplacesTheSlotsGlowAdditiveAndScaledUnderThe
     addAwardGlow(nullptr, 65080);
 }
 
-} // namespace
+} // namespace panel_activities_test

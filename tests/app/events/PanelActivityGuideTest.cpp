@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_activity_guide_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -133,10 +133,7 @@ TEST_F(ActivityGuideScreen, OpeningAsksForTheDetailsThenTheDayAndShowsTheTitleSm
     auto title = widget(kGuideKey, "img_title");
     ASSERT_TRUE(title);
     EXPECT_FLOAT_EQ(title->getScale(), 0.75f);
-    for (int i = 0; i < 3; ++i) {
-        core::CacheManager::getInstance().update();
-        frames(1);
-    }
+    settle();
     auto bg = widget<host::ImageView>(kGuideKey, "bg");
     ASSERT_TRUE(bg);
     EXPECT_EQ(bg->getTextureName(), "needload/bg_max1.png");
@@ -383,4 +380,4 @@ TEST_F(ActivityGuideScreen, ALinkInTheDescriptionRunsInTheCalendarsName) {
     EXPECT_FALSE(isOpen(kGuideKey));
 }
 
-} // namespace
+} // namespace panel_activity_guide_test

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_activity_tip_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -91,10 +91,7 @@ TEST_F(ActivityTipScreen, TheNewestNoticeIsShownAndClosingConsumesItSoTheNextOpe
     EXPECT_EQ(tipDesc(), std::vector<std::string>{"最新的活动|20|FDDFAE"});
     EXPECT_EQ(tipRewards(), (std::vector<int>{31001, 31002, 0, 0, 0, 0})) << "two rewards, four empty slots";
     EXPECT_EQ(tipSent(), std::vector<json>{}) << "opening asks for nothing";
-    for (int i = 0; i < 3; ++i) {
-        core::CacheManager::getInstance().update();
-        frames(1);
-    }
+    settle();
     for (const auto& [node, picture] : {std::pair<const char*, const char*>{"imgBg", "needload/bg_max1.png"},
                                         std::pair<const char*, const char*>{"imgBg2", "needload/3.png"}}) {
         auto bg = widget<host::ImageView>(kTipKey, node);
@@ -226,4 +223,4 @@ TEST_F(ActivityTipScreen, RewardsThatAreNotIdAndCountLeaveEmptySlots) {
     EXPECT_EQ(tipName(), "A");
 }
 
-} // namespace
+} // namespace panel_activity_tip_test

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_anchor_naming_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -251,4 +251,4 @@ TEST_F(ClaimScreens, APanelWithoutItsRecordKeepsWhatItShowed) {
     EXPECT_LE(s->getScale(), 10.f);
 }
 
-} // namespace
+} // namespace panel_anchor_naming_test

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_dart_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -241,4 +241,4 @@ TEST_F(DartScreen, TheAct15LinkOpensTheScreenAtItsFirstTab) {
     EXPECT_EQ(dartSent(), (std::vector<json>{{{"actionid", "reqDartData"}, {"params", json::object()}}}));
 }
 
-} // namespace
+} // namespace panel_dart_test

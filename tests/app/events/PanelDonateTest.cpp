@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_donate_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -412,4 +412,4 @@ TEST_F(DonateScreen, OtherCommandsAndTypesChangeNothing) {
     EXPECT_EQ(donateText("player1", "juanxian"), "已捐：5000");
 }
 
-} // namespace
+} // namespace panel_donate_test

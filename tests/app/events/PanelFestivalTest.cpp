@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_festival_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -156,4 +156,4 @@ TEST_F(FestivalScreen, PushesOfAnotherCmdOrTypeOrUndecodableChangeNothing) {
     EXPECT_EQ(festivalItems(), before);
 }
 
-} // namespace
+} // namespace panel_festival_test

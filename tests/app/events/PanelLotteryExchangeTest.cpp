@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_lottery_exchange_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -319,4 +319,4 @@ TEST_F(ExchangeScreen, NamesAndItemsOfOtherPlayersShowAsTheyAreWritten) {
     EXPECT_FALSE(PanelLotteryExchange::recordText(json::object({{"name", "甲"}})));
 }
 
-} // namespace
+} // namespace panel_lottery_exchange_test

@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_lottery_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -100,22 +100,13 @@ protected:
     }
     // The typed requests of one kind since the fixture began, each as its first `ints` numbers.
     std::vector<std::vector<int32_t>> typed(uint16_t id, int ints) {
-        (void)requests(); // everything sent has arrived
         std::vector<std::vector<int32_t>> out;
-        for (core::ByteArray m : peer.messages()) {
-            if (m.readUShort() != id)
-                continue;
+        for (auto& m : sentWith(id)) {
             std::vector<int32_t> values;
             for (int i = 0; i < ints; ++i)
                 values.push_back(m.readInt());
             out.push_back(values);
         }
-        return out;
-    }
-    std::vector<std::string> notices() const {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
         return out;
     }
     std::string lotteryText(const std::string& name) {
@@ -230,10 +221,10 @@ TEST_F(LotteryScreen, TheModeTicksChooseTheChannelAndRefuseNoneOrBoth) {
             ASSERT_EQ(sent.size(), 1u);
             EXPECT_EQ(sent[0].first, c.path);
             EXPECT_EQ(sent[0].second, json({{"actionid", "startLottery"}, {"params", {{"times", c.times}}}}));
-            EXPECT_TRUE(notices().empty());
+            EXPECT_TRUE(alertTexts().empty());
         } else {
             EXPECT_TRUE(sent.empty());
-            EXPECT_EQ(notices(), std::vector<std::string>{c.alert});
+            EXPECT_EQ(alertTexts(), std::vector<std::string>{c.alert});
         }
         close(kLotteryKey);
         frames(1);
@@ -278,7 +269,7 @@ TEST_F(LotteryScreen, TakeAllWalksTheDepotUntilTheBagIsFull) {
         for (int32_t pos : c.undressed)
             want.push_back({pos});
         EXPECT_EQ(undress, want);
-        EXPECT_EQ(notices(), std::vector<std::string>{c.message});
+        EXPECT_EQ(alertTexts(), std::vector<std::string>{c.message});
         close(kLotteryKey);
         frames(1);
     }
@@ -371,7 +362,7 @@ TEST_F(LotteryScreen, APressDraggedOffOrCancelledKeepsTheTickLookingAsItIs) {
     lotteryTap("btnLottery1");
     EXPECT_EQ(scriptsTo(kLotteryPath),
               std::vector<json>{json({{"actionid", "startLottery"}, {"params", {{"times", 1}}}})});
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
 }
 
 TEST_F(LotteryScreen, TheRecycleTitleFollowsTheServerDayHeldAtTheFirstShowing) {
@@ -665,4 +656,4 @@ TEST_F(LotteryScreen, TheExchangeAndRechargeButtonsOpenTheirScreens) {
     }
 }
 
-} // namespace
+} // namespace panel_lottery_test

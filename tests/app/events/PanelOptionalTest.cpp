@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_optional_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -172,4 +172,4 @@ TEST_F(OptionalPick, TheCloseButtonClosesTheScreen) {
     EXPECT_FALSE(isOpen(kOptionalKey));
 }
 
-} // namespace
+} // namespace panel_optional_test

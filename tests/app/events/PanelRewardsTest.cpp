@@ -11,13 +11,14 @@
 #include "app/zuvek/NetClient.h"
 #include "host/Text.h"
 #include "host/TouchDispatcher.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_rewards_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -307,10 +308,7 @@ TEST(RewardsLayout, TheLayoutHoldsTheContainerTheTenCellsAndTheCloseButton) {
     auto rows = UILayoutLoader::readRows(path);
     ASSERT_TRUE(rows);
     ASSERT_FALSE(rows->empty());
-    const UILayoutNode* root = nullptr;
-    for (const auto& r : *rows)
-        if (r.parent == 0)
-            root = &r;
+    const UILayoutNode* root = screentest::lastTopRow(*rows);
     ASSERT_TRUE(root);
     EXPECT_EQ(root->n, "PanelRewards");
     struct Want {
@@ -347,4 +345,4 @@ TEST(RewardsLayout, TheLayoutHoldsTheContainerTheTenCellsAndTheCloseButton) {
     }
 }
 
-} // namespace
+} // namespace panel_rewards_test

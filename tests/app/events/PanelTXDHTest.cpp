@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_txdh_test {
 
 using utiltest::tapThrough;
 
@@ -250,4 +250,4 @@ TEST_F(ExchangePage, MalformedEntriesAndOtherPushesLeaveThePageStanding) {
     EXPECT_TRUE(isOpen(kTxdhKey));
 }
 
-} // namespace
+} // namespace panel_txdh_test

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_uniform_select_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -142,4 +142,4 @@ TEST_F(UniformSelect, EveryButtonSendsItsIndexWhateverItsSlotShows) {
     EXPECT_EQ(slots(), filled({30001, 30002, 30003})) << "the server decides what a choice does";
 }
 
-} // namespace
+} // namespace panel_uniform_select_test

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_wanfa_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -165,12 +165,7 @@ protected:
         }
         return out;
     }
-    void wanfaLoadPictures() {
-        for (int i = 0; i < 3; ++i) {
-            core::CacheManager::getInstance().update();
-            frames(1);
-        }
-    }
+    void wanfaLoadPictures() { settle(); }
 
     screentest::DeviceFiles wanfaDevice;
 };
@@ -538,4 +533,4 @@ TEST_F(WanfaScreen, TheNextOpeningAsksForMondayAgain) {
     EXPECT_EQ(wanfaList()->getTotalLength(), 0);
 }
 
-} // namespace
+} // namespace panel_wanfa_test

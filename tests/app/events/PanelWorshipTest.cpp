@@ -38,7 +38,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_worship_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -71,12 +71,6 @@ protected:
         c.IconId = icon;
         ItemConfig.LoadConfig(c);
     }
-    void settle() {
-        for (int i = 0; i < 3; ++i) {
-            frames(1);
-            core::update(1.f / 60);
-        }
-    }
     void openWorship() {
         open(kWorshipKey);
         settle();
@@ -89,10 +83,6 @@ protected:
     std::string label(const std::string& name) {
         auto t = widget<host::Text>(kWorshipKey, name);
         return t ? t->getString() : "<none>";
-    }
-    bool shown(const std::string& name) {
-        auto w = widget(kWorshipKey, name);
-        return w && w->isVisible();
     }
     std::vector<bool> marks() {
         std::vector<bool> out;
@@ -147,7 +137,7 @@ TEST_F(WorshipScreen, OpeningAsksForThePanelAndSetsItsLooks) {
     EXPECT_DOUBLE_EQ(bar->getPercent(), 0);
     ASSERT_TRUE(bar->getLabel());
     EXPECT_FALSE(bar->getLabel()->isVisible());
-    EXPECT_FALSE(shown("btn_dailyaward"));
+    EXPECT_FALSE(shown(kWorshipKey, "btn_dailyaward"));
 }
 
 TEST_F(WorshipScreen, EachButtonSendsItsRequestAndChangesNothingByItself) {
@@ -266,7 +256,7 @@ TEST_F(WorshipScreen, OnlyTheLordSeesTheDailyAwardEnabledUntilTaken) {
     // A player whose name is not set never matches a lord's name, not even the empty one.
     worshipRole("");
     worshipPush({{"name", ""}, {"awardget", 0}});
-    EXPECT_FALSE(shown("btn_dailyaward"));
+    EXPECT_FALSE(shown(kWorshipKey, "btn_dailyaward"));
 }
 
 TEST_F(WorshipScreen, ALordStandsAloneWithHisLooks) {
@@ -302,7 +292,7 @@ TEST_F(WorshipScreen, ALordStandsAloneWithHisLooks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         worshipPush(c.looks);
-        EXPECT_FALSE(shown("readyfornull"));
+        EXPECT_FALSE(shown(kWorshipKey, "readyfornull"));
         EXPECT_EQ(look("img_role"), c.body);
         EXPECT_FLOAT_EQ(lookX("img_role"), 468);
         EXPECT_EQ(look("femaleCloth"), "");
@@ -335,7 +325,7 @@ TEST_F(WorshipScreen, WithoutALordTwoDefaultStatuesStandSideBySide) {
         // A lord first, so that every default statue is drawn again.
         worshipPush({{"gender", 200}});
         worshipPush(looks);
-        EXPECT_TRUE(shown("readyfornull"));
+        EXPECT_TRUE(shown(kWorshipKey, "readyfornull"));
         EXPECT_EQ(look("img_role"), "vipassana/cloth/11116021.png");
         EXPECT_FLOAT_EQ(lookX("img_role"), 552);
         EXPECT_EQ(look("femaleCloth"), "vipassana/cloth/11116091.png");
@@ -664,4 +654,4 @@ TEST(WorshipLayout, TheLayoutHoldsItsNamedNodes) {
     screentest::expectBuiltRoot(file, root, 1000, 620);
 }
 
-} // namespace
+} // namespace panel_worship_test

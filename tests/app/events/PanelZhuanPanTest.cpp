@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_zhuan_pan_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -251,4 +251,4 @@ TEST_F(ZhuanPan, OneWheelPushReachesBothWheelsWhenBothAreOpen) {
     EXPECT_EQ(actions(), (std::vector<std::string>{"rotateStop", "rotateStop"})) << "each wheel reports its spin";
 }
 
-} // namespace
+} // namespace panel_zhuan_pan_test

@@ -34,7 +34,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panelmeiriqiandao_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -88,13 +88,6 @@ protected:
         const std::string folder = art.path() + "anim/" + std::to_string(AVATAR_RES::EFFECT);
         std::filesystem::create_directories(folder);
         std::ofstream(folder + "/" + std::to_string(id) + ".atlas") << "frame glow" << id << " 0 0 8 8\n";
-    }
-    // Loads land, cells fill and pending animations start.
-    void settle() {
-        for (int i = 0; i < 3; ++i) {
-            frames(1);
-            core::update(1.f / 60);
-        }
     }
 
     void openSignin() {
@@ -571,4 +564,4 @@ TEST(SigninLayouts, BothLayoutsHoldTheirNamedNodes) {
     screentest::expectBuiltRoot(daily, "Panelmeiriqiandao1", 700, 420);
 }
 
-} // namespace
+} // namespace panelmeiriqiandao_test

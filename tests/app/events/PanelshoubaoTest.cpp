@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panelshoubao_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -182,10 +182,7 @@ TEST_F(ShoubaoScreen, OpeningAsksForBothRecordsInBareWordsAndDrawsNoList) {
               (std::vector<std::pair<std::string, std::string>>{{kShoubaoPath, "SBForm"}, {kShoubaoPath, "SSForm"}}));
     EXPECT_EQ(shoubaoList(true)->getTotalLength(), 0);
     EXPECT_EQ(shoubaoList(false)->getTotalLength(), 0);
-    for (int i = 0; i < 3; ++i) {
-        core::CacheManager::getInstance().update();
-        frames(1);
-    }
+    settle();
     auto bg = widget<host::ImageView>(kShoubaoKey, "panelBg");
     ASSERT_TRUE(bg);
     EXPECT_EQ(bg->getTextureName(), "needload/vosknpcwaibiankuang.png");
@@ -366,4 +363,4 @@ TEST_F(ShoubaoScreen, AReopeningStartsFromTheDefaultsAndOtherCommandsAreIgnored)
     EXPECT_EQ(shoubao()->drops()[0].name, "道具名称") << "names come with the next first-drop push";
 }
 
-} // namespace
+} // namespace panelshoubao_test

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace reward_hall_pages_layout_test {
 
 constexpr const char* kHallLeiChongLayout = "uilayout/PanelActivities_leichong.uif";
 constexpr const char* kHallTeHuiLayout = "uilayout/PanelActivities_tehui.uif";
@@ -150,10 +150,7 @@ TEST_F(RewardHallPageLayouts, TheTakeButtonCoversTheClaimedStampAndPicturesOfMis
     util::asyncload(tehui, "teHuiBg1", picture);
     util::asyncload(leichong, "img_bg", picture);
     util::asyncload(tehui, "teHuiBg2", picture);
-    for (int i = 0; i < 3; ++i) {
-        core::CacheManager::getInstance().update();
-        frames(1);
-    }
+    settle();
     EXPECT_FALSE(tehui->findByName("teHuiBg1"));
     EXPECT_FALSE(leichong->findByName("img_bg"));
     EXPECT_EQ(tehui->getChildrenCount(), tehuiKids);
@@ -241,4 +238,4 @@ TEST_F(RewardHallPageLayouts, NodesShowTheirPictures) {
     }
 }
 
-} // namespace
+} // namespace reward_hall_pages_layout_test

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace reward_hall_pages_test {
 
 using json = nlohmann::json;
 
@@ -53,13 +53,6 @@ protected:
         ASSERT_TRUE(cell);
         utiltest::tapThrough(cell->findByName("btnMode"));
         frames(2);
-    }
-    // Lets pictures asked for asynchronously arrive.
-    void hallSettle() {
-        for (int i = 0; i < 3; ++i) {
-            core::CacheManager::getInstance().update();
-            frames(1);
-        }
     }
     void hallTap(const std::string& name) {
         utiltest::tapThrough(widget(kHallKey, name));
@@ -267,7 +260,7 @@ TEST_F(RewardHallPages, TeHuiPressesTheOpeningTierAtItsFirstBuild) {
         SCOPED_TRACE(c.what);
         forgetRequests();
         openHall({hallTab("特惠礼包", "tehui", 1)}, c.extra);
-        hallSettle();
+        settle();
         EXPECT_EQ(scriptsTo(kHallTeHuiPath), (std::vector<json>{hallAction("reqTeHuiData", {{"index", c.tier}})}));
         auto frame = widget(kHallKey, "imgSelect");
         ASSERT_TRUE(frame);
@@ -527,4 +520,4 @@ TEST_F(RewardHallPages, ThePagesTakeBodiesOfEveryWrongShape) {
     EXPECT_FALSE(hallCell("list_rank", 5000)) << "only the rows in view are built";
 }
 
-} // namespace
+} // namespace reward_hall_pages_test

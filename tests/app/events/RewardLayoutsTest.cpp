@@ -5,6 +5,7 @@
 #include "app/ui/UITableView.h"
 #include "host/Button.h"
 #include "host/Text.h"
+#include "support/LayoutRows.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace reward_layouts_test {
 
 struct RewardLayoutNode {
     std::string name;
@@ -86,10 +87,7 @@ TEST(RewardLayouts, EachLayoutHoldsItsNamedNodesAsItsTableGivesThem) {
         auto rows = UILayoutLoader::readRows(layout.path);
         ASSERT_TRUE(rows);
         ASSERT_FALSE(rows->empty());
-        const UILayoutNode* root = nullptr;
-        for (const auto& r : *rows)
-            if (r.parent == 0)
-                root = &r;
+        const UILayoutNode* root = screentest::lastTopRow(*rows);
         ASSERT_TRUE(root);
         EXPECT_EQ(root->n, layout.root);
         EXPECT_EQ(root->type, 0);
@@ -224,4 +222,4 @@ TEST(RewardLayouts, TheDepotPageHasItsGridAndTheRecycleButtonIsNeverSeen) {
     EXPECT_EQ(recycle->getContentSize().height, 0);
 }
 
-} // namespace
+} // namespace reward_layouts_test

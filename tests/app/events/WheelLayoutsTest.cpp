@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace wheel_layouts_test {
 
 constexpr const char* kWheelHallPage = "uilayout/PanelJingCaiAct_zp.uif";
 constexpr const char* kWheelAlone = "uilayout/PanelZhuanPan.uif";
@@ -106,4 +106,4 @@ TEST_F(WheelLayouts, PrizeCellsSitOnOneRingAtTheirPlacesAngles) {
     }
 }
 
-} // namespace
+} // namespace wheel_layouts_test

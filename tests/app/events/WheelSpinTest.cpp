@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace {
+namespace wheel_spin_test {
 
 class WheelSpins : public utiltest::UtilWidgetFixture {
 protected:
@@ -163,4 +163,4 @@ TEST_F(WheelSpins, NoPointerEndsTheSpinAtOnceOnItsPlace) {
     EXPECT_FALSE(wheel.spinning());
 }
 
-} // namespace
+} // namespace wheel_spin_test

@@ -8,12 +8,13 @@
 #include "host/Button.h"
 #include "host/Text.h"
 #include "host/TouchDispatcher.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <string>
 #include <vector>
 
-namespace {
+namespace debris_resolve_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -144,10 +145,7 @@ TEST(DebrisResolveLayout, HoldsTheNamedWidgets) {
     const std::string path = "uilayout/debrisResolve.uif";
     auto rows = UILayoutLoader::readRows(path);
     ASSERT_TRUE(rows);
-    const UILayoutNode* last = nullptr;
-    for (const auto& r : *rows)
-        if (r.parent == 0)
-            last = &r;
+    const UILayoutNode* last = screentest::lastTopRow(*rows);
     ASSERT_TRUE(last);
     EXPECT_EQ(last->n, "debrisResolve");
     auto byId = [&](int64_t id) -> const UILayoutNode* {
@@ -182,4 +180,4 @@ TEST(DebrisResolveLayout, HoldsTheNamedWidgets) {
     EXPECT_TRUE(std::dynamic_pointer_cast<UITableView>(root->findByName("datalist")));
 }
 
-} // namespace
+} // namespace debris_resolve_test

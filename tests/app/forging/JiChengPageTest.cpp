@@ -28,7 +28,7 @@
 #include <fstream>
 #include <functional>
 
-namespace {
+namespace ji_cheng_page_test {
 
 using utiltest::tapThrough;
 
@@ -168,12 +168,6 @@ protected:
     static nlohmann::json action(const char* id, nlohmann::json params) {
         return {{"actionid", id}, {"params", std::move(params)}};
     }
-    std::vector<std::string> notices() const {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
-    }
     // The six value lines as (text, shown), current lines first.
     std::vector<std::pair<std::string, bool>> lines() {
         std::vector<std::pair<std::string, bool>> out;
@@ -228,7 +222,7 @@ TEST_F(JiChengScreen, ALevelThreeSourceShowsItsCostAndNarrowsThePickerToLevelZer
     EXPECT_EQ(cellShows(4), kJcEmpty);
     const ForgeScreen::Data& d = screen()->data();
     EXPECT_EQ(std::tie(d.oldPos, d.oldTypeid, d.qhLevel), std::make_tuple(-2, kJcSword, 3));
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
 }
 
 TEST_F(JiChengScreen, WithNoStrengthenedPieceInTheBagTheGridShowsOnlyEmptySlots) {
@@ -288,18 +282,18 @@ TEST_F(JiChengScreen, TheButtonNamesTheMissingPieceThenAsksForTheMove) {
         tapThrough(widget(kKey, "btnJC"));
     };
     pressJC();
-    EXPECT_EQ(notices(), std::vector<std::string>{"<font color='#30ff00'>请放入原始装备"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"<font color='#30ff00'>请放入原始装备"});
     EXPECT_TRUE(sent().empty());
 
     tapCell(2); // the level-7 ring
     frames(2);
     pressJC();
-    EXPECT_EQ(notices(), std::vector<std::string>{"<font color='#30ff00'>请放入新装备"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"<font color='#30ff00'>请放入新装备"});
     EXPECT_TRUE(sent().empty());
 
     tapCell(2); // glove 1
     pressJC();
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
     EXPECT_EQ(sent(), std::vector<nlohmann::json>{action(
                           "startJiCheng",
                           {{"oldPos", -12}, {"oldTypeid", kJcArmour}, {"newPos", -10}, {"newTypeid", kJcArmour}})});
@@ -634,4 +628,4 @@ TEST_F(JiChengScreen, TheHelpShowsWhileHeldAndAReleaseOrACancelClosesIt) {
     EXPECT_EQ(JiChengPage::helpLines()[1], "<font color='#30ff00'>1、强化≥1，放入原装备槽</font>");
 }
 
-} // namespace
+} // namespace ji_cheng_page_test

@@ -17,6 +17,7 @@
 #include "host/Text.h"
 #include "host/TouchGroup.h"
 #include "support/DeviceFiles.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_blood_item_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -154,11 +155,7 @@ TEST_F(BloodItemScreen, OpeningAsksForTheFirstPieceWithItsButtonHighlighted) {
     EXPECT_EQ(tabs->getNormalTextColor(), (host::Color3B{0xEA, 0xDD, 0xBF}));
     EXPECT_EQ(tabs->getSelectedTextColor(), (host::Color3B{0xEA, 0xDD, 0xBF}));
     // The pictures and the effect come from the asynchronous loaders.
-    for (int i = 0; i < 3; ++i) {
-        core::CacheManager::getInstance().update();
-        core::AnimationManager::getInstance().update();
-        frames(1);
-    }
+    settle();
     // Each frame carries the showcase effect above the piece's icon.
     for (const char* f : {"iconItem1", "iconItem2"}) {
         auto glow =
@@ -324,10 +321,7 @@ TEST_F(BloodItemScreen, LayoutHoldsTheNamedWidgets) {
     const std::string path = "uilayout/PanelBloodItem.uif";
     auto rows = UILayoutLoader::readRows(path);
     ASSERT_TRUE(rows);
-    const UILayoutNode* last = nullptr;
-    for (const auto& r : *rows)
-        if (r.parent == 0)
-            last = &r;
+    const UILayoutNode* last = screentest::lastTopRow(*rows);
     ASSERT_TRUE(last);
     EXPECT_EQ(last->n, "PanelBloodItem");
     auto root = UILayoutLoader::load(path);
@@ -431,4 +425,4 @@ TEST_F(BloodItemScreen, LayoutHoldsTheNamedWidgets) {
         }
 }
 
-} // namespace
+} // namespace panel_blood_item_test

@@ -14,13 +14,14 @@
 #include "host/Button.h"
 #include "host/ImageView.h"
 #include "host/Text.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_compose_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -520,10 +521,7 @@ TEST(ComposeLayout, HoldsTheNamedWidgets) {
     const std::string path = "uilayout/PanelCompose.uif";
     auto rows = UILayoutLoader::readRows(path);
     ASSERT_TRUE(rows);
-    const UILayoutNode* last = nullptr;
-    for (const auto& r : *rows)
-        if (r.parent == 0)
-            last = &r;
+    const UILayoutNode* last = screentest::lastTopRow(*rows);
     ASSERT_TRUE(last);
     EXPECT_EQ(last->n, "PanelCompose");
     EXPECT_EQ(last->type, Panel);
@@ -629,4 +627,4 @@ TEST(ComposeLayout, HoldsTheNamedWidgets) {
         EXPECT_TRUE(std::dynamic_pointer_cast<host::ImageView>(root->findByName(n))) << n;
 }
 
-} // namespace
+} // namespace panel_compose_test

@@ -23,6 +23,7 @@
 #include "host/Text.h"
 #include "host/TouchGroup.h"
 #include "support/DeviceFiles.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <map>
@@ -30,7 +31,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_da_zao_test {
 
 using utiltest::tapThrough;
 
@@ -150,12 +151,6 @@ protected:
     static nlohmann::json action(const char* id, nlohmann::json params) {
         return {{"actionid", id}, {"params", std::move(params)}};
     }
-    std::vector<std::string> notices() const {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
-    }
     void pushRecord(nlohmann::json body) {
         body["cmd"] = "updateShengshi";
         push(kSsType, body);
@@ -246,10 +241,7 @@ TEST_F(DaZaoScreen, EachLayoutLoadsWithItsRootAndEveryNamedNodeAsItsTableGivesIt
         SCOPED_TRACE(layout.path);
         auto rows = UILayoutLoader::readRows(layout.path);
         ASSERT_TRUE(rows);
-        const UILayoutNode* root = nullptr;
-        for (const auto& r : *rows)
-            if (r.parent == 0)
-                root = &r;
+        const UILayoutNode* root = screentest::lastTopRow(*rows);
         ASSERT_TRUE(root);
         EXPECT_EQ(root->n, layout.root);
         EXPECT_EQ(root->type, 0);
@@ -406,7 +398,7 @@ TEST_F(DaZaoScreen, AMainPieceIsShownAndAskedForAndACombinedOneIsRefused) {
 
     forgetRequests();
     tapCell(2);
-    EXPECT_EQ(notices(), std::vector<std::string>{"当前装备已经打造过，无法继续打造！"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"当前装备已经打造过，无法继续打造！"});
     EXPECT_TRUE(sent().empty());
     EXPECT_EQ(screen()->choice().curDzPos, -2) << "the main slot keeps its piece";
     EXPECT_EQ(slotPos("iconEquip"), -2);
@@ -439,7 +431,7 @@ TEST_F(DaZaoScreen, TheRecordTakesThePartOfTheHighestTypeInTheBagAndPreviewsTheR
     EXPECT_EQ(sent(), std::vector<nlohmann::json>{action("startShengshiEquip", {{"pos", -2}, {"pos2", 20}})})
         << "one tap, one request";
     EXPECT_EQ(sounds.files(), std::vector<std::string>{"sound/click.mp3"}) << "the click sound, once";
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
 
     // A part whose creation-god id is 0 is taken, but nothing is previewed.
     pushRecord({{"itemPos", -2}, {"dataTable", {{{"needTypeId", kSsPartLow}, {"shengshiId", 0}}}}});
@@ -466,14 +458,14 @@ TEST_F(DaZaoScreen, ASecondMainPieceWithoutPartsInTheBagEmptiesThePartSlotAndThe
     forgetRequests();
     events.clear();
     pressCombine();
-    EXPECT_EQ(notices(), std::vector<std::string>{"当前缺少可打造材料！"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"当前缺少可打造材料！"});
     EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(DaZaoScreen, TheCombineButtonWithoutAMainPieceGivesItsNotice) {
     openDaZao();
     pressCombine();
-    EXPECT_EQ(notices(), std::vector<std::string>{"当前没有可打造的装备！"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"当前没有可打造的装备！"});
     EXPECT_TRUE(sent().empty());
 }
 
@@ -528,7 +520,7 @@ TEST_F(DaZaoScreen, ACombinationPlaysItsEffectAndEmptiesTheSlotsAndTheCost) {
     EXPECT_EQ(screen()->choice().curDzPos, kSsEmpty);
     EXPECT_EQ(screen()->choice().curDzPos2, kSsEmpty);
     pressCombine();
-    EXPECT_EQ(notices(), std::vector<std::string>{"当前没有可打造的装备！"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"当前没有可打造的装备！"});
     seconds(2);
     EXPECT_FALSE(combinePage()->effectHolder()) << "it plays once and goes";
 }
@@ -625,7 +617,7 @@ TEST_F(DaZaoScreen, WithoutASourceEveryPieceReadsAsNeverCombined) {
     openDaZao();
     pressPage("btn_chaifen");
     tapCell(1);
-    EXPECT_EQ(notices(), std::vector<std::string>{"当前装备不是创世装备无法分解！"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"当前装备不是创世装备无法分解！"});
     EXPECT_EQ(screen()->data().oldPos, kSsEmpty);
 }
 
@@ -657,7 +649,7 @@ TEST_F(DaZaoScreen, ACombinedPieceShowsItselfItsMainPieceAndThePartThatComesBack
 
     // A piece that is not combined: the notice, and the placed piece stays.
     tapCell(2);
-    EXPECT_EQ(notices(), std::vector<std::string>{"当前装备不是创世装备无法分解！"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"当前装备不是创世装备无法分解！"});
     EXPECT_EQ(screen()->data().oldPos, -2);
     EXPECT_EQ(slotPos("targetEquip"), -2);
 
@@ -712,7 +704,7 @@ TEST_F(DaZaoScreen, TakingThePieceOutEmptiesTheSlotsAndTheSplitButtonThenDoesNot
     tapThrough(widget(kKey, "btnCF"));
     frames(1);
     EXPECT_TRUE(sent().empty());
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
 }
 
 TEST_F(DaZaoScreen, ASplitPlaysOnTheFrameWhateverPageIsShownAndEmptiesTheSplitPage) {
@@ -805,4 +797,4 @@ TEST_F(DaZaoScreen, ShopRowsAreKeptAndListedWhileTheBoxStaysClosed) {
     EXPECT_TRUE(screen()->data().shopData.empty());
 }
 
-} // namespace
+} // namespace panel_da_zao_test

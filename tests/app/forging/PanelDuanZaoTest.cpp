@@ -4,8 +4,8 @@
 // strengthen button and its notice, the result effects, pushes for a page that is gone, and the
 // stone shop.
 #include "app/panels/forging/PanelDuanZao.h"
-#include "app/panels/forging/QiangHuaPage.h"
 #include "app/panels/base/ResultEffect.h"
+#include "app/panels/forging/QiangHuaPage.h"
 
 #include "app/Const.h"
 #include "app/config/ItemConfig.h"
@@ -31,7 +31,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace panel_duan_zao_test {
 
 using utiltest::tapThrough;
 
@@ -142,23 +142,9 @@ protected:
         auto l = label(name);
         return l ? l->getString() : "<none>";
     }
-    bool shown(const std::string& name) {
-        auto w = widget(kKey, name);
-        return w && w->isVisible();
-    }
-    std::string picture(const std::string& name) {
-        auto img = widget<host::ImageView>(kKey, name);
-        return img ? img->getTextureName() : "<none>";
-    }
     std::vector<nlohmann::json> sent() { return scriptsTo(kPath); }
     static nlohmann::json action(const char* id, nlohmann::json params) {
         return {{"actionid", id}, {"params", std::move(params)}};
-    }
-    std::vector<std::string> notices() const {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
     }
     void record(nlohmann::json dataTable) {
         push(kDzType, nlohmann::json{{"cmd", "updateQiangHua"}, {"dataTable", std::move(dataTable)}});
@@ -180,7 +166,7 @@ protected:
         int lit = 0;
         std::string family;
         for (int i = 1; i <= 10; ++i) {
-            const std::string pic = picture("star" + std::to_string(i));
+            const std::string pic = picture(kKey, "star" + std::to_string(i));
             if (pic.find("_light") != std::string::npos)
                 ++lit;
             family = pic.rfind("img_yang", 0) == 0 ? "yang" : pic.rfind("img_star", 0) == 0 ? "star" : pic;
@@ -370,7 +356,7 @@ TEST_F(DuanZaoScreen, NothingWornShowsEmptyCellsThatTakeNoTapAndTheButtonGivesTh
 
     tapThrough(widget(kKey, "btnQh"));
     frames(1);
-    EXPECT_EQ(notices(), std::vector<std::string>{"<font color='#30ff00'>请先放入需要强化的装备"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"<font color='#30ff00'>请先放入需要强化的装备"});
     EXPECT_TRUE(sent().empty());
 }
 
@@ -395,7 +381,7 @@ TEST_F(DuanZaoScreen, AChosenPieceIsAskedForAndStrengthenedWithBothSwitchesOff) 
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].path, kPath);
     EXPECT_EQ(out[0].payload, R"({"actionid":"startQiangHua","params":{"pos":-2,"flag1":false,"flag2":false}})");
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
 }
 
 TEST_F(DuanZaoScreen, ADoubleTapOnAPickerCellDoesNothing) {
@@ -463,19 +449,19 @@ TEST_F(DuanZaoScreen, StarsBarAndButtonsFollowTheLevel) {
         SCOPED_TRACE(c.level);
         record(sample(c.level));
         EXPECT_EQ(stars(), (std::pair<int, std::string>{c.lit, c.family}));
-        EXPECT_EQ(shown("btnOneKey"), c.oneKey);
-        EXPECT_EQ(shown("oneKeyDesp"), c.oneKey);
+        EXPECT_EQ(shown(kKey, "btnOneKey"), c.oneKey);
+        EXPECT_EQ(shown(kKey, "oneKeyDesp"), c.oneKey);
         EXPECT_EQ(barText(), c.bar);
         auto bar = widget<UILoadingBar>(kKey, "bar");
         EXPECT_DOUBLE_EQ(bar->getValue() / bar->getMax(), c.strengthen ? 0.4 : 1.0);
         EXPECT_EQ(bar->getLabel()->getTextColor(), (host::Color4B{0x30, 0xff, 0x00, 255}));
-        EXPECT_EQ(shown("btnQh"), c.strengthen);
+        EXPECT_EQ(shown(kKey, "btnQh"), c.strengthen);
         EXPECT_EQ(textOf("labNeedStone"), c.stone);
         EXPECT_EQ(label("labNeedStone")->getColor(), kDzGold);
         EXPECT_EQ(textOf("labNeedMoney"), c.money);
         EXPECT_EQ(label("labNeedMoney")->getColor(), c.moneyColour);
-        EXPECT_EQ(picture("imgStone"), "vosk_qianghua");
-        EXPECT_FALSE(shown("labMan")) << "never shown";
+        EXPECT_EQ(picture(kKey, "imgStone"), "vosk_qianghua");
+        EXPECT_FALSE(shown(kKey, "labMan")) << "never shown";
     }
 }
 
@@ -514,7 +500,7 @@ TEST_F(DuanZaoScreen, CostsAndLinesAreDrawnFromTheRecord) {
     std::vector<std::pair<std::string, bool>> got;
     for (const char* prefix : {"labCurValue", "labNextValue"})
         for (int j = 1; j <= 3; ++j)
-            got.emplace_back(textOf(prefix + std::to_string(j)), shown(prefix + std::to_string(j)));
+            got.emplace_back(textOf(prefix + std::to_string(j)), shown(kKey, prefix + std::to_string(j)));
     EXPECT_EQ(got, want);
 }
 
@@ -572,9 +558,9 @@ TEST_F(DuanZaoScreen, OddFieldsOfARecordDrawWithoutFault) {
     r["ownNum"] = "many";
     record(r);
     EXPECT_EQ(stars().first, 0);
-    EXPECT_TRUE(shown("btnQh"));
+    EXPECT_TRUE(shown(kKey, "btnQh"));
     EXPECT_EQ(textOf("labCurValue1"), "");
-    EXPECT_FALSE(shown("labCurValue1"));
+    EXPECT_FALSE(shown(kKey, "labCurValue1"));
     EXPECT_EQ(textOf("labCurValue2"), "行");
     EXPECT_FALSE(UIItem::slotState(widget(kKey, "icon1")->getChildByName(UIItem::kSlotName))->typeId);
 }
@@ -676,7 +662,7 @@ TEST_F(DuanZaoScreen, LeavingThePageAndComingBackStartsItEmpty) {
     tapThrough(widget(kKey, "btnQh"));
     frames(1);
     EXPECT_TRUE(sent().empty());
-    EXPECT_EQ(notices().size(), 1u);
+    EXPECT_EQ(alertTexts().size(), 1u);
 }
 
 TEST_F(DuanZaoScreen, HoldingTheHelpLabelShowsTheHelpUntilTheFingerLiftsOrTheTouchIsCancelled) {
@@ -786,4 +772,4 @@ TEST_F(DuanZaoScreen, ShopRowsShowTheirItemAndAnIdThatIsNoWholeNumberGivesAnEmpt
     EXPECT_EQ(sent(), std::vector<nlohmann::json>{action("shopBuy", {{"index", 2}})});
 }
 
-} // namespace
+} // namespace panel_duan_zao_test

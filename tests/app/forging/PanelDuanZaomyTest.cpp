@@ -3,9 +3,9 @@
 // the lock reset, the refine results, the transfer page (placing by level, its record, its button,
 // a success), pushes for a page that is gone, the shop rows and the help controls.
 #include "app/panels/forging/PanelDuanZaomy.h"
+#include "app/panels/base/ResultEffect.h"
 #include "app/panels/forging/RefinePage.h"
 #include "app/panels/forging/RefineTransferPage.h"
-#include "app/panels/base/ResultEffect.h"
 
 #include "app/Const.h"
 #include "app/config/ItemConfig.h"
@@ -36,7 +36,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace panel_duan_zaomy_test {
 
 using utiltest::tapThrough;
 
@@ -153,23 +153,9 @@ protected:
         auto l = label(name);
         return l ? l->getString() : "<none>";
     }
-    bool shown(const std::string& name) {
-        auto w = widget(kKey, name);
-        return w && w->isVisible();
-    }
-    std::string picture(const std::string& name) {
-        auto img = widget<host::ImageView>(kKey, name);
-        return img ? img->getTextureName() : "<none>";
-    }
     std::vector<nlohmann::json> sent() { return scriptsTo(kPath); }
     static nlohmann::json action(const char* id, nlohmann::json params) {
         return {{"actionid", id}, {"params", std::move(params)}};
-    }
-    std::vector<std::string> notices() const {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
     }
     void record(nlohmann::json dataTable) {
         push(kJlType, nlohmann::json{{"cmd", "updateQiangHua"}, {"dataTable", std::move(dataTable)}});
@@ -186,7 +172,7 @@ protected:
         int lit = 0;
         std::string family;
         for (int i = 1; i <= 7; ++i) {
-            const std::string pic = picture("star" + std::to_string(i));
+            const std::string pic = picture(kKey, "star" + std::to_string(i));
             if (pic.find("_light") != std::string::npos)
                 ++lit;
             family = pic.rfind("img_yang", 0) == 0 ? "yang" : pic.rfind("img_star", 0) == 0 ? "star" : pic;
@@ -209,8 +195,8 @@ protected:
     std::vector<std::tuple<std::string, bool, bool>> rows() {
         std::vector<std::tuple<std::string, bool, bool>> out;
         for (int j = 1; j <= 7; ++j)
-            out.emplace_back(textOf("labCurValue" + std::to_string(j)), shown("labCurValue" + std::to_string(j)),
-                             shown("btnLock" + std::to_string(j)));
+            out.emplace_back(textOf("labCurValue" + std::to_string(j)), shown(kKey, "labCurValue" + std::to_string(j)),
+                             shown(kKey, "btnLock" + std::to_string(j)));
         return out;
     }
     void tapLock(int row) { hudtest::tap(widget(kKey, "btnLock" + std::to_string(row))); }
@@ -272,7 +258,7 @@ TEST_F(RefineScreen, TheKeyOpensTheRefiningPageOverTheWornListWithItsMarksAndMon
 
     tapThrough(widget(kKey, "btnQh"));
     frames(1);
-    EXPECT_EQ(notices(), std::vector<std::string>{"<font color='#30ff00'>请先放入需要精炼的装备"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"<font color='#30ff00'>请先放入需要精炼的装备"});
     EXPECT_TRUE(sent().empty());
 }
 
@@ -390,18 +376,18 @@ TEST_F(RefineScreen, StarsBarCostsAndButtonFollowTheLevel) {
         SCOPED_TRACE(c.level);
         record(sample(c.level));
         EXPECT_EQ(stars(), (std::pair<int, std::string>{c.lit, c.family}));
-        EXPECT_EQ(shown("btnOneKey"), c.oneKey);
-        EXPECT_EQ(shown("oneKeyDesp"), c.oneKey);
+        EXPECT_EQ(shown(kKey, "btnOneKey"), c.oneKey);
+        EXPECT_EQ(shown(kKey, "oneKeyDesp"), c.oneKey);
         EXPECT_EQ(barText(), c.bar);
         EXPECT_NEAR(barFill(), c.fill, 1e-6);
         auto bar = widget<UILoadingBar>(kKey, "bar");
         EXPECT_EQ(bar->getLabel()->getTextColor(), (host::Color4B{0x30, 0xff, 0x00, 255}));
-        EXPECT_EQ(shown("btnQh"), c.refine);
+        EXPECT_EQ(shown(kKey, "btnQh"), c.refine);
         EXPECT_EQ(textOf("labNeedStone"), c.stone);
         EXPECT_EQ(label("labNeedStone")->getColor(), kJlGold);
         EXPECT_EQ(textOf("labNeedMoney"), c.money);
         EXPECT_EQ(label("labNeedMoney")->getColor(), c.moneyColour);
-        EXPECT_EQ(picture("imgStone"), "vosk_jinglian");
+        EXPECT_EQ(picture(kKey, "imgStone"), "vosk_jinglian");
     }
 }
 
@@ -527,7 +513,7 @@ TEST_F(RefineScreen, AMissingOrMalformedRecordLeavesThePage) {
     odd["needVcion"] = nullptr;
     record(odd);
     EXPECT_EQ(stars().first, 0);
-    EXPECT_TRUE(shown("btnQh"));
+    EXPECT_TRUE(shown(kKey, "btnQh"));
     EXPECT_EQ(textOf("oneKeyDesp"), "使用0灵符100%成功率");
     EXPECT_FALSE(UIItem::slotState(widget(kKey, "icon1")->getChildByName(UIItem::kSlotName))->typeId);
 }
@@ -540,10 +526,10 @@ TEST_F(RefineScreen, ASeventhLockIsRefusedWithItsNoticeUntilARowIsUnlocked) {
     refineFirstCell();
     for (int row = 1; row <= 6; ++row)
         tapLock(row);
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
     EXPECT_EQ(screen()->locks().count, 6);
     tapLock(7);
-    EXPECT_EQ(notices(), std::vector<std::string>{"<font color='#30ff00'>精炼锁定不能超过6项"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"<font color='#30ff00'>精炼锁定不能超过6项"});
     EXPECT_FALSE(screen()->locks().open[6]);
     EXPECT_FALSE(widget(kKey, "btnLock7")->isHighlighted());
     EXPECT_EQ(screen()->locks().count, 6);
@@ -552,7 +538,7 @@ TEST_F(RefineScreen, ASeventhLockIsRefusedWithItsNoticeUntilARowIsUnlocked) {
     EXPECT_FALSE(widget(kKey, "btnLock3")->isHighlighted());
     events.clear();
     tapLock(7);
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
     EXPECT_TRUE(widget(kKey, "btnLock7")->isHighlighted());
     EXPECT_EQ(screen()->locks().count, 6);
 
@@ -592,7 +578,7 @@ TEST_F(RefineScreen, TheRefineRequestCarriesBothSwitchesAndAllSevenLocksAlsoForR
                                                                            {"lock5", false},
                                                                            {"lock6", false},
                                                                            {"lock7", false}})});
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
 }
 
 TEST_F(RefineScreen, AnotherPieceClearsEveryLockButKeepsTheSwitches) {
@@ -622,7 +608,7 @@ TEST_F(RefineScreen, AnotherPieceClearsEveryLockButKeepsTheSwitches) {
     events.clear();
     for (int row = 1; row <= 6; ++row)
         tapLock(row);
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
 }
 
 TEST_F(RefineScreen, BothResetControlsClearTheLocksOpenTheReRollScreenAndSaySo) {
@@ -640,7 +626,7 @@ TEST_F(RefineScreen, BothResetControlsClearTheLocksOpenTheReRollScreenAndSaySo) 
         auto opens = named(Notify::EVENT_OPEN_PANEL);
         ASSERT_EQ(opens.size(), 1u);
         EXPECT_EQ(opens[0].get<std::string>("str"), "main_xilian");
-        EXPECT_EQ(notices(), std::vector<std::string>{"<font color='#30ff00'>精炼加锁已重置，请重新选择！"});
+        EXPECT_EQ(alertTexts(), std::vector<std::string>{"<font color='#30ff00'>精炼加锁已重置，请重新选择！"});
         EXPECT_EQ(screen()->data().curQhPos, -2) << "the piece stays";
         if (isOpen("main_xilian"))
             close("main_xilian");
@@ -727,7 +713,7 @@ TEST_F(RefineScreen, PiecesArePlacedByLevelWithTheTwoRuleNotices) {
         events.clear();
         tapCell(1);
         EXPECT_EQ(sent(), k.requests);
-        EXPECT_EQ(notices(), k.slot ? rules : std::vector<std::string>{});
+        EXPECT_EQ(alertTexts(), k.slot ? rules : std::vector<std::string>{});
         EXPECT_EQ(slotShows("iconEquip"),
                   k.slot && std::string(k.slot) == "iconEquip" ? std::optional<int32_t>(7) : std::nullopt);
         EXPECT_EQ(slotShows("targetEquip"),
@@ -765,7 +751,7 @@ TEST_F(RefineScreen, TheWornListOffersStrengthenedPiecesThenOnlyUnstrengthenedOn
     events.clear();
     tapCell(1); // 21: neither slot
     EXPECT_TRUE(sent().empty());
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
     tapCell(2); // 3: the receiving slot, with the level 0 of an empty source
     EXPECT_EQ(sent(), std::vector<nlohmann::json>{action("reqNewLevelShow", {{"pos", -10}, {"level", 0}})});
     EXPECT_EQ(listed(), (std::vector<int32_t>{-2, -10, -16}));
@@ -783,7 +769,7 @@ TEST_F(RefineScreen, TheWornListOffersStrengthenedPiecesThenOnlyUnstrengthenedOn
     forgetRequests();
     events.clear();
     tapThrough(widget(kKey, "btnJC"));
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
     EXPECT_EQ(sent(), std::vector<nlohmann::json>{action(
                           "startJiCheng",
                           {{"oldPos", -16}, {"oldTypeid", kJlArmour}, {"newPos", -6}, {"newTypeid", kJlArmour}})});
@@ -796,12 +782,12 @@ TEST_F(RefineScreen, TheTransferButtonNamesTheMissingPiece) {
     forgetRequests();
     events.clear();
     tapThrough(widget(kKey, "btnJC"));
-    EXPECT_EQ(notices(), std::vector<std::string>{"<font color='#30ff00'>请放入原始装备"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"<font color='#30ff00'>请放入原始装备"});
     tapCell(1);
     events.clear();
     forgetRequests();
     tapThrough(widget(kKey, "btnJC"));
-    EXPECT_EQ(notices(), std::vector<std::string>{"<font color='#30ff00'>请放入新装备"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"<font color='#30ff00'>请放入新装备"});
     EXPECT_TRUE(sent().empty());
 }
 
@@ -832,8 +818,8 @@ TEST_F(RefineScreen, TheTransferCostIsInGoldOrIngotsAndAZeroCostIsRed) {
         EXPECT_EQ(textOf("labNeedMoney"), c.cost);
         EXPECT_EQ(label("labNeedMoney")->getColor(), c.colour);
         EXPECT_EQ(textOf("Text_9"), c.caption);
-        EXPECT_TRUE(shown("Text_9"));
-        EXPECT_EQ(picture("Image_23"), c.picture);
+        EXPECT_TRUE(shown(kKey, "Text_9"));
+        EXPECT_EQ(picture(kKey, "Image_23"), c.picture);
     }
 }
 
@@ -843,7 +829,7 @@ TEST_F(RefineScreen, TheSourcesRowsAreShownAndCutAtSeven) {
     const auto shownRows = [&] {
         std::vector<std::pair<std::string, bool>> out;
         for (int j = 1; j <= 7; ++j)
-            out.emplace_back(textOf("labCurValue" + std::to_string(j)), shown("labCurValue" + std::to_string(j)));
+            out.emplace_back(textOf("labCurValue" + std::to_string(j)), shown(kKey, "labCurValue" + std::to_string(j)));
         return out;
     };
     push(kJlType, nlohmann::json{{"cmd", "updateTransfer"},
@@ -959,7 +945,7 @@ TEST_F(RefineScreen, APushForARemovedPageChangesNothing) {
     events.clear();
     tapThrough(widget(kKey, "btnQh"));
     EXPECT_TRUE(sent().empty());
-    EXPECT_EQ(notices().size(), 1u);
+    EXPECT_EQ(alertTexts().size(), 1u);
 }
 
 // ---- the shop and the help
@@ -1027,4 +1013,4 @@ TEST_F(RefineScreen, EachPageHoldsItsHelpWhileTheFingerRests) {
     }
 }
 
-} // namespace
+} // namespace panel_duan_zaomy_test

@@ -12,13 +12,14 @@
 #include "host/Button.h"
 #include "host/ImageView.h"
 #include "host/Text.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_forge_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -74,10 +75,6 @@ protected:
     void press(const std::string& key, const std::string& name) {
         tapThrough(widget(key, name));
         frames(1);
-    }
-    bool shown(const std::string& key, const std::string& name) {
-        auto n = holder(key)->findByName(name);
-        return n && n->isVisible();
     }
     std::string label(const std::string& key, const std::string& name) {
         auto t = widget<host::Text>(key, name);
@@ -556,10 +553,7 @@ TEST_F(SlotForgeScreens, LayoutsHoldTheNamedWidgets) {
         const std::string path = "uilayout/" + l.module + ".uif";
         auto rows = UILayoutLoader::readRows(path);
         ASSERT_TRUE(rows);
-        const UILayoutNode* last = nullptr;
-        for (const auto& r : *rows)
-            if (r.parent == 0)
-                last = &r;
+        const UILayoutNode* last = screentest::lastTopRow(*rows);
         ASSERT_TRUE(last);
         EXPECT_EQ(last->n, l.module);
         auto root = UILayoutLoader::load(path);
@@ -594,4 +588,4 @@ TEST_F(SlotForgeScreens, LayoutsHoldTheNamedWidgets) {
     }
 }
 
-} // namespace
+} // namespace panel_forge_test

@@ -15,6 +15,7 @@
 #include "host/ImageView.h"
 #include "host/Text.h"
 #include "host/TouchDispatcher.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_gem_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -67,10 +68,6 @@ protected:
     std::string label(const std::string& name) {
         auto t = widget<host::Text>(kGemKey, name);
         return t ? t->getString() : "<none>";
-    }
-    bool shown(const std::string& name) {
-        auto n = widget(kGemKey, name);
-        return n && n->isVisible();
     }
     static host::WidgetPtr slotOf(const host::NodePtr& parent) {
         return parent ? std::dynamic_pointer_cast<host::Widget>(parent->getChildByName(UIItem::kSlotName)) : nullptr;
@@ -148,10 +145,10 @@ TEST_F(GemScreen, TheKeyIsTheModuleNameAndOpeningChoosesTheWeaponWithTheListsLoa
     EXPECT_EQ(sent(), std::vector<json>{json::parse(R"({"actionid":"itemPos","params":{"pos":-2,"index":1}})")});
     EXPECT_EQ(screen()->curIndex(), 1);
     EXPECT_EQ(screen()->selectPos(), -2);
-    EXPECT_TRUE(shown("selectImg"));
+    EXPECT_TRUE(shown(kGemKey, "selectImg"));
     EXPECT_FALSE(widget(kGemKey, "selectImg")->isTouchEnabled());
     for (const char* hidden : {"imgMask", "upGemPanel", "uplevel2", "uplevel3", "uplevel4", "uplevel5", "uplevel6"})
-        EXPECT_FALSE(shown(hidden)) << hidden;
+        EXPECT_FALSE(shown(kGemKey, hidden)) << hidden;
     // An empty gem list still shows its 32 cells, all empty.
     auto bag = widget<UITableView>(kGemKey, "listBag");
     ASSERT_TRUE(bag);
@@ -248,25 +245,25 @@ TEST_F(GemScreen, TheHolesListDrawsEachHoleAndItsUpgradeButton) {
     EXPECT_EQ(holeType(4), 25050012);
     EXPECT_EQ(holeType(5), std::nullopt);
     EXPECT_EQ(holeType(6), 25030011);
-    EXPECT_TRUE(shown("uplevel2"));
-    EXPECT_FALSE(shown("uplevel3")) << "an empty hole has no upgrade";
-    EXPECT_FALSE(shown("uplevel4")) << "level 12 has no upgrade";
-    EXPECT_FALSE(shown("uplevel5"));
-    EXPECT_TRUE(shown("uplevel6")) << "level 11 has one";
+    EXPECT_TRUE(shown(kGemKey, "uplevel2"));
+    EXPECT_FALSE(shown(kGemKey, "uplevel3")) << "an empty hole has no upgrade";
+    EXPECT_FALSE(shown(kGemKey, "uplevel4")) << "level 12 has no upgrade";
+    EXPECT_FALSE(shown(kGemKey, "uplevel5"));
+    EXPECT_TRUE(shown(kGemKey, "uplevel6")) << "level 11 has one";
 
     // Level 15 and an id outside the table (level 0) in the same holes.
     holes(json::array({0, 25020015, 99999999, 0, 0, 0}));
     EXPECT_EQ(holeType(1), std::nullopt);
-    EXPECT_FALSE(shown("uplevel2"));
+    EXPECT_FALSE(shown(kGemKey, "uplevel2"));
     EXPECT_EQ(holeType(3), 99999999);
-    EXPECT_TRUE(shown("uplevel3"));
+    EXPECT_TRUE(shown(kGemKey, "uplevel3"));
 
     // A short list empties the holes it does not reach; entries past six are not read.
     holes(json::array({25010001, 25010002}));
     EXPECT_EQ(holeType(1), 25010001);
     EXPECT_EQ(holeType(2), 25010002);
     EXPECT_EQ(holeType(3), std::nullopt);
-    EXPECT_FALSE(shown("uplevel3"));
+    EXPECT_FALSE(shown(kGemKey, "uplevel3"));
     json many = json::array({0, 0, 0, 0, 0, 25010003});
     for (int i = 0; i < 10'000; ++i)
         many.push_back("x");
@@ -294,7 +291,7 @@ TEST_F(GemScreen, PushesThatAreNoListOfNumbersLeaveTheHoles) {
         frames(2);
         EXPECT_EQ(holeType(1), 25060001);
         EXPECT_EQ(holeType(2), 25010005);
-        EXPECT_TRUE(shown("uplevel2"));
+        EXPECT_TRUE(shown(kGemKey, "uplevel2"));
     }
     // A number that is no type id is an empty hole; the others are drawn.
     holes(json::parse(R"([25010001.5, 1e300, 4294967297, 25010003, 0, 0])"));
@@ -325,9 +322,9 @@ TEST_F(GemScreen, ADoubleTapOnASetGemAsksToTakeItOutAndEmptiesTheHoleAtOnce) {
     EXPECT_EQ(sent(), std::vector<json>{json::parse(R"({"actionid":"gemRemove","params":{"index":4,"kongIndex":3}})")});
     EXPECT_FALSE(slotOf(hole)) << "the gem's slot goes before the server answers";
     // The emptied hole's upgrade button opens nothing.
-    ASSERT_TRUE(shown("uplevel3"));
+    ASSERT_TRUE(shown(kGemKey, "uplevel3"));
     tap("uplevel3");
-    EXPECT_FALSE(shown("upGemPanel"));
+    EXPECT_FALSE(shown(kGemKey, "upGemPanel"));
     // The emptied hole takes no more double taps, nor does a hole the server has emptied since.
     forgetRequests();
     doubleTap(hole);
@@ -399,8 +396,8 @@ TEST_F(GemScreen, TheUpgradeDialogCountsTheKindAndPricesTheMissingGems) {
     openGem();
     holes(json::array({0, 25010002, 0, 0, 0, 0}));
     tap("uplevel2");
-    ASSERT_TRUE(shown("upGemPanel"));
-    EXPECT_TRUE(shown("imgMask"));
+    ASSERT_TRUE(shown(kGemKey, "upGemPanel"));
+    EXPECT_TRUE(shown(kGemKey, "imgMask"));
     EXPECT_EQ(typeIn(widget(kGemKey, "item_1")), 25010002);
     EXPECT_EQ(typeIn(widget(kGemKey, "item_2")), 25010003);
     EXPECT_EQ(label("labUpName"), "");
@@ -420,13 +417,13 @@ TEST_F(GemScreen, TheUpgradeDialogCountsTheKindAndPricesTheMissingGems) {
 
     // The same button again closes it, mask and all; once more opens it.
     tap("uplevel2");
-    EXPECT_FALSE(shown("upGemPanel"));
-    EXPECT_FALSE(shown("imgMask"));
+    EXPECT_FALSE(shown(kGemKey, "upGemPanel"));
+    EXPECT_FALSE(shown(kGemKey, "imgMask"));
     tap("uplevel2");
-    EXPECT_TRUE(shown("upGemPanel"));
+    EXPECT_TRUE(shown(kGemKey, "upGemPanel"));
     tap("btnGuanBi");
-    EXPECT_FALSE(shown("upGemPanel"));
-    EXPECT_FALSE(shown("imgMask"));
+    EXPECT_FALSE(shown(kGemKey, "upGemPanel"));
+    EXPECT_FALSE(shown(kGemKey, "imgMask"));
 
     // Two more of the kind in the list make three: green, nothing missing, whatever the tick.
     gem(4, 25010011);
@@ -452,7 +449,7 @@ TEST_F(GemScreen, TheMaskBlocksTheScreenWhileTheDialogIsShown) {
     openGem();
     holes(json::array({0, 25010002, 0, 0, 0, 0}));
     tap("uplevel2");
-    ASSERT_TRUE(shown("imgMask"));
+    ASSERT_TRUE(shown(kGemKey, "imgMask"));
     forgetRequests();
     tap("equip_3");
     EXPECT_TRUE(sent().empty());
@@ -563,10 +560,7 @@ void checkGemLayout(const std::string& path, const std::string& rootName, const 
     const auto rows = UILayoutLoader::readRows(path);
     ASSERT_TRUE(rows);
     ASSERT_FALSE(rows->empty());
-    const UILayoutNode* last = nullptr;
-    for (const UILayoutNode& r : *rows)
-        if (r.parent == 0)
-            last = &r;
+    const UILayoutNode* last = screentest::lastTopRow(*rows);
     ASSERT_TRUE(last);
     EXPECT_EQ(last->n, rootName) << "the root is the last row with parent 0";
     for (const GemNode& want : table) {
@@ -672,4 +666,4 @@ TEST_F(GemLayouts, TheBuyBoxLayoutHoldsEveryNamedWidget) {
     EXPECT_FALSE(bg->findByName("imgBg")) << "the backdrop lies under the box";
 }
 
-} // namespace
+} // namespace panel_gem_test

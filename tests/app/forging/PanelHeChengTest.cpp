@@ -21,7 +21,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace panel_he_cheng_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -110,7 +110,6 @@ protected:
         return f ? f->getTextureName() : "<none>";
     }
     float y(const std::string& name) { return widget(kHeChengKey, name)->getPosition().y; }
-    bool shown(const std::string& name) { return widget(kHeChengKey, name)->isVisible(); }
     // The product name beside the amount on the root; the count boxes hold labels of the same name.
     std::string productName() {
         auto t = std::dynamic_pointer_cast<host::Text>(
@@ -129,12 +128,6 @@ protected:
         return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
     }
     std::string amount() { return widget<host::Text>(kHeChengKey, "hc_num")->getString(); }
-    std::vector<std::string> notices() const {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
-    }
     std::vector<json> sent() { return scriptsTo(kHeChengPath); }
     PanelHeCheng* screen() { return module<PanelHeCheng>(kHeChengKey); }
 
@@ -151,11 +144,11 @@ TEST_F(HeChengScreen, OpeningAsksForTabOneTwiceAndATabSwitchesHintsAndAsksForIts
     const json tab1{{"actionid", "getData"}, {"tab", 1}};
     EXPECT_EQ(sent(), (std::vector<json>{tab1, tab1}));
     EXPECT_EQ(screen()->tabIndex(), 1);
-    EXPECT_TRUE(shown("oneKeyDesp1"));
-    EXPECT_FALSE(shown("oneKeyDesp2"));
+    EXPECT_TRUE(shown(kHeChengKey, "oneKeyDesp1"));
+    EXPECT_FALSE(shown(kHeChengKey, "oneKeyDesp2"));
     for (int k = 1; k <= 3; ++k) {
-        EXPECT_TRUE(shown("imgLock" + std::to_string(k))) << k;
-        EXPECT_FALSE(shown("itemNameBg_" + std::to_string(k))) << k;
+        EXPECT_TRUE(shown(kHeChengKey, "imgLock" + std::to_string(k))) << k;
+        EXPECT_FALSE(shown(kHeChengKey, "itemNameBg_" + std::to_string(k))) << k;
     }
     EXPECT_EQ(amount(), "1");
 
@@ -163,15 +156,15 @@ TEST_F(HeChengScreen, OpeningAsksForTabOneTwiceAndATabSwitchesHintsAndAsksForIts
     tapTab(2);
     EXPECT_EQ(sent(), std::vector<json>{json({{"actionid", "getData"}, {"tab", 2}})});
     EXPECT_EQ(screen()->tabIndex(), 2);
-    EXPECT_FALSE(shown("oneKeyDesp1"));
-    EXPECT_TRUE(shown("oneKeyDesp2"));
+    EXPECT_FALSE(shown(kHeChengKey, "oneKeyDesp1"));
+    EXPECT_TRUE(shown(kHeChengKey, "oneKeyDesp2"));
 }
 
 TEST_F(HeChengScreen, TabOneGroupsOpenAndCloseAsAnAccordion) {
     answer(json::array(
         {product(1, 1, 10001, {{10002, 1}}), product(2, 2, 10003, {{10002, 2}}), product(3, 2, 10005, {{10004, 1}})}));
-    ASSERT_TRUE(shown("skill_btns"));
-    EXPECT_FALSE(shown("list_item_1"));
+    ASSERT_TRUE(shown(kHeChengKey, "skill_btns"));
+    EXPECT_FALSE(shown(kHeChengKey, "list_item_1"));
     const std::vector<std::string> groups{"skill_1", "skill_2", "skill_3"};
     auto places = [&] {
         std::vector<float> out;
@@ -193,7 +186,7 @@ TEST_F(HeChengScreen, TabOneGroupsOpenAndCloseAsAnAccordion) {
     EXPECT_EQ(places(), (std::vector<float>{519, 486, 453 - 89}));
     EXPECT_EQ(flags(), (std::vector<std::string>{"img_hc_jia", "img_hc_jian", "img_hc_jia"}));
     EXPECT_EQ(screen()->openGroup(1), 2);
-    ASSERT_TRUE(shown("list_item_1"));
+    ASSERT_TRUE(shown(kHeChengKey, "list_item_1"));
     EXPECT_EQ(list("list_item_1")->getPosition(), (host::Vec2{170, 15}));
     EXPECT_EQ(listed("list_item_1"), (std::vector<int32_t>{10003, 10005}));
     EXPECT_EQ(rowText("list_item_1", 1, "itemName"), "战神剑");
@@ -210,7 +203,7 @@ TEST_F(HeChengScreen, TabOneGroupsOpenAndCloseAsAnAccordion) {
     tapGroup("skill_1");
     EXPECT_EQ(places(), (std::vector<float>{519, 486, 453}));
     EXPECT_EQ(flags(), (std::vector<std::string>{"img_hc_jia", "img_hc_jia", "img_hc_jia"}));
-    EXPECT_FALSE(shown("list_item_1"));
+    EXPECT_FALSE(shown(kHeChengKey, "list_item_1"));
     EXPECT_EQ(screen()->openGroup(1), std::nullopt);
 
     // An answer closes the open group, so the first tap after it opens rather than closes.
@@ -219,11 +212,11 @@ TEST_F(HeChengScreen, TabOneGroupsOpenAndCloseAsAnAccordion) {
     EXPECT_EQ(screen()->openGroup(1), std::nullopt);
     EXPECT_EQ(flag("skill_3"), "img_hc_jia");
     EXPECT_EQ(places(), (std::vector<float>{519, 486, 453}));
-    EXPECT_FALSE(shown("list_item_1"));
+    EXPECT_FALSE(shown(kHeChengKey, "list_item_1"));
     tapGroup("skill_3");
     frames(1);
     EXPECT_EQ(screen()->openGroup(1), 3);
-    EXPECT_TRUE(shown("list_item_1"));
+    EXPECT_TRUE(shown(kHeChengKey, "list_item_1"));
     EXPECT_EQ(listed("list_item_1"), (std::vector<int32_t>{10001}));
 }
 
@@ -241,7 +234,7 @@ TEST_F(HeChengScreen, TabsTwoAndThreePlaceTheirGroupsFromTheirOwnTop) {
         SCOPED_TRACE(c.tab);
         tapTab(c.tab);
         answer(json::array({product(9, 2, 10001, {{10002, 1}})}));
-        EXPECT_FALSE(shown("skill_btns"));
+        EXPECT_FALSE(shown(kHeChengKey, "skill_btns"));
         for (int i = 1; i <= c.groups; ++i)
             EXPECT_EQ(y(c.prefix + std::to_string(i)), 596 - 33 * (i - 1)) << i;
         tapGroup(std::string(c.prefix) + "2");
@@ -272,9 +265,9 @@ TEST_F(HeChengScreen, ProductsAreListedUnderTheGroupTheirType2NamesAsANumber) {
 TEST_F(HeChengScreen, LaterTabsListEveryProductFlatAndTabsFourAndFiveOnlyShowTheirGroups) {
     tapTab(6);
     answer(json::array({product(1, 1, 10001, {{10002, 1}}), product(2, 7, 10003, {{10002, 1}})}));
-    EXPECT_TRUE(shown("list_item"));
+    EXPECT_TRUE(shown(kHeChengKey, "list_item"));
     for (const char* panel : {"skill_btns", "stone_btns", "tejie_btns", "shiz_btns", "mingw_btns"})
-        EXPECT_FALSE(shown(panel)) << panel;
+        EXPECT_FALSE(shown(kHeChengKey, panel)) << panel;
     EXPECT_EQ(listed("list_item"), (std::vector<int32_t>{10001, 10003}));
     EXPECT_EQ(rowText("list_item", 2, "itemType"), "星座");
 
@@ -283,12 +276,12 @@ TEST_F(HeChengScreen, LaterTabsListEveryProductFlatAndTabsFourAndFiveOnlyShowThe
         SCOPED_TRACE(tab);
         tapTab(tab);
         answer(json::array({product(1, 1, 10001, {{10002, 1}})}));
-        EXPECT_TRUE(shown(panel));
-        EXPECT_FALSE(shown("list_item"));
+        EXPECT_TRUE(shown(kHeChengKey, panel));
+        EXPECT_FALSE(shown(kHeChengKey, "list_item"));
         forgetRequests();
         tapGroup(group);
         frames(1);
-        EXPECT_FALSE(shown(listName));
+        EXPECT_FALSE(shown(kHeChengKey, listName));
         EXPECT_EQ(flag(group), "img_hc_jia");
         EXPECT_TRUE(sent().empty());
     }
@@ -344,21 +337,21 @@ TEST_F(HeChengScreen, AProductShowsItsMaterialsCountsAndProductAtTheirPlaces) {
         EXPECT_EQ(widget(kHeChengKey, "item1")->getPosition().x, c.firstSlotX);
         for (int k = 1; k <= 3; ++k) {
             const std::string n = std::to_string(k);
-            EXPECT_EQ(shown("item" + n), c.slotsShown[k - 1]) << k;
-            EXPECT_FALSE(shown("imgLock" + n)) << k;
+            EXPECT_EQ(shown(kHeChengKey, "item" + n), c.slotsShown[k - 1]) << k;
+            EXPECT_FALSE(shown(kHeChengKey, "imgLock" + n)) << k;
             if (c.slotsShown[k - 1]) {
                 EXPECT_EQ(slotType("item" + n), c.needs[k - 1].first) << k;
                 EXPECT_EQ(slotCount("item" + n), c.slotCounts[k - 1]) << k;
             }
         }
-        EXPECT_TRUE(shown("itemTarget"));
+        EXPECT_TRUE(shown(kHeChengKey, "itemTarget"));
         EXPECT_EQ(slotType("itemTarget"), 10003);
         EXPECT_TRUE(widget(kHeChengKey, "itemTarget")->getChildByName("targetEffect"));
         EXPECT_EQ(productName(), "战神剑");
 
         counts(c.counts);
         for (int k = 1; k <= 3; ++k)
-            EXPECT_EQ(shown("itemNameBg_" + std::to_string(k)), c.boxesShown[k - 1]) << k;
+            EXPECT_EQ(shown(kHeChengKey, "itemNameBg_" + std::to_string(k)), c.boxesShown[k - 1]) << k;
         EXPECT_EQ(widget(kHeChengKey, "itemNameBg_1")->getPosition().x, c.firstBoxX);
         for (int k = 2; k <= 3; ++k) {
             if (c.boxesShown[k - 1]) {
@@ -390,10 +383,10 @@ TEST_F(HeChengScreen, AmountButtonsWithoutAProductOnlyGiveTheirNotices) {
     tapThrough(widget(kHeChengKey, "btn_max"));
     forgetRequests();
     tapThrough(widget(kHeChengKey, "btnHeCheng"));
-    EXPECT_EQ(notices(), (std::vector<std::string>{"<font color='#30ff00'>请先放入需铸造的物品！",
-                                                   "<font color='#30ff00'>请先放入需要铸造的物品！",
-                                                   "<font color='#30ff00'>请先放入需要铸造的物品！",
-                                                   "<font color='#30ff00'>请先选择需要铸造的物品！"}));
+    EXPECT_EQ(alertTexts(), (std::vector<std::string>{"<font color='#30ff00'>请先放入需铸造的物品！",
+                                                      "<font color='#30ff00'>请先放入需要铸造的物品！",
+                                                      "<font color='#30ff00'>请先放入需要铸造的物品！",
+                                                      "<font color='#30ff00'>请先选择需要铸造的物品！"}));
     EXPECT_EQ(amount(), "1");
     EXPECT_TRUE(sent().empty());
 }
@@ -404,9 +397,9 @@ TEST_F(HeChengScreen, PlusAndMaximumWaitForTheFirstMaximumAndMinusStopsAtOne) {
     tapThrough(widget(kHeChengKey, "btn_jia"));
     tapThrough(widget(kHeChengKey, "btn_max"));
     EXPECT_EQ(amount(), "1");
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
     tapThrough(widget(kHeChengKey, "btn_jian"));
-    EXPECT_EQ(notices(), std::vector<std::string>{"<font color='#30ff00'>已达到最小值"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"<font color='#30ff00'>已达到最小值"});
     EXPECT_EQ(amount(), "1");
 }
 
@@ -429,7 +422,7 @@ TEST_F(HeChengScreen, AMaximumOfZeroOrBelowAllowsOne) {
         tapThrough(widget(kHeChengKey, "btn_max"));
         EXPECT_EQ(amount(), "1");
         tapThrough(widget(kHeChengKey, "btn_jia"));
-        EXPECT_EQ(notices(), std::vector<std::string>{"<font color='#30ff00'>已达到最大值"});
+        EXPECT_EQ(alertTexts(), std::vector<std::string>{"<font color='#30ff00'>已达到最大值"});
         EXPECT_EQ(amount(), "1");
     }
 }
@@ -442,7 +435,7 @@ TEST_F(HeChengScreen, TheAmountRunsBetweenOneAndTheMaximumAndComposeSendsIt) {
     tapThrough(widget(kHeChengKey, "btn_jia"));
     EXPECT_EQ(amount(), "3");
     tapThrough(widget(kHeChengKey, "btn_jia"));
-    EXPECT_EQ(notices(), std::vector<std::string>{"<font color='#30ff00'>已达到最大值"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"<font color='#30ff00'>已达到最大值"});
     EXPECT_EQ(amount(), "3");
     tapThrough(widget(kHeChengKey, "btn_jian"));
     EXPECT_EQ(amount(), "2");
@@ -451,7 +444,7 @@ TEST_F(HeChengScreen, TheAmountRunsBetweenOneAndTheMaximumAndComposeSendsIt) {
     forgetRequests();
     tapThrough(widget(kHeChengKey, "btnHeCheng"));
     EXPECT_EQ(sent(), std::vector<json>{json({{"actionid", "startHeCheng"}, {"key", 11}, {"num", 3}})});
-    ASSERT_EQ(notices().size(), 1u);
+    ASSERT_EQ(alertTexts().size(), 1u);
 }
 
 TEST_F(HeChengScreen, ATabChangeForgetsTheProductButKeepsItsSlotsAndTheAmount) {
@@ -460,18 +453,18 @@ TEST_F(HeChengScreen, ATabChangeForgetsTheProductButKeepsItsSlotsAndTheAmount) {
     tapThrough(widget(kHeChengKey, "btn_jia"));
     tapTab(2);
     EXPECT_EQ(screen()->targetKey(), 0);
-    EXPECT_TRUE(shown("item1"));
+    EXPECT_TRUE(shown(kHeChengKey, "item1"));
     EXPECT_EQ(slotType("item1"), 10002);
-    EXPECT_TRUE(shown("itemTarget"));
+    EXPECT_TRUE(shown(kHeChengKey, "itemTarget"));
     EXPECT_EQ(slotType("itemTarget"), 10003);
-    EXPECT_TRUE(shown("imgLock1"));
-    EXPECT_FALSE(shown("itemNameBg_1"));
+    EXPECT_TRUE(shown(kHeChengKey, "imgLock1"));
+    EXPECT_FALSE(shown(kHeChengKey, "itemNameBg_1"));
     EXPECT_EQ(productName(), "");
     EXPECT_EQ(amount(), "2");
     events.clear();
     forgetRequests();
     tapThrough(widget(kHeChengKey, "btnHeCheng"));
-    EXPECT_EQ(notices(), std::vector<std::string>{"<font color='#30ff00'>请先选择需要铸造的物品！"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"<font color='#30ff00'>请先选择需要铸造的物品！"});
     EXPECT_TRUE(sent().empty());
 }
 
@@ -502,14 +495,14 @@ TEST_F(HeChengScreen, AGroupTappedBeforeAnotherTabsAnswerLabelsItsRowsForItsOwnT
     answer(json::array({product(1, 1, 10001, {{10002, 1}})}));
     tapTab(2);
     // Tab 2's answer is still on its way: tab 1's groups are the ones drawn.
-    ASSERT_TRUE(shown("skill_btns"));
+    ASSERT_TRUE(shown(kHeChengKey, "skill_btns"));
     tapGroup("skill_1");
     frames(1);
     EXPECT_EQ(listed("list_item_1"), std::vector<int32_t>{10001});
     EXPECT_EQ(rowText("list_item_1", 1, "itemType"), "材料合成");
 
     answer(json::array({product(2, 1, 10003, {{10002, 1}})}));
-    EXPECT_FALSE(shown("skill_btns"));
+    EXPECT_FALSE(shown(kHeChengKey, "skill_btns"));
     tapGroup("stone_1");
     frames(1);
     EXPECT_EQ(rowText("list_item_2", 1, "itemType"), "装备合成");
@@ -545,8 +538,8 @@ TEST_F(HeChengScreen, AProductWithoutAnIdAboveZeroTakesNoTap) {
             ASSERT_TRUE(cell);
             EXPECT_FALSE(cell->findByName("imgSelected")->isVisible());
             EXPECT_EQ(screen()->targetKey(), 0);
-            EXPECT_TRUE(shown("imgLock1"));
-            EXPECT_FALSE(shown("itemTarget"));
+            EXPECT_TRUE(shown(kHeChengKey, "imgLock1"));
+            EXPECT_FALSE(shown(kHeChengKey, "itemTarget"));
             EXPECT_EQ(slotType("itemTarget"), std::nullopt);
             EXPECT_EQ(slotType("item1"), std::nullopt);
             EXPECT_EQ(productName(), "");
@@ -573,7 +566,7 @@ TEST_F(HeChengScreen, MalformedAnswersLeaveTheScreenAsItWas) {
         SCOPED_TRACE(body);
         push(kHeChengType, body);
         frames(1);
-        EXPECT_TRUE(shown("list_item_1"));
+        EXPECT_TRUE(shown(kHeChengKey, "list_item_1"));
         EXPECT_EQ(screen()->openGroup(1), 1);
         EXPECT_EQ(listed("list_item_1"), std::vector<int32_t>{10001});
     }
@@ -650,4 +643,4 @@ TEST(PanelHeChengLayout, HoldsTheNamedWidgetsOfTheScreen) {
             << group;
 }
 
-} // namespace
+} // namespace panel_he_cheng_test

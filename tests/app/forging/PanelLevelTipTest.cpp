@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_level_tip_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -224,4 +224,4 @@ TEST(PanelLevelTipLayout, HoldsTheBodyTheDigitRowAndTenPlaces) {
     }
 }
 
-} // namespace
+} // namespace panel_level_tip_test

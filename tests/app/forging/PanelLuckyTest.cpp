@@ -12,12 +12,13 @@
 #include "host/Button.h"
 #include "host/Sprite.h"
 #include "host/Text.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_lucky_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -258,10 +259,7 @@ TEST(LuckyLayout, HoldsTheNamedWidgets) {
     const std::string path = "uilayout/PanelLucky.uif";
     auto rows = UILayoutLoader::readRows(path);
     ASSERT_TRUE(rows);
-    const UILayoutNode* last = nullptr;
-    for (const auto& r : *rows)
-        if (r.parent == 0)
-            last = &r;
+    const UILayoutNode* last = screentest::lastTopRow(*rows);
     ASSERT_TRUE(last);
     EXPECT_EQ(last->n, "PanelLucky");
     struct Row {
@@ -291,4 +289,4 @@ TEST(LuckyLayout, HoldsTheNamedWidgets) {
     EXPECT_TRUE(std::dynamic_pointer_cast<host::Button>(root->findByName("Button")));
 }
 
-} // namespace
+} // namespace panel_lucky_test

@@ -9,7 +9,7 @@
 #include "host/Button.h"
 #include "support/ScreenFixture.h"
 
-namespace {
+namespace panel_quick_add_equip_test {
 
 using utiltest::tapThrough;
 
@@ -60,12 +60,6 @@ protected:
         auto b = w<host::Button>(tip, button);
         return b ? b->getTitleText() : "<none>";
     }
-    std::vector<std::string> notices() const {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
-    }
     std::vector<nlohmann::json> sent() { return scriptsTo("gui.PanelDuanZao.handlePanelData"); }
     static nlohmann::json request(int32_t pos, int64_t level, int64_t scroll) {
         return {{"actionid", "quickQianghua"}, {"pos", pos}, {"nextlevel", level}, {"id", scroll}};
@@ -82,7 +76,7 @@ TEST_F(QuickAddEquipDialog, AnEmptySlotGivesTheNoticeAndNoQuestion) {
         SCOPED_TRACE(n);
         events.clear();
         press(n);
-        EXPECT_EQ(notices(), std::vector<std::string>{"该部位没有装备道具"});
+        EXPECT_EQ(alertTexts(), std::vector<std::string>{"该部位没有装备道具"});
         EXPECT_FALSE(confirmTip());
     }
     EXPECT_TRUE(sent().empty());
@@ -98,7 +92,7 @@ TEST_F(QuickAddEquipDialog, TheBeltAsksThenSendsTheScrollWithItsFieldsAtTheTop) 
     EXPECT_EQ(text(tip, "lbl_confirm_content"), "确认将腰带强化到15级吗？");
     EXPECT_EQ(title(tip, "btnConfirm"), "确认");
     EXPECT_EQ(title(tip, "btnCancel"), "取消");
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
     EXPECT_TRUE(sent().empty()) << "nothing before the answer";
 
     tapThrough(w(tip, "btnCancel"));
@@ -210,4 +204,4 @@ TEST_F(QuickAddEquipDialog, OpenedWithoutAScrollItAsksNothing) {
     }
 }
 
-} // namespace
+} // namespace panel_quick_add_equip_test

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_recycle_set_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -80,10 +80,7 @@ TEST_F(RecycleSettings, OpeningAsksWithAnEmptyTextAndTheLayoutHoldsItsBoxes) {
         EXPECT_TRUE(widget(kRsKey, name)) << name;
     auto background = widget<host::ImageView>(kRsKey, "background");
     ASSERT_TRUE(background);
-    for (int i = 0; i < 2; ++i) { // the picture loads on a later frame
-        core::CacheManager::getInstance().update();
-        frames(1);
-    }
+    settle(2); // the picture loads on a later frame
     EXPECT_EQ(background->getTextureName(), "needload/bg_role_small.png");
     for (int i = 1; i <= 18; ++i)
         ASSERT_TRUE(box(i)) << i;
@@ -135,4 +132,4 @@ TEST_F(RecycleSettings, AnswersThatAreNoListOfFlagsLeaveTheBoxes) {
     EXPECT_TRUE(isOpen(kRsKey));
 }
 
-} // namespace
+} // namespace panel_recycle_set_test

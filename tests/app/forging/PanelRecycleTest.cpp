@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_recycle_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -568,4 +568,4 @@ TEST_F(RecycleScreen, BrokenListsKeepTheirPlaceAndListsBeyondTheCapAreDroppedWit
     EXPECT_TRUE(isOpen(kRcKey));
 }
 
-} // namespace
+} // namespace panel_recycle_test

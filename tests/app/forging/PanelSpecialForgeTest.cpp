@@ -12,6 +12,7 @@
 #include "host/Button.h"
 #include "host/Text.h"
 #include "host/TouchDispatcher.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <cmath>
@@ -19,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_special_forge_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -397,10 +398,7 @@ TEST(SpecialForgeLayout, HoldsTheNamedWidgets) {
     const std::string path = "uilayout/PanelSpecialForge.uif";
     auto rows = UILayoutLoader::readRows(path);
     ASSERT_TRUE(rows);
-    const UILayoutNode* last = nullptr;
-    for (const auto& r : *rows)
-        if (r.parent == 0)
-            last = &r;
+    const UILayoutNode* last = screentest::lastTopRow(*rows);
     ASSERT_TRUE(last);
     EXPECT_EQ(last->n, "PanelSpecialForge");
     auto root = UILayoutLoader::load(path);
@@ -457,4 +455,4 @@ TEST(SpecialForgeLayout, HoldsTheNamedWidgets) {
     EXPECT_TRUE(std::dynamic_pointer_cast<UITableView>(root->findByName("mapTypelist")));
 }
 
-} // namespace
+} // namespace panel_special_forge_test

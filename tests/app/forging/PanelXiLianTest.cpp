@@ -30,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_xi_lian_test {
 
 using utiltest::tapThrough;
 
@@ -153,14 +153,6 @@ protected:
         auto l = label(name);
         return l ? l->getString() : "<none>";
     }
-    bool shown(const std::string& name) {
-        auto w = widget(kKey, name);
-        return w && w->isVisible();
-    }
-    std::string picture(const std::string& name) {
-        auto img = widget<host::ImageView>(kKey, name);
-        return img ? img->getTextureName() : "<none>";
-    }
     // The labels prefix1 .. prefix<count> as (text, shown).
     Lines lines(const char* prefix, int count) {
         Lines out;
@@ -181,12 +173,6 @@ protected:
     std::vector<nlohmann::json> sent() { return scriptsTo(kPath); }
     static nlohmann::json action(const char* id, nlohmann::json params) {
         return {{"actionid", id}, {"params", std::move(params)}};
-    }
-    std::vector<std::string> notices() const {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
     }
     void pushXiLian(const nlohmann::json& body) {
         push(kXlType, body);
@@ -236,8 +222,8 @@ TEST_F(XiLianScreen, TheKeyOpensTheReRollPageOverTheWornList) {
     EXPECT_EQ(screen()->data().curTab, 1);
     EXPECT_EQ(screen()->data().curEquipType, "roleEquips");
     EXPECT_EQ(screen()->curXLPos, kXlEmpty);
-    EXPECT_FALSE(shown("labMan")) << "a new re-roll page hides the full mark";
-    EXPECT_TRUE(shown("btnXiLian"));
+    EXPECT_FALSE(shown(kKey, "labMan")) << "a new re-roll page hides the full mark";
+    EXPECT_TRUE(shown(kKey, "btnXiLian"));
     EXPECT_TRUE(seen(kKey, "contentRight"));
     auto list = widget<UITableView>(kKey, "equipList");
     ASSERT_TRUE(list);
@@ -318,7 +304,7 @@ TEST_F(XiLianScreen, APiecePutInIsAskedForAndReRolledAndAPageChangeForgetsIt) {
         tapThrough(widget(kKey, "btnXiLian"));
     };
     press();
-    EXPECT_EQ(notices(), std::vector<std::string>{"请先放入需要洗炼的装备"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"请先放入需要洗炼的装备"});
     EXPECT_EQ(named(Notify::EVENT_ADD_ALERT)[0].get<std::string>("type"), "alert");
     EXPECT_TRUE(sent().empty());
 
@@ -330,7 +316,7 @@ TEST_F(XiLianScreen, APiecePutInIsAskedForAndReRolledAndAPageChangeForgetsIt) {
     EXPECT_EQ(st->tipsType, Const::TIPS_TYPE::BAG);
     EXPECT_EQ(screen()->curXLPos, -12);
     press();
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
     EXPECT_EQ(sent(), std::vector<nlohmann::json>{action("startXiLian", {{"pos", -12}})});
 
     // A bag piece.
@@ -344,7 +330,7 @@ TEST_F(XiLianScreen, APiecePutInIsAskedForAndReRolledAndAPageChangeForgetsIt) {
     pressTab("tablistv", 1);
     EXPECT_EQ(slotShows("iconEquip"), std::nullopt) << "the page starts empty";
     press();
-    EXPECT_EQ(notices(), std::vector<std::string>{"请先放入需要洗炼的装备"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"请先放入需要洗炼的装备"});
     EXPECT_TRUE(sent().empty());
 }
 
@@ -445,8 +431,8 @@ TEST_F(XiLianScreen, TheMaterialShowsWhileAReRollIsPossibleAndTheFullMarkOtherwi
         nlohmann::json body = c.push;
         body["cmd"] = "updateXiLian";
         pushXiLian(body);
-        EXPECT_EQ(shown("btnXiLian"), c.canReRoll);
-        EXPECT_EQ(shown("labMan"), !c.canReRoll);
+        EXPECT_EQ(shown(kKey, "btnXiLian"), c.canReRoll);
+        EXPECT_EQ(shown(kKey, "labMan"), !c.canReRoll);
         EXPECT_EQ(textOf("Text_10"), c.material);
         EXPECT_EQ(textOf("labNeedStone"), c.count);
         EXPECT_EQ(label("labNeedStone")->getColor(), c.colour);
@@ -482,7 +468,7 @@ TEST_F(XiLianScreen, TheSourceNarrowsTheListToTargetsOfItsSubTypeAndTheButtonAsk
         tapThrough(widget(kKey, "btnJC"));
     };
     press();
-    EXPECT_EQ(notices(), std::vector<std::string>{"请放入原始装备"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"请放入原始装备"});
     EXPECT_TRUE(sent().empty());
 
     // A piece without a configuration places nothing, but the list is built again: a re-rolled
@@ -508,7 +494,7 @@ TEST_F(XiLianScreen, TheSourceNarrowsTheListToTargetsOfItsSubTypeAndTheButtonAsk
     EXPECT_EQ(screen()->oldEquipType, Const::EQUIP_TYPE_WEAPON);
     EXPECT_EQ(listed(), (std::vector<int32_t>{-10, -36}));
     press();
-    EXPECT_EQ(notices(), std::vector<std::string>{"请放入新装备"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"请放入新装备"});
     EXPECT_TRUE(sent().empty());
 
     forgetRequests();
@@ -523,7 +509,7 @@ TEST_F(XiLianScreen, TheSourceNarrowsTheListToTargetsOfItsSubTypeAndTheButtonAsk
     EXPECT_EQ(slotShows("iconEquip"), -2) << "the source stays";
     EXPECT_EQ(listed(), (std::vector<int32_t>{-10, -36}));
     press();
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
     EXPECT_EQ(sent(), std::vector<nlohmann::json>{action(
                           "startJiCheng",
                           {{"oldPos", -2}, {"oldTypeid", kXlSword}, {"newPos", -10}, {"newTypeid", kXlSword2}})});
@@ -579,7 +565,7 @@ TEST_F(XiLianScreen, TheCostShowsGoldOrIngotsInItsColour) {
         pushXiLian({{"cmd", "curJiChengEquip"}, {"cur", {1}}, {"money", c.money}});
         EXPECT_EQ(textOf("labNeedMoney"), c.shows);
         EXPECT_EQ(label("labNeedMoney")->getColor(), c.colour);
-        EXPECT_EQ(picture("Image_23"), c.icon);
+        EXPECT_EQ(picture(kKey, "Image_23"), c.icon);
         EXPECT_EQ(textOf("Text_9"), c.caption);
     }
     pushXiLian({{"cmd", "curJiChengEquip"}, {"cur", {1}}, {"money", {{"needMoney", 601}}}});
@@ -781,4 +767,4 @@ TEST_F(XiLianScreen, EachPagesHelpShowsWhileHeld) {
     EXPECT_EQ(jc[1], "<font color='#f1e8d0'>1、目标装备必须为未洗炼装备</font>");
 }
 
-} // namespace
+} // namespace panel_xi_lian_test

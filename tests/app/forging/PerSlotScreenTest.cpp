@@ -19,6 +19,7 @@
 #include "host/Sprite.h"
 #include "host/Text.h"
 #include "support/DeviceFiles.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <array>
@@ -29,7 +30,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace per_slot_screen_test {
 
 using json = nlohmann::json;
 using utiltest::tapThrough;
@@ -103,13 +104,6 @@ protected:
         NetClient.mItems[pos] = it;
     }
 
-    void settle(int n = 3) {
-        for (int i = 0; i < n; ++i) {
-            core::CacheManager::getInstance().update();
-            core::AnimationManager::getInstance().update();
-            frames(1);
-        }
-    }
     void openScreen(const std::string& key) {
         open(key);
         settle();
@@ -140,11 +134,6 @@ protected:
         frames(1);
     }
     std::string label(const std::string& key, const std::string& name) { return text(holder(key), name); }
-    bool shown(const std::string& key, const std::string& name) {
-        auto n = holder(key) ? holder(key)->findByName(name) : nullptr;
-        EXPECT_TRUE(n) << name;
-        return n && n->isVisible();
-    }
     std::vector<int> highlights(const std::string& key) {
         std::vector<int> out;
         for (int i = 1; i <= 20; ++i)
@@ -177,12 +166,6 @@ protected:
 
     std::vector<json> sent(const std::string& key) { return scriptsTo("gui." + key + ".handlePanelData"); }
     static json request(const char* action, int64_t index) { return {{"actionid", action}, {"index", index}}; }
-    std::vector<std::string> notices() const {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
-    }
     host::NodePtr confirmTip() const {
         for (const auto& c : tips->getChildren())
             if (c && c->isVisible() && c->findByName("btnConfirm"))
@@ -441,13 +424,13 @@ TEST_F(PerSlotScreens, TheUpgradeAsksOnlyWithAPieceWornInTheSelectedSlot) {
         forgetRequests();
         events.clear();
         tapOn(key, button);
-        EXPECT_EQ(notices(), std::vector<std::string>{"请先佩戴装备!"});
+        EXPECT_EQ(alertTexts(), std::vector<std::string>{"请先佩戴装备!"});
         EXPECT_TRUE(sent(key).empty());
         tapCell(key, numbered(prefix, 4));
         tapOn(key, button);
         tapOn(key, button);
         EXPECT_EQ(sent(key), std::vector<json>(2, request("repair", 4))) << "no wait for the reply";
-        EXPECT_EQ(notices().size(), 1u);
+        EXPECT_EQ(alertTexts().size(), 1u);
         closeScreen(key);
     }
 }
@@ -903,9 +886,7 @@ TEST_F(PerSlotScreens, EachLayoutLoadsWithItsCanvasRootLastAndEveryNamedNode) {
         auto rows = UILayoutLoader::readRows(f.path);
         ASSERT_TRUE(rows);
         ASSERT_FALSE(rows->empty());
-        size_t roots = 0;
-        for (const auto& r : *rows)
-            roots += r.parent == 0;
+        size_t roots = screentest::topRowCount(*rows);
         EXPECT_EQ(roots, 1u);
         const UILayoutNode& last = rows->back();
         EXPECT_EQ(last.parent, 0) << "the root stands last";
@@ -945,4 +926,4 @@ TEST_F(PerSlotScreens, EachLayoutLoadsWithItsCanvasRootLastAndEveryNamedNode) {
     }
 }
 
-} // namespace
+} // namespace per_slot_screen_test

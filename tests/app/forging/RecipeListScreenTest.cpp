@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace recipe_list_screen_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -610,4 +610,4 @@ TEST(RecipeListLayouts, ThePromotionLayoutHasTheNodesItsScreenUses) {
             << absent;
 }
 
-} // namespace
+} // namespace recipe_list_screen_test

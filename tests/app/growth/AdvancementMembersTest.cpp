@@ -19,6 +19,7 @@
 #include "host/Sprite.h"
 #include "host/Text.h"
 #include "support/DeviceFiles.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <map>
@@ -27,7 +28,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace advancement_members_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -84,13 +85,6 @@ protected:
     }
     ~AdvancementMemberScreens() override { ItemConfig.reset(); }
 
-    // Lets pictures asked for asynchronously arrive.
-    void settle(int n = 3) {
-        for (int i = 0; i < n; ++i) {
-            core::CacheManager::getInstance().update();
-            frames(1);
-        }
-    }
     void openKey(const char* key) {
         open(key);
         frames(1);
@@ -147,12 +141,6 @@ protected:
             e.y = s->getPosition().y;
         }
         return e;
-    }
-    std::vector<std::string> notices() const {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
     }
     host::NodePtr confirmTip() const {
         for (const auto& c : tips->getChildren())
@@ -704,7 +692,7 @@ TEST_F(AdvancementMemberScreens, QualityCoolingPopUpItemsAndPurchase) {
 
     forgetRequests();
     tap(kAdvQuality, "purchase");
-    EXPECT_EQ(notices(), std::vector<std::string>{"请先选择要冷却的时间!"});
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{"请先选择要冷却的时间!"});
     EXPECT_TRUE(sent(kAdvQuality).empty());
 
     auto item2 = widget(kAdvQuality, "quality_jx2");
@@ -1035,9 +1023,7 @@ TEST_F(AdvancementMemberScreens, EachLayoutLoadsWithItsRootLastAndItsNamedNodes)
         auto rows = UILayoutLoader::readRows(path);
         ASSERT_TRUE(rows);
         ASSERT_FALSE(rows->empty());
-        size_t roots = 0;
-        for (const auto& r : *rows)
-            roots += r.parent == 0;
+        size_t roots = screentest::topRowCount(*rows);
         EXPECT_EQ(roots, 1u);
         EXPECT_EQ(rows->back().parent, 0) << "the root row stands last";
         for (const auto& node : want) {
@@ -1075,4 +1061,4 @@ TEST_F(AdvancementMemberScreens, EachLayoutLoadsWithItsRootLastAndItsNamedNodes)
             EXPECT_EQ(by[prefix + std::to_string(i)]->parent, by[prefix + std::string("1")]->id) << prefix << i;
 }
 
-} // namespace
+} // namespace advancement_members_test

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace index_level_screen_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -102,12 +102,6 @@ protected:
         pictureSizes["PeerlessHolyCostume_bg4"] = {500, 420};
     }
 
-    void settle(int n = 3) {
-        for (int i = 0; i < n; ++i) {
-            core::CacheManager::getInstance().update();
-            frames(1);
-        }
-    }
     void openKey(const std::string& key) {
         open(key);
         settle();
@@ -156,10 +150,6 @@ protected:
         for (const auto& c : cells(key))
             out.push_back(shown(c->getChildByName("img_red_dot")));
         return out;
-    }
-    std::string picture(const host::NodePtr& n) {
-        auto image = std::dynamic_pointer_cast<host::ImageView>(n);
-        return image ? image->getTextureName() : "<no image>";
     }
     host::NodePtr trigramPart(const std::string& gua, const std::string& part) {
         auto g = found(kTrigrams, gua);
@@ -283,10 +273,11 @@ TEST_F(IndexLevelScreens, BeadCellsStandInOneColumnOfFiveAndATapChoosesAndAsks) 
         EXPECT_TRUE(all[i - 1]->isVisible());
         EXPECT_FLOAT_EQ(all[i - 1]->getPositionY(), 700 - 130 * static_cast<float>(i));
         EXPECT_FLOAT_EQ(all[i - 1]->getPositionX(), all[0]->getPositionX()) << "one column";
-        EXPECT_EQ(picture(all[i - 1]->getChildByName("icon")), "needload/DreamDzi/Dzi/p" + std::to_string(i) + ".png");
+        EXPECT_EQ(pictureOf(all[i - 1]->getChildByName("icon")),
+                  "needload/DreamDzi/Dzi/p" + std::to_string(i) + ".png");
         EXPECT_EQ(shown(all[i - 1]->getChildByName("xzicon")), i == 1);
     }
-    EXPECT_EQ(picture(cellPart(kBeads, 1, "imgName")), "needload/DreamDzi/p1.png");
+    EXPECT_EQ(pictureOf(cellPart(kBeads, 1, "imgName")), "needload/DreamDzi/p1.png");
     EXPECT_FALSE(shown(found(kBeads, "sz1"))) << "the template stays hidden";
 
     forgetRequests();
@@ -330,15 +321,15 @@ TEST_F(IndexLevelScreens, HolyCostumePiecesStandInTwoColumnsOfFiveRows) {
         EXPECT_FLOAT_EQ(all[p.position - 1]->getPositionX(), p.leftColumn ? left : right);
         EXPECT_FLOAT_EQ(all[p.position - 1]->getPositionY(), p.y);
     }
-    EXPECT_EQ(picture(cellPart(kCostume, 3, "icon")), "needload/PeerlessHolyCostume/holyCostume/p3.png");
-    EXPECT_EQ(picture(cellPart(kCostume, 3, "imgName")), "needload/PeerlessHolyCostume/p3.png");
+    EXPECT_EQ(pictureOf(cellPart(kCostume, 3, "icon")), "needload/PeerlessHolyCostume/holyCostume/p3.png");
+    EXPECT_EQ(pictureOf(cellPart(kCostume, 3, "imgName")), "needload/PeerlessHolyCostume/p3.png");
     forgetRequests();
     tapThrough(all[9]);
     EXPECT_EQ(sent(kCostume), (std::vector<json>{{{"actionid", "indexData"}, {"index", 10}}}))
         << "ten pieces fill the view";
     indexData(kCostume, {{"index", 10}, {"level", 4}});
     EXPECT_EQ(label(kCostume, "cur_lv"), "LV:4");
-    EXPECT_EQ(picture(found(kCostume, "cur_icon")), "needload/PeerlessHolyCostume/holyCostume/p10.png");
+    EXPECT_EQ(pictureOf(found(kCostume, "cur_icon")), "needload/PeerlessHolyCostume/holyCostume/p10.png");
 }
 
 TEST_F(IndexLevelScreens, TheDetailShowsTheChosenIndexWhateverPositionTheReplyNames) {
@@ -348,7 +339,7 @@ TEST_F(IndexLevelScreens, TheDetailShowsTheChosenIndexWhateverPositionTheReplyNa
     openData(kBeads, records(kBeads, {1, 2, 5}));
     indexData(kBeads, {{"index", 1}, {"level", 0}});
     EXPECT_EQ(label(kBeads, "cur_lv"), "LV:0");
-    EXPECT_EQ(picture(found(kBeads, "cur_icon")), "needload/DreamDzi/Dzi/p1.png");
+    EXPECT_EQ(pictureOf(found(kBeads, "cur_icon")), "needload/DreamDzi/Dzi/p1.png");
 
     tapThrough(cells(kBeads).at(2));
     const MemberCase& beads = memberCases()[0];
@@ -358,7 +349,7 @@ TEST_F(IndexLevelScreens, TheDetailShowsTheChosenIndexWhateverPositionTheReplyNa
                        {"nextBuffinfo", indexAttrs({{"HpMax", 200}})},
                        {"items", {{10001, 5}, {10002, 150000}}}});
     EXPECT_EQ(label(kBeads, "cur_lv"), "LV:5");
-    EXPECT_EQ(picture(found(kBeads, "cur_icon")), "needload/DreamDzi/Dzi/p3.png");
+    EXPECT_EQ(pictureOf(found(kBeads, "cur_icon")), "needload/DreamDzi/Dzi/p3.png");
     EXPECT_EQ(label(kBeads, "dqatt1"), "生命值:100");
     EXPECT_EQ(label(kBeads, "xjatt1"), "生命值:200");
     EXPECT_EQ(costSlots(beads), 2u);
@@ -450,15 +441,15 @@ TEST_F(IndexLevelScreens, WithoutARecordAtTheChosenIndexTheDetailKeepsWhatItShow
 
 TEST_F(IndexLevelScreens, SixAttributeLinesShowTheFirstFourAndFewerEmptyTheRest) {
     const json six = indexAttrs({{"DC", 1},
-                            {"DCMax", 2},
-                            {"MC", 3},
-                            {"MCMax", 4},
-                            {"SC", 5},
-                            {"SCMax", 6},
-                            {"AC", 7},
-                            {"ACMax", 8},
-                            {"HpMax", 9},
-                            {"MpMax", 10}});
+                                 {"DCMax", 2},
+                                 {"MC", 3},
+                                 {"MCMax", 4},
+                                 {"SC", 5},
+                                 {"SCMax", 6},
+                                 {"AC", 7},
+                                 {"ACMax", 8},
+                                 {"HpMax", 9},
+                                 {"MpMax", 10}});
     for (const auto& c : memberCases()) {
         SCOPED_TRACE(c.key);
         openKey(c.key);
@@ -531,8 +522,8 @@ TEST_F(IndexLevelScreens, OnlyTheTierEqualToTheLowestLevelIsInColour) {
         EXPECT_EQ(panel->convertToWorldSpace({0, 0}), root->convertToWorldSpace({0, 0})) << "over the whole screen";
         EXPECT_EQ(panel->getContentSize(), root->getContentSize());
         auto frame = found(s.key, "tzsxBg");
-        EXPECT_EQ(picture(frame), s.frame);
-        EXPECT_EQ(picture(found(s.key, "tzsxTitle")), s.title);
+        EXPECT_EQ(pictureOf(frame), s.frame);
+        EXPECT_EQ(pictureOf(found(s.key, "tzsxTitle")), s.title);
         auto list = std::dynamic_pointer_cast<host::ListView>(found(s.key, IndexLevelScreen::kSuitList));
         ASSERT_TRUE(list);
         EXPECT_EQ(list->getParent(), frame.get());
@@ -686,9 +677,9 @@ TEST_F(IndexLevelScreens, RefusedPictureNamesLoadNothingAndCellsStopAtTheCloneCa
     EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
                             [](const std::string& l) { return l.find("refused index picture name") != l.npos; }),
               1);
-    EXPECT_EQ(picture(cellPart(kBeads, 1, "icon")), "PanelMapTransfer_cellbox");
-    EXPECT_EQ(picture(found(kBeads, "cur_icon")), "PanelMapTransfer_cellbox");
-    EXPECT_EQ(picture(cellPart(kBeads, 2, "icon")), "needload/DreamDzi/Dzi/p2.png");
+    EXPECT_EQ(pictureOf(cellPart(kBeads, 1, "icon")), "PanelMapTransfer_cellbox");
+    EXPECT_EQ(pictureOf(found(kBeads, "cur_icon")), "PanelMapTransfer_cellbox");
+    EXPECT_EQ(pictureOf(cellPart(kBeads, 2, "icon")), "needload/DreamDzi/Dzi/p2.png");
     EXPECT_EQ(label(kBeads, "cur_lv"), "LV:1") << "the record itself stands";
 
     // Records past the bound are dropped from the list itself: the 201st, at level 0, keeps no tier
@@ -711,12 +702,12 @@ TEST_F(IndexLevelScreens, RefusedPictureNamesLoadNothingAndCellsStopAtTheCloneCa
     device.file("needload/DreamDzi/Dzi/5.png");
     openData(kBeads, json::array({7, "x", {{"icon", 5}, {"level", "high"}}}));
     EXPECT_EQ(cells(kBeads).size(), 3u);
-    EXPECT_EQ(picture(cellPart(kBeads, 1, "icon")), "PanelMapTransfer_cellbox");
-    EXPECT_EQ(picture(cellPart(kBeads, 2, "icon")), "PanelMapTransfer_cellbox");
-    EXPECT_EQ(picture(cellPart(kBeads, 3, "icon")), "needload/DreamDzi/Dzi/5.png");
+    EXPECT_EQ(pictureOf(cellPart(kBeads, 1, "icon")), "PanelMapTransfer_cellbox");
+    EXPECT_EQ(pictureOf(cellPart(kBeads, 2, "icon")), "PanelMapTransfer_cellbox");
+    EXPECT_EQ(pictureOf(cellPart(kBeads, 3, "icon")), "needload/DreamDzi/Dzi/5.png");
     tapThrough(cells(kBeads).at(2));
     indexData(kBeads, {{"index", 3}, {"level", 2}, {"curBuffinfo", "x"}, {"items", {{"a", 1}, 5, {10001, 3}}}});
-    EXPECT_EQ(picture(found(kBeads, "cur_icon")), "needload/DreamDzi/Dzi/5.png");
+    EXPECT_EQ(pictureOf(found(kBeads, "cur_icon")), "needload/DreamDzi/Dzi/5.png");
     EXPECT_EQ(label(kBeads, "cur_lv"), "LV:2") << "a level in no numeric form read as 0, then the reply's";
     EXPECT_EQ(costSlots(memberCases()[0]), 1u) << "entries that are no pair of numbers are skipped";
     reply(kBeads, {{"cmd", "openData"}, {"datas", {{"x", 1}}}, {"red_data", 1}});
@@ -757,12 +748,12 @@ TEST_F(IndexLevelLateLoads, ARefusedOrEmptyNameTakesTheChosenPictureAwayAndTheOl
                                      {{"icon", "../p1"}, {"level", 2}},
                                      {{"icon", ""}, {"level", 3}}}));
         indexData(s.key, {{"index", 1}, {"level", 1}});
-        ASSERT_EQ(picture(found(s.key, "cur_icon")), "PanelMapTransfer_cellbox") << "bead 1's picture is on its way";
+        ASSERT_EQ(pictureOf(found(s.key, "cur_icon")), "PanelMapTransfer_cellbox") << "bead 1's picture is on its way";
         tapThrough(cells(s.key).at(1));
         indexData(s.key, {{"index", 2}, {"level", 2}});
         arrive();
-        EXPECT_EQ(picture(cellPart(s.key, 1, "icon")), s.folder + "p1.png") << "the picture came";
-        EXPECT_EQ(picture(found(s.key, "cur_icon")), "PanelMapTransfer_cellbox") << "but not onto the chosen one";
+        EXPECT_EQ(pictureOf(cellPart(s.key, 1, "icon")), s.folder + "p1.png") << "the picture came";
+        EXPECT_EQ(pictureOf(found(s.key, "cur_icon")), "PanelMapTransfer_cellbox") << "but not onto the chosen one";
         EXPECT_EQ(label(s.key, "cur_lv"), "LV:2");
 
         // Now on the device, bead 1's picture shows at once; a refused or an empty name takes it away.
@@ -770,10 +761,10 @@ TEST_F(IndexLevelLateLoads, ARefusedOrEmptyNameTakesTheChosenPictureAwayAndTheOl
             SCOPED_TRACE(other);
             tapThrough(cells(s.key).at(0));
             indexData(s.key, {{"index", 1}, {"level", 1}});
-            EXPECT_EQ(picture(found(s.key, "cur_icon")), s.folder + "p1.png");
+            EXPECT_EQ(pictureOf(found(s.key, "cur_icon")), s.folder + "p1.png");
             tapThrough(cells(s.key).at(other - 1));
             indexData(s.key, {{"index", other}, {"level", other}});
-            EXPECT_EQ(picture(found(s.key, "cur_icon")), "PanelMapTransfer_cellbox");
+            EXPECT_EQ(pictureOf(found(s.key, "cur_icon")), "PanelMapTransfer_cellbox");
         }
         close(s.key);
         frames(1);
@@ -965,4 +956,4 @@ TEST_F(IndexLevelLayouts, TheHolyCostumeFileHoldsTheWidgetsTheScreenLooksUp) {
         EXPECT_TRUE(std::dynamic_pointer_cast<host::ImageView>(sz1->getChildByName(part))) << part;
 }
 
-} // namespace
+} // namespace index_level_screen_test

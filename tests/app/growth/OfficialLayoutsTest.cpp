@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace official_layouts_test {
 
 constexpr const char* kOfficialFrame = "uilayout/PanelOfficial.uif";
 constexpr const char* kOfficialRank = "uilayout/PanelOfficial_guanwei.uif";
@@ -114,4 +114,4 @@ TEST_F(OfficialLayouts, TheListsBuildRowsWithTheirCellParts) {
                    {"labName", "labPrice", "icon", "btnBuy"}, {});
 }
 
-} // namespace
+} // namespace official_layouts_test

@@ -28,6 +28,7 @@
 #include "host/TextAtlas.h"
 #include "host/TouchDispatcher.h"
 #include "support/DeviceFiles.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_boss_pictrue_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -62,13 +63,6 @@ protected:
         auto avatar = MainRole.state._mainAvatar.lock();
         ASSERT_TRUE(avatar);
         avatar->setNetValue(Const::net_job, job);
-    }
-    void settle(int n = 3) {
-        for (int i = 0; i < n; ++i) {
-            core::CacheManager::getInstance().update();
-            core::AnimationManager::getInstance().update();
-            frames(1);
-        }
     }
     void openScreen() {
         open(kLianHunKey);
@@ -627,10 +621,7 @@ void checkLianHunLayout(const std::string& path, const std::string& rootName, fl
     SCOPED_TRACE(path);
     const auto rows = UILayoutLoader::readRows(path);
     ASSERT_TRUE(rows);
-    const UILayoutNode* root = nullptr;
-    for (const auto& r : *rows)
-        if (r.parent == 0)
-            root = &r;
+    const UILayoutNode* root = screentest::lastTopRow(*rows);
     ASSERT_TRUE(root);
     EXPECT_EQ(root->n, rootName) << "the root is the last row with parent 0";
     EXPECT_EQ(root->type, 0);
@@ -780,4 +771,4 @@ TEST_F(LianHunLayouts, TheShopClipsItsSheetAndItsCellsHoldTheRowParts) {
     EXPECT_TRUE(std::dynamic_pointer_cast<host::Button>(cell->findByName("btnBuy")));
 }
 
-} // namespace
+} // namespace panel_boss_pictrue_test

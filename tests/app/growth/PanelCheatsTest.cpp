@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_cheats_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -67,11 +67,6 @@ protected:
         tapThrough(widget(kCheatsKey, name));
         frames(1);
     }
-    bool shown(const std::string& name) {
-        auto n = holder(kCheatsKey) ? holder(kCheatsKey)->findByName(name) : nullptr;
-        EXPECT_TRUE(n) << name;
-        return n && n->isVisible();
-    }
     std::string label(const std::string& name) { return text(holder(kCheatsKey), name); }
     std::optional<int32_t> slotId(const std::string& parent) {
         auto p = widget(kCheatsKey, parent);
@@ -84,8 +79,9 @@ protected:
     static json manuals() {
         json cur = json::array(), next = json::array(), act = json::array();
         for (int n = 1; n <= 5; ++n) {
-            cur.push_back(
-                {{"name", "秘籍" + std::to_string(n) + "阶"}, {"level", n}, {"attinfo2", cheatsAttrs({{"HpMax", 100 * n}})}});
+            cur.push_back({{"name", "秘籍" + std::to_string(n) + "阶"},
+                           {"level", n},
+                           {"attinfo2", cheatsAttrs({{"HpMax", 100 * n}})}});
             next.push_back({{"consume", {{10000 + n, n}, {10005 + n, 2 * n}}},
                             {"attinfo1", cheatsAttrs({{"HpMax", 600 + n}, {"MpMax", 300 + n}, {"Hit", n}})}});
             act.push_back({{"level", 50}, {"attinfo2", cheatsAttrs({{"AC", n}, {"ACMax", 2 * n}})}});
@@ -156,7 +152,7 @@ TEST_F(Cheats, OpeningAsksOnceAPickSendsNothingAndRaiseSendsThePickedManual) {
     // Before the first reply a pick does nothing: the raise still names manual 1.
     forgetRequests();
     tap("PanelCheats_icon3");
-    EXPECT_FALSE(shown("PanelCheats_gq3"));
+    EXPECT_FALSE(shown(kCheatsKey, "PanelCheats_gq3"));
     tap("Button");
     EXPECT_EQ(scriptsTo(kCheatsPath), (std::vector<json>{{{"actionid", "repair"}, {"index", 1}}}));
 
@@ -183,12 +179,12 @@ TEST_F(Cheats, AReplyDrawsEveryManualAndThePickedOnesArea) {
         const std::string s = std::to_string(n);
         EXPECT_EQ(label("name" + s), "秘籍" + s + "阶") << "the name as sent";
         EXPECT_EQ(label("level" + s), "Lv:" + s);
-        EXPECT_EQ(shown("PanelCheats_gq" + s), n == 1) << n;
+        EXPECT_EQ(shown(kCheatsKey, "PanelCheats_gq" + s), n == 1) << n;
     }
     const std::vector<bool> dots{true, false, true, false, false};
     for (int n = 1; n <= 5; ++n)
-        EXPECT_EQ(shown("img_red_dot" + std::to_string(n)), dots[static_cast<size_t>(n - 1)]) << n;
-    EXPECT_TRUE(shown("img_red_dotpanel"));
+        EXPECT_EQ(shown(kCheatsKey, "img_red_dot" + std::to_string(n)), dots[static_cast<size_t>(n - 1)]) << n;
+    EXPECT_TRUE(shown(kCheatsKey, "img_red_dotpanel"));
     EXPECT_EQ(slotId("PanelMapTransfer_cellbox1"), 10001);
     EXPECT_EQ(slotId("PanelMapTransfer_cellbox2"), 10006);
     const auto next = util::BUffAttclearup(cheatsAttrs({{"HpMax", 601}, {"MpMax", 301}, {"Hit", 1}})).value();
@@ -199,14 +195,14 @@ TEST_F(Cheats, AReplyDrawsEveryManualAndThePickedOnesArea) {
 
     // A pick redraws the area from the last reply.
     tap("PanelCheats_icon2");
-    EXPECT_FALSE(shown("PanelCheats_gq1"));
-    EXPECT_TRUE(shown("PanelCheats_gq2"));
-    EXPECT_FALSE(shown("img_red_dotpanel")) << "manual 2's flag is false";
+    EXPECT_FALSE(shown(kCheatsKey, "PanelCheats_gq1"));
+    EXPECT_TRUE(shown(kCheatsKey, "PanelCheats_gq2"));
+    EXPECT_FALSE(shown(kCheatsKey, "img_red_dotpanel")) << "manual 2's flag is false";
     EXPECT_EQ(slotId("PanelMapTransfer_cellbox1"), 10002);
     EXPECT_EQ(slotId("PanelMapTransfer_cellbox2"), 10007);
     EXPECT_EQ(label("att1"), util::BUffAttclearup(cheatsAttrs({{"HpMax", 602}})).value().at(0).second);
     tap("PanelCheats_icon3");
-    EXPECT_TRUE(shown("img_red_dotpanel")) << "0 counts as set";
+    EXPECT_TRUE(shown(kCheatsKey, "img_red_dotpanel")) << "0 counts as set";
 }
 
 TEST_F(Cheats, ShortArraysLeaveTheOtherManualsAndMissingPartsLeaveTheArea) {
@@ -225,8 +221,8 @@ TEST_F(Cheats, ShortArraysLeaveTheOtherManualsAndMissingPartsLeaveTheArea) {
     EXPECT_EQ(label("name1"), "新名");
     EXPECT_EQ(label("name4"), "秘籍4阶");
     EXPECT_EQ(slotId("PanelMapTransfer_cellbox1"), 10004) << "manual 4 from the earlier reply";
-    EXPECT_FALSE(shown("img_red_dot1")) << "the flags are replaced whole";
-    EXPECT_FALSE(shown("img_red_dotpanel"));
+    EXPECT_FALSE(shown(kCheatsKey, "img_red_dot1")) << "the flags are replaced whole";
+    EXPECT_FALSE(shown(kCheatsKey, "img_red_dotpanel"));
 
     // One cost entry empties the second slot; records that are no objects leave theirs.
     tap("PanelCheats_icon2");
@@ -245,7 +241,7 @@ TEST_F(Cheats, ShortArraysLeaveTheOtherManualsAndMissingPartsLeaveTheArea) {
 
     reply({{"cmd", "reqData"}, {"dqData", "x"}, {"nextdata", {1, 2, 3, 4, 5}}, {"data", nullptr}, {"red_data", 7}});
     EXPECT_EQ(label("name5"), "秘籍5阶");
-    EXPECT_FALSE(shown("img_red_dot1"));
+    EXPECT_FALSE(shown(kCheatsKey, "img_red_dot1"));
 
     // A manual never given a next record: the highlight and dots move, nothing more is drawn.
     close(kCheatsKey);
@@ -257,8 +253,8 @@ TEST_F(Cheats, ShortArraysLeaveTheOtherManualsAndMissingPartsLeaveTheArea) {
     const std::string kept = label("attinfo1");
     EXPECT_NE(kept, "");
     tap("PanelCheats_icon5");
-    EXPECT_TRUE(shown("PanelCheats_gq5"));
-    EXPECT_FALSE(shown("PanelCheats_gq1"));
+    EXPECT_TRUE(shown(kCheatsKey, "PanelCheats_gq5"));
+    EXPECT_FALSE(shown(kCheatsKey, "PanelCheats_gq1"));
     EXPECT_EQ(slotId("PanelMapTransfer_cellbox1"), 10001) << "as manual 1 left it";
     EXPECT_EQ(label("attinfo1"), kept);
 }
@@ -417,4 +413,4 @@ TEST(CheatsNames, TheStageMarkIsCutOnce) {
         EXPECT_EQ(PanelCheats::displayName(c.name, c.level), c.shown) << c.name << " " << c.level;
 }
 
-} // namespace
+} // namespace panel_cheats_test

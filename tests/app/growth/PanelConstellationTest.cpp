@@ -14,6 +14,7 @@
 #include "host/ImageView.h"
 #include "host/Text.h"
 #include "host/TouchDispatcher.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <cmath>
@@ -23,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_constellation_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -101,21 +102,7 @@ protected:
         return t ? t->getString() : "<none>";
     }
     std::shared_ptr<host::ImageView> card() { return widget<host::ImageView>(kStarKey, "draw"); }
-    std::vector<std::string> alerts() {
-        auto* q = NetClient.alertQueue("alert");
-        return q ? std::vector<std::string>(q->begin(), q->end()) : std::vector<std::string>{};
-    }
-    void clearAlerts() {
-        if (auto* q = NetClient.alertQueue("alert"))
-            q->clear();
-    }
-    std::vector<json> avatars() {
-        std::vector<json> out;
-        for (auto& body : scriptsTo(kStarPath))
-            if (body.value("actionid", "") == "avatar")
-                out.push_back(body);
-        return out;
-    }
+    std::vector<json> avatars() { return scriptsTo(kStarPath, "avatar"); }
     bool faceShown(int k) { return seen(kStarKey, "fp_" + std::to_string(k)); }
     void press() { tapThrough(widget(kStarKey, "Button")); }
     // A tap at a point of a node (its own coordinates).
@@ -305,10 +292,10 @@ TEST_F(ConstellationScreen, SignListsOfOtherLengthsAndTheMaterialSlot) {
     // A press with no sign list draws nothing and says nothing.
     push("PanelConstellation", R"({"cmd":"reqData","data":[]})");
     frames(1);
-    clearAlerts();
+    clearQueuedAlerts();
     press();
     EXPECT_FALSE(screen()->drawing());
-    EXPECT_TRUE(alerts().empty());
+    EXPECT_TRUE(queuedAlerts().empty());
 }
 
 TEST_F(ConstellationScreen, OtherTypesAndCommandsAreIgnored) {
@@ -519,13 +506,13 @@ TEST_F(ConstellationScreen, APressDuringTheAnimationStartsNothingButStillHidesTh
     tapThrough(widget(kStarKey, "Buttontz"));
     ASSERT_TRUE(seen(kStarKey, "att_panel"));
     script({10000, 2});
-    clearAlerts();
+    clearQueuedAlerts();
     screen()->draw(); // the catcher over the button would take a tap
 
     EXPECT_EQ(sourceCalls, 0u) << "no second draw";
     EXPECT_EQ(screen()->drawnIndex(), 6);
     EXPECT_FALSE(seen(kStarKey, "att_panel"));
-    EXPECT_TRUE(alerts().empty());
+    EXPECT_TRUE(queuedAlerts().empty());
     runDraw();
     frames(10);
     EXPECT_EQ(avatars(), std::vector<json>{json({{"actionid", "avatar"}, {"index", 6}})});
@@ -537,9 +524,9 @@ TEST_F(ConstellationScreen, APressDuringTheAnimationStartsNothingButStillHidesTh
     for (int i = 0; i < 20; ++i)
         host::Director::getInstance().step(0.005);
     answerSigns({}, 10000, 0);
-    clearAlerts();
+    clearQueuedAlerts();
     press();
-    EXPECT_EQ(alerts(), std::vector<std::string>{"材料不足！"});
+    EXPECT_EQ(queuedAlerts(), std::vector<std::string>{"材料不足！"});
     runDraw();
     EXPECT_EQ(avatars().size(), 2u);
 }
@@ -587,12 +574,12 @@ TEST_F(ConstellationScreen, TheMaterialCheckComesBeforeTheAllLitCheck) {
         if (!seen(kStarKey, "att_panel"))
             tapThrough(widget(kStarKey, "Buttontz"));
         ASSERT_TRUE(seen(kStarKey, "att_panel"));
-        clearAlerts();
+        clearQueuedAlerts();
         script({1, 1});
         forgetRequests();
         screen()->draw(); // the catcher over the button would take a tap
 
-        EXPECT_EQ(alerts(), c.notices);
+        EXPECT_EQ(queuedAlerts(), c.notices);
         EXPECT_EQ(seen(kStarKey, "att_panel"), c.foldOutAfter);
         EXPECT_FALSE(screen()->drawing());
         EXPECT_EQ(sourceCalls, 0u);
@@ -651,9 +638,7 @@ TEST_F(ConstellationScreen, TheLayoutHasItsCanvasRootLastAndEveryNodeAsItsTableG
     auto rows = UILayoutLoader::readRows(path);
     ASSERT_TRUE(rows);
     ASSERT_FALSE(rows->empty());
-    size_t roots = 0;
-    for (const auto& r : *rows)
-        roots += r.parent == 0;
+    size_t roots = screentest::topRowCount(*rows);
     EXPECT_EQ(roots, 1u);
     const UILayoutNode& last = rows->back();
     EXPECT_EQ(last.parent, 0);
@@ -766,4 +751,4 @@ TEST_F(ConstellationScreen, TheLayoutPlacesTheWheelAroundTheCardInTheBackground)
     EXPECT_NEAR((c[1].y + c[7].y) / 2, kStarHomeY, 1);
 }
 
-} // namespace
+} // namespace panel_constellation_test

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_cultivation_realm_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -203,4 +203,4 @@ TEST_F(RealmScreen, PartsTheReplyLacksOrCarriesInAnotherShapeStayAsTheyWere) {
     EXPECT_EQ(briefs(), (std::vector<std::string>{"幸运:1", "-", "-", "-"}));
 }
 
-} // namespace
+} // namespace panel_cultivation_realm_test

@@ -20,13 +20,14 @@
 #include "host/Text.h"
 #include "host/TouchDispatcher.h"
 #include "support/DeviceFiles.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_element_practice_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -112,11 +113,6 @@ protected:
         body.update(extra);
         return body;
     }
-    bool shown(const std::string& name) {
-        auto n = holder(kElementKey) ? holder(kElementKey)->findByName(name) : nullptr;
-        EXPECT_TRUE(n) << name;
-        return n && n->isVisible();
-    }
     std::vector<Piece> line(int n) {
         std::vector<Piece> out;
         auto l = widget<UIRichLabel>(kElementKey, "richLabel" + std::to_string(n));
@@ -197,7 +193,7 @@ protected:
 TEST_F(ElementPractice, EachPickAsksForItsElementAndPractiseSendsThePickedIndexAtOnce) {
     openScreen();
     EXPECT_EQ(scriptsTo(kElementPath), (std::vector<json>{{{"actionid", "reqData"}, {"index", 1}}}));
-    EXPECT_TRUE(shown("xunahzong1")) << "element 1 at opening";
+    EXPECT_TRUE(shown(kElementKey, "xunahzong1")) << "element 1 at opening";
     for (int n = 1; n <= 4; ++n) {
         auto mark = widget(kElementKey, "xunahzong" + std::to_string(n));
         ASSERT_TRUE(mark);
@@ -220,11 +216,11 @@ TEST_F(ElementPractice, EachPickAsksForItsElementAndPractiseSendsThePickedIndexA
                              {kElementPath, {{"actionid", "repair"}, {"index", 3}}},
                          }));
     EXPECT_EQ(sounds.files(), std::vector<std::string>(3, "sound/btnclick.mp3"));
-    EXPECT_FALSE(shown("xunahzong1"));
-    EXPECT_TRUE(shown("xunahzong3"));
+    EXPECT_FALSE(shown(kElementKey, "xunahzong1"));
+    EXPECT_TRUE(shown(kElementKey, "xunahzong3"));
     tap("Button2");
-    EXPECT_FALSE(shown("xunahzong3")) << "one highlight at a time";
-    EXPECT_TRUE(shown("xunahzong2"));
+    EXPECT_FALSE(shown(kElementKey, "xunahzong3")) << "one highlight at a time";
+    EXPECT_TRUE(shown(kElementKey, "xunahzong2"));
 
     forgetRequests();
     close(kElementKey);
@@ -250,20 +246,20 @@ TEST_F(ElementPractice, DotsFollowTheFlagsAndTheLevelIsThePickedElements) {
     EXPECT_EQ(text(holder(kElementKey), "Label_lv"), "LV：5");
     const std::vector<bool> dots{true, false, true, false};
     for (int n = 1; n <= 4; ++n)
-        EXPECT_EQ(shown("img_red_dot" + std::to_string(n)), dots[static_cast<size_t>(n - 1)]) << n;
-    EXPECT_TRUE(shown("img_red_dot")) << "element 1's flag";
+        EXPECT_EQ(shown(kElementKey, "img_red_dot" + std::to_string(n)), dots[static_cast<size_t>(n - 1)]) << n;
+    EXPECT_TRUE(shown(kElementKey, "img_red_dot")) << "element 1's flag";
 
     // Element 2: its flag is false. The level and dots wait for the reply.
     tap("Button2");
     EXPECT_EQ(text(holder(kElementKey), "Label_lv"), "LV：5");
     reply(data({5, 3, 7, 4}, json::array(), json::array(), {{"red_data", {1, false, 0}}}));
     EXPECT_EQ(text(holder(kElementKey), "Label_lv"), "LV：3");
-    EXPECT_FALSE(shown("img_red_dot"));
+    EXPECT_FALSE(shown(kElementKey, "img_red_dot"));
 
     // A short level list leaves the other levels; a list that is no list, all of them.
     reply(data({9}, json::array(), json::array()));
     EXPECT_EQ(text(holder(kElementKey), "Label_lv"), "LV：3");
-    EXPECT_FALSE(shown("img_red_dot1")) << "no flags: no dots";
+    EXPECT_FALSE(shown(kElementKey, "img_red_dot1")) << "no flags: no dots";
     reply(data({1, 8}, json::array(), json::array()));
     EXPECT_EQ(text(holder(kElementKey), "Label_lv"), "LV：8");
     reply(data("many", json::array(), json::array()));
@@ -277,7 +273,7 @@ TEST_F(ElementPractice, DotsFollowTheFlagsAndTheLevelIsThePickedElements) {
 TEST_F(ElementPractice, TheCostRowReplacesTheFixedSlotsWithAGapByItsLength) {
     openScreen();
     for (int s = 1; s <= 3; ++s)
-        EXPECT_FALSE(shown("item" + std::to_string(s))) << s << ": hidden from the start";
+        EXPECT_FALSE(shown(kElementKey, "item" + std::to_string(s))) << s << ": hidden from the start";
     const json all = {{10001, 1}, {10002, 2}, {10003, 3}, {10004, 4}, {10005, 5}};
     const struct {
         size_t n;
@@ -290,7 +286,7 @@ TEST_F(ElementPractice, TheCostRowReplacesTheFixedSlotsWithAGapByItsLength) {
             items.push_back(all[i]);
         reply(data({1, 1, 1, 1}, json::array(), json::array(), {{"items", items}}));
         for (int s = 1; s <= 3; ++s)
-            EXPECT_FALSE(shown("item" + std::to_string(s))) << s;
+            EXPECT_FALSE(shown(kElementKey, "item" + std::to_string(s))) << s;
         auto rows = costRows();
         ASSERT_EQ(rows.size(), 1u) << "the previous row goes";
         const auto ids = costIds(rows[0]);
@@ -560,7 +556,7 @@ TEST_F(ElementPractice, RepliesOfTheWrongShapeNeitherCrashNorLeaveStaleLines) {
         ASSERT_EQ(costRows().size(), 1u);
         EXPECT_TRUE(costRows()[0]->getChildren().empty());
         openSuit();
-        EXPECT_TRUE(shown(PanelElementPractice::kSuitLayer));
+        EXPECT_TRUE(shown(kElementKey, PanelElementPractice::kSuitLayer));
     }
     // Other types and commands are not drawn.
     reply(data({7, 7, 7, 7}, json::array(), json::array(), {{"cmd", "other"}}));
@@ -598,9 +594,7 @@ TEST_F(ElementPractice, TheLayoutHoldsEveryWidgetTheScreenLooksUp) {
     auto rows = UILayoutLoader::readRows(path);
     ASSERT_TRUE(rows);
     ASSERT_FALSE(rows->empty());
-    size_t roots = 0;
-    for (const auto& r : *rows)
-        roots += r.parent == 0;
+    size_t roots = screentest::topRowCount(*rows);
     EXPECT_EQ(roots, 1u);
     EXPECT_EQ(rows->back().parent, 0) << "the root row stands last";
     EXPECT_EQ(rows->back().n, "Canvas");
@@ -629,4 +623,4 @@ TEST_F(ElementPractice, TheLayoutHoldsEveryWidgetTheScreenLooksUp) {
     }
 }
 
-} // namespace
+} // namespace panel_element_practice_test

@@ -21,6 +21,7 @@
 #include "host/Text.h"
 #include "host/TextAtlas.h"
 #include "host/TouchDispatcher.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_gong_xun_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -583,10 +584,7 @@ void checkGongXunLayout(const std::string& path, const std::string& rootName, co
     SCOPED_TRACE(path);
     const auto rows = UILayoutLoader::readRows(path);
     ASSERT_TRUE(rows);
-    const UILayoutNode* last = nullptr;
-    for (const UILayoutNode& r : *rows)
-        if (r.parent == 0)
-            last = &r;
+    const UILayoutNode* last = screentest::lastTopRow(*rows);
     ASSERT_TRUE(last);
     EXPECT_EQ(last->n, rootName) << "the root is the last row with parent 0";
     for (const GongXunNode& want : table) {
@@ -655,4 +653,4 @@ TEST_F(GongXunLayouts, ThePageLayoutHoldsBothListsAndTheirCells) {
                         {"btnBuy", 2, true, {}, {}, true}});
 }
 
-} // namespace
+} // namespace panel_gong_xun_test

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_grade_breach_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -515,4 +515,4 @@ TEST_F(GradeBreachScreen, TheLayoutHasItsRootLastAndEveryNodeAsItsTableGivesIt) 
     EXPECT_GT(compose.minX(), breakthrough.maxX()) << "btn_2 right of the button row's other buttons";
 }
 
-} // namespace
+} // namespace panel_grade_breach_test

@@ -21,13 +21,14 @@
 #include "host/TouchDispatcher.h"
 #include "support/DeviceFiles.h"
 #include "support/HeldDownloads.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_hu_wei_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -51,13 +52,6 @@ protected:
         open(kGuardKey);
         settle();
         ASSERT_TRUE(isOpen(kGuardKey));
-    }
-    void settle(int n = 3) {
-        for (int i = 0; i < n; ++i) {
-            core::CacheManager::getInstance().update();
-            core::AnimationManager::getInstance().update();
-            frames(1);
-        }
     }
     // A complete guard record; changes replace fields, a null change removes one.
     static json record(const json& changes = json::object()) {
@@ -900,10 +894,7 @@ TEST_F(GuardScreen, TheFourLayoutsHoldTheNamedWidgets) {
         SCOPED_TRACE(l.file);
         auto rows = UILayoutLoader::readRows(l.file);
         ASSERT_TRUE(rows);
-        const UILayoutNode* last = nullptr;
-        for (const auto& r : *rows)
-            if (r.parent == 0)
-                last = &r;
+        const UILayoutNode* last = screentest::lastTopRow(*rows);
         ASSERT_TRUE(last);
         EXPECT_EQ(last->n, l.root);
         auto root = UILayoutLoader::load(l.file);
@@ -944,4 +935,4 @@ TEST_F(GuardScreen, TheFourLayoutsHoldTheNamedWidgets) {
     EXPECT_TRUE(registered->second.closeCall) << "the screen speaks on closing";
 }
 
-} // namespace
+} // namespace panel_hu_wei_test

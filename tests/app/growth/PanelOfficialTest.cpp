@@ -35,7 +35,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_official_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -145,13 +145,6 @@ protected:
     }
     PanelOfficial* screen() { return module<PanelOfficial>(openedKey); }
     std::vector<json> sent() { return scriptsTo(kOfficialPath); }
-    // Delivers the pictures asked for so far, as the texture cache does on the next frames.
-    void loadPictures() {
-        for (int i = 0; i < 2; ++i) {
-            core::CacheManager::getInstance().update();
-            frames(1);
-        }
-    }
     void reply(const json& body) {
         push("PanelOfficial", body);
         frames(1);
@@ -274,7 +267,7 @@ TEST_F(OfficialScreen, BothKeysOpenTheFrameOnTheRankPageAndAskForItsData) {
         for (const char* name :
              {"curWf", "curMf", "nextWf", "nextMf", "curDesp4", "curDesp5", "nextDesp4", "nextDesp5"})
             EXPECT_FALSE(shown(rank(), name)) << name;
-        loadPictures();
+        settle(2);
         EXPECT_EQ(on<host::ImageView>(rank(), "imgGZ")->getTextureName(), "needload/img_gz_gz.jpg");
         close(key);
         frames(1);
@@ -582,7 +575,7 @@ TEST_F(OfficialScreen, SealPushesBeforeTheSealsPageIsBuiltAreDropped) {
 TEST_F(OfficialScreen, TheSealsPageIsBuiltWithItsPictureButtonsAndTwoRequirementLines) {
     openOfficial();
     pressTab(2);
-    loadPictures();
+    settle(2);
     auto page = seals();
     ASSERT_TRUE(page);
     EXPECT_EQ(on<host::ImageView>(page, "imgGY")->getTextureName(), "needload/img_gz_gy.jpg");
@@ -632,7 +625,7 @@ TEST_F(OfficialScreen, TheSealListSelectsTheRanksSealAndMovesTheMarkOnTaps) {
 TEST_F(OfficialScreen, TheSealDataDrawsTheSealOfCurGyLev) {
     openSeals();
     reply(sealData(1, 0, threeSeals(), 150, 2));
-    loadPictures();
+    settle(2);
     auto page = seals();
     EXPECT_EQ(label(page, "labName"), "一");
     EXPECT_EQ(label(page, "labDesp"), "PK伤害:1.5%");
@@ -652,7 +645,7 @@ TEST_F(OfficialScreen, TheSealDataDrawsTheSealOfCurGyLev) {
 
     // The third seal: rank 5 required (picture 3), 300 honour: neither met.
     reply(sealData(3, 0, threeSeals(), 150, 2));
-    loadPictures();
+    settle(2);
     EXPECT_EQ(label(page, "labDesp"), "PK伤害:2.5%");
     EXPECT_EQ(on<host::ImageView>(page, "imgBigShow")->getTextureName(), "needload/Official/img_gy3.png");
     rankLine = drawn(screen()->seals().rankLine());
@@ -668,7 +661,7 @@ TEST_F(OfficialScreen, TheSealDataDrawsTheSealOfCurGyLev) {
 TEST_F(OfficialScreen, ACurGyLevOrGwLevelThatNamesNothingDrawsNothing) {
     openSeals();
     reply(sealData(2, 0, threeSeals()));
-    loadPictures();
+    settle(2);
     const std::string picture = on<host::ImageView>(seals(), "imgBigShow")->getTextureName();
     ASSERT_EQ(picture, "needload/Official/img_gy2.png");
     for (const json& lev : {json(0), json(4), json("x"), json(nullptr), json(-1)}) {
@@ -677,11 +670,11 @@ TEST_F(OfficialScreen, ACurGyLevOrGwLevelThatNamesNothingDrawsNothing) {
         EXPECT_EQ(label(seals(), "labName"), "二");
     }
     reply(sealData(1, 0, json::array({officialSeal("零", 100, "", 0), officialSeal("半", 100, "", 2.5)})));
-    loadPictures();
+    settle(2);
     EXPECT_EQ(label(seals(), "labName"), "零");
     EXPECT_EQ(on<host::ImageView>(seals(), "imgBigShow")->getTextureName(), picture) << "rank 0 loads no picture";
     reply(sealData(2, 0, json::array({officialSeal("零", 100, "", 0), officialSeal("半", 100, "", 2.5)})));
-    loadPictures();
+    settle(2);
     EXPECT_EQ(label(seals(), "labName"), "半");
     EXPECT_EQ(on<host::ImageView>(seals(), "imgBigShow")->getTextureName(), picture) << "nor a fraction";
 }
@@ -844,7 +837,7 @@ TEST_F(OfficialScreen, GetHonourAsksThenShowsTheOffersAndASecondTapHides) {
            {"curVcion", 1000},
            {"curBVcion", 2.5},
            {"data", json::array({{{"name", "荣誉令"}, {"money", 10}, {"id", 10003}, {"storeId", 7}}})}});
-    loadPictures();
+    settle(2);
     auto sub = honour();
     ASSERT_TRUE(sub && sub->isVisible());
     EXPECT_EQ(sub->getParent(), seals().get());
@@ -915,4 +908,4 @@ TEST_F(OfficialScreen, ANewOpeningStartsAfresh) {
     EXPECT_TRUE(screen()->shopSwData().empty());
 }
 
-} // namespace
+} // namespace panel_official_test

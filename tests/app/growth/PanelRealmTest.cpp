@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_realm_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -421,4 +421,4 @@ TEST(RealmLayout, TheLayoutHasTheNodesTheScreenNeeds) {
     screentest::expectBuiltRoot(f, "PanelRealm", 1185, 872);
 }
 
-} // namespace
+} // namespace panel_realm_test

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_reincarnation_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -464,4 +464,4 @@ TEST(ReinLayout, TheLayoutHasTheNodesTheScreenNeeds) {
     screentest::expectBuiltRoot(f, "PanelReincarnation", 1185, 872);
 }
 
-} // namespace
+} // namespace panel_reincarnation_test

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_rule_method_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -244,4 +244,4 @@ TEST(RuleLayout, TheLayoutHasTheNodesTheScreenNeeds) {
     screentest::expectBuiltRoot(f, "PanelRuleMethod", 1185, 872);
 }
 
-} // namespace
+} // namespace panel_rule_method_test

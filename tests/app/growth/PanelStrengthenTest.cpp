@@ -11,13 +11,14 @@
 #include "host/DrawNode.h"
 #include "host/ImageView.h"
 #include "host/Text.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_strengthen_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -357,10 +358,7 @@ TEST(StrengthenLayout, HoldsTheNamedWidgets) {
     const std::string path = "uilayout/PanelStrengthen.uif";
     auto rows = UILayoutLoader::readRows(path);
     ASSERT_TRUE(rows);
-    const UILayoutNode* last = nullptr;
-    for (const auto& r : *rows)
-        if (r.parent == 0)
-            last = &r;
+    const UILayoutNode* last = screentest::lastTopRow(*rows);
     ASSERT_TRUE(last);
     EXPECT_EQ(last->n, "PanelStrengthen");
     auto parentOf = [&](const UILayoutNode& r) -> std::string {
@@ -411,4 +409,4 @@ TEST(StrengthenLayout, HoldsTheNamedWidgets) {
     EXPECT_TRUE(std::dynamic_pointer_cast<UITableView>(root->findByName("recommandList")));
 }
 
-} // namespace
+} // namespace panel_strengthen_test

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_wu_hun_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -341,10 +341,7 @@ TEST_F(WuHunScreen, TheTabsAndTheThreeBackdropsUseTheirPictures) {
     for (const char* path : {"needload/bg_max2.png", "needload/img_wuhun_bg.png", "needload/img_qiuqian_bg.png"})
         device.file(path);
     openStage();
-    for (int i = 0; i < 3; ++i) {
-        frames(1);
-        core::update(1.f / 60);
-    }
+    settle();
     auto bar = widget<UITab>(kWuHunKey, "box_tab");
     ASSERT_TRUE(bar);
     ASSERT_EQ(bar->getTabs().size(), 2u);
@@ -647,4 +644,4 @@ TEST_F(WuHunScreen, TheThreeLayoutsHoldTheNamedNodes) {
     EXPECT_EQ(bar->getTabs().size(), 2u);
 }
 
-} // namespace
+} // namespace panel_wu_hun_test

@@ -19,7 +19,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace panel_xxzl_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -351,4 +351,4 @@ TEST(XxzlLayout, TheLayoutHasTheNodesTheScreenNeeds) {
     screentest::expectBuiltRoot(f, "PanelXXZL", 1185, 872);
 }
 
-} // namespace
+} // namespace panel_xxzl_test

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_yuanshen_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -51,14 +51,6 @@ protected:
     void setJob(int64_t job) {
         ASSERT_TRUE(role);
         role->setNetValue(Const::net_job, job);
-    }
-    // Enough frames for the asynchronous effects and a page turn to finish.
-    void settle(int n = 25) {
-        for (int i = 0; i < n; ++i) {
-            core::CacheManager::getInstance().update();
-            core::AnimationManager::getInstance().update();
-            frames(1);
-        }
     }
     void openSpirit() {
         open(kYsKey);
@@ -86,7 +78,7 @@ protected:
     }
     void update(const json& changes = json::object()) {
         push(kYsType, ysUpdate(changes));
-        settle();
+        settle(25);
     }
 
     PanelYuanshen* screen() { return module<PanelYuanshen>(kYsKey); }
@@ -125,7 +117,7 @@ protected:
     }
     void tap(const std::string& name) {
         tapThrough(widget(kYsKey, name));
-        settle();
+        settle(25);
     }
     host::WidgetPtr buyPart(const std::string& name) {
         auto page = screen() ? screen()->buyPage() : nullptr;
@@ -322,7 +314,7 @@ TEST_F(YuanshenScreen, StageFiveStarFourWithBreakthroughAtFortyOneDrawsEachNodeB
     for (size_t p = 0; p < 4; ++p) {
         SCOPED_TRACE(p);
         pages()->scrollToPage(p);
-        settle();
+        settle(25);
         for (int i = 1; i <= 10; ++i) {
             EXPECT_TRUE(circle(p, i)->isVisible()) << i;
             EXPECT_EQ(circle(p, i)->getTextureName(), "img_tp_reach_cur") << i;
@@ -417,7 +409,7 @@ TEST_F(YuanshenScreen, ASkipNodeShowsOnlyTheSkipButtonWhichTurnsToTheBreakthroug
 
     forgetRequests();
     tapThrough(skip);
-    settle();
+    settle(25);
     EXPECT_FALSE(tips->isVisible());
     EXPECT_EQ(shownPage(), 2u) << "the stage of the breakthrough";
     EXPECT_TRUE(scriptsTo(kYsPath).empty());
@@ -746,4 +738,4 @@ TEST_F(YuanshenLayouts, TheScreenAndItsShopHoldTheNamedNodes) {
     EXPECT_TRUE(std::dynamic_pointer_cast<UITableView>(shop->findByName("listBuy")));
 }
 
-} // namespace
+} // namespace panel_yuanshen_test

@@ -13,13 +13,14 @@
 #include "app/ui/UIRichLabel.h"
 #include "app/util/AttrList.h"
 #include "host/Text.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace {
+namespace repair_stage_screen_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -78,11 +79,6 @@ protected:
         frames(1);
     }
     std::string label(const std::string& key, const std::string& name) { return text(holder(key), name); }
-    bool shown(const std::string& key, const std::string& name) {
-        auto n = holder(key) ? holder(key)->findByName(name) : nullptr;
-        EXPECT_TRUE(n) << name;
-        return n && n->isVisible();
-    }
     std::vector<RichPiece> rich(const std::string& key, const std::string& name) {
         std::vector<RichPiece> out;
         auto l = widget<UIRichLabel>(key, name);
@@ -629,9 +625,7 @@ TEST_F(RepairStageScreens, EachLayoutLoadsWithItsCanvasRootLastAndEveryNamedNode
         auto rows = UILayoutLoader::readRows(f.path);
         ASSERT_TRUE(rows);
         ASSERT_FALSE(rows->empty());
-        size_t roots = 0;
-        for (const auto& r : *rows)
-            roots += r.parent == 0;
+        size_t roots = screentest::topRowCount(*rows);
         EXPECT_EQ(roots, 1u) << "one row with parent 0";
         const UILayoutNode& last = rows->back();
         EXPECT_EQ(last.parent, 0) << "the root row stands last";
@@ -744,4 +738,4 @@ TEST_F(RepairStageScreens, LayoutArrangementsTheScreensRelyOn) {
     EXPECT_TRUE(cheats->getChildByName("PanelCheats_main"));
 }
 
-} // namespace
+} // namespace repair_stage_screen_test

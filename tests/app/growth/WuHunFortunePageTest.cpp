@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace wu_hun_fortune_page_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -93,10 +93,6 @@ protected:
             return b->getTitleText();
         return "<none>";
     }
-    std::string picture(const host::NodePtr& node) {
-        auto image = std::dynamic_pointer_cast<host::ImageView>(node);
-        return image ? image->getTextureName() : "<none>";
-    }
     host::WidgetPtr stick(int i) { return widget(kFortuneKey, "imgAct" + std::to_string(i)); }
     host::WidgetPtr slot(int i) { return widget(kFortuneKey, "s_imgAct" + std::to_string(i)); }
     // A slot as drawn: its face's picture, or "" for an empty slot.
@@ -105,9 +101,9 @@ protected:
         if (!s)
             return "<none>";
         auto face = s->getChildByName("imglbl");
-        if (picture(s) == "no_qianbg")
+        if (pictureOf(s) == "no_qianbg")
             return face && face->isVisible() ? "<face on an empty slot>" : "";
-        return face && face->isVisible() ? picture(face) : "<no face>";
+        return face && face->isVisible() ? pictureOf(face) : "<no face>";
     }
     std::vector<std::string> slotFaces() {
         std::vector<std::string> out;
@@ -123,11 +119,7 @@ protected:
     }
     std::string haloPicture(const std::string& button) {
         auto b = widget(kFortuneKey, button);
-        return picture(b ? b->getChildByName("img_bln") : nullptr);
-    }
-    bool shown(const std::string& name) {
-        auto w = widget(kFortuneKey, name);
-        return w && w->isVisible();
+        return pictureOf(b ? b->getChildByName("img_bln") : nullptr);
     }
     // A draw up to its go-ahead, the result pushed during the shuffle.
     void drawWith(const json& result) {
@@ -144,8 +136,8 @@ TEST_F(WuHunFortune, TheBuiltPageAsksForItsCountsAndPlacesTheSticks) {
     frames(2);
     ASSERT_TRUE(page());
     EXPECT_EQ(sent(), std::vector<json>{fortuneAction("reqYaoYaoLeTimes")});
-    EXPECT_TRUE(shown("normalPage"));
-    EXPECT_FALSE(shown("animalPage"));
+    EXPECT_TRUE(shown(kFortuneKey, "normalPage"));
+    EXPECT_FALSE(shown(kFortuneKey, "animalPage"));
     const float want[6][3] = {{415, 407, 0.6f},     {545, 385, 0.7f},     {670, 249.49f, 0.8f},
                               {415, 158.09f, 0.9f}, {160, 249.49f, 0.8f}, {285, 385, 0.7f}};
     for (int i = 1; i <= 6; ++i) {
@@ -201,19 +193,19 @@ TEST_F(WuHunFortune, TheResultIsDrawnTwoPointSixSecondsAfterTheGoAhead) {
     send(fortuneCounts());
     tapOn("btnQiuqian");
     cmd("startYaoAction");
-    EXPECT_FALSE(shown("normalPage"));
-    EXPECT_TRUE(shown("animalPage"));
+    EXPECT_FALSE(shown(kFortuneKey, "normalPage"));
+    EXPECT_TRUE(shown(kFortuneKey, "animalPage"));
     send(fortuneResult({{"yuTimes", 1}, {"curWnNum", 80}}));
     EXPECT_EQ(label("labSzNum"), "3") << "the result waits for the reveal";
 
     seconds(1.15);
     // Turned over: the face of the stick drawn.
     auto front = stick(4);
-    EXPECT_EQ(picture(front), "qianbg");
+    EXPECT_EQ(pictureOf(front), "qianbg");
     auto face = front->getChildByName("imglbl");
     ASSERT_TRUE(face);
     EXPECT_TRUE(face->isVisible());
-    EXPECT_EQ(picture(face), "lbl_qian_6");
+    EXPECT_EQ(pictureOf(face), "lbl_qian_6");
     EXPECT_EQ(slotFaces(), (std::vector<std::string>{"", "", "", "", "", ""}));
 
     seconds(1.3); // 2.45 s
@@ -225,7 +217,7 @@ TEST_F(WuHunFortune, TheResultIsDrawnTwoPointSixSecondsAfterTheGoAhead) {
     EXPECT_EQ(slotFaces(), (std::vector<std::string>{"", "lbl_qian_3", "", "lbl_qian_5", "", "lbl_qian_6"}));
     EXPECT_EQ(page()->testArr(), (std::array<int64_t, 6>{0, 3, 0, 5, 0, 6}));
     EXPECT_EQ(page()->sixNum(), 3);
-    EXPECT_EQ(picture(front), "no_qianbg") << "face down again";
+    EXPECT_EQ(pictureOf(front), "no_qianbg") << "face down again";
     EXPECT_FALSE(face->isVisible());
 }
 
@@ -316,14 +308,14 @@ TEST_F(WuHunFortune, AClaimBelowSixLuckySticksAsksFirst) {
 TEST_F(WuHunFortune, OpenedDuringAFortuneTheCountsShowTheResultPageAndClaimingAsks) {
     openGame();
     send(fortuneCounts({{"curWnNum", 60}, {"curResult", {4, 0, 0, 2, 0, 0}}, {"mfgyTimes", 0}, {"yuTimes", 0}}));
-    EXPECT_TRUE(shown("animalPage"));
-    EXPECT_FALSE(shown("normalPage"));
+    EXPECT_TRUE(shown(kFortuneKey, "animalPage"));
+    EXPECT_FALSE(shown(kFortuneKey, "normalPage"));
     EXPECT_EQ(label("labGetWuHun"), "+60");
     EXPECT_EQ(label("labWuHun"), "1200");
     EXPECT_EQ(label("labSzNum"), "0");
     EXPECT_EQ(label("labYunNum"), "0");
     EXPECT_EQ(label("btnGaiYun"), "金币改运");
-    EXPECT_TRUE(shown("costVcoin"));
+    EXPECT_TRUE(shown(kFortuneKey, "costVcoin"));
     EXPECT_EQ(label("costVcoin"), "消耗金币: 20");
     EXPECT_EQ(slotFaces(), (std::vector<std::string>{"lbl_qian_4", "", "", "lbl_qian_2", "", ""}));
     EXPECT_FALSE(halo("btnQiuqian")) << "no draw left";
@@ -335,7 +327,7 @@ TEST_F(WuHunFortune, OpenedDuringAFortuneTheCountsShowTheResultPageAndClaimingAs
 
     // Counts without a fortune leave the pages as they are.
     send(fortuneCounts({{"curWnNum", 0}}));
-    EXPECT_TRUE(shown("animalPage"));
+    EXPECT_TRUE(shown(kFortuneKey, "animalPage"));
     EXPECT_EQ(label("labGetWuHun"), "+0");
 }
 
@@ -351,8 +343,8 @@ TEST_F(WuHunFortune, TheRedrawButtonIsFreeWhileFreeRedrawsAreLeftAndPaidAfter) {
         SCOPED_TRACE(c.free.dump());
         send(fortuneCounts({{"curWnNum", 10}, {"mfgyTimes", c.free}, {"needDiamond", 35}}));
         EXPECT_EQ(label("btnGaiYun"), c.title);
-        EXPECT_EQ(shown("costVcoin"), c.paid);
-        EXPECT_EQ(shown("Panel_10"), c.paid);
+        EXPECT_EQ(shown(kFortuneKey, "costVcoin"), c.paid);
+        EXPECT_EQ(shown(kFortuneKey, "Panel_10"), c.paid);
         if (c.paid) {
             EXPECT_EQ(label("costVcoin"), "消耗金币: 35");
             EXPECT_FALSE(halo("btnGaiYun"));
@@ -374,7 +366,7 @@ TEST_F(WuHunFortune, SlotsShowAFaceForWholeValuesAboveZeroAndAreEmptyOtherwise) 
     send(fortuneCounts({{"curWnNum", 10}, {"curResult", {7, 0, "x", 2.5, -3, nullptr}}}));
     EXPECT_EQ(slotFaces(), (std::vector<std::string>{"lbl_qian_7", "", "", "", "", ""}));
     EXPECT_EQ(page()->testArr(), (std::array<int64_t, 6>{7, 0, 0, 0, -3, 0}));
-    EXPECT_EQ(picture(slot(1)), "qianbg");
+    EXPECT_EQ(pictureOf(slot(1)), "qianbg");
     // A longer list fills the six slots; the rest is not read.
     json many = json::array();
     for (int i = 0; i < 100; ++i)
@@ -389,9 +381,9 @@ TEST_F(WuHunFortune, TheEndOfAFortuneGoesBackToTheDrawPage) {
     seconds(2.5);
     ASSERT_TRUE(halo("btnLing"));
     send(json{{"cmd", "hideLingBox"}, {"wuHunNum", 1500}, {"yuTimes", 2}});
-    EXPECT_TRUE(shown("normalPage"));
-    EXPECT_FALSE(shown("animalPage"));
-    EXPECT_TRUE(shown("btnQiuqian"));
+    EXPECT_TRUE(shown(kFortuneKey, "normalPage"));
+    EXPECT_FALSE(shown(kFortuneKey, "animalPage"));
+    EXPECT_TRUE(shown(kFortuneKey, "btnQiuqian"));
     EXPECT_EQ(label("labWuHun"), "1500");
     EXPECT_EQ(label("labSzNum"), "2");
     EXPECT_FALSE(halo("btnLing"));
@@ -421,7 +413,7 @@ TEST_F(WuHunFortune, AResultLaterThanARevealThatFoundNoneIsDrawnWhenItArrives) {
     cmd("startYaoAction");
     seconds(2.8);
     EXPECT_TRUE(page()->locked()) << "no result, no freeing";
-    EXPECT_EQ(picture(stick(4)), "no_qianbg");
+    EXPECT_EQ(pictureOf(stick(4)), "no_qianbg");
     send(fortuneResult({{"yuTimes", 1}}));
     EXPECT_FALSE(page()->locked());
     EXPECT_EQ(label("labSzNum"), "1");
@@ -433,7 +425,7 @@ TEST_F(WuHunFortune, AResultLaterThanARevealThatFoundNoneIsDrawnWhenItArrives) {
     send(fortuneResult({{"yuTimes", 0}, {"curNum", 2}}));
     EXPECT_EQ(label("labSzNum"), "1");
     seconds(1.15);
-    EXPECT_EQ(picture(stick(4)->getChildByName("imglbl")), "lbl_qian_2");
+    EXPECT_EQ(pictureOf(stick(4)->getChildByName("imglbl")), "lbl_qian_2");
     seconds(1.6);
     EXPECT_EQ(label("labSzNum"), "0");
 
@@ -488,4 +480,4 @@ TEST_F(WuHunFortune, APushOfTheGameWithWrongFieldsDrawsZeros) {
     EXPECT_FALSE(page()->locked());
 }
 
-} // namespace
+} // namespace wu_hun_fortune_page_test

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace chart_layout_test {
 
 constexpr const char* kChartBoard = "uilayout/PanelChart.uif";
 constexpr const char* kChartEvent = "uilayout/PanelChartYX.uif";
@@ -247,4 +247,4 @@ TEST_F(ChartLayouts, DraggingTheTopStripMovesTheWholeWindow) {
     EXPECT_TRUE(isOpen(kChartHostKey));
 }
 
-} // namespace
+} // namespace chart_layout_test

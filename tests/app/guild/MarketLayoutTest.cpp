@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace market_layout_test {
 
 constexpr const char* kConsignFrame = "uilayout/PanelConsign.uif";
 constexpr const char* kConsignBuy = "uilayout/PanelConsign_buy.uif";
@@ -297,4 +297,4 @@ TEST_F(ConsignLayouts, TheSalePageWithoutWidthShowsItsChildrenFromItsBottomLeft)
     }
 }
 
-} // namespace
+} // namespace market_layout_test

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_guild_new_test {
 
 using utiltest::tapThrough;
 
@@ -110,18 +110,15 @@ protected:
 
     void forget() {
         forgetRequests();
-        base = peer.messageCount();
         events.clear();
     }
     // The typed requests since forget(); script requests are left to scriptsTo.
     std::vector<GuildNewRequest> typed() {
-        (void)requests();
         std::vector<GuildNewRequest> out;
-        auto all = peer.messages();
-        for (size_t i = base; i < all.size(); ++i) {
-            core::ByteArray& m = all[i];
+        for (auto& sent : requests()) {
+            core::ByteArray& m = sent.fields;
             GuildNewRequest r;
-            r.id = m.readUShort();
+            r.id = sent.id;
             switch (r.id) {
             case NetProtocol::cReqListGuild:
                 r.number = m.readInt();
@@ -144,7 +141,6 @@ protected:
                 r.text = m.readString();
                 break;
             case NetProtocol::cReqPushScriptTable:
-            case 0xfffe:
                 continue;
             default:
                 break;
@@ -154,12 +150,6 @@ protected:
         return out;
     }
     std::vector<nlohmann::json> guildScripts() { return scriptsTo("gui.PanelGuildNew.onPanelData"); }
-    std::vector<std::string> alertTexts() {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
-    }
 
     void press(const std::string& name) { tapThrough(widget(kKey, name)); }
     // A finger put down and lifted at a point of the screen.
@@ -224,8 +214,6 @@ protected:
                           widget(kKey, "liebiao_" + std::to_string(i))->findByName("guangquan")->isVisible());
         return out;
     }
-
-    size_t base = 0;
 };
 
 // ---- the player's guild
@@ -847,4 +835,4 @@ TEST_F(GuildNewScreen, TheGuildListPageDeclaresWarOnOthersOnly) {
     EXPECT_FALSE(row("istguild", 1));
 }
 
-} // namespace
+} // namespace panel_guild_new_test

@@ -2,12 +2,12 @@
 // effect), the guild list (rows, war countdowns, applying, creating), the applications, the red
 // packets (limits, countdown, halo, escaped log) and the item log; and its layouts.
 #include "app/panels/guild/PanelGuild.h"
+#include "app/panels/base/LabelCountdown.h"
 #include "app/panels/guild/GuildApplyPage.h"
 #include "app/panels/guild/GuildHongbaoPage.h"
 #include "app/panels/guild/GuildListPage.h"
 #include "app/panels/guild/GuildLogPage.h"
 #include "app/panels/guild/GuildPrayPage.h"
-#include "app/panels/base/LabelCountdown.h"
 
 #include "app/init.h"
 #include "app/tips/TipsCreateGuild.h"
@@ -38,7 +38,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_guild_test {
 
 using utiltest::tapThrough;
 
@@ -141,24 +141,16 @@ protected:
 
     void forget() {
         forgetRequests();
-        base = peer.messageCount();
         events.clear();
     }
     std::vector<nlohmann::json> guildScripts() { return scriptsTo(kGuildPath); }
-    std::vector<std::string> actions() {
-        std::vector<std::string> out;
-        for (const auto& s : guildScripts())
-            out.push_back(s.value("actionid", ""));
-        return out;
-    }
+    std::vector<std::string> actions() { return actionsTo(kGuildPath); }
     std::vector<GuildSent> typed() {
-        (void)requests();
         std::vector<GuildSent> out;
-        auto all = peer.messages();
-        for (size_t i = base; i < all.size(); ++i) {
-            core::ByteArray& m = all[i];
+        for (auto& sent : requests()) {
+            core::ByteArray& m = sent.fields;
             GuildSent r;
-            r.id = m.readUShort();
+            r.id = sent.id;
             switch (r.id) {
             case NetProtocol::cReqListGuild:
                 r.number = m.readInt();
@@ -174,19 +166,12 @@ protected:
                 r.text = m.readString();
                 break;
             case NetProtocol::cReqPushScriptTable:
-            case 0xfffe:
                 continue;
             default:
                 break;
             }
             out.push_back(r);
         }
-        return out;
-    }
-    std::vector<std::string> alertTexts() {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
         return out;
     }
     host::WidgetPtr row(const std::string& list, int64_t index) {
@@ -236,8 +221,6 @@ protected:
         press("tab_pray");
         ASSERT_EQ(screen()->currentPage(), "pray");
     }
-
-    size_t base = 0;
 };
 
 // ---------------------------------------------------------------- the frame
@@ -912,18 +895,12 @@ TEST_F(GuildScreen, ANewLeaderWritesTheDefaultNoticeOnce) {
     info.writeInt(1).writeInt(0).writeString("g0");
     NetClient.ParseMsg(info);
     frames(1);
-    (void)requests();
-    auto all = peer.messages();
     std::vector<uint16_t> ids;
     std::vector<std::string> setInfo;
-    for (size_t i = base; i < all.size(); ++i) {
-        core::ByteArray& m = all[i];
-        const uint16_t id = m.readUShort();
-        if (id == 0xfffe)
-            continue;
-        ids.push_back(id);
-        if (id == NetProtocol::cReqSetGuildInfo)
-            setInfo = {m.readString(), m.readString(), m.readString()};
+    for (auto& r : requests()) {
+        ids.push_back(r.id);
+        if (r.id == NetProtocol::cReqSetGuildInfo)
+            setInfo = {r.fields.readString(), r.fields.readString(), r.fields.readString()};
     }
     EXPECT_EQ(ids, (std::vector<uint16_t>{NetProtocol::cReqGetGuildInfo, NetProtocol::cReqSetGuildInfo,
                                           NetProtocol::cReqGetGuildInfo}))
@@ -1358,4 +1335,4 @@ TEST(GuildLayouts, EachLoadsWithItsRootAndNamedWidgets) {
     }
 }
 
-} // namespace
+} // namespace panel_guild_test

@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace panel_invite_test {
 
 using utiltest::tapThrough;
 
@@ -193,4 +193,4 @@ TEST_F(InviteScreen, AFullActorTableListsEveryFreePlayerAndBuildsOnlyTheVisibleC
     EXPECT_EQ(shown().front(), (std::tuple<std::string, std::string, std::string>{"p0", "0", "战士"}));
 }
 
-} // namespace
+} // namespace panel_invite_test

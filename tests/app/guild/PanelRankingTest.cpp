@@ -11,13 +11,14 @@
 #include "host/Sprite.h"
 #include "host/Text.h"
 #include "support/DeviceFiles.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_ranking_test {
 
 using utiltest::tapThrough;
 
@@ -204,10 +205,7 @@ TEST_F(RankingScreen, TheLayoutHasEveryNodeTheScreenLooksUp) {
     };
     auto rows = UILayoutLoader::readRows("uilayout/PanelRanking.uif");
     ASSERT_TRUE(rows);
-    const UILayoutNode* root = nullptr;
-    for (const auto& r : *rows)
-        if (r.parent == 0)
-            root = &r;
+    const UILayoutNode* root = screentest::lastTopRow(*rows);
     ASSERT_TRUE(root);
     EXPECT_EQ(root->n, "PanelRanking");
     EXPECT_EQ(root->type, 0);
@@ -443,4 +441,4 @@ TEST_F(RankingScreen, EachOpeningStartsOnTheFirstTabWithHeldChartsDrawnAtOnce) {
     EXPECT_EQ(shown().size(), 2u);
 }
 
-} // namespace
+} // namespace panel_ranking_test

@@ -30,7 +30,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace panel_trade_test {
 
 constexpr int kTradeSword = 30101, kTradeHerb = 30102, kTradeRing = 30103;
 
@@ -167,12 +167,6 @@ protected:
         else
             host::keyboard::close();
     }
-    std::vector<std::string> notices() const {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
-    }
     std::string label(const std::string& name) {
         auto t = widget<host::Text>(kKey, name);
         return t ? t->getString() : "<none>";
@@ -278,7 +272,7 @@ TEST_F(PanelTradeWindow, TypedAmountsSendTheIncreaseOrPutTheOfferBack) {
         typeInto(c.vcoin, c.typed);
         EXPECT_EQ(sent(), c.sends);
         EXPECT_EQ(boxText(c.vcoin), c.boxAfter.empty() ? c.typed : c.boxAfter);
-        EXPECT_EQ(notices(), c.notices);
+        EXPECT_EQ(alertTexts(), c.notices);
         EXPECT_TRUE(screen()->closeEnabled());
         close(kKey);
         frames(1);
@@ -299,7 +293,7 @@ TEST_F(PanelTradeWindow, AfterThePartnerConfirmsAmountsAreRefusedAndItemsStillGo
     typeInto(false, "600");
     EXPECT_EQ(boxText(true), "20");
     EXPECT_EQ(boxText(false), "10");
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(alertTexts().empty());
     putIn(1);
     EXPECT_EQ(sent(), (std::vector<PanelTradeSent>{tradeItemAdd(4, kTradeSword)}));
 
@@ -609,10 +603,7 @@ TEST_F(PanelTradeWindow, OfferedRowsAndTheBackgroundShowTheirPictures) {
     std::filesystem::create_directories(art.path() + "needload");
     std::ofstream(art.path() + "needload/bg_vosk.png", std::ios::binary) << "png";
     openTrade();
-    for (int i = 0; i < 3; ++i) {
-        frames(1);
-        core::update(1.f / 60);
-    }
+    settle();
     auto bg = widget<host::ImageView>(kKey, "bg");
     ASSERT_TRUE(bg);
     EXPECT_EQ(bg->getTextureName(), "needload/bg_vosk.png");
@@ -862,4 +853,4 @@ TEST_F(PanelTradeWindow, RecordsAreReadFromAndWrittenToTheNetworkClientsStore) {
     EXPECT_EQ(&NetClient.keyValueStore(), &host::KeyValueStore::getInstance());
 }
 
-} // namespace
+} // namespace panel_trade_test

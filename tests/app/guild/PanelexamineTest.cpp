@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace panelexamine_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -404,4 +404,4 @@ TEST_F(ExamineScreen, TheMostApplicantsAMessageCarriesBuildOnlyTheVisibleCellsAn
     EXPECT_EQ(body["memberName"].front(), "p100000");
 }
 
-} // namespace
+} // namespace panelexamine_test

@@ -23,6 +23,7 @@
 #include "host/Sprite.h"
 #include "host/Text.h"
 #include "support/DeviceFiles.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <limits>
@@ -32,7 +33,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace artifact_level_screen_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -141,13 +142,6 @@ protected:
         auto avatar = MainRole.state._mainAvatar.lock();
         ASSERT_TRUE(avatar);
         avatar->setNetValue(Const::net_power, std::move(power));
-    }
-    void settle(int n = 3) {
-        for (int i = 0; i < n; ++i) {
-            core::CacheManager::getInstance().update();
-            core::AnimationManager::getInstance().update();
-            frames(1);
-        }
     }
     void openMember(const ArtifactCase& c) {
         open(c.key);
@@ -282,7 +276,7 @@ TEST_F(ArtifactLevelScreens, WithoutTheOwnGhostTheButtonsSendNothing) {
     openMember(c);
     std::size_t said = 0;
     for (const auto& l : logs)
-        said += l.find("PanelCutting") != std::string::npos && l.find("ghost") != std::string::npos;
+        said += l.rfind("artifact PanelCutting:", 0) == 0 && l.find("ghost") != std::string::npos;
     EXPECT_EQ(said, 1u);
     forgetRequests();
     tapThrough(widget(c.key, "btnJinJie"));
@@ -303,7 +297,7 @@ TEST_F(ArtifactLevelScreens, WithAPowerThatIsNoFiniteNumberTheButtonsSendNothing
         openMember(c);
         std::size_t said = 0;
         for (const auto& l : logs)
-            if (l.find("PanelCutting") != std::string::npos) {
+            if (l.rfind("artifact PanelCutting:", 0) == 0) { // the screen's own word, not a loader's
                 ++said;
                 EXPECT_EQ(l.find("ghost"), std::string::npos) << "the ghost is there: " << l;
                 EXPECT_NE(l.find("finite"), std::string::npos) << l;
@@ -626,10 +620,7 @@ TEST_F(ArtifactLevelScreens, EachLayoutHoldsTheNamedWidgets) {
         const std::string path = "uilayout/" + c.module + ".uif";
         auto rows = UILayoutLoader::readRows(path);
         ASSERT_TRUE(rows);
-        const UILayoutNode* last = nullptr;
-        for (const auto& r : *rows)
-            if (r.parent == 0)
-                last = &r;
+        const UILayoutNode* last = screentest::lastTopRow(*rows);
         ASSERT_TRUE(last);
         EXPECT_EQ(last->n, c.module);
         auto root = UILayoutLoader::load(path);
@@ -712,4 +703,4 @@ TEST_F(ArtifactLevelScreens, EachLayoutHoldsTheNamedWidgets) {
     }
 }
 
-} // namespace
+} // namespace artifact_level_screen_test

@@ -11,6 +11,7 @@
 #include "host/ImageView.h"
 #include "host/ListView.h"
 #include "host/Text.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_ancient_artifacts_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -282,10 +283,7 @@ TEST_F(AncientLayout, TheLayoutHoldsThePanelTheCardModelAndTheDragStrips) {
     const std::string path = "uilayout/PanelAncientArtifacts.uif";
     const auto rows = UILayoutLoader::readRows(path);
     ASSERT_TRUE(rows);
-    const UILayoutNode* last = nullptr;
-    for (const UILayoutNode& r : *rows)
-        if (r.parent == 0)
-            last = &r;
+    const UILayoutNode* last = screentest::lastTopRow(*rows);
     ASSERT_TRUE(last);
     EXPECT_EQ(last->n, "PanelAncientArtifacts") << "the root is the last row with parent 0";
     auto root = UILayoutLoader::load(path);
@@ -321,4 +319,4 @@ TEST_F(AncientLayout, TheLayoutHoldsThePanelTheCardModelAndTheDragStrips) {
     EXPECT_EQ(strips, 2);
 }
 
-} // namespace
+} // namespace panel_ancient_artifacts_test

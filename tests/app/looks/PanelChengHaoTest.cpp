@@ -22,6 +22,7 @@
 #include "host/RichText.h"
 #include "host/Sprite.h"
 #include "support/DeviceFiles.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_cheng_hao_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -82,13 +83,6 @@ protected:
         ASSERT_TRUE(isOpen(kChengHaoKey));
     }
     PanelChengHao* screen() const { return module<PanelChengHao>(kChengHaoKey); }
-    void settle(int n = 3) {
-        for (int i = 0; i < n; ++i) {
-            core::CacheManager::getInstance().update();
-            core::AnimationManager::getInstance().update();
-            frames(1);
-        }
-    }
     static json titles(const std::vector<int>& ids) {
         json out = json::array();
         for (int id : ids)
@@ -566,10 +560,7 @@ TEST_F(ChengHaoScreen, TheLayoutCarriesEveryWidgetTheScreenLooksUp) {
     const std::string path = "uilayout/PanelChengHao.uif";
     const auto rows = UILayoutLoader::readRows(path);
     ASSERT_TRUE(rows);
-    const UILayoutNode* last = nullptr;
-    for (const UILayoutNode& r : *rows)
-        if (r.parent == 0)
-            last = &r;
+    const UILayoutNode* last = screentest::lastTopRow(*rows);
     ASSERT_TRUE(last);
     EXPECT_EQ(last->n, "PanelChengHao") << "the root is the last row with parent 0";
     auto root = UILayoutLoader::load(path);
@@ -591,4 +582,4 @@ TEST_F(ChengHaoScreen, TheLayoutCarriesEveryWidgetTheScreenLooksUp) {
         EXPECT_TRUE(std::dynamic_pointer_cast<host::Button>(root->findByName(b))) << b;
 }
 
-} // namespace
+} // namespace panel_cheng_hao_test

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_cheng_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -42,13 +42,6 @@ protected:
         device.file(kChengLastPicture);
     }
 
-    void settle(int n = 3) {
-        for (int i = 0; i < n; ++i) {
-            core::CacheManager::getInstance().update();
-            core::AnimationManager::getInstance().update();
-            frames(1);
-        }
-    }
     void openKey(const std::string& key) {
         open(key);
         settle();
@@ -509,4 +502,4 @@ TEST_F(ChengScreens, TheSwitchLineNamesAWornTierOnlyWhenTheLastLevelReachedIt) {
     }
 }
 
-} // namespace
+} // namespace panel_cheng_test

@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_dress_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -97,13 +97,6 @@ protected:
         ASSERT_TRUE(isOpen(kDressKey));
     }
     PanelDress* screen() const { return module<PanelDress>(kDressKey); }
-    void settle(int n = 3) {
-        for (int i = 0; i < n; ++i) {
-            core::CacheManager::getInstance().update();
-            core::AnimationManager::getInstance().update();
-            frames(1);
-        }
-    }
     void tab(int n) {
         auto bar = widget<UITab>(kDressKey, "box_tab");
         ASSERT_TRUE(bar);
@@ -123,10 +116,6 @@ protected:
         tapThrough(dressButton());
         settle();
     }
-    bool shown(const std::string& name) {
-        auto n = holder(kDressKey)->findByName(name);
-        return n && n->isVisible();
-    }
     std::vector<int32_t> listedIds() {
         std::vector<int32_t> out;
         for (const auto& e : screen()->entries())
@@ -141,11 +130,6 @@ protected:
     }
     host::SpritePtr layer(const std::string& name) {
         return std::dynamic_pointer_cast<host::Sprite>(holder(kDressKey)->findByName(name));
-    }
-    // The picture a still layer shows, "" when cleared.
-    std::string picture(const std::string& name) {
-        auto s = layer(name);
-        return s ? s->getPictureName() : "<no layer>";
     }
     // Which effect an effect layer plays, whatever frame it has reached ("" for none).
     std::string effectOn(const std::string& name) {
@@ -174,53 +158,38 @@ protected:
         return pieces(*l);
     }
 
-    // ---- what reached the server since `mark`, in order: item requests and script requests
-    void markSent() {
-        (void)requests();
-        mark = peer.messageCount();
-    }
+    // ---- what reached the server since forgetRequests, in order: item requests and script requests
     std::vector<std::string> sent() {
-        (void)requests();
         std::vector<std::string> out;
-        auto all = peer.messages();
-        for (size_t i = mark; i < all.size(); ++i) {
-            core::ByteArray& m = all[i];
-            const uint16_t id = m.readUShort();
-            if (id == NetProtocol::cReqBagUseItem) {
+        for (auto& r : requests()) {
+            core::ByteArray& m = r.fields;
+            if (r.id == NetProtocol::cReqBagUseItem) {
                 const int32_t pos = m.readInt(), type = m.readInt(), num = m.readInt();
                 out.push_back("use " + std::to_string(pos) + " " + std::to_string(type) + " x" + std::to_string(num));
-            } else if (id == NetProtocol::cReqUndressItem) {
+            } else if (r.id == NetProtocol::cReqUndressItem) {
                 out.push_back("undress " + std::to_string(m.readInt()));
-            } else if (id == NetProtocol::cReqPushScriptTable) {
-                const std::string path = m.readString();
-                const std::string payload = m.readString();
-                if (path != LayerPanel::kGuidePath)
-                    out.push_back(path + " " + payload);
+            } else if (r.isScript() && r.path != LayerPanel::kGuidePath) {
+                out.push_back(r.path + " " + r.payload);
             }
         }
         return out;
-    }
-    std::vector<std::string> alerts() {
-        auto* q = NetClient.alertQueue("alert");
-        return q ? std::vector<std::string>(q->begin(), q->end()) : std::vector<std::string>{};
     }
     static std::string wear(int32_t id) {
         return "gui.StepFashion.handlePanelData {\"FashionID\":" + std::to_string(id) + "}";
     }
 
     screentest::DeviceFiles device;
-    size_t mark = 0;
 };
 
 // ---- requests and the tabs
 
 TEST_F(PanelDressScreen, OpeningAsksForGarmentsAndEachTabAsksForItsKindEveryTime) {
-    markSent();
+    forgetRequests();
     openDress();
     EXPECT_EQ(sent(), std::vector<std::string>{"gui.PanelDress.handlePanelData {\"actionid\":\"freshFashion\"}"});
     EXPECT_EQ(widget<UITab>(kDressKey, "box_tab")->getCurIndex(), 1);
-    EXPECT_TRUE(shown("fashionList"));
-    EXPECT_FALSE(shown("attrLayout"));
+    EXPECT_TRUE(shown(kDressKey, "fashionList"));
+    EXPECT_FALSE(shown(kDressKey, "attrLayout"));
     EXPECT_EQ(dressButton()->getTitleText(), "穿戴");
 
     const struct {
@@ -230,14 +199,14 @@ TEST_F(PanelDressScreen, OpeningAsksForGarmentsAndEachTabAsksForItsKindEveryTime
                  {5, "freshTitle"},  {6, "freshGuanghuan"}, {1, "freshFashion"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
-        markSent();
+        forgetRequests();
         tab(c.tab);
         EXPECT_EQ(sent(), std::vector<std::string>{std::string("gui.PanelDress.handlePanelData {\"actionid\":\"") +
                                                    c.action + "\"}"});
         EXPECT_EQ(screen()->selectedTab(), c.tab);
     }
     // The chosen tab takes no taps.
-    markSent();
+    forgetRequests();
     tab(1);
     EXPECT_TRUE(sent().empty());
 }
@@ -254,8 +223,8 @@ TEST_F(PanelDressScreen, EachReplyFillsTheListOfTheKindItsCommandNames) {
         reply(c.cmd, looks({c.id, c.id + 1}));
         EXPECT_EQ(listedIds(), (std::vector<int32_t>{c.id, c.id + 1}));
         EXPECT_EQ(text(cell(1), "itemname"), "名" + std::to_string(c.id));
-        EXPECT_TRUE(shown("btn_info"));
-        EXPECT_FALSE(shown("btn_info_title"));
+        EXPECT_TRUE(shown(kDressKey, "btn_info"));
+        EXPECT_FALSE(shown(kDressKey, "btn_info_title"));
     }
     // Another command, a broken text and an empty list.
     reply("dress_other", looks({1, 2, 3}));
@@ -376,9 +345,9 @@ TEST_F(PanelDressScreen, PressingBeforeAnySelectionGivesTheNoticeAndSendsNothing
     put(5, kDressGarmentA);
     openDress();
     reply("dress_fashion", looks({kDressGarmentA}));
-    markSent();
+    forgetRequests();
     pressDress();
-    EXPECT_EQ(alerts(), std::vector<std::string>{"您当前未选中任何物品，无法穿戴！"});
+    EXPECT_EQ(queuedAlerts(), std::vector<std::string>{"您当前未选中任何物品，无法穿戴！"});
     EXPECT_TRUE(sent().empty());
 }
 
@@ -408,10 +377,10 @@ TEST_F(PanelDressScreen, TheButtonFollowsTheSelectedLookAndSendsInOrder) {
         EXPECT_EQ(button->getTitleText(), c.title);
         EXPECT_EQ(button->isTouchEnabled(), c.usable);
         EXPECT_EQ(button->isBright(), c.usable);
-        markSent();
+        forgetRequests();
         pressDress();
         EXPECT_EQ(sent(), c.sent);
-        EXPECT_TRUE(alerts().empty());
+        EXPECT_TRUE(queuedAlerts().empty());
         close(kDressKey);
         frames(1);
     }
@@ -441,7 +410,7 @@ TEST_F(PanelDressScreen, ASecondPressAfterARebuildNamesTheRebuiltPosition) {
         reply("dress_fashion", looks({kDressGarmentB, kDressGarmentA}));
         tapRow(1);
         ASSERT_EQ(screen()->choice()->position, c.before);
-        markSent();
+        forgetRequests();
         pressDress();
         EXPECT_EQ(sent(), (std::vector<std::string>{"use 5 88913201 x1", wear(kDressGarmentA)}));
 
@@ -458,10 +427,10 @@ TEST_F(PanelDressScreen, ASecondPressAfterARebuildNamesTheRebuiltPosition) {
         EXPECT_EQ(dressButton()->getTitleText(), "穿戴");
         EXPECT_TRUE(dressButton()->isTouchEnabled());
         EXPECT_TRUE(dressButton()->isBright());
-        markSent();
+        forgetRequests();
         pressDress();
         EXPECT_EQ(sent(), c.second);
-        EXPECT_TRUE(alerts().empty());
+        EXPECT_TRUE(queuedAlerts().empty());
         close(kDressKey);
         frames(1);
     }
@@ -478,7 +447,7 @@ TEST_F(PanelDressScreen, ALookNotOwnedWhenChosenStaysUnusableWhenACopyArrives) {
     settle();
     EXPECT_FALSE(dressButton()->isTouchEnabled());
     EXPECT_FALSE(dressButton()->isBright());
-    markSent();
+    forgetRequests();
     pressDress();
     EXPECT_TRUE(sent().empty());
     // Chosen again, it can be worn.
@@ -522,10 +491,10 @@ TEST_F(PanelDressScreen, ALookThatLeftTheListActsOnTheCopyThePlayerHolds) {
         EXPECT_EQ(dressButton()->getTitleText(), "穿戴");
         EXPECT_TRUE(dressButton()->isTouchEnabled());
         EXPECT_TRUE(dressButton()->isBright());
-        markSent();
+        forgetRequests();
         pressDress();
         EXPECT_EQ(sent(), c.sent);
-        EXPECT_TRUE(alerts().empty());
+        EXPECT_TRUE(queuedAlerts().empty());
         close(kDressKey);
         frames(1);
     }
@@ -549,7 +518,7 @@ TEST_F(PanelDressScreen, AnEmptyReplyLeavesTheButtonThePreviewAndTheLeftArea) {
     tapRow(1);
     ASSERT_EQ(dressButton()->getTitleText(), "卸下");
     ASSERT_EQ(effectOn("img_wing"), "fx522001_");
-    ASSERT_EQ(picture("img_role"), "vipassana/fashion/88913201.png");
+    ASSERT_EQ(picture(kDressKey, "img_role"), "vipassana/fashion/88913201.png");
     const auto leftText = rich("richLeftAttr");
     ASSERT_EQ(leftText, expected("<font color=#FDDFAE>战旗甲</font>", 16));
 
@@ -562,12 +531,12 @@ TEST_F(PanelDressScreen, AnEmptyReplyLeavesTheButtonThePreviewAndTheLeftArea) {
         EXPECT_TRUE(dressButton()->isTouchEnabled());
         EXPECT_TRUE(dressButton()->isBright());
         EXPECT_EQ(effectOn("img_wing"), "fx522001_");
-        EXPECT_EQ(picture("img_role"), "vipassana/fashion/88913201.png");
+        EXPECT_EQ(picture(kDressKey, "img_role"), "vipassana/fashion/88913201.png");
         EXPECT_EQ(rich("richLeftAttr"), leftText);
         EXPECT_EQ(text(holder(kDressKey), "sourceTxt"), "活动");
         EXPECT_EQ(text(holder(kDressKey), "lblTime"), "永久");
     }
-    markSent();
+    forgetRequests();
     pressDress();
     EXPECT_EQ(sent(), std::vector<std::string>{"undress " + std::to_string(Const::ITEM_FASHION_WING_POSITION)});
 }
@@ -595,13 +564,13 @@ TEST_F(PanelDressScreen, ALookIdThatIsNoWholeNumberLoadsNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         openDress();
-        const std::string before = picture("img_role");
+        const std::string before = picture(kDressKey, "img_role");
         reply("dress_fashion", looks({c.id}));
         ASSERT_EQ(listedIds().size(), 1u);
         tapRow(1);
         settle();
         const std::string look = "vipassana/fashion/" + std::to_string(kDressGarmentA) + ".png";
-        EXPECT_EQ(picture("img_role"), c.loads ? look : before);
+        EXPECT_EQ(picture(kDressKey, "img_role"), c.loads ? look : before);
         EXPECT_EQ(screen()->choice().has_value(), c.loads);
         EXPECT_EQ(screen()->entries()[0].owned, c.loads);
         close(kDressKey);
@@ -686,7 +655,7 @@ TEST_F(PanelDressScreen, TryingOneKindLeavesTheOtherLayersShown) {
     tapRow(1);
     EXPECT_EQ(effectOn("img_wing"), "fx522001_");
     EXPECT_EQ(effectOn("img_foot"), "fx10302_");
-    EXPECT_EQ(picture("img_role"), "vipassana/fashion/88913201.png");
+    EXPECT_EQ(picture(kDressKey, "img_role"), "vipassana/fashion/88913201.png");
 }
 
 TEST_F(PanelDressScreen, AnEffectLayerGoesAfterItsLastRunAndComesBackOnTheNextTry) {
@@ -729,18 +698,18 @@ TEST_F(PanelDressScreen, GarmentTryOnByGenderAndTheWornGarmentBackOnItsReply) {
         openDress();
         const std::string worn =
             *c.folder ? "vipassana/" + std::string(c.folder) + "/" + std::to_string(kDressGarmentB) + ".png" : "";
-        EXPECT_EQ(picture("img_role"), worn);
+        EXPECT_EQ(picture(kDressKey, "img_role"), worn);
         reply("dress_fashion", looks({kDressGarmentA, kDressGarmentB}));
         tapRow(1); // A, not owned, before the worn B
         ASSERT_EQ(screen()->entries()[1].id, kDressGarmentB);
         const std::string tried =
             *c.folder ? "vipassana/" + std::string(c.folder) + "/" + std::to_string(kDressGarmentA) + ".png" : "";
-        EXPECT_EQ(picture("img_role"), tried);
+        EXPECT_EQ(picture(kDressKey, "img_role"), tried);
         tab(2);
         tab(1);
-        EXPECT_EQ(picture("img_role"), tried) << "the list stays until the reply";
+        EXPECT_EQ(picture(kDressKey, "img_role"), tried) << "the list stays until the reply";
         reply("dress_fashion", looks({kDressGarmentA, kDressGarmentB}));
-        EXPECT_EQ(picture("img_role"), worn);
+        EXPECT_EQ(picture(kDressKey, "img_role"), worn);
         close(kDressKey);
         frames(1);
     }
@@ -774,8 +743,8 @@ TEST_F(PanelDressScreen, StillLayersWithoutALookTried) {
                 lookFile(folder, type);
         }
         openDress();
-        EXPECT_EQ(picture("img_role"), c.cloth);
-        EXPECT_EQ(picture("img_weapon"), c.weapon);
+        EXPECT_EQ(picture(kDressKey, "img_role"), c.cloth);
+        EXPECT_EQ(picture(kDressKey, "img_weapon"), c.weapon);
         const struct {
             const char* name;
             host::Vec2 centre;
@@ -808,11 +777,11 @@ TEST_F(PanelDressScreen, AWeaponLookWithoutConfigurationClearsItsLayer) {
     tab(2);
     reply("dress_weapon", looks({kLook, kUnknown}));
     tapRow(1);
-    ASSERT_EQ(picture("img_weapon"), "vipassana/fashionweapon/88813201.png");
+    ASSERT_EQ(picture(kDressKey, "img_weapon"), "vipassana/fashionweapon/88813201.png");
     tapRow(2);
-    EXPECT_EQ(picture("img_weapon"), "");
+    EXPECT_EQ(picture(kDressKey, "img_weapon"), "");
     tapRow(1);
-    EXPECT_EQ(picture("img_weapon"), "vipassana/fashionweapon/88813201.png") << "forgotten, so loaded again";
+    EXPECT_EQ(picture(kDressKey, "img_weapon"), "vipassana/fashionweapon/88813201.png") << "forgotten, so loaded again";
 }
 
 // ---- the left area, the skill box and item changes
@@ -865,12 +834,12 @@ TEST_F(PanelDressScreen, TheSkillBadgeAndItsBoxWhileTouched) {
                                            {"addattr", 2.5}}}},
                                         {{"id", kDressGarmentB}, {"name", "乙"}}}));
     tapRow(1);
-    ASSERT_TRUE(shown("fashion_skill"));
+    ASSERT_TRUE(shown(kDressKey, "fashion_skill"));
     auto icon = widget<host::Button>(kDressKey, "icon_skill");
     host::Touch t;
     t.location = t.startLocation = icon->convertToWorldSpace({1, 1});
     ASSERT_TRUE(icon->onTouchBegan(t));
-    EXPECT_TRUE(shown("box_skill_tip"));
+    EXPECT_TRUE(shown(kDressKey, "box_skill_tip"));
     EXPECT_EQ(text(holder(kDressKey), "skillName"), "烈焰");
     EXPECT_EQ(text(holder(kDressKey), "progress"), "3/10");
     EXPECT_EQ(text(holder(kDressKey), "curattr"), "7.5");
@@ -878,9 +847,9 @@ TEST_F(PanelDressScreen, TheSkillBadgeAndItsBoxWhileTouched) {
               expected("<font color=#FFA500>技能描述：</font><font color=#FFE2AD>灼烧敌人</font>", 16));
     EXPECT_FLOAT_EQ(widget(kDressKey, "skillIcon")->getScale(), 0.95f);
     icon->onTouchEnded(t);
-    EXPECT_FALSE(shown("box_skill_tip"));
+    EXPECT_FALSE(shown(kDressKey, "box_skill_tip"));
     tapRow(2);
-    EXPECT_FALSE(shown("fashion_skill"));
+    EXPECT_FALSE(shown(kDressKey, "fashion_skill"));
 }
 
 // ---- level labels and the bonus view
@@ -960,8 +929,8 @@ TEST_F(PanelDressScreen, TheBonusViewOfTheSelectedKindAndBackToTheList) {
         if (c.tab != screen()->selectedTab())
             tab(c.tab);
         tapThrough(attr);
-        EXPECT_TRUE(shown("attrLayout"));
-        EXPECT_FALSE(shown("fashionList"));
+        EXPECT_TRUE(shown(kDressKey, "attrLayout"));
+        EXPECT_FALSE(shown(kDressKey, "fashionList"));
         EXPECT_EQ(text(holder(kDressKey), "attr_title"), c.title);
 
         std::vector<std::string> want{c.header};
@@ -994,13 +963,13 @@ TEST_F(PanelDressScreen, TheBonusViewOfTheSelectedKindAndBackToTheList) {
 
         // Pressed again: the list.
         tapThrough(attr);
-        EXPECT_FALSE(shown("attrLayout"));
-        EXPECT_TRUE(shown("fashionList"));
+        EXPECT_FALSE(shown(kDressKey, "attrLayout"));
+        EXPECT_TRUE(shown(kDressKey, "fashionList"));
         // Open again, then a tab brings the list back.
         tapThrough(attr);
         tab(c.tab == 1 ? 2 : 1);
-        EXPECT_FALSE(shown("attrLayout"));
-        EXPECT_TRUE(shown("fashionList"));
+        EXPECT_FALSE(shown(kDressKey, "attrLayout"));
+        EXPECT_TRUE(shown(kDressKey, "fashionList"));
     }
 }
 
@@ -1078,4 +1047,4 @@ TEST_F(PanelDressScreen, ABigListIsCappedAndTheScreenStaysUsable) {
     EXPECT_EQ(listedPositions().front(), 3);
 }
 
-} // namespace
+} // namespace panel_dress_test

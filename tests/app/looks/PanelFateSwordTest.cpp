@@ -12,6 +12,7 @@
 #include "host/Button.h"
 #include "host/ImageView.h"
 #include "host/Text.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace panel_fate_sword_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -95,12 +96,6 @@ protected:
     std::string row(int n) {
         auto t = widget<host::Text>(kFateSwordKey, "fatesword_attr" + std::to_string(n));
         return t ? t->getString() : "<none>";
-    }
-    std::vector<std::string> notices() const {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
     }
     // The type id and count text of the item in cost slot n; nothing for an empty slot.
     std::optional<std::pair<int32_t, std::string>> cost(int n) {
@@ -191,18 +186,18 @@ TEST_F(FateSwordScreen, SixLocksWorkAndTheSeventhIsRefusedWithTheRowLeftOpen) {
     EXPECT_EQ(row(4), "攻击:1200-0");
     for (int r = 1; r <= 6; ++r)
         toggle(r);
-    EXPECT_EQ(notices(), (std::vector<std::string>{
-                             "<font color='#30ff00'>锁定属性：暴击几率</font>",
-                             "<font color='#30ff00'>锁定属性：PK增伤</font>",
-                             "<font color='#30ff00'>锁定属性：生命值</font>",
-                             "<font color='#30ff00'>锁定属性：攻击</font>",
-                             "<font color='#30ff00'>锁定属性：pk减伤</font>",
-                             "<font color='#30ff00'>锁定属性：幸运</font>",
-                         }));
+    EXPECT_EQ(alertTexts(), (std::vector<std::string>{
+                                "<font color='#30ff00'>锁定属性：暴击几率</font>",
+                                "<font color='#30ff00'>锁定属性：PK增伤</font>",
+                                "<font color='#30ff00'>锁定属性：生命值</font>",
+                                "<font color='#30ff00'>锁定属性：攻击</font>",
+                                "<font color='#30ff00'>锁定属性：pk减伤</font>",
+                                "<font color='#30ff00'>锁定属性：幸运</font>",
+                            }));
     EXPECT_EQ(locks(), "LLLLLLo");
     events.clear();
     toggle(7);
-    EXPECT_EQ(notices(), (std::vector<std::string>{"至少保留一条属性洗练"}));
+    EXPECT_EQ(alertTexts(), (std::vector<std::string>{"至少保留一条属性洗练"}));
     EXPECT_EQ(locks(), "LLLLLLo");
     EXPECT_EQ(openList(), (std::vector<int>{7}));
     EXPECT_EQ(reroll(), succinct({7}));
@@ -215,7 +210,7 @@ TEST_F(FateSwordScreen, ReopeningAnAttributePutsItAtTheEndOfTheOpenList) {
     EXPECT_EQ(locks(), "ooLoooo");
     events.clear();
     toggle(3);
-    EXPECT_TRUE(notices().empty()) << "opening shows no notice";
+    EXPECT_TRUE(alertTexts().empty()) << "opening shows no notice";
     EXPECT_EQ(locks(), "ooooooo");
     EXPECT_EQ(reroll(), succinct({1, 2, 4, 5, 6, 7, 3}));
 
@@ -336,7 +331,7 @@ TEST_F(FateSwordScreen, RepliesOfOtherShapesNeitherCrashNorDrawWhatTheyCannot) {
     EXPECT_EQ(row(6), "幸运:3");
     events.clear();
     toggle(2);
-    EXPECT_EQ(notices(), (std::vector<std::string>{"<font color='#30ff00'>锁定属性：</font>"}));
+    EXPECT_EQ(alertTexts(), (std::vector<std::string>{"<font color='#30ff00'>锁定属性：</font>"}));
     toggle(2);
 
     // Bad cost entries: the matching one with items of the wrong shape empties the slots.
@@ -382,10 +377,7 @@ TEST_F(FateSwordScreen, TheLayoutCarriesEveryWidgetTheScreenUses) {
     const std::string path = "uilayout/PanelFateSword.uif";
     const auto rows = UILayoutLoader::readRows(path);
     ASSERT_TRUE(rows);
-    const UILayoutNode* last = nullptr;
-    for (const UILayoutNode& r : *rows)
-        if (r.parent == 0)
-            last = &r;
+    const UILayoutNode* last = screentest::lastTopRow(*rows);
     ASSERT_TRUE(last);
     EXPECT_EQ(last->n, "PanelFateSword") << "the root is the last row with parent 0";
     EXPECT_EQ(last->w, 960);
@@ -412,4 +404,4 @@ TEST_F(FateSwordScreen, TheLayoutCarriesEveryWidgetTheScreenUses) {
     }
 }
 
-} // namespace
+} // namespace panel_fate_sword_test

@@ -23,6 +23,7 @@
 #include "host/ImageView.h"
 #include "host/Text.h"
 #include "support/DeviceFiles.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <functional>
@@ -30,7 +31,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_furnace_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -78,13 +79,7 @@ protected:
                 out.push_back(body.value("tab", int64_t(-1)));
         return out;
     }
-    std::vector<json> sentOf(const std::string& action) {
-        std::vector<json> out;
-        for (const auto& body : scriptsTo(kFurnacePath))
-            if (body.value("actionid", "") == action)
-                out.push_back(body);
-        return out;
-    }
+    std::vector<json> sentOf(const std::string& action) { return scriptsTo(kFurnacePath, action); }
     UITab* tabs() {
         auto t = widget<UITab>(key_, "tabList");
         return t.get();
@@ -810,10 +805,7 @@ TEST_F(FurnaceScreen, TheLayoutHoldsTheNamedWidgets) {
     const std::string path = "uilayout/PanelFurnace.uif";
     auto rows = UILayoutLoader::readRows(path);
     ASSERT_TRUE(rows);
-    const UILayoutNode* last = nullptr;
-    for (const auto& r : *rows)
-        if (r.parent == 0)
-            last = &r;
+    const UILayoutNode* last = screentest::lastTopRow(*rows);
     ASSERT_TRUE(last);
     EXPECT_EQ(last->n, "PanelFurnace");
     auto loaded = UILayoutLoader::load(path);
@@ -851,4 +843,4 @@ TEST_F(FurnaceScreen, TheLayoutHoldsTheNamedWidgets) {
     }
 }
 
-} // namespace
+} // namespace panel_furnace_test

@@ -10,6 +10,7 @@
 #include "host/Button.h"
 #include "host/ImageView.h"
 #include "host/Text.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_glove_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -259,10 +260,7 @@ TEST_F(GloveScreen, TheLayoutCarriesEveryWidgetTheScreenUses) {
     const std::string path = "uilayout/PanelGlove.uif";
     const auto rows = UILayoutLoader::readRows(path);
     ASSERT_TRUE(rows);
-    const UILayoutNode* last = nullptr;
-    for (const UILayoutNode& r : *rows)
-        if (r.parent == 0)
-            last = &r;
+    const UILayoutNode* last = screentest::lastTopRow(*rows);
     ASSERT_TRUE(last);
     EXPECT_EQ(last->n, "PanelGlove") << "the root is the last row with parent 0";
     EXPECT_EQ(last->w, 900);
@@ -289,4 +287,4 @@ TEST_F(GloveScreen, TheLayoutCarriesEveryWidgetTheScreenUses) {
     }
 }
 
-} // namespace
+} // namespace panel_glove_test

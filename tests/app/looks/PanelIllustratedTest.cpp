@@ -8,13 +8,14 @@
 #include "app/ui/UIItem.h"
 #include "app/ui/UILayoutLoader.h"
 #include "host/Text.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_illustrated_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -430,9 +431,7 @@ TEST_F(IllustratedBook, TheLayoutLoadsWithItsRootLastAndTheNamedWidgets) {
     auto rows = UILayoutLoader::readRows("uilayout/PanelIllustrated.uif");
     ASSERT_TRUE(rows);
     ASSERT_FALSE(rows->empty());
-    size_t roots = 0;
-    for (const auto& r : *rows)
-        roots += r.parent == 0;
+    size_t roots = screentest::topRowCount(*rows);
     EXPECT_EQ(roots, 1u);
     EXPECT_EQ(rows->back().parent, 0) << "the root row stands last";
     auto root = UILayoutLoader::load("uilayout/PanelIllustrated.uif");
@@ -478,4 +477,4 @@ TEST_F(IllustratedBook, TheLayoutLoadsWithItsRootLastAndTheNamedWidgets) {
     ASSERT_TRUE(root->findByName("Buttonjihuo")->findByName("red_button"));
 }
 
-} // namespace
+} // namespace panel_illustrated_test

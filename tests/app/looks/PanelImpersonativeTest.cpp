@@ -16,13 +16,14 @@
 #include "host/Text.h"
 #include "host/TouchDispatcher.h"
 #include "support/DeviceFiles.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_impersonative_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -81,22 +82,15 @@ protected:
         frames(1);
         ASSERT_TRUE(isOpen(kLooksKey));
     }
-    // Effects load in the background; the loader runs a step later than it is asked.
-    void settle() {
-        for (int i = 0; i < 2; ++i) {
-            core::AnimationManager::getInstance().update();
-            frames(1);
-        }
-    }
     void reply(const json& body) {
         push(kLooksType, body);
-        settle();
+        settle(2);
     }
     void tap(const std::string& name) {
         auto w = widget(kLooksKey, name);
         ASSERT_TRUE(w) << name;
         tapThrough(w);
-        settle();
+        settle(2);
     }
     host::WidgetPtr card(int64_t t) {
         auto list = widget<UITableView>(kLooksKey, "datalist");
@@ -106,7 +100,7 @@ protected:
         auto c = card(t);
         ASSERT_TRUE(c) << "card " << t;
         tapThrough(c);
-        settle();
+        settle(2);
     }
     std::string cardName(int64_t t) {
         auto c = card(t);
@@ -414,7 +408,7 @@ TEST_F(ImpersonativeLooks, APressLostOnATypeButtonAsksNothingAndKeepsTheHighligh
         } else {
             touches.touchCancelled(1, at);
         }
-        settle();
+        settle(2);
         EXPECT_TRUE(sent().empty());
         EXPECT_EQ(highlighted(), std::vector<int>{2});
     }
@@ -519,9 +513,7 @@ TEST_F(ImpersonativeLooks, TheLayoutLoadsWithItsRootLastAndTheNamedWidgets) {
     auto rows = UILayoutLoader::readRows("uilayout/PanelImpersonative.uif");
     ASSERT_TRUE(rows);
     ASSERT_FALSE(rows->empty());
-    size_t roots = 0;
-    for (const auto& r : *rows)
-        roots += r.parent == 0;
+    size_t roots = screentest::topRowCount(*rows);
     EXPECT_EQ(roots, 1u);
     EXPECT_EQ(rows->back().parent, 0) << "the root row stands last";
     for (const auto& w : want) {
@@ -562,4 +554,4 @@ TEST_F(ImpersonativeLooks, TheLayoutLoadsWithItsRootLastAndTheNamedWidgets) {
     EXPECT_TRUE(button->getChildByName("show3"));
 }
 
-} // namespace
+} // namespace panel_impersonative_test

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_wing_test {
 
 using nlohmann::json;
 
@@ -539,4 +539,4 @@ TEST(PanelWingRules, PreviewEffectIds) {
     EXPECT_EQ(PanelWing::previewEffect(-0.5), std::nullopt);
 }
 
-} // namespace
+} // namespace panel_wing_test

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace star_up_screen_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -81,13 +81,6 @@ protected:
         }
     }
 
-    void settle(int n = 3) {
-        for (int i = 0; i < n; ++i) {
-            core::CacheManager::getInstance().update();
-            core::AnimationManager::getInstance().update();
-            frames(1);
-        }
-    }
     void openMember(const StarUpCase& c) {
         open(c.module);
         settle();
@@ -428,4 +421,4 @@ TEST_F(StarUpLateLoads, APictureLandingAfterTheCloseIsNotSet) {
     EXPECT_EQ(sprite->getPictureName(), "");
 }
 
-} // namespace
+} // namespace star_up_screen_test

@@ -16,6 +16,7 @@
 #include "host/Sprite.h"
 #include "host/Text.h"
 #include "support/DeviceFiles.h"
+#include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
 
 #include <map>
@@ -24,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace title_advancement_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -644,9 +645,7 @@ TEST_F(TitleAdvancement, EachLayoutLoadsWithItsRootLastAndItsNamedNodes) {
         auto rows = UILayoutLoader::readRows(f.path);
         ASSERT_TRUE(rows);
         ASSERT_FALSE(rows->empty());
-        size_t roots = 0;
-        for (const auto& r : *rows)
-            roots += r.parent == 0;
+        size_t roots = screentest::topRowCount(*rows);
         EXPECT_EQ(roots, 1u);
         EXPECT_EQ(rows->back().parent, 0) << "the root row stands last";
         EXPECT_EQ(rows->back().n, "Canvas");
@@ -695,4 +694,4 @@ TEST_F(TitleAdvancement, EachLayoutLoadsWithItsRootLastAndItsNamedNodes) {
     EXPECT_EQ(by["bossList"]->d.value_or(0), 1) << "vertical";
 }
 
-} // namespace
+} // namespace title_advancement_test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace order_rows_test {
 
 using nlohmann::json;
 
@@ -118,4 +118,4 @@ TEST(OrderRows, LongListsStayStableInEachGroup) {
     }
 }
 
-} // namespace
+} // namespace order_rows_test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_bianshi_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -193,4 +193,4 @@ TEST(BianshiLayout, TheLayoutHoldsEveryNamedNodeInItsPlace) {
     EXPECT_EQ(tips->color.value_or(""), "54|255|0");
 }
 
-} // namespace
+} // namespace panel_bianshi_test

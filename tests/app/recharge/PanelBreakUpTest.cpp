@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_break_up_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -522,4 +522,4 @@ TEST(GiftCodeLayouts, BothLayoutsHoldTheirNamedNodes) {
     }
 }
 
-} // namespace
+} // namespace panel_break_up_test

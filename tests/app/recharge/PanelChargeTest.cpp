@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_charge_test {
 
 using utiltest::tapThrough;
 
@@ -312,4 +312,4 @@ TEST_F(ChargeScreen, AnAnswerWithoutTiersKeepsTheListAndTakesTheNewAddress) {
     EXPECT_EQ(host.urls.back(), "https://other.example.com/?m=68&type=2");
 }
 
-} // namespace
+} // namespace panel_charge_test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_con_xs_layout_test {
 
 struct ConxsLayoutNode {
     std::string path; // names from the root down, "/" between them
@@ -222,4 +222,4 @@ TEST(PanelConXSLayout, EachNamedNodeStandsOnceAtItsPlaceWithItsLook) {
     }
 }
 
-} // namespace
+} // namespace panel_con_xs_layout_test

@@ -18,7 +18,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace panel_con_xs_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -561,4 +561,4 @@ TEST_F(ConXSScreen, OtherTypesAndCommandsAndMalformedRowsChangeNothingOrReadAsZe
               (std::vector<json>{{{"actionid", "claim"}, {"id", 2}, {"times", 0}}}));
 }
 
-} // namespace
+} // namespace panel_con_xs_test

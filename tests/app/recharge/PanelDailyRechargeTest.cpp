@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_daily_recharge_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -38,16 +38,7 @@ protected:
         for (int id = 42001; id <= 42006; ++id)
             addItem(id, "日充" + std::to_string(id));
         open(kDailyPayKey);
-        dailySettle();
-    }
-
-    // Lets pictures and animations asked for asynchronously arrive.
-    void dailySettle() {
-        for (int i = 0; i < 3; ++i) {
-            core::CacheManager::getInstance().update();
-            core::AnimationManager::getInstance().update();
-            frames(1);
-        }
+        settle();
     }
 
     void dailyPush(double againc, double ling, bool hideBtn, double need = 600) {
@@ -63,7 +54,7 @@ protected:
     }
     void dailyPushBody(const json& body) {
         push("PanelDailyRecharge", body.dump());
-        dailySettle();
+        settle();
     }
     std::shared_ptr<host::Button> dailyButton() { return widget<host::Button>(kDailyPayKey, "btnState"); }
     std::string dailyArt() {
@@ -263,4 +254,4 @@ TEST(DailyPayLayout, TheLayoutHoldsTheNamedNodes) {
     EXPECT_TRUE(label[0]->x.value_or(0) < 0 || label[0]->x.value_or(0) > 881) << "outside the visible area";
 }
 
-} // namespace
+} // namespace panel_daily_recharge_test

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_first_recharge_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -500,4 +500,4 @@ TEST(FirstPayLayouts, TheNamedNodesStandWithTheirKinds) {
     screentest::expectBuiltRoot(tiers, "PanelFirstRechargenew", 1000, 620);
 }
 
-} // namespace
+} // namespace panel_first_recharge_test

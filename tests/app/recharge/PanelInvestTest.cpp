@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_invest_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -529,4 +529,4 @@ TEST_F(InvestScreen, TheLayoutsHoldTheNamedNodes) {
     }
 }
 
-} // namespace
+} // namespace panel_invest_test

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_month_card_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -377,4 +377,4 @@ TEST_F(MonthCardScreen, TheLayoutHoldsBothCardsNamedNodes) {
     screentest::expectBuiltRoot(file, "PanelMonthCard", 960, 600);
 }
 
-} // namespace
+} // namespace panel_month_card_test

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_pay_list_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -50,14 +50,6 @@ protected:
         payListDevice.atlas(7, 300031, "title_");
     }
 
-    // Lets animations asked for asynchronously arrive.
-    void payListSettle() {
-        for (int i = 0; i < 3; ++i) {
-            core::CacheManager::getInstance().update();
-            core::AnimationManager::getInstance().update();
-            frames(1);
-        }
-    }
     void payListOpen() {
         open(kPayListKey);
         frames(1);
@@ -390,7 +382,7 @@ TEST_F(PayListScreen, PageSixCountsFromTheFirstPushedRowAndPlaysEachRowsEffect) 
     EXPECT_FLOAT_EQ(effect->getPosition().x, 10);
     EXPECT_FLOAT_EQ(effect->getPosition().y, 20);
     EXPECT_FLOAT_EQ(label->getScale(), 0.8f);
-    payListSettle();
+    settle();
     EXPECT_EQ(screentest::spritePlays(effect), (std::optional<std::pair<int, int>>{{9, 300031}}));
     EXPECT_FALSE(payListIn(payListCell(6, 2), "paylist_effect_label")->getChildByName("mspriteEffect"));
 
@@ -406,7 +398,7 @@ TEST_F(PayListScreen, PageSixCountsFromTheFirstPushedRowAndPlaysEachRowsEffect) 
         effects += child->getName() == "mspriteEffect";
     EXPECT_EQ(effects, 1u);
     EXPECT_FLOAT_EQ(label->getScale(), 1.0f);
-    payListSettle();
+    settle();
     EXPECT_EQ(screentest::spritePlays(std::dynamic_pointer_cast<host::Sprite>(label->getChildByName("mspriteEffect"))),
               (std::optional<std::pair<int, int>>{{7, 300031}}));
 
@@ -629,4 +621,4 @@ TEST(PayListLayout, TheLayoutHoldsEveryNamedNodeOfTheHallOnce) {
     screentest::expectBuiltRoot(file, "PanelPayList", 1000, 620);
 }
 
-} // namespace
+} // namespace panel_pay_list_test

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+namespace panel_recharge_test {
 
 using utiltest::tapThrough;
 
@@ -586,4 +586,4 @@ TEST(RechargeLayouts, EveryFileHoldsItsNamedNodes) {
     }
 }
 
-} // namespace
+} // namespace panel_recharge_test

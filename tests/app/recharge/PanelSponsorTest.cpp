@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_sponsor_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -378,4 +378,4 @@ TEST(SponsorLayout, HoldsTheNamedNodes) {
     screentest::expectBuiltRoot(f, root, 1150, 660);
 }
 
-} // namespace
+} // namespace panel_sponsor_test

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_store_test {
 
 using utiltest::tapThrough;
 
@@ -597,4 +597,4 @@ TEST_F(StoreScreen, OtherPushesAndMalformedListsLeaveTheStoreStanding) {
     }
 }
 
-} // namespace
+} // namespace panel_store_test

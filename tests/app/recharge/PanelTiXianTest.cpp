@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_ti_xian_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -312,10 +312,7 @@ TEST_F(CashOutScreens, TheFramedScreensLoadTheirPictures) {
         SCOPED_TRACE(c.key);
         device.file(c.picture);
         open(c.key);
-        for (int i = 0; i < 3; ++i) {
-            core::CacheManager::getInstance().update();
-            frames(1);
-        }
+        settle();
         auto picture = widget<host::ImageView>(c.key, "box_recharge");
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->getTextureName(), c.picture);
@@ -409,4 +406,4 @@ TEST(CashOutLayouts, BothLayoutsHoldTheirNamedNodes) {
         }
 }
 
-} // namespace
+} // namespace panel_ti_xian_test

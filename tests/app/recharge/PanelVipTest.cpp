@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_vip_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -523,4 +523,4 @@ TEST(VipLayout, TheLayoutHoldsTheGivenRowsAndTheNodesTheScreenLooksUp) {
         EXPECT_EQ(screentest::layoutRowsUnder(*rows, child, "vip_taskbok2").size(), 1u) << child;
 }
 
-} // namespace
+} // namespace panel_vip_test

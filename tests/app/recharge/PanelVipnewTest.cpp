@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_vipnew_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -565,4 +565,4 @@ TEST(VipnewLayout, TheLayoutHoldsEveryNodeTheScreenLooksUp) {
             << cellNode;
 }
 
-} // namespace
+} // namespace panel_vipnew_test

@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_welfare_list_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -552,4 +552,4 @@ TEST(WelfareListLayout, HoldsTheNamedNodesOfEveryPage) {
     }
 }
 
-} // namespace
+} // namespace panel_welfare_list_test

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_xfjj_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -467,4 +467,4 @@ TEST_F(XfjjLayouts, BothPagesHoldTheirNamedNodes) {
     EXPECT_TRUE(std::dynamic_pointer_cast<UITableView>(built->findByName("panel_listdata")));
 }
 
-} // namespace
+} // namespace panel_xfjj_test

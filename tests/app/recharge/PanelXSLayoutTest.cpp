@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_xs_layout_test {
 
 enum XsKind { kXsPanel = 0, kXsImage = 1, kXsButton = 2, kXsText = 3, kXsList = 9 };
 
@@ -119,4 +119,4 @@ TEST(XSPageLayouts, EveryFileHoldsItsNamedNodes) {
     }
 }
 
-} // namespace
+} // namespace panel_xs_layout_test

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_xs_pages_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -584,4 +584,4 @@ TEST_F(XSPages, TheCumulativeCountdownRunsOnThePushedDayAndKeepsItsTimerAcrossPu
     EXPECT_EQ(xsScheduler().size(), running);
 }
 
-} // namespace
+} // namespace panel_xs_pages_test

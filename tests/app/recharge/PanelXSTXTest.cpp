@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_xstx_test {
 
 using utiltest::tapThrough;
 
@@ -475,4 +475,4 @@ TEST_F(ExpeditionPage, TheExchangeButtonOpensTheExchangeAndOtherPushesAreIgnored
     EXPECT_TRUE(xstxRequests().empty()) << "no draw record after an empty list";
 }
 
-} // namespace
+} // namespace panel_xstx_test

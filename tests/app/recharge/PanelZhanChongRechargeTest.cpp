@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_zhan_chong_recharge_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -61,14 +61,6 @@ protected:
         frames(1);
     }
     PanelZhanChongRecharge* packsScreen() { return module<PanelZhanChongRecharge>(kPacksKey); }
-    // Lets pictures and animations asked for asynchronously arrive.
-    void packsSettle() {
-        for (int i = 0; i < 3; ++i) {
-            core::CacheManager::getInstance().update();
-            core::AnimationManager::getInstance().update();
-            frames(1);
-        }
-    }
     std::shared_ptr<host::Button> packsTabButton(int64_t n) {
         auto tab = packsScreen() ? packsScreen()->tab(n) : nullptr;
         return tab ? std::dynamic_pointer_cast<host::Button>(tab->findByName("btnMode")) : nullptr;
@@ -117,12 +109,6 @@ protected:
         auto digits = widget<host::TextAtlas>(kPacksKey, "vcoinLabel");
         return digits ? digits->getString() : "<none>";
     }
-    std::vector<std::string> packsAlerts() {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
-    }
 
     screentest::DeviceFiles device;
 };
@@ -130,7 +116,7 @@ protected:
 TEST_F(PacksScreen, TheBuildLoadsThePicturesAndPlacesTheEffectAndThePriceDigits) {
     packsOpen();
     EXPECT_EQ(scriptsTo(kPacksPath), (std::vector<json>{{{"actionid", "init"}}}));
-    packsSettle();
+    settle();
     auto root = holder(kPacksKey);
     EXPECT_EQ(packsPicture(root, "box_recharge"), "needload/bg_max1.png");
     EXPECT_EQ(packsPicture(root, "img_top"), "needload/buy_pack_top.jpg");
@@ -250,7 +236,7 @@ TEST_F(PacksScreen, OnlyAPackInStateZeroIsBoughtAndStateMinusOneAnswersWithTheNo
         events.clear();
         tapThrough(button);
         EXPECT_EQ(scriptsTo(kPacksPath), c.sent);
-        EXPECT_EQ(packsAlerts(), c.notices);
+        EXPECT_EQ(alertTexts(), c.notices);
     }
 }
 
@@ -339,4 +325,4 @@ TEST(PacksLayout, TheLayoutHoldsTheNamedNodesOfThePackScreen) {
     screentest::expectBuiltRoot(file, "PanelZhanChongRecharge", 1000, 620);
 }
 
-} // namespace
+} // namespace panel_zhan_chong_recharge_test

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace time_limited_recharge_page_test {
 
 namespace tl = TimeLimitedRechargePage;
 
@@ -334,4 +334,4 @@ TEST_F(TimeLimitedLine, AnEntryWhoseTimesIsNoWholeNumberNeverShows) {
     }
 }
 
-} // namespace
+} // namespace time_limited_recharge_page_test

@@ -1,14 +1,14 @@
 // Every button of the function menu opens a screen: the grid's skill, friend and mail buttons and
 // the settings side button, each tapped in the menu the real panel manager opened.
-#include "app/panels/social/PanelContact.h"
 #include "app/panels/skills/PanelMenu.h"
 #include "app/panels/skills/PanelSetting.h"
 #include "app/panels/skills/PanelSkill.h"
+#include "app/panels/social/PanelContact.h"
 #include "support/ScreenFixture.h"
 
 #include <functional>
 
-namespace {
+namespace menu_rows_test {
 
 class MenuRows : public screentest::ScreenFixture {
 protected:
@@ -50,4 +50,4 @@ TEST_F(MenuRows, EachMenuButtonOpensItsScreen) {
     }
 }
 
-} // namespace
+} // namespace menu_rows_test

@@ -6,7 +6,7 @@
 #include "host/CheckBox.h"
 #include "support/ScreenFixture.h"
 
-namespace {
+namespace panel_cruise_test {
 
 using utiltest::tapThrough;
 
@@ -15,11 +15,6 @@ protected:
     static constexpr const char* kKey = "extend_Cruise";
     CruiseScreen() { UserSettingManager::reset(); }
     ~CruiseScreen() override { UserSettingManager::reset(); }
-
-    std::string lastNotice() {
-        auto* q = NetClient.alertQueue("alert");
-        return q && !q->empty() ? q->back() : "";
-    }
 };
 
 TEST_F(CruiseScreen, EachSwitchIsStoredAndMirroredWithItsNotice) {
@@ -35,11 +30,11 @@ TEST_F(CruiseScreen, EachSwitchIsStoredAndMirroredWithItsNotice) {
         tapThrough(box);
         EXPECT_EQ(UserConfig::getConf(key), true);
         EXPECT_TRUE(UserSettingManager::isOn(key));
-        EXPECT_EQ(lastNotice(), PanelCruise::kOnNotice);
+        EXPECT_EQ(lastQueuedAlert(), PanelCruise::kOnNotice);
         tapThrough(box);
         EXPECT_EQ(UserConfig::getConf(key), false);
         EXPECT_FALSE(UserSettingManager::isOn(key));
-        EXPECT_EQ(lastNotice(), PanelCruise::kOffNotice);
+        EXPECT_EQ(lastQueuedAlert(), PanelCruise::kOffNotice);
         close(kKey);
     }
 }
@@ -69,4 +64,4 @@ TEST_F(CruiseScreen, TheThirdRowIsHiddenAndEachRowHasItsText) {
     EXPECT_TRUE(UserConfig::getConf("CruiseAutoRandsji").is_null());
 }
 
-} // namespace
+} // namespace panel_cruise_test

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <set>
 
-namespace {
+namespace panel_down_load_test {
 
 using utiltest::tapThrough;
 
@@ -73,10 +73,6 @@ protected:
     bool awardOffered() {
         auto b = widget<host::Button>(kKey, "btn_award");
         return b && b->isEnabled();
-    }
-    std::string lastNotice() {
-        auto* q = NetClient.alertQueue("alert");
-        return q && !q->empty() ? q->back() : "";
     }
 
     std::shared_ptr<testsupport::FakeTransport> transport = std::make_shared<testsupport::FakeTransport>();
@@ -173,7 +169,7 @@ TEST_F(DownloadScreen, TheLastFileOffersTheRewardInsideTheDispatchBeforeTheCallb
     EXPECT_EQ(inside[0], std::make_pair(false, size_t(0)));
     EXPECT_EQ(inside[1], std::make_pair(true, size_t(0)));
     EXPECT_TRUE(game::downloadAll);
-    EXPECT_EQ(lastNotice(), PanelDownLoad::kDoneNotice);
+    EXPECT_EQ(lastQueuedAlert(), PanelDownLoad::kDoneNotice);
     EXPECT_FLOAT_EQ(barPercent(), 100.0f);
     EXPECT_EQ(downAllSent(), 1u);
 
@@ -217,4 +213,4 @@ TEST_F(DownloadScreen, AfterTheRewardNothingCountsAgain) {
     EXPECT_EQ(downAllSent(), 0u);
 }
 
-} // namespace
+} // namespace panel_down_load_test

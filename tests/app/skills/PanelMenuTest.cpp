@@ -7,7 +7,7 @@
 #include "host/ScrollView.h"
 #include "support/ScreenFixture.h"
 
-namespace {
+namespace panel_menu_test {
 
 class FunctionMenu : public screentest::ScreenFixture {
 protected:
@@ -115,4 +115,4 @@ TEST_F(FunctionMenu, DepotAndBackSendNoUsageReportAndSideButtonsOpenTheirKeys) {
     EXPECT_TRUE(requests().empty());
 }
 
-} // namespace
+} // namespace panel_menu_test

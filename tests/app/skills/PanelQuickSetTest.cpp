@@ -11,7 +11,7 @@
 
 #include <tuple>
 
-namespace {
+namespace panel_quick_set_test {
 
 using utiltest::tapThrough;
 using QuickSetSaved = std::vector<std::tuple<int32_t, int32_t, int32_t>>; // slot, type, param
@@ -47,11 +47,8 @@ protected:
     }
     // The records of the last shortcut bar that reached the server.
     QuickSetSaved lastSaved() {
-        (void)requests(); // everything sent has arrived
-        auto all = peer.messages();
+        auto all = sentWith(NetProtocol::cReqSaveShortcut);
         for (auto it = all.rbegin(); it != all.rend(); ++it) {
-            if (it->readUShort() != NetProtocol::cReqSaveShortcut)
-                continue;
             QuickSetSaved out;
             for (int32_t n = it->readInt(); n > 0; --n) {
                 int32_t slot = it->readInt(), type = it->readInt();
@@ -185,4 +182,4 @@ TEST_F(QuickSetScreen, ABagItemKindOnItemEntry2ShowsOnPotionSlot2) {
     EXPECT_FALSE(UIPropModel::slot(1).iconId);
 }
 
-} // namespace
+} // namespace panel_quick_set_test

@@ -23,7 +23,7 @@
 #include <map>
 #include <tuple>
 
-namespace {
+namespace panel_setting_test {
 
 using nlohmann::json;
 
@@ -382,4 +382,4 @@ TEST_F(SettingsScreen, PickupRowsWriteTheirDefaultsAndFlipLikeTheOptions) {
     EXPECT_EQ(UserConfig::getConf("pickTest23"), json(true)) << "saved at the tap";
 }
 
-} // namespace
+} // namespace panel_setting_test

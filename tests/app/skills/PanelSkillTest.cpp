@@ -4,7 +4,7 @@
 #include "host/Text.h"
 #include "support/ScreenFixture.h"
 
-namespace {
+namespace panel_skill_test {
 
 class SkillScreen : public screentest::ScreenFixture {
 protected:
@@ -54,4 +54,4 @@ TEST_F(SkillScreen, OpensEmptyWithoutSkills) {
     EXPECT_FALSE(widget<UITableView>(kKey, "list_skill")->getModelByIndex(1));
 }
 
-} // namespace
+} // namespace panel_skill_test

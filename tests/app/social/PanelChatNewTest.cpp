@@ -21,7 +21,7 @@
 #include "host/VoiceService.h"
 #include "support/ScreenFixture.h"
 
-namespace {
+namespace panel_chat_new_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -107,19 +107,15 @@ protected:
         std::vector<std::string> texts;
     };
     std::vector<ChatRequest> chatRequests(size_t texts) {
-        requests(); // everything sent has arrived
         std::vector<ChatRequest> out;
-        auto all = peer.messages();
-        for (size_t i = seen; i < all.size(); ++i) {
+        for (auto& sent : requests()) {
             ChatRequest r;
-            r.id = all[i].readUShort();
-            if (r.id == 0xfffe)
-                continue;
+            r.id = sent.id;
             for (size_t k = 0; k < texts; ++k)
-                r.texts.push_back(all[i].readString());
+                r.texts.push_back(sent.fields.readString());
             out.push_back(std::move(r));
         }
-        seen = all.size();
+        forgetRequests();
         return out;
     }
     std::vector<json> voiceEvents() {
@@ -129,8 +125,6 @@ protected:
         return out;
     }
     host::HeadlessVoiceBackend& voice() { return *host::VoiceService::getInstance().headless(); }
-
-    size_t seen = 0;
 };
 
 TEST_F(ChatNewScreen, OpensOnTheRecordsTabAndOnTheAllTabForAnyOther) {
@@ -465,4 +459,4 @@ TEST_F(ChatNewScreen, NamesAndTextsFromPlayersStayTextAndBadEventsChangeNothing)
     EXPECT_EQ(screen()->currentTab(), Const::CHANNEL_TAG::ALL);
 }
 
-} // namespace
+} // namespace panel_chat_new_test

@@ -9,7 +9,7 @@
 #include "host/ListView.h"
 #include "support/ScreenFixture.h"
 
-namespace {
+namespace panel_chat_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -148,4 +148,4 @@ TEST_F(ChatOldScreen, PlayerTextStaysTextAndAServerLineKeepsItsMarkUp) {
     EXPECT_TRUE(linkOf(rows().back()));
 }
 
-} // namespace
+} // namespace panel_chat_test

@@ -5,7 +5,7 @@
 #include "app/ui/UITableView.h"
 #include "support/ScreenFixture.h"
 
-namespace {
+namespace panel_contact_test {
 
 using utiltest::tapThrough;
 
@@ -48,11 +48,9 @@ protected:
     }
     // The first text of every request of that id: the mail ids of the mail requests.
     std::vector<std::string> sentIds(uint16_t id) {
-        (void)requests();
         std::vector<std::string> out;
-        for (auto& m : peer.messages())
-            if (m.readUShort() == id)
-                out.push_back(m.readString());
+        for (auto& m : sentWith(id))
+            out.push_back(m.readString());
         return out;
     }
     size_t sentCount(uint16_t id) {
@@ -381,4 +379,4 @@ TEST_F(ContactScreen, ClosingTheFriendsPageSavesTheFriendsStoreAndEmptiesThePriv
     }
 }
 
-} // namespace
+} // namespace panel_contact_test

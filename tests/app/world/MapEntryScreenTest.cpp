@@ -18,7 +18,7 @@
 
 #include <limits>
 
-namespace {
+namespace map_entry_screen_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -1005,4 +1005,4 @@ TEST_F(MapEntryTempering, ShortListsWriteOnlyWhatTheyHold) {
     EXPECT_TRUE(isOpen(kKey));
 }
 
-} // namespace
+} // namespace map_entry_screen_test

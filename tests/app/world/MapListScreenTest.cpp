@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace map_list_screen_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -52,13 +52,6 @@ protected:
         std::ofstream(art.path() + path, std::ios::binary) << "jpg";
         pictureSizes[path] = size;
     }
-    // Rows are drawn on the frame after; pictures arrive with the native core's frames.
-    void settle() {
-        for (int i = 0; i < 2; ++i) {
-            frames(1);
-            core::update(1.f / 60);
-        }
-    }
     static std::string typeOf(const std::string& key) {
         return key == kMainland ? PanelMainland::kModule : PanelSafeGuaJi::kModule;
     }
@@ -74,7 +67,7 @@ protected:
         extra["cmd"] = "reqData";
         extra["data"] = entries;
         push(typeOf(key), extra);
-        settle();
+        settle(2);
     }
     std::shared_ptr<UITableView> list(const std::string& key) { return widget<UITableView>(key, "dalulist"); }
     host::WidgetPtr row(const std::string& key, int64_t t) {
@@ -112,17 +105,7 @@ protected:
     std::shared_ptr<host::ImageView> mapPicture(const std::string& key) {
         return widget<host::ImageView>(key, typeOf(key) + "_bgeef");
     }
-    std::vector<json> sent(const std::string& action) {
-        std::vector<json> out;
-        for (auto& body : scriptsTo(MapListScreen::kPath))
-            if (body.value("actionid", "") == action)
-                out.push_back(body);
-        return out;
-    }
-    std::string lastNotice() {
-        auto* q = NetClient.alertQueue("alert");
-        return q && !q->empty() ? q->back() : "";
-    }
+    std::vector<json> sent(const std::string& action) { return scriptsTo(MapListScreen::kPath, action); }
     void touchCancelled(const host::WidgetPtr& w) {
         ASSERT_TRUE(w);
         const host::Size s = w->getContentSize();
@@ -203,7 +186,7 @@ TEST_F(MapListScreens, TouchesChooseOnlyAnotherOpenRowAndShowItsPictureAndItems)
                 touchCancelled(row(key, s.touched));
             else
                 tapThrough(row(key, s.touched));
-            settle();
+            settle(2);
             auto* screen = module<MapListScreen>(key);
             ASSERT_TRUE(screen);
             EXPECT_EQ(screen->index(), s.index);
@@ -222,7 +205,7 @@ TEST_F(MapListScreens, AFurtherListShowsTheEntryAtTheChosenPlace) {
     open(kSafe);
     maps(kSafe, threeMaps());
     tapThrough(row(kSafe, 2));
-    settle();
+    settle(2);
     json again = threeMaps();
     again[1]["item"] = {301, 302};
     maps(kSafe, again);
@@ -286,7 +269,7 @@ TEST_F(MapListScreens, IdleMapsAskForTheMonthCardAndKeepFighting) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.card ? c.card->dump() : "no push");
-        NetClient.alertQueue("alert")->clear();
+        clearQueuedAlerts();
         open(kSafe);
         if (c.card)
             maps(kSafe, threeMaps(), {{"realRecharge", *c.card}});
@@ -297,10 +280,10 @@ TEST_F(MapListScreens, IdleMapsAskForTheMonthCardAndKeepFighting) {
         if (c.sends) {
             // The first entry is locked and nothing else was chosen.
             EXPECT_EQ(sent("safeguaji"), std::vector<json>{json({{"actionid", "safeguaji"}, {"index", 1}})});
-            EXPECT_EQ(lastNotice(), "");
+            EXPECT_EQ(lastQueuedAlert(), "");
         } else {
             EXPECT_TRUE(sent("safeguaji").empty());
-            EXPECT_EQ(lastNotice(), PanelSafeGuaJi::kNoCardNotice);
+            EXPECT_EQ(lastQueuedAlert(), PanelSafeGuaJi::kNoCardNotice);
         }
         close(kSafe);
     }
@@ -334,7 +317,7 @@ TEST_F(MapListScreens, PushesThatCarryNoListChangeNothing) {
         open(key);
         maps(key, threeMaps());
         tapThrough(row(key, 2));
-        settle();
+        settle(2);
         const std::string type = typeOf(key);
         const std::vector<std::pair<std::string, std::string>> bodies{
             {type, "not json"},
@@ -349,7 +332,7 @@ TEST_F(MapListScreens, PushesThatCarryNoListChangeNothing) {
         for (const auto& [t, body] : bodies) {
             SCOPED_TRACE(body);
             push(t, body);
-            settle();
+            settle(2);
             ASSERT_TRUE(list(key));
             EXPECT_EQ(list(key)->getTotalLength(), 3);
             EXPECT_EQ(state(key, 2), 2);
@@ -382,14 +365,14 @@ TEST_F(MapListScreens, ItemsPastSixAreCutAndBadEntriesAndPictureNamesAreSkipped)
     EXPECT_EQ(module<MapListScreen>(kMainland)->index(), 1);
     // A picture of width 0 is shown unscaled; an item list that is no list fills no cell.
     tapThrough(row(kMainland, 3));
-    settle();
+    settle(2);
     EXPECT_EQ(img->getTextureName(), "minimap/zero.jpg");
     EXPECT_FLOAT_EQ(img->getScale(), 1);
     EXPECT_EQ(cells(kMainland), std::vector<std::optional<int32_t>>(6, kNoItem));
     ASSERT_TRUE(img->isVisible());
     // A picture name that is no text loads nothing, and the last entry's picture goes.
     tapThrough(row(kMainland, 4));
-    settle();
+    settle(2);
     EXPECT_FALSE(img->isVisible());
 }
 
@@ -414,12 +397,12 @@ TEST_F(MapListScreens, AnEarlierLoadStillOnTheWayIsNotShownForAnEntryWithoutAPic
         tapThrough(row(kMainland, 2));
         ASSERT_NE(img->getTextureName(), "minimap/" + first + ".jpg") << "the load has to be on the way";
         tapThrough(row(kMainland, 3));
-        settle();
+        settle(2);
         EXPECT_NE(img->getTextureName(), "minimap/" + first + ".jpg");
         EXPECT_FALSE(img->isVisible());
         // An entry with a picture shows it again.
         tapThrough(row(kMainland, 2));
-        settle();
+        settle(2);
         EXPECT_EQ(img->getTextureName(), "minimap/" + first + ".jpg");
         EXPECT_TRUE(img->isVisible());
         close(kMainland);
@@ -457,7 +440,7 @@ TEST_F(MapListScreens, ALongListIsTakenWholeAndDrawnInAFewReusedCells) {
 
     // The list runs from the top: the far end of the scroll shows its last rows.
     view->setContentOffset(table.maxContainerOffset());
-    settle();
+    settle(2);
     EXPECT_LT(table.getCellsInUse().size(), 20u);
     int reused = 0, recordToNone = 0;
     for (int64_t t = 9960; t <= 10000; ++t) {
@@ -507,4 +490,4 @@ TEST_F(MapListScreens, ALongListIsTakenWholeAndDrawnInAFewReusedCells) {
     EXPECT_EQ(kept.back()->name, "m9999");
 }
 
-} // namespace
+} // namespace map_list_screen_test

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_apotheosize_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -454,4 +454,4 @@ TEST_F(ApotheosizePacksScreen, PushesOfOtherTypesAndOtherCommandsChangeNothing) 
     }
 }
 
-} // namespace
+} // namespace panel_apotheosize_test

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_boss_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -63,10 +63,7 @@ protected:
     }
     // Rows are drawn on the frame after; figures and scrolls need frames of their own.
     void settle() {
-        for (int i = 0; i < 3; ++i) {
-            frames(1);
-            core::update(1.f / 60);
-        }
+        ScreenFixture::settle();
         seconds(0.3);
     }
     // n bosses, index = position, with entries left for the positions in `left`.
@@ -91,13 +88,7 @@ protected:
         push(PanelBoss::kModule, body);
         settle();
     }
-    std::vector<json> sent(const std::string& action) {
-        std::vector<json> out;
-        for (auto& body : scriptsTo(PanelBoss::kPath))
-            if (body.value("actionid", "") == action)
-                out.push_back(body);
-        return out;
-    }
+    std::vector<json> sent(const std::string& action) { return scriptsTo(PanelBoss::kPath, action); }
     // The boss indexes whose details were asked, in order.
     std::vector<json> asked() {
         std::vector<json> out;
@@ -133,10 +124,6 @@ protected:
     std::string label(const std::string& name) {
         auto t = widget<host::Text>(kBossKey, name);
         return t ? t->getString() : "<none>";
-    }
-    bool shown(const std::string& name) {
-        auto w = widget(kBossKey, name);
-        return w && w->isVisible();
     }
     std::optional<int32_t> drop(int i) {
         auto cell = widget(kBossKey, "icon" + std::to_string(i));
@@ -185,8 +172,8 @@ TEST_F(PanelBossScreen, OpeningChoosesTheOneTabAndAsksForThePersonalList) {
     EXPECT_EQ(sent("btnGeRen"), std::vector<json>{json::parse(R"({"actionid":"btnGeRen","params":[1]})")});
     EXPECT_TRUE(widget(kBossKey, "btn_personal_boss")->isHighlighted());
     EXPECT_EQ(widget<host::Button>(kBossKey, "btn_personal_boss")->getTitleText(), "个人BOSS");
-    EXPECT_TRUE(shown("btnFuBen"));
-    EXPECT_FALSE(shown("btnlayer"));
+    EXPECT_TRUE(shown(kBossKey, "btnFuBen"));
+    EXPECT_FALSE(shown(kBossKey, "btnlayer"));
     EXPECT_TRUE(asked().empty()) << "no list, no choice";
     EXPECT_EQ(list()->getTotalLength(), 0);
 
@@ -439,7 +426,7 @@ TEST_F(PanelBossScreen, DetailsWriteNameLevelAndRespawnMinutes) {
         detail(c.mon);
         EXPECT_EQ(label("labBossName"), c.name);
         EXPECT_EQ(label("labBossLevel"), c.level);
-        EXPECT_EQ(shown("labTime"), c.time.has_value());
+        EXPECT_EQ(shown(kBossKey, "labTime"), c.time.has_value());
         if (c.time) {
             EXPECT_EQ(label("labTime"), *c.time);
         }
@@ -622,4 +609,4 @@ TEST_F(PanelBossScreen, PushesThatDoNotFitChangeNothing) {
     EXPECT_TRUE(scriptsTo(PanelBoss::kPath).empty());
 }
 
-} // namespace
+} // namespace panel_boss_test

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_cai_liao_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -348,4 +348,4 @@ TEST_F(CaiLiaoScreen, TheClosingCallEmptiesTheValuesAndSlotsAndHidesTheGrid) {
     EXPECT_EQ(grid()->getTotalLength(), 0);
 }
 
-} // namespace
+} // namespace panel_cai_liao_test

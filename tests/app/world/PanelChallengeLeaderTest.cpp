@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_challenge_leader_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -115,12 +115,6 @@ protected:
                    : nullptr;
     }
     std::vector<json> sent() { return scriptsTo(PanelChallengeLeader::kPath); }
-    std::vector<std::string> notices() {
-        std::vector<std::string> out;
-        for (const auto& e : named(Notify::EVENT_ADD_ALERT))
-            out.push_back(e.get<std::string>("msg"));
-        return out;
-    }
     void hide() { tapThrough(widget(kChallKey, "dagou_box")); }
     void openHiddenPanel() {
         tapThrough(widget(kChallKey, "Button_yc"));
@@ -226,11 +220,11 @@ TEST_F(ChallengeLeaderScreen, TheDetailSideShowsCostAndEntriesAndEnterKeepsToThe
         if (c.enters) {
             EXPECT_EQ(sent(), std::vector<json>{json({{"actionid", "iniomap"}, {"index", "b9"}})});
             EXPECT_FALSE(isOpen(kChallKey));
-            EXPECT_TRUE(notices().empty());
+            EXPECT_TRUE(alertTexts().empty());
         } else {
             EXPECT_TRUE(sent().empty());
             EXPECT_TRUE(isOpen(kChallKey));
-            EXPECT_EQ(notices(), std::vector<std::string>{"今日次数已用完"});
+            EXPECT_EQ(alertTexts(), std::vector<std::string>{"今日次数已用完"});
         }
     }
 }
@@ -552,7 +546,7 @@ TEST_F(ChallengeLeaderScreen, AnAnswerWithoutABossListIsACategoryWithoutBosses) 
         tapThrough(widget(kChallKey, "Button_into"));
         hide();
         EXPECT_TRUE(sent().empty());
-        EXPECT_TRUE(notices().empty());
+        EXPECT_TRUE(alertTexts().empty());
         EXPECT_TRUE(isOpen(kChallKey));
     }
 }
@@ -606,4 +600,4 @@ TEST_F(ChallengeLeaderScreen, PushesThatAreNotAnAnswerChangeNothing) {
     EXPECT_EQ(list("panel_list")->getTotalLength(), 3) << "built once";
 }
 
-} // namespace
+} // namespace panel_challenge_leader_test

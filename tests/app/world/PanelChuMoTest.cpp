@@ -15,7 +15,7 @@
 #include "host/Text.h"
 #include "support/ScreenFixture.h"
 
-namespace {
+namespace panel_chu_mo_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -32,10 +32,6 @@ protected:
         for (const auto& body : scriptsTo(PanelChuMo::kPath))
             out.push_back(body.value("cmd", "<none>"));
         return out;
-    }
-    bool shown(const std::string& name) {
-        auto w = widget(kKey, name);
-        return w && w->isVisible();
     }
     std::string acceptPicture() {
         auto b = widget<host::Button>(kKey, "btn_accept_task");
@@ -54,8 +50,8 @@ TEST_F(ChuMoScreen, BuiltItAsksForTheStateAndShowsOnlyItsFrame) {
     open(kKey);
     ASSERT_TRUE(isOpen(kKey));
     EXPECT_EQ(cmds(), std::vector<std::string>{"panel"});
-    EXPECT_FALSE(shown("box_get_award"));
-    EXPECT_FALSE(shown("box_accept_task"));
+    EXPECT_FALSE(shown(kKey, "box_get_award"));
+    EXPECT_FALSE(shown(kKey, "box_accept_task"));
     EXPECT_EQ(text(holder(kKey), "lbl_npc_name"), "除魔使者");
     EXPECT_EQ(text(holder(kKey), "talk_title"), "除魔任务");
     EXPECT_TRUE(widget(kKey, "talk_bg")->isTouchEnabled());
@@ -83,16 +79,16 @@ TEST_F(ChuMoScreen, TheStarsShowTheLevelAndAMissingLevelCountsAsOne) {
 TEST_F(ChuMoScreen, APriceShowsTheCostAndTheBuyPictureWhileTheTaskCanBeAccepted) {
     open(kKey);
     state({{"taskState", Const::TSACCE}, {"acceptCost", 0}});
-    EXPECT_TRUE(shown("box_accept_task"));
-    EXPECT_FALSE(shown("lbl_accept_cost"));
+    EXPECT_TRUE(shown(kKey, "box_accept_task"));
+    EXPECT_FALSE(shown(kKey, "lbl_accept_cost"));
     EXPECT_EQ(text(holder(kKey), "lbl_accept_cost"), "");
     EXPECT_EQ(acceptPicture(), "btn_accept_task");
     state({{"taskState", Const::TSACCE}, {"acceptCost", 98}});
-    EXPECT_TRUE(shown("lbl_accept_cost"));
+    EXPECT_TRUE(shown(kKey, "lbl_accept_cost"));
     EXPECT_EQ(text(holder(kKey), "lbl_accept_cost"), "花费98元宝");
     EXPECT_EQ(acceptPicture(), "btn_buy_task");
     state({{"taskState", Const::TSACCE}, {"acceptCost", "many"}});
-    EXPECT_FALSE(shown("lbl_accept_cost")) << "a price that is no number is free";
+    EXPECT_FALSE(shown(kKey, "lbl_accept_cost")) << "a price that is no number is free";
     EXPECT_EQ(acceptPicture(), "btn_accept_task");
 }
 
@@ -121,8 +117,8 @@ TEST_F(ChuMoScreen, ACompletedTaskShowsTheAwardBoxWithOnePulseHoweverOftenItIsDr
     open(kKey);
     for (int i = 0; i < 2; ++i) {
         state({{"taskState", Const::TSCOMP}});
-        EXPECT_TRUE(shown("box_get_award"));
-        EXPECT_FALSE(shown("box_accept_task"));
+        EXPECT_TRUE(shown(kKey, "box_get_award"));
+        EXPECT_FALSE(shown(kKey, "box_accept_task"));
         EXPECT_EQ(widget(kKey, "img_treble_award_halo")->getNumberOfRunningActions(), 1u);
     }
     auto halo = widget(kKey, "img_treble_award_halo");
@@ -136,8 +132,8 @@ TEST_F(ChuMoScreen, ACompletedTaskShowsTheAwardBoxWithOnePulseHoweverOftenItIsDr
         if (!s.is_null())
             record["taskState"] = s;
         state(record);
-        EXPECT_FALSE(shown("box_get_award"));
-        EXPECT_FALSE(shown("box_accept_task"));
+        EXPECT_FALSE(shown(kKey, "box_get_award"));
+        EXPECT_FALSE(shown(kKey, "box_accept_task"));
     }
 }
 
@@ -233,4 +229,4 @@ TEST_F(ChuMoScreen, AShortDescriptionSitsAtTheTopAndALongOneScrollsFromItsTop) {
     close("panel_menu");
 }
 
-} // namespace
+} // namespace panel_chu_mo_test

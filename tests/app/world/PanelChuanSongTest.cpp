@@ -20,7 +20,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
+namespace panel_chuan_song_test {
 
 using nlohmann::json;
 
@@ -359,4 +359,4 @@ TEST_F(ChuanSongScreen, TheDestinationTablesNameTenPreviewsAndWords) {
     }
 }
 
-} // namespace
+} // namespace panel_chuan_song_test

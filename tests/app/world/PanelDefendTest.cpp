@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_defend_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -179,10 +179,7 @@ TEST_F(DefendScreen, TheBackdropArrivesFromItsFile) {
     std::ofstream(art.path() + path, std::ios::binary) << "jpg";
     close(kDefend);
     open(kDefend);
-    for (int i = 0; i < 3; ++i) {
-        frames(1);
-        core::update(1.f / 60);
-    }
+    settle();
     auto backdrop = widget<host::ImageView>(kDefend, "img_defend_bg");
     ASSERT_TRUE(backdrop);
     EXPECT_EQ(backdrop->getTextureName(), path);
@@ -733,4 +730,4 @@ TEST_F(DefendScreen, ReopeningStartsAgainAtLevelOne) {
     EXPECT_EQ(dottedTabs(), std::vector<int64_t>{});
 }
 
-} // namespace
+} // namespace panel_defend_test

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_iconbox_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -74,13 +74,7 @@ protected:
                 out.push_back(s);
         return out;
     }
-    std::vector<json> reports() {
-        std::vector<json> out;
-        for (auto& body : scriptsTo(kPagodanewTowerPath))
-            if (body.value("actionid", "") == "pagupdatenum")
-                out.push_back(body);
-        return out;
-    }
+    std::vector<json> reports() { return scriptsTo(kPagodanewTowerPath, "pagupdatenum"); }
 
     // What a roll did, frame by frame until the screen closed (or the frames ran out).
     struct Roll {
@@ -382,4 +376,4 @@ TEST_F(IconboxScreen, TheServerOpensTheIconByKey) {
     EXPECT_TRUE(seen(kIconboxKey, "PanelIconbox_tp1"));
 }
 
-} // namespace
+} // namespace panel_iconbox_test

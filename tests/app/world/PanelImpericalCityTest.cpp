@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_imperical_city_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -75,13 +75,6 @@ protected:
         c.Name = "city" + std::to_string(typeId);
         c.IconId = iconId;
         ItemConfig.LoadConfig(c);
-    }
-    // Loads land and the frames after them run.
-    void settle() {
-        for (int i = 0; i < 3; ++i) {
-            frames(1);
-            core::update(1.f / 60);
-        }
     }
     void answer(json body) {
         body["cmd"] = "panel";
@@ -570,4 +563,4 @@ TEST_F(ImpericalCityScreen, TheRulesShowOnlyWhileTheLabelIsHeld) {
     }
 }
 
-} // namespace
+} // namespace panel_imperical_city_test

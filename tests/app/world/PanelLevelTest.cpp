@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
+namespace panel_level_test {
 
 using nlohmann::json;
 
@@ -52,7 +52,6 @@ protected:
             out.push_back(e.get<std::string>("msg", ""));
         return out;
     }
-    void settle() { frames(1); }
 };
 
 // What each picker is to the server: its module (the push type it also hears), how many maps it
@@ -133,7 +132,7 @@ TEST_F(LevelPickerScreen, RowsLayoutsAndPictures) {
         for (const auto& [image, picture] : c.pictures)
             EXPECT_EQ(widget<host::ImageView>(c.key, image)->getTextureName(), picture) << image;
         close(c.key);
-        settle();
+        settle(1);
     }
     paths.setSearchPaths(saved);
 }
@@ -170,7 +169,7 @@ TEST_F(LevelPickerScreen, OneBoxIsTickedAndEnterSendsItsNumberBare) {
         EXPECT_EQ(sent(), (Sent{{kind.path, std::to_string(c.ticked)}, {kind.path, std::to_string(c.ticked)}}))
             << "a second press before any answer asks again";
         close(c.key);
-        settle();
+        settle(1);
     }
 }
 
@@ -193,7 +192,7 @@ TEST_F(LevelPickerScreen, EnterWithoutAChoiceShowsTheNoticeAndSendsNothing) {
         EXPECT_EQ(sent(), (std::vector<std::pair<std::string, std::string>>{{levelPickerKind(key).path, "2"}}));
         EXPECT_EQ(notices().size(), 1u);
         close(key);
-        settle();
+        settle(1);
     }
 }
 
@@ -228,12 +227,12 @@ TEST_F(LevelPickerScreen, TheFirstPushAfterTheEnterRequestClosesIt) {
                 push("PanelMainland", "{not json");
             else if (step == "own")
                 push(levelPickerKind(c.key).module, R"({"cmd":"ok"})");
-            settle();
+            settle(1);
             EXPECT_EQ(isOpen(c.key), stays);
         }
         if (isOpen(c.key))
             close(c.key);
-        settle();
+        settle(1);
     }
 }
 
@@ -244,11 +243,11 @@ TEST_F(LevelPickerScreen, EachPickerWaitsForItsOwnRequest) {
     open(kRein);
     ASSERT_TRUE(isOpen(kLevel) && isOpen(kRein));
     push("PanelBoss", R"({"cmd":"fresh"})");
-    settle();
+    settle(1);
     EXPECT_FALSE(isOpen(kLevel));
     EXPECT_TRUE(isOpen(kRein)) << "the other picker sent nothing";
     push("PanelBoss", R"({"cmd":"fresh"})");
-    settle();
+    settle(1);
     EXPECT_TRUE(isOpen(kRein));
 }
 
@@ -264,12 +263,12 @@ TEST_F(LevelPickerScreen, TheOpeningPushDoesNotCloseIt) {
     for (const char* key : {kLevel, kRein}) {
         SCOPED_TRACE(key);
         push("PanelOne", json{{"panelName", key}});
-        settle();
+        settle(1);
         ASSERT_TRUE(isOpen(key));
         pick(key, 1);
         enter(key);
         push("PanelOne", json{{"panelName", "panel_nowhere"}});
-        settle();
+        settle(1);
         EXPECT_FALSE(isOpen(key));
     }
 }
@@ -282,13 +281,13 @@ TEST_F(LevelPickerScreen, ReopeningStartsWithNoChoiceAndNoRequestPending) {
         pick(key, 2);
         enter(key);
         close(key);
-        settle();
+        settle(1);
         open(key);
         ASSERT_TRUE(isOpen(key));
         EXPECT_EQ(module<PanelLevel>(key)->choice(), "");
         EXPECT_TRUE(ticked(key, kind.choices).empty());
         push("PanelBoss", R"({"cmd":"fresh"})");
-        settle();
+        settle(1);
         EXPECT_TRUE(isOpen(key)) << "the request of the last opening is not this one's";
         events.clear();
         forgetRequests();
@@ -296,7 +295,7 @@ TEST_F(LevelPickerScreen, ReopeningStartsWithNoChoiceAndNoRequestPending) {
         EXPECT_TRUE(sent().empty());
         EXPECT_EQ(notices(), std::vector<std::string>{kLevelPickerNoChoice});
         close(key);
-        settle();
+        settle(1);
     }
 }
 
@@ -336,4 +335,4 @@ TEST_F(LevelPickerScreen, AChoiceBelowOneGivesTheNotice) {
     EXPECT_EQ(notices(), std::vector<std::string>{kLevelPickerNoChoice});
 }
 
-} // namespace
+} // namespace panel_level_test

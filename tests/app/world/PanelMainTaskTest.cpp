@@ -22,7 +22,7 @@
 #include <functional>
 #include <regex>
 
-namespace {
+namespace panel_main_task_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -94,13 +94,11 @@ protected:
     }
     // The NPC talk requests sent so far: NPC id and parameter.
     std::vector<std::pair<uint32_t, std::string>> npcTalks() {
-        requests(); // everything sent has arrived
         std::vector<std::pair<uint32_t, std::string>> out;
-        for (auto& m : peer.messages())
-            if (m.readUShort() == NetProtocol::cReqNPCTalk) {
-                const uint32_t id = m.readUInt();
-                out.emplace_back(id, m.readString());
-            }
+        for (auto& m : sentWith(NetProtocol::cReqNPCTalk)) {
+            const uint32_t id = m.readUInt();
+            out.emplace_back(id, m.readString());
+        }
         return out;
     }
     std::vector<json> guide() { return scriptsTo(LayerPanel::kGuidePath); }
@@ -341,4 +339,4 @@ TEST_F(MainTaskScreen, DescriptionLinksActAsInTheChatWindow) {
     }
 }
 
-} // namespace
+} // namespace panel_main_task_test

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_map_transfer_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -55,14 +55,7 @@ protected:
         if (isbutton)
             body["isbutton"] = *isbutton;
         push(PanelMapTransfer::kModule, body);
-        settle();
-    }
-    // Pictures arrive with the native core's frames.
-    void settle() {
-        for (int i = 0; i < 2; ++i) {
-            frames(1);
-            core::update(1.f / 60);
-        }
+        settle(2);
     }
     host::WidgetPtr sub() { return widget(kTransferKey, "panel_hec"); }
     host::WidgetPtr mainButton() {
@@ -78,10 +71,6 @@ protected:
     std::string label(const std::string& name) {
         auto t = widget<host::Text>(kTransferKey, name);
         return t ? t->getString() : "<none>";
-    }
-    bool shown(const std::string& name) {
-        auto w = widget(kTransferKey, name);
-        return w && w->isVisible();
     }
     std::vector<json> sent() { return scriptsTo(PanelMapTransfer::kPath); }
 
@@ -107,8 +96,8 @@ TEST_F(MapTransferScreen, TheBossMapFillsTheMainAreaAndItsButtonAsksForTheTransf
         EXPECT_EQ(slotType(widget(kTransferKey, "bagimg_cell" + std::to_string(i))),
                   i <= 3 ? std::optional<int32_t>(10 + i) : std::nullopt)
             << i;
-    EXPECT_FALSE(shown("PanelMapTransfer_zt1"));
-    EXPECT_FALSE(shown("Buttonhec"));
+    EXPECT_FALSE(shown(kTransferKey, "PanelMapTransfer_zt1"));
+    EXPECT_FALSE(shown(kTransferKey, "Buttonhec"));
     forgetRequests();
     tapThrough(mainButton());
     EXPECT_EQ(sent(), std::vector<json>{json({{"actionid", "Transfer"}, {"index", 3}})});
@@ -165,9 +154,9 @@ TEST_F(MapTransferScreen, AMapWithoutAUsablePictureHidesTheLastOneAndDropsItsLoa
 
 TEST_F(MapTransferScreen, AnOfferShowsTheComposingPartsAndItsButtonSendsTheLastComposeId) {
     bossMap(boss(), offer());
-    EXPECT_TRUE(shown("PanelMapTransfer_zt1"));
+    EXPECT_TRUE(shown(kTransferKey, "PanelMapTransfer_zt1"));
     EXPECT_EQ(widget<host::ImageView>(kTransferKey, "PanelMapTransfer_zt1")->getTextureName(), "img_hec");
-    EXPECT_TRUE(shown("Buttonhec"));
+    EXPECT_TRUE(shown(kTransferKey, "Buttonhec"));
     EXPECT_EQ(label("info"), "可合成");
     auto cell1 = sub()->findByName("item_box1"), cell2 = sub()->findByName("item_box2");
     EXPECT_EQ(slotType(cell1), 21);
@@ -186,8 +175,8 @@ TEST_F(MapTransferScreen, AnOfferShowsTheComposingPartsAndItsButtonSendsTheLastC
 
     // Without an offer the parts hide and the compose id stays.
     bossMap(boss());
-    EXPECT_FALSE(shown("PanelMapTransfer_zt1"));
-    EXPECT_FALSE(shown("Buttonhec"));
+    EXPECT_FALSE(shown(kTransferKey, "PanelMapTransfer_zt1"));
+    EXPECT_FALSE(shown(kTransferKey, "Buttonhec"));
     sub()->setVisible(true);
     forgetRequests();
     tapThrough(composeButton());
@@ -232,7 +221,7 @@ TEST_F(MapTransferScreen, AShortOrMalformedOfferChangesNothingOfTheComposingPart
         json info = boss();
         info["Name"] = "新名字" + b.dump();
         bossMap(info, b);
-        EXPECT_TRUE(shown("Buttonhec"));
+        EXPECT_TRUE(shown(kTransferKey, "Buttonhec"));
         EXPECT_EQ(label("info"), "可合成");
         EXPECT_EQ(module<PanelMapTransfer>(kTransferKey)->indexid(), 5);
         EXPECT_EQ(label("bossname"), "新名字" + b.dump()) << "the boss map is still drawn";
@@ -253,7 +242,7 @@ TEST_F(MapTransferScreen, PushesWithoutABossMapChangeNothingAndItemsPastSixAreCu
     for (const char* b : bodies) {
         SCOPED_TRACE(b);
         push(PanelMapTransfer::kModule, b);
-        settle();
+        settle(2);
         EXPECT_EQ(label("bossname"), "魔龙洞");
     }
     json info = boss();
@@ -270,4 +259,4 @@ TEST_F(MapTransferScreen, PushesWithoutABossMapChangeNothingAndItemsPastSixAreCu
     EXPECT_EQ(sent(), std::vector<json>{json({{"actionid", "Transfer"}})}) << "no id, no index";
 }
 
-} // namespace
+} // namespace panel_map_transfer_test

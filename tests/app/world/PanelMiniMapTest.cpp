@@ -20,7 +20,7 @@
 
 #include <cmath>
 
-namespace {
+namespace panel_mini_map_test {
 
 class MiniMapScreen : public screentest::ScreenFixture {
 protected:
@@ -635,4 +635,4 @@ TEST_F(MiniMapScreen, TheButtons) {
     EXPECT_FALSE(isOpen(kKey));
 }
 
-} // namespace
+} // namespace panel_mini_map_test

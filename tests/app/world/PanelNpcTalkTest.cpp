@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace panel_npc_talk_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -41,10 +41,6 @@ protected:
             if (s.first != LayerPanel::kGuidePath)
                 out.push_back(s);
         return out;
-    }
-    bool shown(const std::string& name) {
-        auto w = widget(kKey, name);
-        return w && w->isVisible();
     }
     bool seen(const std::string& name) { return ScreenFixture::seen(kKey, name); }
     // The widget's box on the screen.
@@ -101,11 +97,11 @@ TEST_F(NpcReplyScreen, ThePlayerTalkNotificationOpensAnEmptyGreetingWhoseButtonO
     EXPECT_EQ(caption(), "关闭");
     EXPECT_EQ(text(holder(kKey), "lbl_task_name"), "");
     EXPECT_EQ(entries("lblList1"), std::vector<std::string>{"hintMsg1:     "});
-    EXPECT_FALSE(shown("lblList2"));
-    EXPECT_FALSE(shown("box_task_award"));
-    EXPECT_FALSE(shown("lbl_task_award"));
-    EXPECT_FALSE(shown("img_npc_talk_line1"));
-    EXPECT_TRUE(shown("img_npc_talk_line2"));
+    EXPECT_FALSE(shown(kKey, "lblList2"));
+    EXPECT_FALSE(shown(kKey, "box_task_award"));
+    EXPECT_FALSE(shown(kKey, "lbl_task_award"));
+    EXPECT_FALSE(shown(kKey, "img_npc_talk_line1"));
+    EXPECT_TRUE(shown(kKey, "img_npc_talk_line2"));
     EXPECT_EQ(widget(kKey, "talk_bg")->isTouchEnabled(), true);
     EXPECT_EQ(widget<host::ImageView>(kKey, "talk_bg")->getTextureName(), PanelNpcTalk::kBackground);
     const host::Size screen = host::Display::getInstance().getVisibleSize();
@@ -194,7 +190,7 @@ TEST_F(NpcReplyScreen, TheServersResourcesReplaceTheTitleAndCaptionOfTheKind) {
     EXPECT_EQ(text(holder(kKey), "talk_title"), "皇城战");
     EXPECT_EQ(caption(), "申请皇城战");
     EXPECT_EQ(entries("lblList2"), std::vector<std::string>{"hintMsg1:b"});
-    EXPECT_FALSE(shown("lbl_task_name"));
+    EXPECT_FALSE(shown(kKey, "lbl_task_name"));
     close(kKey);
     reply({{"panelType", "city"},
            {"talk_str", {{"strs1", "a"}, {"resData", {{"talkTitle", "攻城"}, {"btnName", "报名"}}}}}});
@@ -226,7 +222,7 @@ TEST_F(NpcReplyScreen, RichListsTakeATextOrAListOfTextsAndAnythingElseEmptiesThe
         EXPECT_EQ(list->getContentSize(), (host::Size{700, 130}));
         for (const auto& item : list->getItems())
             EXPECT_EQ(item->getContentSize().width, 700);
-        EXPECT_TRUE(shown("lblList2"));
+        EXPECT_TRUE(shown(kKey, "lblList2"));
         EXPECT_EQ(entries("lblList2"), std::vector<std::string>{}) << "strs2 absent";
         close(kKey);
     }
@@ -249,12 +245,12 @@ TEST_F(NpcReplyScreen, TheMineKindShowsTenAnimatedSlotsAtMostAndMayHideItsButton
         reply({{"panelType", "kuangzhu"}, {"talk_str", content}});
         ASSERT_TRUE(isOpen(kKey));
         EXPECT_TRUE(seen("box_task_award"));
-        EXPECT_TRUE(shown("img_npc_talk_line2"));
-        EXPECT_FALSE(shown("lblList2"));
+        EXPECT_TRUE(shown(kKey, "img_npc_talk_line2"));
+        EXPECT_FALSE(shown(kKey, "lblList2"));
         EXPECT_EQ(entries("lblList3"), std::vector<std::string>{"hintMsg1:s3"});
         EXPECT_EQ(entries("lblList4"), std::vector<std::string>{"hintMsg1:s4"});
         EXPECT_EQ(text(holder(kKey), "lbl_task_count"), "剩余：7");
-        EXPECT_TRUE(shown("lbl_task_count"));
+        EXPECT_TRUE(shown(kKey, "lbl_task_count"));
         for (int i = 1; i <= 10; ++i) {
             SCOPED_TRACE(i);
             auto icon = widget(kKey, "item_icon_" + std::to_string(i));
@@ -268,7 +264,7 @@ TEST_F(NpcReplyScreen, TheMineKindShowsTenAnimatedSlotsAtMostAndMayHideItsButton
                 EXPECT_EQ(effect->getPosition(), (host::Vec2{35, 35}));
             }
         }
-        EXPECT_EQ(shown("btn_task_change"), c.button);
+        EXPECT_EQ(shown(kKey, "btn_task_change"), c.button);
         close(kKey);
     }
 }
@@ -282,12 +278,12 @@ TEST_F(NpcReplyScreen, TheEscortAwardShowsTwoCentredSlotsAndHidesTheNextTwo) {
     EXPECT_EQ(widget(kKey, "item_icon_2")->getPositionX(), c + 15);
     EXPECT_TRUE(seen("item_icon_1"));
     EXPECT_EQ(slotType(1), 101);
-    EXPECT_FALSE(shown("item_icon_2"));
-    EXPECT_FALSE(shown("item_icon_3"));
-    EXPECT_FALSE(shown("item_icon_4"));
+    EXPECT_FALSE(shown(kKey, "item_icon_2"));
+    EXPECT_FALSE(shown(kKey, "item_icon_3"));
+    EXPECT_FALSE(shown(kKey, "item_icon_4"));
     EXPECT_TRUE(seen("box_task_award"));
     EXPECT_TRUE(seen("lbl_task_award"));
-    EXPECT_FALSE(shown("lblList2"));
+    EXPECT_FALSE(shown(kKey, "lblList2"));
     EXPECT_FALSE(first->getChildByName("spriteEffect")) << "only the mine kind animates";
 }
 
@@ -305,9 +301,9 @@ TEST_F(NpcReplyScreen, TheCountLineIsTheCaptionDirectlyFollowedByTheCount) {
         SCOPED_TRACE(c.content.dump());
         reply({{"panelType", "shaozhu"}, {"talk_str", c.content}});
         ASSERT_TRUE(isOpen(kKey));
-        EXPECT_TRUE(shown("lbl_task_count"));
+        EXPECT_TRUE(shown(kKey, "lbl_task_count"));
         EXPECT_EQ(text(holder(kKey), "lbl_task_count"), c.line);
-        EXPECT_FALSE(shown("box_task_award"));
+        EXPECT_FALSE(shown(kKey, "box_task_award"));
         close(kKey);
     }
 }
@@ -427,4 +423,4 @@ TEST_F(NpcReplyScreen, ASecondReplyClosesTheDialogAndAThirdOpensItWithItsOwn) {
     EXPECT_TRUE(isOpen(kKey));
 }
 
-} // namespace
+} // namespace panel_npc_talk_test

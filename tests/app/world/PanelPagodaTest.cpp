@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_pagoda_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -123,10 +123,6 @@ protected:
         auto t = widget<host::Text>(kTower, name);
         return t ? t->getString() : "<none>";
     }
-    bool shown(const std::string& name) {
-        auto w = widget(kTower, name);
-        return w && w->isVisible();
-    }
     std::optional<int32_t> rewardType(int i) {
         auto cell = widget(kTower, "awardItem" + std::to_string(i));
         auto st = cell ? UIItem::slotState(cell->getChildByName(UIItem::kSlotName)) : nullptr;
@@ -163,10 +159,7 @@ TEST_F(PagodaScreen, OpeningAsksForTheTowerAndLoadsTheBackdrops) {
     files.addSearchPath(art.path(), true);
     close(kTower);
     open(kTower);
-    for (int i = 0; i < 3; ++i) {
-        frames(1);
-        core::update(1.f / 60);
-    }
+    settle();
     for (const auto& [name, path] : backdrops) {
         auto picture = widget<host::ImageView>(kTower, name);
         ASSERT_TRUE(picture) << name;
@@ -457,10 +450,10 @@ TEST_F(PagodaScreen, TheStageInformationFillsTheRightSide) {
     EXPECT_EQ(label("lbl_gInfo"), "首次通关奖励");
     EXPECT_EQ(rewardType(1), 20001);
     EXPECT_EQ(rewardCount(1), "5");
-    EXPECT_FALSE(shown("awardItem2"));
+    EXPECT_FALSE(shown(kTower, "awardItem2"));
     EXPECT_EQ(label("lbl_section"), "第 7 层");
     EXPECT_EQ(screen()->section(), 7);
-    EXPECT_TRUE(shown("lblinfo_danger"));
+    EXPECT_TRUE(shown(kTower, "lblinfo_danger"));
 
     auto digits = powerDigits();
     ASSERT_TRUE(digits);
@@ -494,7 +487,7 @@ TEST_F(PagodaScreen, TheWarningShowsOnlyWhileThePlayerIsBelowThePower) {
         json config = stageInfo();
         config["power"] = c.power;
         info(config);
-        EXPECT_EQ(shown("lblinfo_danger"), c.danger);
+        EXPECT_EQ(shown(kTower, "lblinfo_danger"), c.danger);
     }
 }
 
@@ -560,7 +553,7 @@ TEST_F(PagodaScreen, AtMostSixRewardsShowAndFirstClearRewardsComeFirst) {
         EXPECT_EQ(label("lbl_gInfo"), c.caption);
         for (int i = 1; i <= 6; ++i) {
             const auto& want = c.cells[static_cast<std::size_t>(i - 1)];
-            EXPECT_EQ(shown("awardItem" + std::to_string(i)), want.has_value()) << i;
+            EXPECT_EQ(shown(kTower, "awardItem" + std::to_string(i)), want.has_value()) << i;
             if (want) {
                 EXPECT_EQ(rewardType(i), want) << i;
             }
@@ -700,4 +693,4 @@ TEST_F(PagodaVariantScreen, WithoutTheRightSideOnlyTheStageChangesAndTheChalleng
     EXPECT_EQ(sounds.files(), std::vector<std::string>{"sound/btnclick.mp3"});
 }
 
-} // namespace
+} // namespace panel_pagoda_test

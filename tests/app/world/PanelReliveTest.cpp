@@ -9,7 +9,7 @@
 #include "host/Text.h"
 #include "support/ScreenFixture.h"
 
-namespace {
+namespace panel_relive_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -20,12 +20,7 @@ protected:
 
     // The server's "open" push for the dialog.
     void openByServer(const json& extend) { push("open", json{{"name", kKey}, {"extend", extend}}); }
-    std::vector<std::string> actions() {
-        std::vector<std::string> out;
-        for (const auto& body : scriptsTo(PanelRelive::kPath))
-            out.push_back(body.value("actionid", "<none>"));
-        return out;
-    }
+    std::vector<std::string> actions() { return actionsTo(PanelRelive::kPath); }
     std::string timeShown() { return text(holder(kKey), "time"); }
 };
 
@@ -136,4 +131,4 @@ TEST_F(ReliveScreen, WhileTheCharacterIsDeadItOpensAndWorksWhereOtherScreensDoNo
     EXPECT_EQ(actions(), (std::vector<std::string>{"reqData", "yuandi"}));
 }
 
-} // namespace
+} // namespace panel_relive_test

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_shaozhu_award_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -271,10 +271,7 @@ protected:
     }
     ~ShaozhuAwardBackdrop() override { host::FileUtils::getInstance().setSearchPaths(savedPaths); }
     std::string backdrop() {
-        for (int i = 0; i < 3; ++i) {
-            frames(1);
-            core::update(1.f / 60);
-        }
+        settle();
         auto bg = widget<host::ImageView>(kShaozhuKey, "bg");
         return bg ? bg->getTextureName() : "<none>";
     }
@@ -292,4 +289,4 @@ TEST_F(ShaozhuAwardBackdrop, TheBackdropFileComesWithTheRecordOnly) {
     EXPECT_EQ(backdrop(), "img_kuan_bg") << "the layout's picture";
 }
 
-} // namespace
+} // namespace panel_shaozhu_award_test

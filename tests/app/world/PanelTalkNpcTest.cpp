@@ -15,7 +15,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace panel_talk_npc_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -49,17 +49,14 @@ protected:
     // The dialog's own row: a sub-layout in the scroll area may hold one of the same name.
     host::NodePtr ownFixedRow() { return scroll()->getParent()->getChildByName("box_fixed"); }
     std::vector<host::NodePtr> fixedRow() { return ownFixedRow()->getChildren(); }
-    bool shown(const std::string& name) { return widget(kKey, name)->isVisible(); }
 
     // The chart requests (type, page) among everything sent since the fixture began.
     std::vector<std::pair<int32_t, int32_t>> chartAsks() {
-        requests(); // everything sent has arrived
         std::vector<std::pair<int32_t, int32_t>> out;
-        for (core::ByteArray m : peer.messages())
-            if (m.readUShort() == NetProtocol::cReqGetChartInfo) {
-                const int32_t type = m.readInt();
-                out.emplace_back(type, m.readInt());
-            }
+        for (auto& m : sentWith(NetProtocol::cReqGetChartInfo)) {
+            const int32_t type = m.readInt();
+            out.emplace_back(type, m.readInt());
+        }
         return out;
     }
     // An answer of chart 110 (or another) with rows named n1, n2, ...
@@ -173,7 +170,7 @@ TEST_F(TalkNpcScreen, ATitleCutsTheViewOnceAndAnUntitledRecordSetsItBackAndHides
     const json titled{{"title", {{"str", "老兵"}}}};
     const json untitled{{"con_tab", json::array()}};
     talk(titled);
-    EXPECT_TRUE(shown("titleImg_1") && shown("titleImg_2"));
+    EXPECT_TRUE(shown(kKey, "titleImg_1") && shown(kKey, "titleImg_2"));
     const struct {
         const char* name;
         json record;
@@ -191,15 +188,15 @@ TEST_F(TalkNpcScreen, ATitleCutsTheViewOnceAndAnUntitledRecordSetsItBackAndHides
             fresh(s.record);
         first = false;
         EXPECT_EQ(viewSize(), (host::Size{800, s.height}));
-        EXPECT_EQ(shown("lbl_Title"), s.label);
-        EXPECT_EQ(shown("titleImg_1"), s.images);
-        EXPECT_EQ(shown("titleImg_2"), s.images);
+        EXPECT_EQ(shown(kKey, "lbl_Title"), s.label);
+        EXPECT_EQ(shown(kKey, "titleImg_1"), s.images);
+        EXPECT_EQ(shown(kKey, "titleImg_2"), s.images);
     }
     // A closed dialog keeps nothing: the next one starts at the layout's height.
     close(kKey);
     talk(titled);
     EXPECT_EQ(viewSize(), (host::Size{800, 300}));
-    EXPECT_TRUE(shown("titleImg_1"));
+    EXPECT_TRUE(shown(kKey, "titleImg_1"));
 }
 
 TEST_F(TalkNpcScreen, TheTitleTakesItsTextSizeAndColour) {
@@ -583,7 +580,7 @@ TEST_F(TalkNpcScreen, WithoutARecordTheDialogOpensEmptyAndWaitsForARefresh) {
     ASSERT_TRUE(isOpen(kKey));
     EXPECT_TRUE(content().empty());
     EXPECT_EQ(viewSize(), (host::Size{800, 340}));
-    EXPECT_TRUE(shown("lbl_Title"));
+    EXPECT_TRUE(shown(kKey, "lbl_Title"));
     const std::string bodies[] = {"[1,2]", "7", "null", "\"text\""};
     fresh({{"con_tab", json::array({{{"mtype", "text"}, {"str", "留"}}})}});
     for (const auto& body : bodies) {
@@ -689,4 +686,4 @@ TEST_F(TalkNpcScreen, ARunningClockStopsWhenTheDialogCloses) {
     EXPECT_EQ(clock->getString(), shownAtClose);
 }
 
-} // namespace
+} // namespace panel_talk_npc_test

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace panel_task_overview_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -668,4 +668,4 @@ TEST_F(TaskOverviewScreen, PushesItCannotUseChangeNothingAndContinentsPastTwelve
     EXPECT_EQ(bossCount(), 0);
 }
 
-} // namespace
+} // namespace panel_task_overview_test

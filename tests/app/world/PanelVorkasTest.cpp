@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_vorkas_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -168,4 +168,4 @@ TEST_F(VorkasVariantScreen, AMissingButtonIsLoggedAndTheOthersStillSend) {
                                  json({{"actionid", "enterVorkas"}, {"index", 4}})}));
 }
 
-} // namespace
+} // namespace panel_vorkas_test

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace panel_yuanshen_chart_test {
 
 using nlohmann::json;
 using utiltest::tapThrough;
@@ -308,4 +308,4 @@ TEST_F(YuanshenChartScreen, TheCloseButtonReopensTheScreenNamedByFromOnItsThirdT
     }
 }
 
-} // namespace
+} // namespace panel_yuanshen_chart_test
