@@ -131,7 +131,18 @@ protected:
             faults.push_back("the holder outlives the screen");
         if (allListeners() != before)
             faults.push_back("subscriptions outlive the screen");
+        cleanUp(key);
         return faults;
+    }
+
+    // The fuzzed pushes leave their marks in the network client's mirrors (an inspected player's
+    // items, lists, tips) and in what a screen keeps of its own; the next key starts clean.
+    static void cleanUp(const std::string& key) {
+        static_cast<NetSession&>(NetClient) = NetSession{};
+        game::resetSession();
+        const auto& hooks = screentest::screenCleanUps();
+        if (auto it = hooks.find(key); it != hooks.end())
+            it->second();
     }
 
     void feed(const std::string& key, const ScriptPanel& screen, const screentest::SampleTable& samples,
@@ -144,37 +155,47 @@ protected:
         // A copy: a push that closes the screen takes its instance, and the types with it.
         const std::vector<std::string> types = screen.pushTypes();
         for (const auto& type : types) {
-            auto sample = std::find_if(row->second.begin(), row->second.end(),
-                                       [&](const screentest::PushSample& s) { return s.type == type && !s.opens; });
-            if (sample == row->second.end()) {
-                faults.push_back("no sample of push type " + type);
-                continue;
-            }
-            const nlohmann::json openWith =
-                sample->openWith.empty() ? nlohmann::json::object() : nlohmann::json::parse(sample->openWith);
-            if (!sample->openWith.empty()) {
-                close(key);
-                frames(1);
-                open(key, openWith);
-                frames(1);
-                if (!isOpen(key)) {
-                    faults.push_back("did not open with the fields of push type " + type);
+            size_t index = 0;
+            for (const auto& sample : row->second) {
+                if (sample.type != type || sample.opens)
                     continue;
-                }
+                // The first sample of a type keeps the seed it always had.
+                const std::string seed = index == 0 ? key + type : key + type + "#" + std::to_string(index);
+                ++index;
+                feedOne(key, type, sample, seed, faults);
             }
-            push(type, sample->body);
-            pushZipped(type, sample->body);
-            frames(2);
-            int n = 0;
-            for (const auto& body : screenWalkFuzzed(sample->body, screenWalkSeed(key + type))) {
-                if (!isOpen(key))
-                    open(key, openWith); // a push may close its screen; the rest go to a new one
-                push(type, body);
-                if (++n % 8 == 0)
-                    frames(2); // table cells are filled a frame after they are made
-            }
-            frames(2);
+            if (index == 0)
+                faults.push_back("no sample of push type " + type);
         }
+    }
+
+    // One sample, as it is and zipped, then its fuzzed variants.
+    void feedOne(const std::string& key, const std::string& type, const screentest::PushSample& sample,
+                 const std::string& seed, std::vector<std::string>& faults) {
+        const nlohmann::json openWith =
+            sample.openWith.empty() ? nlohmann::json::object() : nlohmann::json::parse(sample.openWith);
+        if (!sample.openWith.empty() || !isOpen(key)) {
+            close(key);
+            frames(1);
+            open(key, openWith);
+            frames(1);
+            if (!isOpen(key)) {
+                faults.push_back("did not open with the fields of push type " + type);
+                return;
+            }
+        }
+        push(type, sample.body);
+        pushZipped(type, sample.body);
+        frames(2);
+        int n = 0;
+        for (const auto& body : screenWalkFuzzed(sample.body, screenWalkSeed(seed))) {
+            if (!isOpen(key))
+                open(key, openWith); // a push may close its screen; the rest go to a new one
+            push(type, body);
+            if (++n % 8 == 0)
+                frames(2); // table cells are filled a frame after they are made
+        }
+        frames(2);
     }
 
     // Each opening sample and its fuzzed variants, each sent while the screen is closed.
