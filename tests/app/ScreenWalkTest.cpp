@@ -281,8 +281,11 @@ public:
                 view()->addChild(w);
             }
         });
+        on("other", [](const nlohmann::json&) { ++others; });
         onBody("WalkList", [](const nlohmann::json& body) { (void)body.is_array(); });
     }
+    // The pushes of the second sample of its type that reached it.
+    static inline int others = 0;
     host::WidgetPtr initView(const NotifyEvent&) override {
         auto root = host::Widget::create();
         root->setContentSize({200, 100});
@@ -378,6 +381,19 @@ TEST_F(ScreenWalkSelf, TheWalkFindsEachFaultOfABrokenScreen) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(walk(c.key, samples), c.faults);
     }
+    // Every sample of a push type reaches the screen, not only the first; what the fuzzed pushes
+    // leave in the network client's mirrors is gone before the next key.
+    ScreenWalkGood::others = 0;
+    samples["walk_good"].push_back({"WalkGood", R"({"cmd":"other"})"});
+    samples["walk_good"].push_back({"typed", "{}", true, [&](const std::string&) {
+                                        NetClient.mOthersItems[-2] = NetOtherItem{};
+                                        open("walk_good");
+                                    }});
+    EXPECT_EQ(walk("walk_good", samples), std::vector<std::string>{});
+    EXPECT_GE(ScreenWalkGood::others, 2) << "the second sample, plain and zipped";
+    EXPECT_TRUE(NetClient.mOthersItems.empty());
+    samples["walk_good"].erase(samples["walk_good"].begin() + 2, samples["walk_good"].end());
+
     // A sample row without the screen's second push type is a fault too.
     samples["walk_good"].pop_back();
     EXPECT_EQ(walk("walk_good", samples), std::vector<std::string>{"no sample of push type WalkList"});
