@@ -1,9 +1,10 @@
 // The every-key walk: every registered key with a screen is opened by the real panel manager, fed
-// the sample push of each of its push types and seeded fuzzed variants of them (random bytes, JSON
+// every sample push of each of its push types, each followed by seeded fuzzed variants of it (random bytes, JSON
 // cut short, fields of another kind, nesting past the decoder's budget, 10,000-entry lists), sent
-// what opens it with data (and the fuzzed variants of that) while it is closed, and closed. The walk checks that the
-// screen built a view, took its pushes only through the manager, let go of its holder and left no subscription behind.
-// A second test walks broken screens, so that the walk itself is known to catch what it looks for.
+// what opens it with data (and the fuzzed variants of that) while it is closed, and closed; the
+// network client's mirrors start clean for the next key. The walk checks that the screen built a view, took its pushes
+// only through the manager, let go of its holder and left no subscription behind. A second test walks broken screens,
+// so that the walk itself is known to catch what it looks for.
 #include "ScreenSamples.h"
 #include "app/panels/base/ScriptPanel.h"
 #include "app/ui/UITableView.h"
