@@ -1531,9 +1531,4 @@ const SampleTable& screenSamples() {
     return table;
 }
 
-const std::map<std::string, std::function<void()>, std::less<>>& screenCleanUps() {
-    static const std::map<std::string, std::function<void()>, std::less<>> table{};
-    return table;
-}
-
 } // namespace screentest

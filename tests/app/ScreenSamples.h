@@ -32,8 +32,4 @@ using SampleTable = std::map<std::string, std::vector<PushSample>, std::less<>>;
 
 const SampleTable& screenSamples();
 
-// What a screen keeps beyond the network client's mirrors, put back after the walk has fed it,
-// by panel key.
-const std::map<std::string, std::function<void()>, std::less<>>& screenCleanUps();
-
 } // namespace screentest

@@ -132,18 +132,16 @@ protected:
             faults.push_back("the holder outlives the screen");
         if (allListeners() != before)
             faults.push_back("subscriptions outlive the screen");
-        cleanUp(key);
+        cleanUp();
         return faults;
     }
 
     // The fuzzed pushes leave their marks in the network client's mirrors (an inspected player's
-    // items, lists, tips) and in what a screen keeps of its own; the next key starts clean.
-    static void cleanUp(const std::string& key) {
+    // items, lists, tips) and the session table; the next key starts clean. A screen that comes to
+    // keep state of its own beyond these puts it back here, by key.
+    static void cleanUp() {
         static_cast<NetSession&>(NetClient) = NetSession{};
         game::resetSession();
-        const auto& hooks = screentest::screenCleanUps();
-        if (auto it = hooks.find(key); it != hooks.end())
-            it->second();
     }
 
     void feed(const std::string& key, const ScriptPanel& screen, const screentest::SampleTable& samples,
