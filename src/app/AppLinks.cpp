@@ -74,6 +74,7 @@
 #include <functional>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -601,6 +602,31 @@ void bindAppLinks() {
     bindSceneGameLinks();
     bindHudTargetLinks();
     bindSceneModules();
+}
+
+void unbindAppLinks() {
+    game::hooks = {};
+    SceneStart::links = {};
+    SceneLogin::links = {};
+    appinit::hooks = {};
+    // The network client's own links to the native client stay.
+    NetClientLinks own = std::exchange(NetClient.links, {});
+    NetClient.links.setNetMsgListen = std::move(own.setNetMsgListen);
+    NetClient.links.setNativeMessageIds = std::move(own.setNativeMessageIds);
+    NetClient.links.initClient = std::move(own.initClient);
+    util::resetServices();
+    PlatformTool::links = {};
+    auto& voice = host::VoiceService::getInstance();
+    voice.setPlayFinishReport(nullptr);
+    voice.setRecordReports(nullptr, nullptr);
+    UserConfig::ghosts = {};
+    GameEvent::links = {};
+    MainRole.scene = {};
+    core::GhostManager::getInstance().setMainStepSender(nullptr);
+    UISceneGame.mainRole = {};
+    LayerRocker::links = {};
+    HudTarget::links = {};
+    scenemodules::clear();
 }
 
 game::TimerHandle globalTimerHandle(uint64_t timerId) {

@@ -27,6 +27,9 @@ StartupHooks hostStartupHooks();
 // Installs the links between the client modules and to the host and core. Run once after start-up
 // (and again after a Director reset in tests); installing twice changes nothing.
 void bindAppLinks();
+// Empties what bindAppLinks and the phone-bridge step installed, leaving the network client's own
+// links; a run that ends with it leaves no call into its modules behind.
+void unbindAppLinks();
 
 // Points the links that ask for the panel manager (util::services().getPanel) at this manager; the
 // game scene calls it when it creates the manager. The links answer nothing once it is gone.

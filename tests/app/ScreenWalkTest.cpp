@@ -1,9 +1,10 @@
 // The every-key walk: every registered key with a screen is opened by the real panel manager, fed
-// the sample push of each of its push types and seeded fuzzed variants of them (random bytes, JSON
+// every sample push of each of its push types, each followed by seeded fuzzed variants of it (random bytes, JSON
 // cut short, fields of another kind, nesting past the decoder's budget, 10,000-entry lists), sent
-// what opens it with data (and the fuzzed variants of that) while it is closed, and closed. The walk checks that the
-// screen built a view, took its pushes only through the manager, let go of its holder and left no subscription behind.
-// A second test walks broken screens, so that the walk itself is known to catch what it looks for.
+// what opens it with data (and the fuzzed variants of that) while it is closed, and closed; the
+// network client's mirrors start clean for the next key. The walk checks that the screen built a view, took its pushes
+// only through the manager, let go of its holder and left no subscription behind. A second test walks broken screens,
+// so that the walk itself is known to catch what it looks for.
 #include "ScreenSamples.h"
 #include "app/panels/base/ScriptPanel.h"
 #include "app/ui/UITableView.h"
@@ -131,7 +132,16 @@ protected:
             faults.push_back("the holder outlives the screen");
         if (allListeners() != before)
             faults.push_back("subscriptions outlive the screen");
+        cleanUp();
         return faults;
+    }
+
+    // The fuzzed pushes leave their marks in the network client's mirrors (an inspected player's
+    // items, lists, tips) and the session table; the next key starts clean. A screen that comes to
+    // keep state of its own beyond these puts it back here, by key.
+    static void cleanUp() {
+        static_cast<NetSession&>(NetClient) = NetSession{};
+        game::resetSession();
     }
 
     void feed(const std::string& key, const ScriptPanel& screen, const screentest::SampleTable& samples,
@@ -144,37 +154,47 @@ protected:
         // A copy: a push that closes the screen takes its instance, and the types with it.
         const std::vector<std::string> types = screen.pushTypes();
         for (const auto& type : types) {
-            auto sample = std::find_if(row->second.begin(), row->second.end(),
-                                       [&](const screentest::PushSample& s) { return s.type == type && !s.opens; });
-            if (sample == row->second.end()) {
-                faults.push_back("no sample of push type " + type);
-                continue;
-            }
-            const nlohmann::json openWith =
-                sample->openWith.empty() ? nlohmann::json::object() : nlohmann::json::parse(sample->openWith);
-            if (!sample->openWith.empty()) {
-                close(key);
-                frames(1);
-                open(key, openWith);
-                frames(1);
-                if (!isOpen(key)) {
-                    faults.push_back("did not open with the fields of push type " + type);
+            size_t index = 0;
+            for (const auto& sample : row->second) {
+                if (sample.type != type || sample.opens)
                     continue;
-                }
+                // The first sample of a type keeps the seed it always had.
+                const std::string seed = index == 0 ? key + type : key + type + "#" + std::to_string(index);
+                ++index;
+                feedOne(key, type, sample, seed, faults);
             }
-            push(type, sample->body);
-            pushZipped(type, sample->body);
-            frames(2);
-            int n = 0;
-            for (const auto& body : screenWalkFuzzed(sample->body, screenWalkSeed(key + type))) {
-                if (!isOpen(key))
-                    open(key, openWith); // a push may close its screen; the rest go to a new one
-                push(type, body);
-                if (++n % 8 == 0)
-                    frames(2); // table cells are filled a frame after they are made
-            }
-            frames(2);
+            if (index == 0)
+                faults.push_back("no sample of push type " + type);
         }
+    }
+
+    // One sample, as it is and zipped, then its fuzzed variants.
+    void feedOne(const std::string& key, const std::string& type, const screentest::PushSample& sample,
+                 const std::string& seed, std::vector<std::string>& faults) {
+        const nlohmann::json openWith =
+            sample.openWith.empty() ? nlohmann::json::object() : nlohmann::json::parse(sample.openWith);
+        if (!sample.openWith.empty() || !isOpen(key)) {
+            close(key);
+            frames(1);
+            open(key, openWith);
+            frames(1);
+            if (!isOpen(key)) {
+                faults.push_back("did not open with the fields of push type " + type);
+                return;
+            }
+        }
+        push(type, sample.body);
+        pushZipped(type, sample.body);
+        frames(2);
+        int n = 0;
+        for (const auto& body : screenWalkFuzzed(sample.body, screenWalkSeed(seed))) {
+            if (!isOpen(key))
+                open(key, openWith); // a push may close its screen; the rest go to a new one
+            push(type, body);
+            if (++n % 8 == 0)
+                frames(2); // table cells are filled a frame after they are made
+        }
+        frames(2);
     }
 
     // Each opening sample and its fuzzed variants, each sent while the screen is closed.
@@ -260,8 +280,11 @@ public:
                 view()->addChild(w);
             }
         });
+        on("other", [](const nlohmann::json&) { ++others; });
         onBody("WalkList", [](const nlohmann::json& body) { (void)body.is_array(); });
     }
+    // The pushes of the second sample of its type that reached it.
+    static inline int others = 0;
     host::WidgetPtr initView(const NotifyEvent&) override {
         auto root = host::Widget::create();
         root->setContentSize({200, 100});
@@ -357,6 +380,19 @@ TEST_F(ScreenWalkSelf, TheWalkFindsEachFaultOfABrokenScreen) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(walk(c.key, samples), c.faults);
     }
+    // Every sample of a push type reaches the screen, not only the first; what the fuzzed pushes
+    // leave in the network client's mirrors is gone before the next key.
+    ScreenWalkGood::others = 0;
+    samples["walk_good"].push_back({"WalkGood", R"({"cmd":"other"})"});
+    samples["walk_good"].push_back({"typed", "{}", true, [&](const std::string&) {
+                                        NetClient.mOthersItems[-2] = NetOtherItem{};
+                                        open("walk_good");
+                                    }});
+    EXPECT_EQ(walk("walk_good", samples), std::vector<std::string>{});
+    EXPECT_GE(ScreenWalkGood::others, 2) << "the second sample, plain and zipped";
+    EXPECT_TRUE(NetClient.mOthersItems.empty());
+    samples["walk_good"].erase(samples["walk_good"].begin() + 2, samples["walk_good"].end());
+
     // A sample row without the screen's second push type is a fault too.
     samples["walk_good"].pop_back();
     EXPECT_EQ(walk("walk_good", samples), std::vector<std::string>{"no sample of push type WalkList"});

@@ -3,6 +3,7 @@
 #include "GameEventFixture.h"
 #include "NetTestUtil.h"
 
+#include "app/GlobalDef.h"
 #include "app/MainRole.h"
 #include "app/Notify.h"
 #include "app/UserConfig.h"
@@ -67,6 +68,9 @@ protected:
         ASSERT_TRUE(store->open(dir / "settings.db"));
         UserConfig::setStorage(store.get());
         UserConfig::reset();
+        // The settings' switches as a fresh process has them: a test that loaded the settings
+        // before leaves their defaults mirrored (the sticks on).
+        GlobalDef::load();
         scenemodules::clear();
         zuvekscenes::clear();
         MAIN_IS_IN_GAME = false;
@@ -97,6 +101,7 @@ protected:
         MAIN_IS_IN_GAME = false;
         game::hooks = savedHooks;
         UserConfig::reset();
+        GlobalDef::load();
         UserConfig::setStorage(nullptr);
         sockets.stopSocket();
         GameEventFixture::TearDown();

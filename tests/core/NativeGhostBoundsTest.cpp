@@ -326,13 +326,16 @@ TEST_F(GhostBounds, EveryTextFromTheWireIsStrippedAndCutAtACharacterBoundary) {
         const char* what;
         std::string wire, kept;
     };
+    // Appended in place: g++ 12 at -O2 takes the moved temporary of std::string(n, c) + "..." for
+    // an overflow (a false -Warray-bounds) when the standard headers come precompiled.
+    std::string overByTwoByte(kBoundsTextCap - 1, 'a');
+    overByTwoByte.append("\xc3\xa9");
     const std::vector<TextCase> texts = {
         {"empty", "", ""},
         {"short", "wolf", "wolf"},
         {"exactly the cap", std::string(kBoundsTextCap, 'a'), std::string(kBoundsTextCap, 'a')},
         {"exactly the cap in three-byte characters", fortyTwoHan + "ab", fortyTwoHan + "ab"},
-        {"over the cap by a two-byte character", std::string(kBoundsTextCap - 1, 'a') + "\xc3\xa9",
-         std::string(kBoundsTextCap - 1, 'a')},
+        {"over the cap by a two-byte character", overByTwoByte, std::string(kBoundsTextCap - 1, 'a')},
         {"over the cap mid-character", std::string(kBoundsTextCap - 2, 'a') + han,
          std::string(kBoundsTextCap - 2, 'a')},
         {"a megabyte", std::string(1 << 20, 'x'), std::string(kBoundsTextCap, 'x')},

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -50,6 +51,15 @@ long litPixels(const std::string& path, int& w, int& h) {
 
 const char* kSmall = "--CONFIG_SCREEN_WIDTH=480 --CONFIG_SCREEN_HEIGHT=320";
 
+// The switches around the small screen's. Appended in place: g++ 12 at -O2 takes the moved
+// temporaries of a chain of + for an overflow (a false -Warray-bounds) when the standard headers
+// come precompiled.
+std::string clientRunSmall(std::string_view before, std::string_view after) {
+    std::string out(before);
+    out.append(" ").append(kSmall).append(" ").append(after);
+    return out;
+}
+
 bool clientRunHaveXvfb() {
     return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }
@@ -75,7 +85,7 @@ TEST(ClientRun, TheStartSceneRendersInAWindowAndItsScreenshotIsNotBlank) {
         GTEST_SKIP() << "xvfb-run not installed";
     testsupport::TempDir dir;
     ClientOutcome r =
-        runClient(clientRunOnXvfb("1280x1024x24"), std::string("--frames 5 ") + kSmall + " --screenshot=shot.png", dir);
+        runClient(clientRunOnXvfb("1280x1024x24"), clientRunSmall("--frames 5", "--screenshot=shot.png"), dir);
     ASSERT_EQ(r.rc, 0) << r.output;
     EXPECT_EQ(r.output.find("running headless"), std::string::npos) << r.output;
     int w = 0, h = 0;
@@ -94,8 +104,8 @@ TEST(ClientRun, WithoutADisplayOrWithHeadlessItRunsHeadlessAndStillTakesScreensh
     EXPECT_EQ(none.rc, 0) << none.output;
     EXPECT_NE(none.output.find("no display: running headless"), std::string::npos) << none.output;
 
-    ClientOutcome headless = runClient("SDL_VIDEODRIVER=no-such-driver",
-                                       std::string("--headless --frames 2 ") + kSmall + " --screenshot=h.png", dir);
+    ClientOutcome headless =
+        runClient("SDL_VIDEODRIVER=no-such-driver", clientRunSmall("--headless --frames 2", "--screenshot=h.png"), dir);
     EXPECT_EQ(headless.rc, 0) << headless.output;
     EXPECT_EQ(headless.output.find("no display"), std::string::npos) << "a window was tried";
     int w = 0, h = 0;
@@ -111,7 +121,7 @@ TEST(ClientRun, OnTheOffscreenOrDummyDriverItRunsHeadlessAndStillTakesScreenshot
     for (const char* driver : {"offscreen", "dummy"}) {
         testsupport::TempDir dir;
         ClientOutcome r = runClient(std::string("SDL_VIDEODRIVER=") + driver + " SDL_AUDIODRIVER=dummy",
-                                    std::string("--frames 3 ") + kSmall + " --screenshot=s.png", dir);
+                                    clientRunSmall("--frames 3", "--screenshot=s.png"), dir);
         EXPECT_EQ(r.rc, 0) << driver << ": " << r.output;
         EXPECT_NE(r.output.find("no display: running headless"), std::string::npos) << driver << ": " << r.output;
         int w = 0, h = 0;

@@ -48,6 +48,7 @@ void ClientRun::shutdownClient() {
     NetClient.disconnect();
     NetClient.reload();
     host::Http::getInstance().cancelAll();
+    unbindAppLinks();
     freshClientState();
 }
 

@@ -26,7 +26,8 @@ public:
     // The client's process-wide state back to a fresh start (modules, scenes, session, caches);
     // run before start() and after the run.
     static void freshClientState();
-    // Ends a run: scenes exit, the socket closes, the network client starts afresh.
+    // Ends a run: scenes exit, the socket closes, the links start() installed are emptied, the
+    // network client starts afresh.
     static void shutdownClient();
 
     // Start-up: switches, display, search paths, bridge, links; the start scene runs.
