@@ -61,7 +61,7 @@ std::string clientRunSmall(std::string_view before, std::string_view after) {
 }
 
 bool clientRunHaveXvfb() {
-    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+    return std::system("command -v Xvfb >/dev/null 2>&1") == 0;
 }
 
 // The environment and wrapper that run the client on a virtual X display of a screen size
@@ -70,19 +70,17 @@ std::string clientRunOnXvfb(const std::string& screen) {
     // Sanitized builds: what the session bus library leaks is not ours.
     std::string supp =
         (std::filesystem::path(__FILE__).parent_path().parent_path() / "smoke/lsan-system.supp").string();
-    // Display numbers looked for from one of this process's own, so runs started side by side
-    // seldom race for the same free number.
-    static int next = 0;
-    int from = 200 + static_cast<int>((::getpid() * 7 + next++ * 131) % 3000);
+    const std::string onXvfb =
+        (std::filesystem::path(__FILE__).parent_path().parent_path() / "smoke/on-xvfb.sh").string();
     return "LSAN_OPTIONS=suppressions='" + supp +
            "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 "
-           "timeout 120 xvfb-run -a -n " +
-           std::to_string(from) + " -s '-screen 0 " + screen + "'";
+           "timeout 120 '" +
+           onXvfb + "' " + screen;
 }
 
 TEST(ClientRun, TheStartSceneRendersInAWindowAndItsScreenshotIsNotBlank) {
     if (!clientRunHaveXvfb())
-        GTEST_SKIP() << "xvfb-run not installed";
+        GTEST_SKIP() << "Xvfb not installed";
     testsupport::TempDir dir;
     ClientOutcome r =
         runClient(clientRunOnXvfb("1280x1024x24"), clientRunSmall("--frames 5", "--screenshot=shot.png"), dir);
@@ -133,7 +131,7 @@ TEST(ClientRun, OnTheOffscreenOrDummyDriverItRunsHeadlessAndStillTakesScreenshot
 
 TEST(ClientRun, OnADisplaySmallerThanTheDesignTheWindowOpensScaledToFit) {
     if (!clientRunHaveXvfb())
-        GTEST_SKIP() << "xvfb-run not installed";
+        GTEST_SKIP() << "Xvfb not installed";
     testsupport::TempDir dir;
     // The design size (1920 x 1080) on a 640 x 360 display.
     ClientOutcome r = runClient(clientRunOnXvfb("640x360x24"), "--frames 3 --screenshot=fit.png", dir);

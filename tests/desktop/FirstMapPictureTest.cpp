@@ -24,12 +24,12 @@ TEST(FirstMapPicture, TheGroundTheOwnCharacterAMonsterAndTheHudButtonsAreDrawn) 
     std::string error;
     ASSERT_TRUE(server.start(0, 0, &error)) << error;
     testsupport::TempDir dir;
-    const bool xvfb = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
-    std::string supp =
-        (std::filesystem::path(__FILE__).parent_path().parent_path() / "smoke/lsan-system.supp").string();
+    const bool xvfb = std::system("command -v Xvfb >/dev/null 2>&1") == 0;
+    const std::filesystem::path smoke = std::filesystem::path(__FILE__).parent_path().parent_path() / "smoke";
+    const std::string supp = (smoke / "lsan-system.supp").string();
     const std::string wrapper = xvfb ? "SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 "
-                                       "timeout 120 xvfb-run -a -n " +
-                                           std::to_string(3300 + ::getpid() % 3000) + " -s '-screen 0 1920x1080x24'"
+                                       "timeout 120 '" +
+                                           (smoke / "on-xvfb.sh").string() + "' 1920x1080x24"
                                      : "timeout 120";
     const std::string web = std::to_string(server.httpPort());
     const std::string cmd =

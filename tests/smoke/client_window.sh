@@ -6,13 +6,13 @@ client=$1
 here=$(cd "$(dirname "$0")" && pwd)
 # Sanitized builds: what the session bus library leaks is not ours.
 export LSAN_OPTIONS="suppressions=$here/lsan-system.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-command -v xvfb-run >/dev/null || { echo "xvfb-run not installed"; exit 77; }
+command -v Xvfb >/dev/null || { echo "Xvfb not installed"; exit 77; }
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
 # The software renderer: a GL driver on the virtual display would be slow and leak-prone.
 XDG_DATA_HOME="$dir" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
-    SDL_FRAMEBUFFER_ACCELERATION=0 timeout 120 xvfb-run -a \
+    SDL_FRAMEBUFFER_ACCELERATION=0 timeout 120 "$here/on-xvfb.sh" 1024x768x24 \
     "$client" --frames 3 --CONFIG_SCREEN_WIDTH=400 --CONFIG_SCREEN_HEIGHT=300 --screenshot="$dir/s.png" >out.txt 2>&1
 rc=$?
 [ "$rc" -eq 0 ] || { cat out.txt; echo "exit code $rc"; exit 1; }
