@@ -95,8 +95,10 @@ TEST_F(EventHallSale, PurchasesLeftAndCurrencyDecideTheCellsControls) {
         {"ingots, left", 102, 2, true, "原价：888元宝"},
         {"bound ingots, none left", 103, 0, false, "原价：888绑元"},
         {"another currency leaves the price", 5, 1, true, "原价：888绑元"},
-        {"a text currency leaves the price", "102", -1, false, "原价：888绑元"},
-        {"left as text reads 0", 102, "3", false, "原价：888元宝"},
+        {"a currency that is a text of digits reads as its number", "102", -1, false, "原价：888元宝"},
+        {"a currency that is no number leaves the price", "bound", -1, false, "原价：888元宝"},
+        {"left as a text of digits reads as its number", 102, "3", true, "原价：888元宝"},
+        {"left as a text that is no number reads 0", 102, "x", false, "原价：888元宝"},
         {"left as a list reads 0", 5, json::array({1}), false, "原价：888元宝"},
     };
     for (const auto& c : cases) {

@@ -421,7 +421,7 @@ TEST_F(WorshipScreen, TheSparkleFollowsShowEffectOnBothButtons) {
     };
     // Again after true, and back on after false: one loop each time, never two.
     const Case cases[] = {
-        {true, true}, {true, true}, {false, false}, {true, true},     {1, false},
+        {true, true}, {true, true}, {false, false}, {true, true},     {1, true},
         {true, true}, {0, false},   {"0", false},   {nullptr, false}, {"true", false},
     };
     std::vector<host::NodePtr> first;

@@ -2,12 +2,12 @@
 // effect), the guild list (rows, war countdowns, applying, creating), the applications, the red
 // packets (limits, countdown, halo, escaped log) and the item log; and its layouts.
 #include "app/panels/guild/PanelGuild.h"
+#include "app/panels/base/LabelCountdown.h"
 #include "app/panels/guild/GuildApplyPage.h"
 #include "app/panels/guild/GuildHongbaoPage.h"
 #include "app/panels/guild/GuildListPage.h"
 #include "app/panels/guild/GuildLogPage.h"
 #include "app/panels/guild/GuildPrayPage.h"
-#include "app/panels/base/LabelCountdown.h"
 
 #include "app/init.h"
 #include "app/tips/TipsCreateGuild.h"
@@ -1139,7 +1139,11 @@ TEST_F(GuildScreen, TheGrabHaloFollowsTheRedPointAndTheGrabbedFigureStaysHidden)
     for (const Step s :
          {Step{R"({"cmd":"redPacket","showRedPoint":true})", true},
           Step{R"({"cmd":"redPacket","showRedPoint":false})", false},
-          Step{R"({"cmd":"redPacket","showRedPoint":true})", true}, Step{R"({"cmd":"redPacket"})", false}}) {
+          Step{R"({"cmd":"redPacket","showRedPoint":true})", true}, Step{R"({"cmd":"redPacket"})", false},
+          // A flag is set by true or a number other than 0.
+          Step{R"({"cmd":"redPacket","showRedPoint":1})", true}, Step{R"({"cmd":"redPacket","showRedPoint":0})", false},
+          Step{R"({"cmd":"redPacket","showRedPoint":"1"})", true},
+          Step{R"({"cmd":"redPacket","showRedPoint":"true"})", false}}) {
         SCOPED_TRACE(s.body);
         push("PanelGuild", s.body);
         frames(1);

@@ -538,14 +538,14 @@ TEST_F(ConXSScreen, OtherTypesAndCommandsAndMalformedRowsChangeNothingOrReadAsZe
     EXPECT_EQ(conxsText(widget("ctimelimit_lc", "conxszg_count_label")), "");
     EXPECT_EQ(conxsTable("ctimelimit_lc")->getTotalLength(), 0);
 
-    // Entries that are no records are left out; a flag of the wrong kind reads as 0 (not claimed);
+    // Entries that are no records are left out; a flag that is no number reads as 0 (not claimed);
     // reward entries that are no [type id, count] leave their holders bare.
     conxsPush("PanelConXSLC",
               {{"times", "x"},
                {"count", "many"},
                {"data", json::array({7,
                                      {{"target", 5},
-                                      {"isfinished", "1"},
+                                      {"isfinished", "yes"},
                                       {"awardItem", json::array({"a", json::array({10001}), json::array({10002, 2})})}},
                                      nullptr,
                                      {{"isfinished", 1}}})}});

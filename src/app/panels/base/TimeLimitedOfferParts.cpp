@@ -1,6 +1,7 @@
 #include "app/panels/base/TimeLimitedOfferParts.h"
 
 #include "app/GameEvent.h"
+#include "app/panels/base/ScriptPanel.h"
 #include "app/panels/recharge/PanelrechargePop.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIItem.h"
@@ -72,10 +73,7 @@ void show(const host::NodePtr& node, bool visible) {
 }
 
 double flagNumber(const nlohmann::json& obj, const char* key) {
-    if (!obj.is_object())
-        return 0;
-    auto it = obj.find(key);
-    return it != obj.end() && it->is_number() ? util::jsonNumber(*it).value_or(0) : 0;
+    return ScriptPanel::number(obj, key).value_or(0);
 }
 
 void outline(const host::WidgetPtr& label) {

@@ -304,7 +304,7 @@ void PanelActivities::updateTabRedShow(const json& body) {
     auto dot = m_redDots.find(*index);
     if (dot == m_redDots.end())
         return;
-    dot->second = flagSet(body, "isshow");
+    dot->second = flagPresent(body, "isshow");
     auto it = m_tabBtns.find(*index);
     if (it == m_tabBtns.end())
         return;

@@ -272,9 +272,7 @@ void PanelWorship::draw(const nlohmann::json& body) {
         award->setEnabled(integer(body, "awardget") == 0);
     }
 
-    // Only a JSON true sparkles; 0, "0" and any other kind do not.
-    auto effect = body.find("showEffect");
-    const bool sparkle = effect != body.end() && effect->is_boolean() && effect->get<bool>();
+    const bool sparkle = flag(body, "showEffect");
     for (const char* sparkled : {"btn_bishi", "btn_mobai"}) {
         auto button = find(sparkled);
         if (!button)

@@ -210,7 +210,7 @@ bool IndexLevelScreen::hasRecord(int64_t index) const {
 
 bool IndexLevelScreen::flag(int64_t index) const {
     const nlohmann::json* entry = at(m_redData, index);
-    return entry && !entry->is_null() && !(entry->is_boolean() && !entry->get<bool>());
+    return entry && flagPresent(*entry);
 }
 
 std::optional<double> IndexLevelScreen::lowestLevel() const {

@@ -90,7 +90,7 @@ std::string gxClipLine(const std::string& line) {
 
 // A task row leads somewhere when it names a screen or an NPC.
 bool gxTaskLeads(const nlohmann::json& row) {
-    return ScriptPanel::flagSet(row, "panelName") || ScriptPanel::flagSet(row, "npcId");
+    return ScriptPanel::flagPresent(row, "panelName") || ScriptPanel::flagPresent(row, "npcId");
 }
 
 } // namespace

@@ -122,8 +122,7 @@ void GuildHongbaoPage::onGot(const nlohmann::json& body) {
 
 void GuildHongbaoPage::onRedPoint(const nlohmann::json& body) {
     auto grab = HudPart::find<host::Widget>(m_root, "btn_grab_hongbao");
-    const auto it = body.find("showRedPoint");
-    const bool on = it != body.end() && it->is_boolean() && it->get<bool>();
+    const bool on = ScriptPanel::flag(body, "showRedPoint");
     if (on)
         util::addHaloToButton(grab, kHongbaoHalo);
     else

@@ -90,7 +90,7 @@ host::WidgetPtr PanelAncientArtifacts::card(int64_t n) const {
 
 bool PanelAncientArtifacts::redSet(const nlohmann::json* redData, int64_t n) const {
     const nlohmann::json* entry = redData ? at(*redData, n) : nullptr;
-    return entry && !entry->is_null() && !(entry->is_boolean() && !entry->get<bool>());
+    return entry && flagPresent(*entry);
 }
 
 void PanelAncientArtifacts::init(const nlohmann::json& body) {

@@ -308,7 +308,7 @@ void PanelFurnace::freshLabelAndIcon() {
         furnaceShow(find(name), owned);
     furnaceShow(find("Button_jihuo"), !owned);
     if (owned)
-        resetSprit(m_nextId > kFurnacePreviewFloor ? m_nextId : m_curId, flagSet(data, "up"));
+        resetSprit(m_nextId > kFurnacePreviewFloor ? m_nextId : m_curId, flagPresent(data, "up"));
 
     drawMoneyLabels(root, {{"lblcoin", MoneyField::VCoin}, {"lblbindcoin", MoneyField::VCoinBind}});
 
@@ -328,7 +328,7 @@ void PanelFurnace::freshLabelAndIcon() {
     furnaceShow(find("img_arrow"), m_nextId > 0 && owned);
     if (auto button = find<host::Button>("btn_upgrade")) {
         button->setTitleText(!owned ? "领取" : m_nextId > 0 ? "升级" : "已满级");
-        if (flagSet(data, "breath"))
+        if (flagPresent(data, "breath"))
             util::addHaloToButton(button, kFurnaceHalo);
         else
             util::removeHaloFromButton(button);

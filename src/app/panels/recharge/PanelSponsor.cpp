@@ -1,9 +1,9 @@
 #include "app/panels/recharge/PanelSponsor.h"
 
 #include "app/GameEvent.h"
-#include "app/panels/recharge/GuideCloseButton.h"
 #include "app/panels/base/ScriptPanelPush.h"
 #include "app/panels/base/TimeLimitedOfferParts.h"
+#include "app/panels/recharge/GuideCloseButton.h"
 #include "app/ui/HudPart.h"
 #include "app/util/AttrList.h"
 #include "app/util/Encoding.h"
@@ -249,9 +249,7 @@ void PanelSponsor::update(const nlohmann::json& body,
 std::vector<PanelSponsor::Line>
 PanelSponsor::bonusLines(const nlohmann::json& body, const std::vector<std::pair<std::string, nlohmann::json>>& attrs) {
     std::vector<Line> lines;
-    const auto buff = body.is_object() ? body.find("hasBuff") : body.end();
-    if (body.is_object() && buff != body.end() &&
-        ((buff->is_boolean() && buff->get<bool>()) || util::jsonNumber(*buff).value_or(0) != 0))
+    if (flag(body, "hasBuff"))
         lines.push_back({kSponsorFortuneText, Line::Kind::Fortune});
     for (const auto& [key, value] : attrs) {
         if (lines.size() >= static_cast<std::size_t>(kLines))

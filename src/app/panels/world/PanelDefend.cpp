@@ -181,7 +181,7 @@ void PanelDefend::tapTab(int64_t level) {
 
 void PanelDefend::drawLevel(const nlohmann::json& record) {
     for (const char* field : kDefendRequired)
-        if (!flagSet(record, field)) {
+        if (!flagPresent(record, field)) {
             host::log(std::string("PanelDefend: a level record without ") + field + " is dropped");
             return;
         }
@@ -208,7 +208,7 @@ void PanelDefend::drawLevel(const nlohmann::json& record) {
             defendAwardSlot(cell, award);
     }
 
-    if (flagSet(record, "monId"))
+    if (flagPresent(record, "monId"))
         if (auto id = util::jsonInteger(*record.find("monId")))
             drawBoss(*id);
     drawFirstAward(defendStateOf(record, "firstAwardState"));
@@ -290,7 +290,7 @@ void PanelDefend::drawGem(const nlohmann::json& record) {
     auto flag = find("img_defend_flag");
     auto icon = find<host::ImageView>("img_equip_icon");
     const std::string iconName = text(record, "openGemIcon");
-    const bool shown = flagSet(record, "openGemTips") && flagSet(record, "openGemIcon") &&
+    const bool shown = flagPresent(record, "openGemTips") && flagPresent(record, "openGemIcon") &&
                        util::isSafeResName(iconName, "gem picture");
     if (flag)
         flag->setVisible(shown);
@@ -342,7 +342,7 @@ void PanelDefend::scrollToLevel(int64_t level) {
 }
 
 void PanelDefend::takeRedDots(const nlohmann::json& body) {
-    if (!flagSet(body, "redDots"))
+    if (!flagPresent(body, "redDots"))
         return;
     // Any other kind than a list names no level (an empty list may come as an empty record).
     std::bitset<kLevels + 1> dots;

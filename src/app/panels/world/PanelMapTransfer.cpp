@@ -64,7 +64,7 @@ void PanelMapTransfer::fill(const nlohmann::json& body) {
     const nlohmann::json* info = object(body, "data");
     if (!info)
         return;
-    if (flagSet(body, "isbutton"))
+    if (flagPresent(body, "isbutton"))
         showOffer(body["isbutton"]);
     else
         for (const char* name : {"PanelMapTransfer_zt1", "Buttonhec"})

@@ -234,7 +234,7 @@ void PanelPagoda::updateCurSectionInfo(const nlohmann::json& config) {
 
     if (auto picture = find<host::ImageView>("imgtaskinfo")) {
         const std::string name = "img_bu_" + text(config, "name");
-        if (flagSet(config, "name") && util::isSafeResName(name, "tower stage picture"))
+        if (flagPresent(config, "name") && util::isSafeResName(name, "tower stage picture"))
             picture->loadTexture(name, host::TextureResType::Plist);
     }
     if (auto level = pagodaTextOf(config, "limitlv"))
@@ -272,7 +272,7 @@ void PanelPagoda::updateCurSectionInfo(const nlohmann::json& config) {
         digits->setString(text(config, "power"));
     }
 
-    const bool first = flagSet(config, "firstAward");
+    const bool first = flagPresent(config, "firstAward");
     setText("lbl_gInfo", first ? "首次通关奖励" : "通关奖励");
     const nlohmann::json* rewards = list(config, first ? "firstAward" : "award");
     auto awards = find("awardLayout");

@@ -75,7 +75,7 @@ std::string kindOf(const nlohmann::json& item) {
 
 // The clock's seconds from data: a whole number, or nothing.
 std::optional<int64_t> clockStart(const nlohmann::json& item) {
-    if (!ScriptPanel::flagSet(item, "time"))
+    if (!ScriptPanel::flagPresent(item, "time"))
         return std::nullopt;
     return util::jsonInteger(*item.find("time"));
 }
@@ -343,7 +343,7 @@ host::WidgetPtr PanelTalkNpc::makeButton(const nlohmann::json& item, const std::
     button->setAnchorPoint({0.5f, 0.5f});
     // A record without a path or a value sends nothing; the button still closes the dialog.
     std::optional<std::string> request = func.empty() ? std::nullopt : requestOf(item);
-    const bool stays = flagSet(item, "haveNext");
+    const bool stays = flagPresent(item, "haveNext");
     button->addTouchEventListener([func, request, stays](host::Widget&, host::TouchEventType type) {
         if (type != host::TouchEventType::Ended)
             return;

@@ -49,7 +49,7 @@ std::string taskOverviewElementText(const nlohmann::json* entry, int64_t k) {
 // Element k is present and not false.
 bool taskOverviewElementSet(const nlohmann::json* entry, int64_t k) {
     const nlohmann::json* e = entry ? ScriptPanel::at(*entry, k) : nullptr;
-    return e && !e->is_null() && !(e->is_boolean() && !e->get<bool>());
+    return e && ScriptPanel::flagPresent(*e);
 }
 
 void taskOverviewShow(const host::NodePtr& w, bool shown) {
@@ -271,7 +271,7 @@ void PanelTaskOverview::reloadTypes() {
 
 void PanelTaskOverview::upDateTaozhuangAttr() {
     const nlohmann::json* first = at(*m_shown, 1);
-    if (!first || !flagSet(*first, "buffinfotz"))
+    if (!first || !flagPresent(*first, "buffinfotz"))
         return;
     AttrRows::fill(view(), AttrRows::numbered("attinfo", kSuitAttrs), first->at("buffinfotz"),
                    {AttrRows::Missing::Empty, ""});

@@ -80,8 +80,7 @@ void PanelYuanshenChart::draw(const nlohmann::json& answer) {
     setText("lbl_myProcess", convert2chinese(yuanshenField(answer, "myMaxTower")));
     setText("lbl_myRanking", text(answer, "myRanking"));
     if (auto get = find("btn_get")) {
-        const nlohmann::json& award = yuanshenField(answer, "isGetAward");
-        get->setEnabled(award.is_boolean() && award.get<bool>());
+        get->setEnabled(flag(yuanshenField(answer, "isGetAward")));
     }
     if (auto view = find<UITableView>("chartList"))
         reloadList(*view, static_cast<int64_t>(m_charts.size()),
