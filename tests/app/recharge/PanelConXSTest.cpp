@@ -190,8 +190,9 @@ TEST_F(ConXSScreen, ThePurchasePageShowsRowsForAnOddMergeNumberAndCardsOtherwise
         bool rows;
         std::string topic;
     };
-    // A merge number that is no number reads as 0.
-    const std::vector<Case> cases{{3, true, "3"}, {1, true, "1"}, {2, false, "2"}, {0, false, "0"}, {"3", false, "0"}};
+    // A merge number that is a text of digits reads as its number; one that is no number as 0.
+    const std::vector<Case> cases{{3, true, "3"},  {1, true, "1"},   {2, false, "2"},
+                                  {0, false, "0"}, {"3", true, "3"}, {"x", false, "0"}};
     conxsOpen("ctimelimit_zg");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.times.dump());

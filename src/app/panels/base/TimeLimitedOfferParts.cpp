@@ -24,7 +24,7 @@ std::optional<std::pair<int32_t, ItemCount>> slotItem(const nlohmann::json* entr
     auto typeId = util::jsonInt32((*entry)[0]);
     if (!typeId || *typeId <= 0)
         return std::nullopt;
-    return std::pair{*typeId, ItemCount(util::jsonNumber((*entry)[1]).value_or(0))};
+    return std::pair{*typeId, ItemCount(ScriptPanel::number((*entry)[1]).value_or(0))};
 }
 
 } // namespace

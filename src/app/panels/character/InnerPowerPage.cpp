@@ -185,7 +185,7 @@ struct InnerPowerPage::Impl : std::enable_shared_from_this<InnerPowerPage::Impl>
         }();
         if (job >= 100 && job < 100 + static_cast<int64_t>(kInnerPowerJobFields.size()))
             innerPowerSetText(root, "lbl_power_value",
-                              HudPart::textOf(data, kInnerPowerJobFields[static_cast<size_t>(job - 100)]));
+                              ScriptPanel::text(data, kInnerPowerJobFields[static_cast<size_t>(job - 100)]));
         innerPowerSetText(root, "lbl_reduce_injury", util::numberText(innerPowerNumber(data, "dtr") / 100) + "%");
         innerPowerSetText(root, "lbl_min", util::numberText(pool));
         innerPowerSetText(root, "lbl_max", util::numberText(need));
@@ -215,7 +215,7 @@ struct InnerPowerPage::Impl : std::enable_shared_from_this<InnerPowerPage::Impl>
         }
         init = false;
         if (auto level = HudPart::find<host::TextBMFont>(root, "lbl_level"))
-            level->setString(HudPart::textOf(body, "level"));
+            level->setString(ScriptPanel::text(body, "level"));
     }
 
     void levelGain(const UILoadingBarPtr& b, double pool, double need) {

@@ -190,7 +190,7 @@ void PanelActivities::onScreenOpen(const NotifyEvent& record) {
     if (!param)
         return;
     // Anything but a whole tier number presses the first tier, never a tier 0 that cannot be bought.
-    const std::optional<int64_t> index = util::jsonWhole(*param, "index");
+    const std::optional<int64_t> index = ScriptPanel::whole(*param, "index");
     m_teHuiIndex = index && *index >= 1 && *index <= RewardHallTeHuiPage::kTiers ? static_cast<int>(*index) : 1;
 }
 

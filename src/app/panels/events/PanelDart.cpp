@@ -65,7 +65,7 @@ void PanelDart::update(const nlohmann::json& body) {
     show("labMoney", cur, "expNum", "");
     show("labYuTimes", body, "yuTimes", "");
     // A fraction or a text that is no whole number is no grade.
-    drawGrades(util::jsonWhole(cur, "dartLev"));
+    drawGrades(ScriptPanel::whole(cur, "dartLev"));
 }
 
 void PanelDart::drawGrades(std::optional<int64_t> grade) {

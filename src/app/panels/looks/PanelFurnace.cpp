@@ -117,7 +117,7 @@ std::optional<int> furnaceTabPage(const std::string& name) {
 std::vector<int> furnaceHiddenTabs(const nlohmann::json& body) {
     std::set<int> pages;
     auto add = [&](const nlohmann::json& v) {
-        if (auto n = util::jsonInteger(v); n && *n >= 1 && *n <= PanelFurnace::kPages)
+        if (auto n = ScriptPanel::integer(v); n && *n >= 1 && *n <= PanelFurnace::kPages)
             pages.insert(static_cast<int>(*n));
     };
     if (auto it = body.find("openFunc"); it != body.end()) {

@@ -38,7 +38,7 @@ std::vector<std::pair<std::string, nlohmann::json>> sponsorAttrs(std::string_vie
     if (table == ordered->end() || !table->is_object())
         return out;
     for (const auto& [key, value] : table->items()) {
-        const auto n = util::jsonNumber(nlohmann::json(value));
+        const auto n = ScriptPanel::number(nlohmann::json(value));
         out.emplace_back(key, n ? nlohmann::json(*n) : nlohmann::json());
     }
     return out;
@@ -48,7 +48,7 @@ std::string sponsorName(const nlohmann::json& v) {
     if (v.is_string())
         return v.get<std::string>();
     if (v.is_number())
-        return util::numberText(util::jsonNumber(v).value_or(0));
+        return util::numberText(ScriptPanel::number(v).value_or(0));
     return "";
 }
 

@@ -233,9 +233,9 @@ void PanelVipnew::drawGoals() {
         auto line = find<host::Text>("info" + std::to_string(k));
         if (!line)
             continue;
-        const auto kind = util::jsonWhole(m_record, "task" + std::to_string(k));
+        const auto kind = ScriptPanel::whole(m_record, "task" + std::to_string(k));
         const nlohmann::json* done = progress ? at(*progress, k) : nullptr;
-        const double p = done ? util::jsonNumber(*done).value_or(0) : 0;
+        const double p = done ? ScriptPanel::number(*done).value_or(0) : 0;
         auto param = [&](int n) { return number(m_record, "pras" + std::to_string(n)).value_or(0); };
         const auto goal = kind && *kind > 0 ? goalOf(*kind, p, param(3 * k - 2), param(3 * k - 1)) : std::nullopt;
         line->setVisible(goal.has_value());

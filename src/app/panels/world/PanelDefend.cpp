@@ -34,7 +34,7 @@ constexpr const char* kDefendRequired[] = {"bossName",   "recommendFight", "rema
 
 // A level number from data: a whole number from 1 to 20, nothing otherwise.
 std::optional<int64_t> defendLevelOf(const nlohmann::json& v) {
-    const std::optional<double> n = util::jsonNumber(v);
+    const std::optional<double> n = ScriptPanel::number(v);
     if (!n || *n != std::floor(*n) || *n < 1 || *n > static_cast<double>(PanelDefend::kLevels))
         return std::nullopt;
     return static_cast<int64_t>(*n);
@@ -47,7 +47,7 @@ std::optional<int64_t> defendStateOf(const nlohmann::json& record, const char* k
         return std::nullopt;
     if (it->is_number_float() && std::trunc(it->get<double>()) != it->get<double>())
         return std::nullopt;
-    return util::jsonInteger(*it);
+    return ScriptPanel::integer(*it);
 }
 
 // What a label shows of a field: a text, or a number as its text; nothing for any other kind, so
@@ -71,7 +71,7 @@ void defendAwardSlot(const host::WidgetPtr& cell, const nlohmann::json* award) {
         if (auto count = award->find("count"); p.typeId && count != award->end()) {
             if (count->is_string())
                 p.num = ItemCount(count->get<std::string>());
-            else if (auto n = util::jsonNumber(*count))
+            else if (auto n = ScriptPanel::number(*count))
                 p.num = ItemCount(*n);
         }
     }
@@ -209,7 +209,7 @@ void PanelDefend::drawLevel(const nlohmann::json& record) {
     }
 
     if (flagPresent(record, "monId"))
-        if (auto id = util::jsonInteger(*record.find("monId")))
+        if (auto id = ScriptPanel::integer(*record.find("monId")))
             drawBoss(*id);
     drawFirstAward(defendStateOf(record, "firstAwardState"));
     drawChallenge(defendStateOf(record, "challengeState"));

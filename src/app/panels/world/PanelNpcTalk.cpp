@@ -86,7 +86,7 @@ std::optional<ItemCount> awardCount(const nlohmann::json& award) {
         return std::nullopt;
     if (it->is_string())
         return ItemCount(it->get<std::string>());
-    if (auto n = util::jsonNumber(*it))
+    if (auto n = ScriptPanel::number(*it))
         return ItemCount(*n);
     return std::nullopt;
 }
