@@ -2,7 +2,6 @@
 
 #include "app/panels/base/ScriptPanel.h"
 #include "app/ui/UITableView.h"
-#include "app/util/NumberText.h"
 #include "host/Widget.h"
 
 #include <utility>

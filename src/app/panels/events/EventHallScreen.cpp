@@ -16,7 +16,6 @@
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/ui/UITableView.h"
-#include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "host/Button.h"
 #include "host/ImageView.h"

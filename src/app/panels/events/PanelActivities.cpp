@@ -9,7 +9,6 @@
 #include "app/ui/UIRedPoint.h"
 #include "app/ui/UITableView.h"
 #include "app/util/Format.h"
-#include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/GameColourRules.h"
 #include "host/Button.h"

@@ -3,7 +3,6 @@
 #include "app/ui/UIRedPoint.h"
 #include "app/ui/UIRichLabel.h"
 #include "app/ui/UITableView.h"
-#include "app/util/NumberText.h"
 #include "host/ImageView.h"
 
 #include <string>

@@ -8,7 +8,6 @@
 #include "app/ui/UIRichLabel.h"
 #include "app/ui/UITableView.h"
 #include "app/util/AnnounceText.h"
-#include "app/util/NumberText.h"
 #include "app/zuvek/GameColourRules.h"
 #include "host/Clock.h"
 #include "host/ImageView.h"

@@ -2,7 +2,6 @@
 
 #include "app/Notify.h"
 #include "app/ui/UIRedPoint.h"
-#include "app/util/NumberText.h"
 #include "app/zuvek/NetClient.h"
 #include "host/Action.h"
 #include "host/ImageView.h"

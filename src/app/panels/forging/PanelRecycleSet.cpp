@@ -2,7 +2,6 @@
 
 #include "app/ui/UIRedPoint.h"
 #include "app/util/Encoding.h"
-#include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "host/CheckBox.h"
 

@@ -4,7 +4,6 @@
 #include "app/panels/base/ScriptPanel.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UITableView.h"
-#include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
 #include "host/Button.h"

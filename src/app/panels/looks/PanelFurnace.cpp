@@ -15,7 +15,6 @@
 #include "app/ui/UITableView.h"
 #include "app/util/Effects.h"
 #include "app/util/Encoding.h"
-#include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/GameColourRules.h"
 #include "app/zuvek/NetClient.h"

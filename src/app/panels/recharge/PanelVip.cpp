@@ -6,7 +6,6 @@
 #include "app/ui/HudPart.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedDot.h"
-#include "app/util/NumberText.h"
 #include "host/Button.h"
 #include "host/ListView.h"
 #include "host/Text.h"
