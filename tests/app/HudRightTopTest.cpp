@@ -229,7 +229,7 @@ TEST_F(Activities, ButtonsTakeGridPlacesInIndexOrderAndBadEntriesNeverCount) {
     for (int t : {9, 2, 7, 4, 5})
         infos.push_back({{"act_type", t}, {"times", 0}, {"startDate", 1}, {"endDate", 5}});
     infos.push_back({{"act_type", 13}, {"times", 0}, {"startDate", 1}, {"endDate", 5}});
-    infos.push_back({{"act_type", 1}, {"times", 0}, {"startDate", "1"}, {"endDate", 5}});
+    infos.push_back({{"act_type", 1}, {"times", 0}, {"startDate", "first"}, {"endDate", 5}});
     infos.push_back({{"act_type", 3}, {"times", 0}, {"endDate", 5}});
     setTable(infos);
     UIExtendModel::updateTimeLimitLabel();

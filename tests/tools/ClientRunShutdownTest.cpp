@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <set>
 
-namespace {
+namespace client_run_shutdown_test {
 
 class ClientRunShutdown : public LoginFlow {};
 
@@ -53,4 +53,4 @@ TEST_F(ClientRunShutdown, TheLinksTheStartInstalledAreEmptyAfterShutdown) {
         EXPECT_FALSE(afterSet.count(own)) << own;
 }
 
-} // namespace
+} // namespace client_run_shutdown_test

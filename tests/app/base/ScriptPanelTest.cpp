@@ -8,6 +8,9 @@
 #include "support/ScreenFixture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
 
 namespace script_panel_test {
 
@@ -218,8 +221,8 @@ TEST_F(ScriptPanelScreen, ReadersTakeTheRightKindOnlyAndCheckListBounds) {
         bool set;
     } flags[] = {{"absent", false}, {"n", false}, {"no", false}, {"z", true}, {"e", true}, {"b", true}, {"o", true}};
     for (const auto& f : flags)
-        EXPECT_EQ(ScriptPanel::flagSet(body, f.key), f.set) << f.key;
-    EXPECT_FALSE(ScriptPanel::flagSet(nlohmann::json("b"), "b"));
+        EXPECT_EQ(ScriptPanel::flagPresent(body, f.key), f.set) << f.key;
+    EXPECT_FALSE(ScriptPanel::flagPresent(nlohmann::json("b"), "b"));
     EXPECT_TRUE(ScriptPanel::object(body, "o"));
     EXPECT_FALSE(ScriptPanel::object(body, "l"));
     ASSERT_TRUE(ScriptPanel::list(body, "l"));
@@ -316,6 +319,108 @@ TEST_F(ScriptPanelScreen, ClonedListsKeepTwoHundredEntriesAndTableRowsAreFilledB
     ScriptPanel::reloadList(*table, -4, [&](host::Widget&, int64_t row) { filled.push_back(row); });
     frames(2);
     EXPECT_TRUE(filled.empty()) << "a negative count shows nothing";
+}
+
+// The push readers every screen reads through, over every kind of field a hostile server can send.
+struct ReaderRow {
+    const char* name;
+    std::optional<nlohmann::json> value; // nothing: the field is absent
+    std::optional<int64_t> integer;
+    std::optional<int64_t> whole;
+    std::optional<double> number;
+    std::string text;
+    bool flag;
+    bool flagTrue;
+    bool flagPresent;
+    bool list = false;
+    bool object = false;
+};
+
+using PushJson = nlohmann::json;
+using std::nullopt;
+
+const ReaderRow kReaderRows[] = {
+    {"absent", nullopt, nullopt, nullopt, nullopt, "", false, false, false},
+    {"null", PushJson(nullptr), nullopt, nullopt, nullopt, "", false, false, false},
+    {"true", PushJson(true), nullopt, nullopt, nullopt, "", true, true, true},
+    {"false", PushJson(false), nullopt, nullopt, nullopt, "", false, false, false},
+    {"0", PushJson(0), 0, 0, 0.0, "0", false, false, true},
+    {"1", PushJson(1), 1, 1, 1.0, "1", true, false, true},
+    {"-1", PushJson(-1), -1, -1, -1.0, "-1", true, false, true},
+    {"6.5", PushJson(6.5), 6, nullopt, 6.5, "6.5", true, false, true},
+    {"-6.5", PushJson(-6.5), -6, nullopt, -6.5, "-6.5", true, false, true},
+    {"text 6", PushJson("6"), 6, 6, 6.0, "6", true, false, true},
+    {"text 0", PushJson("0"), 0, 0, 0.0, "0", false, false, true},
+    {"text -6", PushJson("-6"), -6, -6, -6.0, "-6", true, false, true},
+    {"text +6", PushJson("+6"), 6, 6, 6.0, "+6", true, false, true},
+    {"text +-6", PushJson("+-6"), nullopt, nullopt, nullopt, "+-6", false, false, true},
+    {"text 6.5", PushJson("6.5"), 6, nullopt, 6.5, "6.5", true, false, true},
+    {"text blank 6", PushJson(" 6"), 6, 6, 6.0, " 6", true, false, true},
+    {"text 0x10", PushJson("0x10"), 16, 16, 16.0, "0x10", true, false, true},
+    {"text 6abc", PushJson("6abc"), nullopt, nullopt, nullopt, "6abc", false, false, true},
+    {"text abc", PushJson("abc"), nullopt, nullopt, nullopt, "abc", false, false, true},
+    {"empty text", PushJson(""), nullopt, nullopt, nullopt, "", false, false, true},
+    // 2^53 + 1: exact as an integer, beyond what whole keeps unrounded.
+    {"2^53+1", PushJson(9007199254740993LL), 9007199254740993LL, nullopt, 9007199254740992.0, "9007199254740993", true,
+     false, true},
+    {"text 2^53+1", PushJson("9007199254740993"), 9007199254740993LL, nullopt, 9007199254740992.0, "9007199254740993",
+     true, false, true},
+    {"above int64", PushJson(18446744073709551615ULL), nullopt, nullopt, 18446744073709551615.0, "18446744073709551615",
+     true, false, true},
+    {"1e300", PushJson(1e300), nullopt, nullopt, 1e300, "1e+300", true, false, true},
+    {"text 1e300", PushJson("1e300"), nullopt, nullopt, 1e300, "1e300", true, false, true},
+    {"NaN", PushJson(std::nan("")), nullopt, nullopt, nullopt, "", false, false, true},
+    {"infinity", PushJson(HUGE_VAL), nullopt, nullopt, nullopt, "", false, false, true},
+    {"text nan", PushJson("nan"), nullopt, nullopt, nullopt, "nan", false, false, true},
+    {"text inf", PushJson("inf"), nullopt, nullopt, nullopt, "inf", false, false, true},
+    {"array", PushJson::array({1, 2}), nullopt, nullopt, nullopt, "", false, false, true, true},
+    {"empty array", PushJson::array(), nullopt, nullopt, nullopt, "", false, false, true, true},
+    {"object", PushJson{{"a", 1}}, nullopt, nullopt, nullopt, "", false, false, true, false, true},
+};
+
+TEST(ScriptPanelReaders, EveryReaderOverEveryKindOfField) {
+    for (const auto& row : kReaderRows) {
+        SCOPED_TRACE(row.name);
+        PushJson obj = PushJson::object();
+        if (row.value)
+            obj["v"] = *row.value;
+        EXPECT_EQ(ScriptPanel::integer(obj, "v"), row.integer);
+        EXPECT_EQ(ScriptPanel::whole(obj, "v"), row.whole);
+        EXPECT_EQ(ScriptPanel::number(obj, "v"), row.number);
+        EXPECT_EQ(ScriptPanel::text(obj, "v"), row.text);
+        EXPECT_EQ(ScriptPanel::flag(obj, "v"), row.flag);
+        EXPECT_EQ(ScriptPanel::flagTrue(obj, "v"), row.flagTrue);
+        EXPECT_EQ(ScriptPanel::flagPresent(obj, "v"), row.flagPresent);
+        EXPECT_EQ(ScriptPanel::list(obj, "v") != nullptr, row.list);
+        EXPECT_EQ(ScriptPanel::object(obj, "v") != nullptr, row.object);
+        // A value read on its own (a list entry) reads as the same field does.
+        if (row.value) {
+            const PushJson& v = *row.value;
+            EXPECT_EQ(ScriptPanel::integer(v), row.integer);
+            EXPECT_EQ(ScriptPanel::whole(v), row.whole);
+            EXPECT_EQ(ScriptPanel::number(v), row.number);
+            EXPECT_EQ(ScriptPanel::text(v), row.text);
+            EXPECT_EQ(ScriptPanel::flag(v), row.flag);
+            EXPECT_EQ(ScriptPanel::flagTrue(v), row.flagTrue);
+            EXPECT_EQ(ScriptPanel::flagPresent(v), row.flagPresent);
+        }
+    }
+}
+
+TEST(ScriptPanelReaders, AFieldOfSomethingThatIsNoObjectIsAbsent) {
+    for (const PushJson& holder :
+         {PushJson(nullptr), PushJson(5), PushJson("v"), PushJson::array({PushJson{{"v", 1}}})}) {
+        SCOPED_TRACE(holder.dump());
+        EXPECT_EQ(ScriptPanel::integer(holder, "v"), nullopt);
+        EXPECT_EQ(ScriptPanel::whole(holder, "v"), nullopt);
+        EXPECT_EQ(ScriptPanel::number(holder, "v"), nullopt);
+        EXPECT_EQ(ScriptPanel::text(holder, "v"), "");
+        EXPECT_FALSE(ScriptPanel::flag(holder, "v"));
+        EXPECT_FALSE(ScriptPanel::flagTrue(holder, "v"));
+        EXPECT_FALSE(ScriptPanel::flagPresent(holder, "v"));
+        EXPECT_EQ(ScriptPanel::list(holder, "v"), nullptr);
+        EXPECT_EQ(ScriptPanel::object(holder, "v"), nullptr);
+    }
 }
 
 } // namespace script_panel_test

@@ -420,6 +420,10 @@ TEST_F(InnerPowerScreen, AnUpdateWithoutAGainDuringAFillRedrawsTheTextsAndLeaves
     EXPECT_TRUE(filling());
     EXPECT_DOUBLE_EQ(bar()->getValue(), mid);
     EXPECT_TRUE(spark());
+    json zeroUp = update(300, 600, false, {{"dtr", 250}});
+    zeroUp["up"] = 0;
+    send(zeroUp);
+    EXPECT_DOUBLE_EQ(bar()->getValue(), mid) << "an up of 0 is no gain";
     // The fill goes on to its end, which still asks again with the pool it began with.
     forgetRequests();
     seconds(0.6);
@@ -471,7 +475,7 @@ TEST_F(InnerPowerScreen, DamageReductionIsInHundredthsOfAPercentAndWhatIsNoNumbe
     } cases[] = {
         {1500, "15%"},          {1234, "12.34%"}, {0, "0%"},       {5, "0.05%"}, {-250, "-2.5%"},
         {1.5, "0.015%"},        {nullptr, "0%"},  {"1500x", "0%"}, {true, "0%"}, {json::array({1500}), "0%"},
-        {json::object(), "0%"},
+        {json::object(), "0%"}, {"1500", "15%"},
     };
     openPage();
     for (const auto& c : cases) {
@@ -490,9 +494,14 @@ TEST_F(InnerPowerScreen, PoolAndNeedThatAreNoNumbersCountAsZero) {
         const char *min, *max;
         bool halo;
     } cases[] = {
-        {"abc", 50, "0", "50", false},     {nullptr, 50, "0", "50", false},
-        {70, "x", "70", "0", true},        {json::array(), json::object(), "0", "0", true},
+        {"abc", 50, "0", "50", false},
+        {nullptr, 50, "0", "50", false},
+        {70, "x", "70", "0", true},
+        {json::array(), json::object(), "0", "0", true},
         {12.5, 100, "12.5", "100", false},
+        // Texts of digits read as their numbers.
+        {"70", "50", "70", "50", true},
+        {" 30", "50", "30", "50", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pool.dump() + " / " + c.need.dump());

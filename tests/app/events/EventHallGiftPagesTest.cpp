@@ -76,7 +76,8 @@ TEST_F(EventHallGifts, TheRechargeGiftFollowsItsClaimStateWithEachHallsHalo) {
             {"7 after 1: unchanged but unlit", 1, 7, {false, true, false, ""}},
             {"1.5 after 2: unchanged", 2, 1.5, {false, false, true, ""}},
             {"2 after 1: the halo goes", 1, 2, {false, false, true, ""}},
-            {"a text reads 0", 2, "1", {true, false, false, ""}},
+            {"a text of digits reads as its number", nullptr, "1", {false, true, false, halo}},
+            {"a text that is no number reads 0", 2, "x", {true, false, false, ""}},
             {"missing reads 0", 1, nullptr, {true, false, false, ""}},
         };
         for (const auto& c : cases) {
@@ -134,7 +135,8 @@ TEST_F(EventHallGifts, TheLoginGiftShowsClaimedOrClaimWithTheCelebrationHaloOnly
             json ling;
             bool claimed;
         };
-        for (const Case& c : {Case{0, false}, Case{1, true}, Case{-1, false}, Case{"1", false}, Case{2.5, true}}) {
+        for (const Case& c :
+             {Case{0, false}, Case{1, true}, Case{-1, false}, Case{"1", true}, Case{"x", false}, Case{2.5, true}}) {
             SCOPED_TRACE(c.ling.dump());
             hallPush(hall, {{"cmd", "updateLoginData"}, {"time", 5}, {"awards", giftAwards(6)}, {"ling", c.ling}});
             EXPECT_EQ(shownOn(hall, "login", "btnLing"), !c.claimed);

@@ -97,8 +97,10 @@ TEST_F(EventHallSale, PurchasesLeftAndCurrencyDecideTheCellsControls) {
         {"bound ingots, none left", 103, 0, false, "原价：888绑元"},
         // The cell is reused: a currency without a price line shows the layout's, not the last row's.
         {"another currency shows the layout's price", 5, 1, true, "原价：888"},
-        {"a text currency shows the layout's price", "102", -1, false, "原价：888"},
-        {"left as text reads 0", 102, "3", false, "原价：888元宝"},
+        {"a currency that is a text of digits reads as its number", "102", -1, false, "原价：888元宝"},
+        {"a currency that is no number shows the layout's price", "bound", -1, false, "原价：888"},
+        {"left as a text of digits reads as its number", 102, "3", true, "原价：888元宝"},
+        {"left as a text that is no number reads 0", 102, "x", false, "原价：888元宝"},
         {"left as a list reads 0", 5, json::array({1}), false, "原价：888"},
     };
     for (const auto& c : cases) {

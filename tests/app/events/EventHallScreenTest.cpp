@@ -400,6 +400,11 @@ TEST_F(EventHalls, RedDotsFollowTheirDrawnTabsAndIgnoreUndrawnOnes) {
         EXPECT_FALSE(redShown(hall.key, 3));
         hallPush(hall.key, {{"cmd", "updateTabRed"}, {"name", "tabName2"}, {"show", false}});
         EXPECT_FALSE(redShown(hall.key, 2));
+        // A text of digits reads as its number.
+        hallPush(hall.key, {{"cmd", "updateTabRed"}, {"name", "tabName2"}, {"show", "1"}});
+        EXPECT_TRUE(redShown(hall.key, 2));
+        hallPush(hall.key, {{"cmd", "updateTabRed"}, {"name", "tabName2"}, {"show", "0"}});
+        EXPECT_FALSE(redShown(hall.key, 2));
 
         // Undrawn, unknown, or without a name: nothing changes.
         for (const json& bad : {json{{"cmd", "updateTabRed"}, {"name", "tabName11"}, {"show", true}},

@@ -161,7 +161,8 @@ TEST_F(EventHallSpending, EachTierShowsNotReachedClaimableOrClaimed) {
         {"not reached, though claimed", 2000, 1, "txt_weidaicheng", false},
         {"a con of 2 is not reached", 900, 2, "txt_weidaicheng", false},
         {"a con of 0.5 is not reached", 900, 0.5, "txt_weidaicheng", false},
-        {"a con that is text reads 0", 900, "1", "", true},
+        {"a con that is a text of digits reads as its number", 900, "1", "txt_yilingqu", false},
+        {"a con that is no number reads 0", 900, "x", "", true},
         {"a need that is text is read", "900", 1, "txt_yilingqu", false},
     };
     for (const auto& c : cases) {

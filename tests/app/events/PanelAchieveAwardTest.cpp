@@ -126,6 +126,8 @@ TEST_F(AchieveAwardBox, TheServerFlagsHideTabsAndTheFirstShownTabIsChosen) {
         {json::array({0, 1}), {false, true, false, false, false}, 2},
         {json::array({false, false, false, false, false}), {false, false, false, false, false}, 0},
         {json::array({"true", nullptr}), {false, false, false, false, false}, 0},
+        // A text of digits reads as its number.
+        {json::array({"0", "1"}), {false, true, false, false, false}, 2},
     };
     openBox();
     for (const auto& c : cases) {

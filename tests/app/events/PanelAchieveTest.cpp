@@ -790,6 +790,11 @@ TEST_F(AchieveScreen, TheMedalPageDrawsPointsMoneyListHaloAndUpgradeEffect) {
     achievePush(medals(4, {{"data", "none"}}));
     EXPECT_EQ(halo(part("btn_upgrade")), "");
     EXPECT_EQ(list->getTotalLength(), 12);
+    // A breath and an upgrade of 0 are not set: no halo, no effect.
+    achievePush(medals(4, {{"breath", 0}, {"up", 0}}));
+    EXPECT_EQ(halo(part("btn_upgrade")), "");
+    for (const auto& child : root->getChildren())
+        EXPECT_NE(effectId(child), 50024);
 }
 
 TEST_F(AchieveScreen, TheMedalButtonAndRechargeSendTheirRequests) {

@@ -276,6 +276,7 @@ TEST_F(WorshipScreen, ALordStandsAloneWithHisLooks) {
         {"gender alone", {{"gender", 200}}, "vipassana/cloth/10000000.png", "", ""},
         {"a known cloth", {{"cloth", 30001}, {"gender", 200}}, "vipassana/cloth/555.png", "", ""},
         {"an unknown cloth", {{"cloth", 30002}}, "vipassana/cloth/30002.png", "", ""},
+        {"texts of digits", {{"cloth", "30001"}, {"gender", "200"}}, "vipassana/cloth/555.png", "", ""},
         {"a known weapon",
          {{"weapon", 20001}, {"gender", 201}},
          "vipassana/cloth/10000001.png",
@@ -315,7 +316,7 @@ TEST_F(WorshipScreen, WithoutALordTwoDefaultStatuesStandSideBySide) {
         {"no looks", json::object()},
         {"all zero", {{"cloth", 0}, {"weapon", 0}, {"wing", 0}, {"gender", 0}}},
         {"below zero", {{"cloth", -1}, {"gender", -200}}},
-        {"texts", {{"cloth", "30001"}, {"gender", "200"}, {"wing", "5"}}},
+        {"texts", {{"cloth", "cloth"}, {"gender", "male"}, {"wing", "five"}}},
         {"fractions", {{"gender", 200.5}, {"weapon", 0.5}}},
         {"other kinds", {{"gender", true}, {"cloth", json::object()}, {"wing", json::array({5})}}},
         {"past 32 bits", {{"gender", 4294967496LL}, {"wing", 1e300}}},
@@ -411,7 +412,7 @@ TEST_F(WorshipScreen, TheSparkleFollowsShowEffectOnBothButtons) {
     };
     // Again after true, and back on after false: one loop each time, never two.
     const Case cases[] = {
-        {true, true}, {true, true}, {false, false}, {true, true},     {1, false},
+        {true, true}, {true, true}, {false, false}, {true, true},     {1, true},
         {true, true}, {0, false},   {"0", false},   {nullptr, false}, {"true", false},
     };
     std::vector<host::NodePtr> first;

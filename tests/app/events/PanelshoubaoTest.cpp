@@ -232,9 +232,9 @@ TEST_F(ShoubaoScreen, TheRowsStartAtTheirFixedDefaults) {
 TEST_F(ShoubaoScreen, FirstDropRecordsNameTheItemsAndSelectTheFirstTab) {
     shoubaoPush("sbflag", json::array({
                               json::array({5201601, "甲", "盟重"}), json::array({5202001, "乙", "比奇"}),
-                              json::array({5202001, "丙", "沃玛"}),   // the later record wins
-                              json::array({99, "丁", "无名"}),        // no such row
-                              json::array({"5201702", "戊", "苍月"}), // a text is no id
+                              json::array({5202001, "丙", "沃玛"}), // the later record wins
+                              json::array({99, "丁", "无名"}),      // no such row
+                              json::array({"戊", "戊", "苍月"}),    // a text that is no number is no id
                           }));
     EXPECT_TRUE(shoubaoShows("FristGet_explain"));
     EXPECT_FALSE(shoubaoShows("FirstKill_explain"));
@@ -319,7 +319,8 @@ TEST_F(ShoubaoScreen, MalformedRecordsMatchNothing) {
         {"no text", json::array({json::array({12, "甲", "盟重"})}), {"未击杀", "暂无"}},
         {"a number", 12, {"未击杀", "暂无"}},
         {"absent", nullptr, {"未击杀", "暂无"}},
-        {"a text id", R"([["12","甲","盟重"]])", {"未击杀", "暂无"}},
+        {"a text of digits is its id", R"([["12","甲","盟重"]])", {"甲", "盟重"}},
+        {"a text id", R"([["twelve","甲","盟重"]])", {"未击杀", "暂无"}},
         {"a null id", R"([[null,"甲","盟重"],[],12,"x",{"id":12}])", {"未击杀", "暂无"}},
         {"a fraction of an id", R"([[12.5,"甲","盟重"]])", {"未击杀", "暂无"}},
         // Matching records with odd names and maps: numbers as their text, anything else empty.

@@ -277,7 +277,7 @@ TEST_F(GemScreen, PushesThatAreNoListOfNumbersLeaveTheHoles) {
     holes(json::array({25060001, 25010005, 0, 0, 0, 0}));
     const std::vector<std::string> bad = {
         R"({"cmd":"insertsucceed","data":[25010001]})",
-        R"([25010001,"25010002",0,0,0,0])",
+        R"([25010001,"gem",0,0,0,0])",
         R"([25010001,null,0,0,0,0])",
         R"([25010001,[1],0,0,0,0])",
         R"([true,0,0,0,0,0])",
@@ -293,6 +293,9 @@ TEST_F(GemScreen, PushesThatAreNoListOfNumbersLeaveTheHoles) {
         EXPECT_EQ(holeType(2), 25010005);
         EXPECT_TRUE(shown(kGemKey, "uplevel2"));
     }
+    // A text of digits reads as its number.
+    holes(json::parse(R"([25010001,"25010002",0,0,0,0])"));
+    EXPECT_EQ(holeType(2), 25010002);
     // A number that is no type id is an empty hole; the others are drawn.
     holes(json::parse(R"([25010001.5, 1e300, 4294967297, 25010003, 0, 0])"));
     EXPECT_EQ(holeType(1), std::nullopt);

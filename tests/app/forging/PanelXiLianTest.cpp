@@ -443,6 +443,8 @@ TEST_F(XiLianScreen, ASuccessfulReRollPlaysItsEffectOnceAndASecondRestartsIt) {
     openScreen();
     pushXiLian({{"cmd", "updateXiLian"}, {"up", false}, {"cur", {1}}});
     EXPECT_FALSE(xlPage()->effectHolder());
+    pushXiLian({{"cmd", "updateXiLian"}, {"up", 0}, {"cur", {1}}});
+    EXPECT_FALSE(xlPage()->effectHolder()) << "0 is no success";
     pushXiLian({{"cmd", "updateXiLian"}, {"up", true}, {"cur", {1}}});
     auto fx = xlPage()->effectHolder();
     ASSERT_TRUE(fx);

@@ -351,6 +351,8 @@ TEST_F(LianHunScreen, ARisePlaysTheLevelUpEffectOnANewSpriteThatGoesWhenItEnds) 
     openScreen();
     update({{"upSucceed", false}});
     EXPECT_EQ(levelUpSprites(), 0);
+    update({{"upSucceed", 0}});
+    EXPECT_EQ(levelUpSprites(), 0) << "0 is no rise";
     update({{"upSucceed", true}});
     ASSERT_EQ(levelUpSprites(), 1);
     auto first = screen()->levelUpEffect();

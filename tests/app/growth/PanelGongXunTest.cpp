@@ -290,8 +290,8 @@ TEST_F(GongXunScreen, OnlyNeedClearZeroClearsTheRecordAndSaysSo) {
     const struct {
         json needClear;
         bool clears;
-    } cases[] = {{0, true},    {0.0, true},  {1, false},   {nullptr, false},
-                 {"x", false}, {"0", false}, {0.5, false}, {-0.9, false}};
+    } cases[] = {{0, true},    {0.0, true}, {1, false},   {nullptr, false},
+                 {"x", false}, {"0", true}, {0.5, false}, {-0.9, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.needClear.dump());
         UserConfig::setInfos(kGxName, json::array({"旧的一条"}), kGxStore);

@@ -302,6 +302,12 @@ TEST_F(GuardScreen, AdvanceHaloAndEffect) {
     EXPECT_EQ(std::dynamic_pointer_cast<host::ImageView>(halo)->getTextureName(), "btn_normal_light3");
     guard();
     EXPECT_FALSE(haloOn("btnJinJie"));
+    // 0 is not set, 1 is.
+    guard({{"canUpgrade", 0}});
+    EXPECT_FALSE(haloOn("btnJinJie"));
+    guard({{"canUpgrade", 1}});
+    EXPECT_TRUE(haloOn("btnJinJie"));
+    guard();
 
     auto root = widget(kGuardKey, "PanelHuWei");
     ASSERT_TRUE(root);
@@ -315,6 +321,8 @@ TEST_F(GuardScreen, AdvanceHaloAndEffect) {
         return out;
     };
     EXPECT_TRUE(effects().empty());
+    guard({{"up", 0}});
+    EXPECT_TRUE(effects().empty()) << "0 is no advance";
     guard({{"up", 1}});
     auto played = effects();
     ASSERT_EQ(played.size(), 1u);

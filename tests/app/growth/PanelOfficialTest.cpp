@@ -498,6 +498,11 @@ TEST_F(OfficialScreen, TheRankUpEffectPlaysOnceOnlyWithUp) {
     openOfficial();
     reply(officialRank(3, officialExchange(0, 10)));
     EXPECT_EQ(playedCount(50022), 0);
+    json zeroUp = officialRank(3, officialExchange(0, 10));
+    zeroUp["up"] = 0;
+    reply(zeroUp);
+    frames(1);
+    EXPECT_EQ(playedCount(50022), 0) << "an up of 0 is no rise";
     reply(officialRank(4, officialExchange(0, 10), true));
     frames(1);
     ASSERT_EQ(playedCount(50022), 1);

@@ -200,6 +200,11 @@ TEST_F(WuHunScreen, TheStageTabShowsTheServersRedDotAtItsPlace) {
     EXPECT_FALSE(dot->isVisible());
     push(kWuHunKey, json{{"cmd", "checkRedPoint"}, {"red", true}});
     EXPECT_TRUE(dot->isVisible());
+    // 0 is no red dot; 1 is one.
+    push(kWuHunKey, json{{"cmd", "checkRedPoint"}, {"red", 0}});
+    EXPECT_FALSE(dot->isVisible());
+    push(kWuHunKey, json{{"cmd", "checkRedPoint"}, {"red", 1}});
+    EXPECT_TRUE(dot->isVisible());
     int dots = 0;
     for (const auto& child : tab->getChildren())
         dots += child && child->getName() == "redPoint";

@@ -1116,7 +1116,11 @@ TEST_F(GuildScreen, TheGrabHaloFollowsTheRedPointAndTheGrabbedFigureStaysHidden)
     for (const Step s :
          {Step{R"({"cmd":"redPacket","showRedPoint":true})", true},
           Step{R"({"cmd":"redPacket","showRedPoint":false})", false},
-          Step{R"({"cmd":"redPacket","showRedPoint":true})", true}, Step{R"({"cmd":"redPacket"})", false}}) {
+          Step{R"({"cmd":"redPacket","showRedPoint":true})", true}, Step{R"({"cmd":"redPacket"})", false},
+          // A flag is set by true or a number other than 0.
+          Step{R"({"cmd":"redPacket","showRedPoint":1})", true}, Step{R"({"cmd":"redPacket","showRedPoint":0})", false},
+          Step{R"({"cmd":"redPacket","showRedPoint":"1"})", true},
+          Step{R"({"cmd":"redPacket","showRedPoint":"true"})", false}}) {
         SCOPED_TRACE(s.body);
         push("PanelGuild", s.body);
         frames(1);

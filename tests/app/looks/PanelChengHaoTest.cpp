@@ -208,15 +208,16 @@ TEST_F(ChengHaoScreen, EntriesWithoutAnIdAreNotListedAndIdsThatAreNoWholeNumberD
     EXPECT_EQ(screen()->has()[2], json::parse(R"({"id":1.5,"attr":"半"})"));
     EXPECT_EQ(screen()->has()[4], json::parse(R"({"id":2.0,"attr":"整"})"));
     EXPECT_EQ(rowPicture(1), "stateitem/chenghao/20100.png");
-    for (int64_t row : {2, 3, 4})
+    for (int64_t row : {2, 3})
         EXPECT_EQ(rowPicture(row), "<none>") << row;
+    EXPECT_EQ(rowPicture(4), "stateitem/chenghao/20300.png") << "a text of digits reads as its number";
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("whole id") != std::string::npos; }),
               1)
         << "one line for the list";
 
     // A row without a whole id above 0 takes no selection.
-    for (int64_t row : {2, 3, 4}) {
+    for (int64_t row : {2, 3}) {
         SCOPED_TRACE(row);
         tapRow(row);
         EXPECT_EQ(screen()->curFashionListIndex(), 0);

@@ -190,8 +190,9 @@ TEST_F(ConXSScreen, ThePurchasePageShowsRowsForAnOddMergeNumberAndCardsOtherwise
         bool rows;
         std::string topic;
     };
-    // A merge number that is no number reads as 0.
-    const std::vector<Case> cases{{3, true, "3"}, {1, true, "1"}, {2, false, "2"}, {0, false, "0"}, {"3", false, "0"}};
+    // A merge number that is a text of digits reads as its number; one that is no number as 0.
+    const std::vector<Case> cases{{3, true, "3"},  {1, true, "1"},   {2, false, "2"},
+                                  {0, false, "0"}, {"3", true, "3"}, {"x", false, "0"}};
     conxsOpen("ctimelimit_zg");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.times.dump());
@@ -538,14 +539,14 @@ TEST_F(ConXSScreen, OtherTypesAndCommandsAndMalformedRowsChangeNothingOrReadAsZe
     EXPECT_EQ(conxsText(widget("ctimelimit_lc", "conxszg_count_label")), "");
     EXPECT_EQ(conxsTable("ctimelimit_lc")->getTotalLength(), 0);
 
-    // Entries that are no records are left out; a flag of the wrong kind reads as 0 (not claimed);
+    // Entries that are no records are left out; a flag that is no number reads as 0 (not claimed);
     // reward entries that are no [type id, count] leave their holders bare.
     conxsPush("PanelConXSLC",
               {{"times", "x"},
                {"count", "many"},
                {"data", json::array({7,
                                      {{"target", 5},
-                                      {"isfinished", "1"},
+                                      {"isfinished", "yes"},
                                       {"awardItem", json::array({"a", json::array({10001}), json::array({10002, 2})})}},
                                      nullptr,
                                      {{"isfinished", 1}}})}});

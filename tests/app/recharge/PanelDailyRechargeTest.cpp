@@ -177,13 +177,13 @@ TEST_F(DailyPayScreen, AMetTargetClaimsWithItsArtAndEffectAndAClaimedDayShowsThe
     EXPECT_FALSE(seen(kDailyPayKey, "imgYlq"));
 }
 
-TEST_F(DailyPayScreen, OnlyATrueHideBtnHidesTheButton) {
+TEST_F(DailyPayScreen, ATrueOrNonZeroHideBtnHidesTheButton) {
     struct Case {
         json hideBtn;
         bool hidden;
     };
-    const std::vector<Case> cases{{true, true},     {false, false},  {0, false},  {1, false},
-                                  {"false", false}, {"true", false}, {"", false}, {nullptr, false}};
+    const std::vector<Case> cases{{true, true},     {false, false},  {0, false},  {1, true},    {"1", true},
+                                  {"false", false}, {"true", false}, {"", false}, {"0", false}, {nullptr, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hideBtn.dump());
         // From a hidden button each time, so a reading that keeps it hidden shows.

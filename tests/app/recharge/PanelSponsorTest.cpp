@@ -281,6 +281,11 @@ TEST_F(SponsorScreen, BonusLinesTakeTheFortuneThenAttributesInThePushsOrderThenT
     EXPECT_TRUE(sponsorLines().empty());
     sponsorPush(json{{"cmd", "fresh"}, {"pageId", 1}, {"hasBuff", true}, {"attrTable", {{"DC", 10}}}});
     EXPECT_EQ(sponsorLines(), (std::vector<std::string>{"财源滚滚", "攻击:10-0"}));
+    // A text of digits reads as its number.
+    sponsorPush(json{{"cmd", "fresh"}, {"pageId", 1}, {"hasBuff", "1"}, {"attrTable", {{"DC", 10}}}});
+    EXPECT_EQ(sponsorLines(), (std::vector<std::string>{"财源滚滚", "攻击:10-0"}));
+    sponsorPush(json{{"cmd", "fresh"}, {"pageId", 1}, {"hasBuff", "0"}, {"attrTable", {{"DC", 10}}}});
+    EXPECT_EQ(sponsorLines(), (std::vector<std::string>{"攻击:10-0"}));
 }
 
 TEST_F(SponsorScreen, AnInitHeldUntilTheOpeningKeepsItsAttributeOrder) {

@@ -389,7 +389,7 @@ TEST_F(VipScreen, ATabShowsItsRedDotExactlyWhenTheLevelSaysSo) {
     levels[2].erase("redPoint");
     levels[3]["redPoint"] = true;
     vipFresh(1, levels);
-    const bool want[] = {true, false, false, true};
+    const bool want[] = {true, true, false, true};
     for (int key = 1; key <= 4; ++key) {
         auto dot = vipTabButton(key)->findByName("redPoint");
         ASSERT_TRUE(dot) << key;

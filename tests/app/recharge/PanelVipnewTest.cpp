@@ -355,6 +355,10 @@ TEST_F(VipnewScreen, CellDotsShowEitherFlagAndMissingFlagsReadAsCleared) {
     }
     EXPECT_EQ(vipnewScreen()->flags(3), std::make_pair(false, true));
     EXPECT_EQ(vipnewScreen()->flags(6), std::make_pair(false, false));
+    // A text of digits reads as its number; any other text is no flag.
+    vipnewInfo(1, json::array({json::array({"1", "0"}), json::array({"yes", "2"})}));
+    EXPECT_EQ(vipnewScreen()->flags(1), std::make_pair(true, false));
+    EXPECT_EQ(vipnewScreen()->flags(2), std::make_pair(false, true));
 
     // "datared" that is not a list clears every flag.
     vipnewPush({{"cmd", "vipinfo"}, {"vipLvnum", 5}, {"vipLv", 1}, {"data", vipnewRecord()}, {"datared", "all"}});

@@ -376,16 +376,17 @@ TEST_F(RebateScreen, TiersShowClaimableThenUnreachedThenClaimed) {
 
 TEST_F(RebateScreen, MalformedTiersNeitherCrashNorClaim) {
     rebateOpen();
-    // A sum that is missing counts as not reached; a recharge total that is no number as 0; an
-    // entry that is no tier is left out.
-    rebatePush(json::array({json{{"id", 7}, {"zt", 0}}, rebateTier(8, 0, "1"), "junk",
+    // A sum that is missing counts as not reached; a recharge total that is no number as 0; a claim
+    // state that is a text of digits as its number; an entry that is no tier is left out.
+    rebatePush(json::array({json{{"id", 7}, {"zt", 0}}, rebateTier(8, 0, "1"), rebateTier(9, 0, "0"), "junk",
                             json{{"czNum", 10}, {"zt", 0}, {"items", "none"}}}),
                "lots");
-    EXPECT_EQ(rebateIds(), (std::vector<int64_t>{8, 7, 0}));
-    ASSERT_EQ(rebateList()->getTotalLength(), 3);
+    EXPECT_EQ(rebateIds(), (std::vector<int64_t>{9, 7, 0, 8}));
+    ASSERT_EQ(rebateList()->getTotalLength(), 4);
     EXPECT_TRUE(xfjjShows(rebateRow(1), "get_award")) << "0 needed, nothing recharged: claimable";
     EXPECT_TRUE(xfjjShows(rebateRow(2), "cz_tiaojian"));
     EXPECT_EQ(xfjjSlot(rebateRow(3), "item_box1"), 0);
+    EXPECT_TRUE(xfjjShows(rebateRow(4), "PaneloverflowRebate_7")) << "claimed by the text \"1\"";
     // The texts show the 0 the tiers were judged by, not the text sent.
     EXPECT_EQ(xfjjText(widget(kRebateKey, "PaneloverflowRebate"), "chognzhiinfo"), "我的累计充值：0元");
     EXPECT_EQ(xfjjText(rebateRow(3), "cz_infonum"), "(0/10)");

@@ -115,8 +115,8 @@ TEST_F(XSPages, OfferRowsShowPriceItemsAndBoughtStateAndBuyOnlyThroughThePopUp) 
         struct Want {
             bool bought;
         };
-        // Only the number 1 is bought: not the text "1", not 0.5.
-        const std::vector<Want> want{{false}, {true}, {false}, {true}, {false}};
+        // 1 is bought, also as the text "1"; 0.5 is not.
+        const std::vector<Want> want{{false}, {true}, {true}, {true}, {false}};
         for (size_t r = 0; r < rows.size(); ++r) {
             SCOPED_TRACE(r);
             EXPECT_EQ(xsShows(rows[r], "xianshizhigou_btn"), !want[r].bought);
@@ -172,9 +172,9 @@ TEST_F(XSPages, TheFirstOfferNamesTheTitleAndAnEmptyListLeavesIt) {
         {"timelimit_zg", "PanelXSZG", "bad", true, false, ""},
         {"extend_xsth", "PanelXSTH", 0, false, false, ""},
         {"extend_xsth", "PanelXSTH", 3, false, true, "3"},
-        // A text of digits or a fraction is no merge count.
-        {"timelimit_zg", "PanelXSZG", "2", true, false, ""},
-        {"extend_xsth", "PanelXSTH", "3", false, false, ""},
+        // A text of digits reads as its number; a fraction is no merge count.
+        {"timelimit_zg", "PanelXSZG", "2", false, true, "2"},
+        {"extend_xsth", "PanelXSTH", "3", false, true, "3"},
         {"timelimit_zg", "PanelXSZG", 2.5, true, false, ""},
         {"timelimit_zg", "PanelXSZG", 2.0, false, true, "2"},
     };
@@ -256,7 +256,7 @@ TEST_F(XSFLPage, RowsShowTheDigitPriceAndIngotsAndAPurchaseNamesTheRow) {
     EXPECT_EQ(xsPopUps(), (std::vector<json>{json({{"str", "extend_rechargePop"}, {"key", 221}, {"num", 6}})}));
 }
 
-TEST_F(XSFLPage, OnlyTheNumberOneIsBought) {
+TEST_F(XSFLPage, OneAsANumberOrATextIsBought) {
     xsOpen("timelimit_fl");
     push("PanelXSFL",
          json{{"cmd", "fresh"},
@@ -264,7 +264,7 @@ TEST_F(XSFLPage, OnlyTheNumberOneIsBought) {
                                         {{"payid", 222}, {"prize", 6}, {"count", 60}, {"isBuyed", 1.0}},
                                         {{"payid", 223}, {"prize", 6}, {"count", 60}, {"isBuyed", 0.5}}})}});
     frames(1);
-    const std::vector<bool> bought{false, true, false};
+    const std::vector<bool> bought{true, true, false};
     for (int64_t t = 1; t <= 3; ++t) {
         SCOPED_TRACE(t);
         ASSERT_TRUE(flCell(t));
@@ -399,12 +399,12 @@ TEST_F(XSPages, GiftPackFreshMovesTheMarkFillsTheFixedPacksAndRestartsTheCountdo
 TEST_F(XSPages, GiftPackFinishedFlagIsAnyNumberButZero) {
     xsOpen("timelimit_lb");
     auto root = holder("timelimit_lb");
-    // A text of digits is no flag; a fraction is a number other than 0.
+    // A text of digits reads as its number; a fraction is a number other than 0.
     push("PanelXSLB", lbFresh(1, kLbWindow,
                               json::array({lbPack(241, 6, json::array(), "1"), lbPack(242, 6, json::array(), 0.5),
                                            lbPack(243, 6, json::array(), 2)})));
     const std::vector<std::pair<const char*, bool>> want{
-        {"XSLB_render1", false}, {"XSLB_render2", true}, {"XSLB_render3", true}};
+        {"XSLB_render1", true}, {"XSLB_render2", true}, {"XSLB_render3", true}};
     for (const auto& [name, finished] : want) {
         SCOPED_TRACE(name);
         auto pack = root->findByName(name);
@@ -512,9 +512,10 @@ TEST_F(XSPages, CumulativeTiersShowTheirStateRewardsAndTheTotalAndClaimByPositio
                                  {false, true, false, false, true},
                                  {false, true, false, false, true},
                                  {false, true, true, true, false},
-                                 // Texts of digits and fractions are neither claimable nor claimed.
-                                 {false, true, false, false, true},
-                                 {false, true, false, false, true},
+                                 // Texts of digits read as their numbers; a fraction is neither
+                                 // claimable nor claimed.
+                                 {false, true, true, true, false},
+                                 {true, false, false, false, false},
                                  {false, true, false, false, true}};
     for (size_t r = 0; r < rows.size(); ++r) {
         SCOPED_TRACE(r);
@@ -542,14 +543,16 @@ TEST_F(XSPages, CumulativeTiersShowTheirStateRewardsAndTheTotalAndClaimByPositio
     frames(1);
     EXPECT_EQ(scriptsTo(path), (std::vector<json>{json{{"actionid", "getReward"}, {"index", 2}}}));
 
-    // A refused claim, a wrong index and a success that is not true change nothing.
+    // A refused claim, a wrong index and a success that is not set change nothing.
     for (const json& answer : {json{{"cmd", "getReward"}, {"success", false}, {"index", 2}},
                                json{{"cmd", "getReward"}, {"success", true}, {"index", 9}},
-                               json{{"cmd", "getReward"}, {"success", 1}, {"index", 2}}})
+                               json{{"cmd", "getReward"}, {"success", 0}, {"index", 2}},
+                               json{{"cmd", "getReward"}, {"success", "true"}, {"index", 2}}})
         push("PanelXSLC", answer);
     EXPECT_FALSE(xsShows(rows[1], "PanelXSLC_ylq"));
     EXPECT_TRUE(xsShows(rows[1], "Button"));
-    push("PanelXSLC", json{{"cmd", "getReward"}, {"success", true}, {"index", 2}});
+    // A success of 1 is set like true.
+    push("PanelXSLC", json{{"cmd", "getReward"}, {"success", 1}, {"index", 2}});
     EXPECT_TRUE(xsShows(rows[1], "PanelXSLC_ylq"));
     EXPECT_FALSE(xsShows(rows[1], "Button"));
     EXPECT_FALSE(xsShows(rows[1], "PanelXSLC_lqjl"));

@@ -149,16 +149,16 @@ TEST_F(ChuMoScreen, EachButtonSendsItsCommandWithTheButtonSound) {
     EXPECT_EQ(audio.files(), std::vector<std::string>(4, "sound/btnclick.mp3"));
 }
 
-TEST_F(ChuMoScreen, TheRerollIsTouchableOnlyWhenTheServerSaysTrue) {
+TEST_F(ChuMoScreen, TheRerollIsTouchableOnlyWhenTheServerSetsTheFlag) {
     open(kKey);
-    for (const json& flag : {json(true), json(false), json(nullptr), json(1), json("true")}) {
+    for (const json& flag : {json(true), json(false), json(nullptr), json(1), json(0), json("true")}) {
         SCOPED_TRACE(flag.dump());
         json record = {{"taskState", Const::TSACCE}};
         if (!flag.is_null())
             record["canRefresh"] = flag;
         state(record);
         auto b = widget(kKey, "btn_refresh_star");
-        const bool can = flag.is_boolean() && flag.get<bool>();
+        const bool can = flag == json(true) || flag == json(1);
         EXPECT_EQ(b->isBright(), can);
         EXPECT_EQ(b->isTouchEnabled(), can);
         forgetRequests();

@@ -210,7 +210,8 @@ TEST_F(TalkNpcScreen, TheTitleTakesItsTextSizeAndColour) {
         {{{"str", "武器店"}, {"color", "0x00ff00"}}, 24, {0, 255, 0, 255}},
         {{{"str", "武器店"}, {"color", "255"}}, 24, {0, 0, 255, 255}},
         {{{"str", "武器店"}, {"color", "red"}}, 24, {255, 255, 255, 255}},
-        {{{"str", "武器店"}, {"color", true}, {"fontSize", "30"}}, 24, {255, 255, 255, 255}},
+        {{{"str", "武器店"}, {"color", true}, {"fontSize", "30"}}, 30, {255, 255, 255, 255}},
+        {{{"str", "武器店"}, {"fontSize", "large"}}, 24, {255, 255, 255, 255}},
         {{{"str", "武器店"}, {"fontSize", -8}}, 1, {255, 255, 255, 255}},
         {{{"str", "武器店"}, {"fontSize", 1e30}}, 200, {255, 255, 255, 255}},
     };
@@ -240,7 +241,8 @@ TEST_F(TalkNpcScreen, TheContentIsAsHighAsTheHighestItemPlusThirtyAndNeverLowerT
                {{{"mtype", "text"}, {"posY", 100}}, {{"mtype", "odd"}, {"posY", 520.5}}, {{"mtype", "button"}}})}},
          550.5},
         {"below the origin", {{"con_tab", json::array({{{"posY", -80}}})}}, 30},
-        {"a text is no position", {{"con_tab", json::array({{{"posY", "900"}}})}}, 30},
+        {"a text of digits is a position", {{"con_tab", json::array({{{"posY", "900"}}})}}, 930},
+        {"another text is no position", {{"con_tab", json::array({{{"posY", "high"}}})}}, 30},
         {"not finite", {{"con_tab", json::array({{{"posY", inf}}, {{"posY", std::nan("")}}, {{"posY", 40}}})}}, 70},
         {"list of another kind", {{"con_tab", {{"posY", 500}}}}, 30},
     };
@@ -448,7 +450,8 @@ TEST_F(TalkNpcScreen, TextsTakeTheirAnchorColourSizeAndPosition) {
         {0, nullptr, {0, 0.5f}, {255, 255, 255, 255}},
         {10, nullptr, {0, 0.5f}, {255, 255, 255, 255}},
         {2.5, nullptr, {0, 0.5f}, {255, 255, 255, 255}},
-        {"1", nullptr, {0, 0.5f}, {255, 255, 255, 255}},
+        {"1", nullptr, {0.5f, 0.5f}, {255, 255, 255, 255}},
+        {"middle", nullptr, {0, 0.5f}, {255, 255, 255, 255}},
     };
     json items = json::array();
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -551,7 +554,8 @@ TEST_F(TalkNpcScreen, PositionsAndSizesThatAreNotFiniteNumbersCountAsAbsent) {
     } cases[] = {
         {"infinite", inf, -inf, {0, 0}},
         {"not a number", std::nan(""), 5, {0, 5}},
-        {"texts", "100", "200", {0, 0}},
+        {"texts of digits", "100", "200", {100, 200}},
+        {"texts", "left", "top", {0, 0}},
         {"huge", 1e300, -1e300, {1e6f, -1e6f}},
     };
     for (const auto& c : cases) {
@@ -612,7 +616,8 @@ TEST_F(TalkNpcScreen, FontSizesOfTextsAndButtonsAreHeldToARangeTextCanTake) {
         {"absent", nullptr, 20, 24},      {"ordinary", 30, 30, 30},
         {"fraction", 12.5, 12.5f, 12.5f}, {"zero", 0, 1, 1},
         {"negative", -40, 1, 1},          {"huge", 1e300, 200, 200},
-        {"just above", 200.5, 200, 200},  {"a text", "30", 20, 24},
+        {"just above", 200.5, 200, 200},  {"a text of digits", "30", 30, 30},
+        {"a text", "large", 20, 24},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -152,8 +152,8 @@ TEST_F(YuanshenChartScreen, TheClaimButtonTakesTouchesOnlyWhenTheRewardCanBeClai
     const struct {
         std::optional<json> award;
         bool enabled;
-    } cases[] = {{json(true), true}, {std::nullopt, false}, {json(false), false},
-                 {json(1), false},   {json("true"), false}, {json(true), true}};
+    } cases[] = {{json(true), true}, {std::nullopt, false}, {json(false), false},  {json(1), true},
+                 {json(0), false},   {json("1"), true},     {json("true"), false}, {json(true), true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.award ? c.award->dump() : "absent");
         json body{{"charts", fiveRows()}};

@@ -2,6 +2,7 @@
 
 #include "app/Notify.h"
 #include "app/panels/base/CellParts.h"
+#include "app/panels/base/ScriptPanel.h"
 #include "app/ui/CellLayout.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIItem.h"
@@ -25,7 +26,7 @@ namespace {
 std::optional<int32_t> buyPageTypeId(const nlohmann::json& row) {
     if (!row.is_object() || !row.contains("id"))
         return std::nullopt;
-    auto id = util::jsonInteger(row["id"]);
+    auto id = ScriptPanel::integer(row["id"]);
     if (!id || *id <= 0 || *id > std::numeric_limits<int32_t>::max())
         return std::nullopt;
     return static_cast<int32_t>(*id);
@@ -34,7 +35,7 @@ std::optional<int32_t> buyPageTypeId(const nlohmann::json& row) {
 std::optional<ItemCount> buyPageCount(const nlohmann::json& row) {
     if (!row.is_object() || !row.contains("num"))
         return std::nullopt;
-    if (auto n = util::jsonNumber(row["num"]))
+    if (auto n = ScriptPanel::number(row["num"]))
         return ItemCount(*n);
     return std::nullopt;
 }
@@ -70,8 +71,8 @@ void BuyPage::fill(host::Widget& cell, int64_t index) const {
     const bool inRange = index >= 1 && static_cast<uint64_t>(index) <= rows.size();
     const nlohmann::json row = inRange ? rows[static_cast<size_t>(index - 1)] : nlohmann::json();
     host::NodePtr root = cell.shared_from_this();
-    CellParts::setText(root, o.names.name, HudPart::textOf(row, "name"));
-    CellParts::setText(root, o.names.price, HudPart::textOf(row, o.priceKey));
+    CellParts::setText(root, o.names.name, ScriptPanel::text(row, "name"));
+    CellParts::setText(root, o.names.price, ScriptPanel::text(row, o.priceKey));
     if (auto icon = HudPart::find<host::Widget>(root, o.names.icon)) {
         ItemSlotParam p;
         p.parent = icon;

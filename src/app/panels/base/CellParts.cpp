@@ -35,7 +35,7 @@ void itemSlot(const host::NodePtr& parent, std::optional<int64_t> typeId) {
 }
 
 const char* moneyFrame(const nlohmann::json& row) {
-    switch (HudPart::integer(row, "MoneyKind").value_or(0)) {
+    switch (ScriptPanel::integer(row, "MoneyKind").value_or(0)) {
     case 100:
         return "coin";
     case 101:

@@ -1,7 +1,7 @@
 #include "app/panels/base/RowSelection.h"
 
+#include "app/panels/base/ScriptPanel.h"
 #include "app/ui/UITableView.h"
-#include "app/util/NumberText.h"
 #include "host/Widget.h"
 
 #include <utility>
@@ -56,8 +56,8 @@ int64_t RowSelection::firstWithUsesLeft(const nlohmann::json& entries) {
         auto all = entry.find("allTimes");
         if (use == entry.end() || all == entry.end())
             continue;
-        auto u = util::jsonNumber(*use);
-        auto a = util::jsonNumber(*all);
+        auto u = ScriptPanel::number(*use);
+        auto a = ScriptPanel::number(*all);
         if (u && a && *u < *a)
             return position;
     }

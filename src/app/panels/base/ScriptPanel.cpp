@@ -14,6 +14,8 @@
 #include "host/Text.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 
 ScriptPanel::ScriptPanel(Channel channel) : m_channel(std::move(channel)) {
     if (m_channel.types.empty())
@@ -176,26 +178,107 @@ void ScriptPanel::reportGuideStep(int64_t step) {
     NetClient.PushScriptTable(TipsWelcome::kGuidePath, util::encode(body));
 }
 
+namespace {
+
+// The field, or nothing when obj is no object or lacks it.
+const nlohmann::json* scriptField(const nlohmann::json& obj, std::string_view key) {
+    if (!obj.is_object())
+        return nullptr;
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
+const nlohmann::json& scriptFieldOrNull(const nlohmann::json& obj, std::string_view key) {
+    static const nlohmann::json none;
+    const auto* v = scriptField(obj, key);
+    return v ? *v : none;
+}
+
+} // namespace
+
+std::optional<int64_t> ScriptPanel::integer(const nlohmann::json& value) {
+    if (value.is_number())
+        return util::jsonInteger(value);
+    if (!value.is_string())
+        return std::nullopt;
+    // All digits: exact, also beyond what a double holds.
+    std::string_view s = value.get_ref<const std::string&>();
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
+    int64_t n = 0;
+    const char* first = s.data();
+    if (s.size() > 1 && s[0] == '+' && std::isdigit(static_cast<unsigned char>(s[1])))
+        ++first;
+    auto [p, ec] = std::from_chars(first, s.data() + s.size(), n);
+    if (!s.empty() && ec == std::errc() && p == s.data() + s.size())
+        return n;
+    auto d = util::jsonNumber(value);
+    return d ? util::jsonInteger(nlohmann::json(*d)) : std::nullopt;
+}
+
 std::optional<int64_t> ScriptPanel::integer(const nlohmann::json& obj, std::string_view key) {
-    return HudPart::integer(obj, key);
+    return integer(scriptFieldOrNull(obj, key));
+}
+
+std::optional<int64_t> ScriptPanel::whole(const nlohmann::json& value) {
+    auto d = util::jsonNumber(value);
+    return d ? util::wholeNumber(*d) : std::nullopt;
+}
+
+std::optional<int64_t> ScriptPanel::whole(const nlohmann::json& obj, std::string_view key) {
+    return whole(scriptFieldOrNull(obj, key));
+}
+
+std::optional<double> ScriptPanel::number(const nlohmann::json& value) {
+    return util::jsonNumber(value);
 }
 
 std::optional<double> ScriptPanel::number(const nlohmann::json& obj, std::string_view key) {
-    if (!obj.is_object())
-        return std::nullopt;
-    auto it = obj.find(key);
-    return it == obj.end() ? std::nullopt : util::jsonNumber(*it);
+    return number(scriptFieldOrNull(obj, key));
+}
+
+std::string ScriptPanel::text(const nlohmann::json& value) {
+    if (value.is_string())
+        return value.get<std::string>();
+    if (value.is_number_integer() || value.is_number_unsigned())
+        return value.dump();
+    if (auto d = util::jsonNumber(value))
+        return util::numberText(*d);
+    return "";
 }
 
 std::string ScriptPanel::text(const nlohmann::json& obj, std::string_view key) {
-    return HudPart::textOf(obj, key);
+    return text(scriptFieldOrNull(obj, key));
 }
 
-bool ScriptPanel::flagSet(const nlohmann::json& obj, std::string_view key) {
-    if (!obj.is_object())
-        return false;
-    auto it = obj.find(key);
-    return it != obj.end() && !it->is_null() && !(it->is_boolean() && !it->get<bool>());
+bool ScriptPanel::flag(const nlohmann::json& value) {
+    if (value.is_boolean())
+        return value.get<bool>();
+    auto d = util::jsonNumber(value);
+    return d && *d != 0;
+}
+
+bool ScriptPanel::flag(const nlohmann::json& obj, std::string_view key) {
+    return flag(scriptFieldOrNull(obj, key));
+}
+
+bool ScriptPanel::flagTrue(const nlohmann::json& value) {
+    return value.is_boolean() && value.get<bool>();
+}
+
+bool ScriptPanel::flagTrue(const nlohmann::json& obj, std::string_view key) {
+    return flagTrue(scriptFieldOrNull(obj, key));
+}
+
+bool ScriptPanel::flagPresent(const nlohmann::json& value) {
+    return !value.is_null() && !(value.is_boolean() && !value.get<bool>());
+}
+
+bool ScriptPanel::flagPresent(const nlohmann::json& obj, std::string_view key) {
+    const auto* v = scriptField(obj, key);
+    return v && flagPresent(*v);
 }
 
 const nlohmann::json* ScriptPanel::object(const nlohmann::json& obj, std::string_view key) {

@@ -53,13 +53,41 @@ public:
     void onPanelOpen(const NotifyEvent& record) final;
     void onPushPanelData(const std::string& type, const std::string& data) final;
 
-    // --- readers of decoded pushes; a field of the wrong kind reads as absent, none throws
+    // --- readers of decoded pushes: the one way every screen reads a field. None throws; a field of
+    // the wrong kind reads as absent. Each keyed reader has a form that reads a value itself (a list
+    // entry). The rules (also in docs/readers.md):
+    // - A numeric text reads as its number wherever a number is expected: a text that the scripts'
+    //   number conversion takes (blanks around, a sign, digits with fraction and exponent, or "0x"
+    //   hexadecimal), so "6" and " 6" read 6 and "6.5" reads 6.5; "", "abc", true, lists and objects
+    //   are not numbers. Non-finite values are never numbers.
+    // - A flag is set for true or for a number (or numeric text) other than 0; everything else,
+    //   absent, null, false, 0, "0", "" and any other text, list or object, leaves it clear. A screen
+    //   whose data marks a field otherwise says so at the call with flagTrue or flagPresent.
+
+    // A whole number, a fraction cut towards zero; exact for JSON integers and all-digit texts.
+    // Nothing outside the 64-bit range.
     static std::optional<int64_t> integer(const nlohmann::json& obj, std::string_view key);
+    static std::optional<int64_t> integer(const nlohmann::json& value);
+    // A number without a fraction within the range a double holds exactly (below 9e15 either way);
+    // nothing for a fraction. For counts and ids that must not be rounded.
+    static std::optional<int64_t> whole(const nlohmann::json& obj, std::string_view key);
+    static std::optional<int64_t> whole(const nlohmann::json& value);
+    // A finite number.
     static std::optional<double> number(const nlohmann::json& obj, std::string_view key);
-    // A text as it stands, a number as its text, "" for anything else.
+    static std::optional<double> number(const nlohmann::json& value);
+    // A text as it stands, a finite number as its text (integers exactly), "" for anything else.
     static std::string text(const nlohmann::json& obj, std::string_view key);
-    // Present and neither false nor null: 0 and "" count as set.
-    static bool flagSet(const nlohmann::json& obj, std::string_view key);
+    static std::string text(const nlohmann::json& value);
+    // The flag rule above.
+    static bool flag(const nlohmann::json& obj, std::string_view key);
+    static bool flag(const nlohmann::json& value);
+    // Set only for JSON true: for fields whose data is a plain true or false.
+    static bool flagTrue(const nlohmann::json& obj, std::string_view key);
+    static bool flagTrue(const nlohmann::json& value);
+    // Set when present and neither false nor null, so 0 and "" count as set: for fields whose data
+    // marks by presence.
+    static bool flagPresent(const nlohmann::json& obj, std::string_view key);
+    static bool flagPresent(const nlohmann::json& value);
     static const nlohmann::json* object(const nlohmann::json& obj, std::string_view key);
     static const nlohmann::json* list(const nlohmann::json& obj, std::string_view key);
     // The entry at a 1-based index of a list, or nothing outside it.

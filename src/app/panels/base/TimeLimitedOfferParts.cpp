@@ -1,6 +1,7 @@
 #include "app/panels/base/TimeLimitedOfferParts.h"
 
 #include "app/GameEvent.h"
+#include "app/panels/base/ScriptPanel.h"
 #include "app/panels/recharge/PanelrechargePop.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIItem.h"
@@ -23,7 +24,7 @@ std::optional<std::pair<int32_t, ItemCount>> slotItem(const nlohmann::json* entr
     auto typeId = util::jsonInt32((*entry)[0]);
     if (!typeId || *typeId <= 0)
         return std::nullopt;
-    return std::pair{*typeId, ItemCount(util::jsonNumber((*entry)[1]).value_or(0))};
+    return std::pair{*typeId, ItemCount(ScriptPanel::number((*entry)[1]).value_or(0))};
 }
 
 } // namespace
@@ -72,10 +73,7 @@ void show(const host::NodePtr& node, bool visible) {
 }
 
 double flagNumber(const nlohmann::json& obj, const char* key) {
-    if (!obj.is_object())
-        return 0;
-    auto it = obj.find(key);
-    return it != obj.end() && it->is_number() ? util::jsonNumber(*it).value_or(0) : 0;
+    return ScriptPanel::number(obj, key).value_or(0);
 }
 
 void outline(const host::WidgetPtr& label) {

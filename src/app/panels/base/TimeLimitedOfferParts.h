@@ -28,8 +28,8 @@ void bindRechargePop(const host::WidgetPtr& button, const nlohmann::json& offer)
 // A tap does nothing (a reused cell's button of a bought offer).
 void unbind(const host::WidgetPtr& button);
 void show(const host::NodePtr& node, bool visible);
-// A state flag or count of a pushed offer: a finite JSON number as it is; 0 for anything else, texts
-// of digits included, so the pages of the family read a malformed flag alike.
+// A state flag or count of a pushed offer as ScriptPanel::number reads it (a numeric text as its
+// number); 0 for anything else.
 double flagNumber(const nlohmann::json& obj, const char* key);
 // A 1-pixel black outline on a label.
 void outline(const host::WidgetPtr& label);

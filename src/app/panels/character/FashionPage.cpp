@@ -6,6 +6,7 @@
 #include "app/config/ItemConfig.h"
 #include "app/init.h"
 #include "app/panels/base/HoldHelp.h"
+#include "app/panels/base/ScriptPanel.h"
 #include "app/ui/CellLayout.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIItem.h"
@@ -102,7 +103,7 @@ std::optional<int32_t> fashionPageTypeId(const nlohmann::json& entry, const char
     auto it = entry.find(key);
     if (it == entry.end())
         return std::nullopt;
-    auto id = util::jsonInteger(*it);
+    auto id = ScriptPanel::integer(*it);
     if (!id || *id <= 0 || *id > std::numeric_limits<int32_t>::max())
         return std::nullopt;
     return static_cast<int32_t>(*id);
@@ -235,7 +236,7 @@ struct FashionPage::Impl : std::enable_shared_from_this<FashionPage::Impl> {
         events.emplace(NetClient, root);
         events->addEventListener(std::string(Notify::EVENT_ITEM_CHANGE), [w = weak()](const NotifyEvent& e) {
             if (auto self = w.lock())
-                self->itemChanged(HudPart::integer(e.fields, "pos"));
+                self->itemChanged(ScriptPanel::integer(e.fields, "pos"));
         });
         events->addEventListener(std::string(Notify::EVENT_AVATAR_CHANGE), [w = weak()](const NotifyEvent&) {
             if (auto self = w.lock())
@@ -464,8 +465,8 @@ struct FashionPage::Impl : std::enable_shared_from_this<FashionPage::Impl> {
             for (const auto& entry : *data) {
                 if (!entry.is_object())
                     continue;
-                Overview o{fashionPageTypeId(entry, "id"), HudPart::textOf(entry, "name"),
-                           HudPart::textOf(entry, "accessway")};
+                Overview o{fashionPageTypeId(entry, "id"), ScriptPanel::text(entry, "name"),
+                           ScriptPanel::text(entry, "accessway")};
                 bytes += o.name.size() + o.accessway.size();
                 if (overview.size() >= Const::CAP::lookEntries || bytes > Const::CAP::lookBytes) {
                     ++dropped;

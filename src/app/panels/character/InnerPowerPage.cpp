@@ -3,6 +3,7 @@
 #include "app/Const.h"
 #include "app/init.h"
 #include "app/panels/base/InnerLook.h"
+#include "app/panels/base/ScriptPanel.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UILoadingBar.h"
@@ -44,19 +45,9 @@ constexpr float kInnerPowerSparkY = 2;
 // The value fields of the three jobs, from job 100.
 constexpr std::array<const char*, 3> kInnerPowerJobFields{"valWarrior", "valMage", "valPriests"};
 
-// A field that is not a finite number counts as 0.
+// A field that is not a number counts as 0.
 double innerPowerNumber(const nlohmann::json& obj, const char* key) {
-    auto it = obj.find(key);
-    if (it == obj.end() || !it->is_number())
-        return 0;
-    const double v = it->get<double>();
-    return std::isfinite(v) ? v : 0;
-}
-
-// Present and neither false nor null.
-bool innerPowerFlag(const nlohmann::json& obj, const char* key) {
-    auto it = obj.find(key);
-    return it != obj.end() && !it->is_null() && !(it->is_boolean() && !it->get<bool>());
+    return ScriptPanel::number(obj, key).value_or(0);
 }
 
 void innerPowerSetText(const host::NodePtr& root, const std::string& name, const std::string& value) {
@@ -186,7 +177,7 @@ struct InnerPowerPage::Impl : std::enable_shared_from_this<InnerPowerPage::Impl>
         busy = false;
         const double pool = innerPowerNumber(body, "expPool");
         const double need = innerPowerNumber(data, "exp");
-        const bool up = innerPowerFlag(body, "up");
+        const bool up = ScriptPanel::flag(body, "up");
 
         const int64_t job = [] {
             auto role = game::GetMainRole();
@@ -194,7 +185,7 @@ struct InnerPowerPage::Impl : std::enable_shared_from_this<InnerPowerPage::Impl>
         }();
         if (job >= 100 && job < 100 + static_cast<int64_t>(kInnerPowerJobFields.size()))
             innerPowerSetText(root, "lbl_power_value",
-                              HudPart::textOf(data, kInnerPowerJobFields[static_cast<size_t>(job - 100)]));
+                              ScriptPanel::text(data, kInnerPowerJobFields[static_cast<size_t>(job - 100)]));
         innerPowerSetText(root, "lbl_reduce_injury", util::numberText(innerPowerNumber(data, "dtr") / 100) + "%");
         innerPowerSetText(root, "lbl_min", util::numberText(pool));
         innerPowerSetText(root, "lbl_max", util::numberText(need));
@@ -224,7 +215,7 @@ struct InnerPowerPage::Impl : std::enable_shared_from_this<InnerPowerPage::Impl>
         }
         init = false;
         if (auto level = HudPart::find<host::TextBMFont>(root, "lbl_level"))
-            level->setString(HudPart::textOf(body, "level"));
+            level->setString(ScriptPanel::text(body, "level"));
     }
 
     void levelGain(const UILoadingBarPtr& b, double pool, double need) {

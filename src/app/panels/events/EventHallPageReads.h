@@ -15,15 +15,10 @@
 
 namespace eventhall {
 
-// A state the pages compare with numbers (claimed, purchases left): a JSON number, anything else 0.
+// A state the pages compare with numbers (claimed, purchases left): a number or a numeric text,
+// else 0.
 inline double stateOf(const nlohmann::json& obj, std::string_view key) {
-    if (!obj.is_object())
-        return 0;
-    auto it = obj.find(key);
-    if (it == obj.end() || !it->is_number())
-        return 0;
-    const double v = it->get<double>();
-    return v == v ? v : 0;
+    return ScriptPanel::number(obj, key).value_or(0);
 }
 
 // An amount the pages show or compare (a total, a requirement): a number or a numeric text, else 0.
@@ -57,7 +52,7 @@ inline bool putItem(const host::NodePtr& cell, const nlohmann::json& entry) {
         return false;
     ItemSlotParam p;
     p.typeId = util::jsonInt32(entry["id"]);
-    if (auto num = util::jsonNumber(entry["num"]))
+    if (auto num = ScriptPanel::number(entry, "num"))
         p.num = ItemCount(*num);
     if (!p.typeId || !p.num)
         return false;

@@ -1,6 +1,7 @@
 #include "app/panels/events/EventHallScreen.h"
 
 #include "app/GameEvent.h"
+#include "app/panels/base/LabelCountdown.h"
 #include "app/panels/events/EventHallCastlePage.h"
 #include "app/panels/events/EventHallCountdownPage.h"
 #include "app/panels/events/EventHallGiftPages.h"
@@ -11,12 +12,10 @@
 #include "app/panels/events/EventHallSpendingPage.h"
 #include "app/panels/events/EventHallStorePage.h"
 #include "app/panels/events/EventHallWheelPage.h"
-#include "app/panels/base/LabelCountdown.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/ui/UITableView.h"
-#include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "host/Button.h"
 #include "host/ImageView.h"
@@ -59,19 +58,6 @@ void eventHallRecord(std::map<std::string, std::weak_ptr<host::Button>>& tabs, c
     for (auto it = tabs.begin(); it != tabs.end();)
         it = it->second.lock() == button ? tabs.erase(it) : std::next(it);
     tabs[key] = button;
-}
-
-bool eventHallShows(const nlohmann::json& body, std::string_view field) {
-    if (!body.is_object())
-        return false;
-    auto it = body.find(field);
-    if (it == body.end())
-        return false;
-    if (it->is_boolean())
-        return it->get<bool>();
-    if (it->is_number())
-        return it->get<double>() != 0;
-    return false;
 }
 
 } // namespace
@@ -528,7 +514,7 @@ void EventHallScreen::tabRed(const nlohmann::json& body) {
     auto button = it == m_tabBtnArrs.end() ? nullptr : it->second.lock();
     if (!button || button->isReleased())
         return;
-    const bool shows = eventHallShows(body, "show");
+    const bool shows = ScriptPanel::flag(body, "show");
     m_redShown[name] = shows;
     if (auto red = button->getChildByName(kEventHallRed))
         red->setVisible(shows);

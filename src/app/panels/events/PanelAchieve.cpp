@@ -111,15 +111,10 @@ void achieveBadge(const host::ButtonPtr& button, const std::optional<std::string
     });
 }
 
-// A detail record counts as activated when its flag is true or a number above 0.
+// A detail record counts as activated when its flag is true or a number above 0 (a negative one
+// is not).
 bool achieveActivated(const nlohmann::json& detail) {
-    auto it = detail.find("activate");
-    if (it == detail.end())
-        return false;
-    if (it->is_boolean())
-        return it->get<bool>();
-    const std::optional<double> n = util::jsonNumber(*it);
-    return n && *n > 0;
+    return ScriptPanel::flagTrue(detail, "activate") || ScriptPanel::number(detail, "activate").value_or(0) > 0;
 }
 
 // The attack ranges of an attribute record: three captions and three "low-high" values.
@@ -337,7 +332,7 @@ void PanelAchieve::fillBadge(host::Widget& cell, int64_t row) {
     const double cur = number(e, "curNum").value_or(0);
     const double num = number(e, "num").value_or(0);
     const bool complete = cur >= num;
-    const bool preview = flagSet(e, "preShow");
+    const bool preview = flagPresent(e, "preShow");
     const double activate = number(e, "activate").value_or(0);
 
     CellParts::setText(c, "modelname", text(e, "name"));
@@ -415,7 +410,7 @@ void PanelAchieve::updateDetail(const nlohmann::json& body) {
     const double cur = number(d, "curNum").value_or(0);
     const double num = number(d, "num").value_or(0);
     const bool complete = cur >= num;
-    const bool preview = flagSet(d, "preShow");
+    const bool preview = flagPresent(d, "preShow");
     const double shown = std::min(std::max(cur, 0.0), std::max(num, 0.0));
     for (const char* name : {"lbltasks_percent", "lbltasks", "lbltasktitle"})
         setText(name, "");
@@ -447,7 +442,7 @@ void PanelAchieve::updateDetail(const nlohmann::json& body) {
     setText("cangetjf", text(d, "achieveValue"));
     achieveLoad(root, "taskinfobg", achievePicture(text(d, "jiangli")));
 
-    const bool hasGo = flagSet(d, "btn") && text(d, "btn") != "null" && !preview;
+    const bool hasGo = flagPresent(d, "btn") && text(d, "btn") != "null" && !preview;
     const bool goShown = hasGo && cur < num;
     achieveShow(find("btn_go"), goShown);
     achieveShow(find("img_achieve_finish"), complete);
@@ -581,7 +576,7 @@ void PanelAchieve::updateMedals(const nlohmann::json& body) {
 
     const int64_t level = std::clamp<int64_t>(integer(body, "medalLv").value_or(0), 0, kTopLevel);
     if (auto button = find<host::Button>("btn_upgrade")) {
-        if (flagSet(body, "breath"))
+        if (flag(body, "breath"))
             util::addHaloToButton(button, kHalo);
         else
             util::removeHaloFromButton(button);
@@ -607,7 +602,7 @@ void PanelAchieve::updateMedals(const nlohmann::json& body) {
             });
         }
     drawShop(body);
-    if (flagSet(body, "up"))
+    if (flag(body, "up"))
         playEffectOnce(root, kUpgradeEffect, kAchieveUpgradeSpot);
 }
 

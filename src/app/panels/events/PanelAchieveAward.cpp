@@ -26,15 +26,6 @@ host::TextPtr awardLabel(const host::NodePtr& row, const std::string& name) {
     return HudPart::find<host::Text>(row, name);
 }
 
-// A tab is kept when its flag is true or a number other than 0; anything else hides it.
-bool awardTabOn(const nlohmann::json& flag) {
-    if (flag.is_boolean())
-        return flag.get<bool>();
-    if (flag.is_number())
-        return flag.get<double>() != 0;
-    return false;
-}
-
 // Group rows carry their group's place; the entries below an open group carry none.
 bool awardIsGroup(const host::Widget& row) {
     return row.getUser<int64_t>(PanelAchieveAward::kGroupKey) != nullptr;
@@ -119,7 +110,7 @@ void PanelAchieveAward::tabList(const nlohmann::json& body) {
     int first = 0;
     for (int i = 1; i <= kTabs; ++i) {
         const nlohmann::json* flag = ScriptPanel::at(*flags, i);
-        if (flag && awardTabOn(*flag)) {
+        if (flag && ScriptPanel::flag(*flag)) {
             if (first == 0)
                 first = i;
         } else {

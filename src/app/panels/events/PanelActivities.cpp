@@ -9,7 +9,6 @@
 #include "app/ui/UIRedPoint.h"
 #include "app/ui/UITableView.h"
 #include "app/util/Format.h"
-#include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/GameColourRules.h"
 #include "host/Button.h"
@@ -190,7 +189,7 @@ void PanelActivities::onScreenOpen(const NotifyEvent& record) {
     if (!param)
         return;
     // Anything but a whole tier number presses the first tier, never a tier 0 that cannot be bought.
-    const std::optional<int64_t> index = util::jsonWhole(*param, "index");
+    const std::optional<int64_t> index = ScriptPanel::whole(*param, "index");
     m_teHuiIndex = index && *index >= 1 && *index <= RewardHallTeHuiPage::kTiers ? static_cast<int>(*index) : 1;
 }
 
@@ -304,7 +303,7 @@ void PanelActivities::updateTabRedShow(const json& body) {
     auto dot = m_redDots.find(*index);
     if (dot == m_redDots.end())
         return;
-    dot->second = flagSet(body, "isshow");
+    dot->second = flagPresent(body, "isshow");
     auto it = m_tabBtns.find(*index);
     if (it == m_tabBtns.end())
         return;

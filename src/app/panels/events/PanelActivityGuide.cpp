@@ -90,7 +90,7 @@ void PanelActivityGuide::onScreenOpen(const NotifyEvent& record) {
 }
 
 std::string PanelActivityGuide::formatTime(const nlohmann::json& time) {
-    const auto value = util::jsonNumber(time);
+    const auto value = ScriptPanel::number(time);
     const auto whole = value ? util::wholeNumber(*value) : std::nullopt;
     if (!whole || *whole < 0 || *whole > 2359)
         return "--:--";
@@ -150,7 +150,7 @@ void PanelActivityGuide::fillRow(host::Widget& cell, int64_t row) {
     if (go)
         go->setVisible(false);
     // A fraction is no state: 2.5 must not count as running.
-    const auto openState = util::jsonWhole(act, "openState");
+    const auto openState = ScriptPanel::whole(act, "openState");
     if (openState == kRunning) {
         if (go) {
             UIRedPoint::addUIPoint(go, [this, name](host::Widget&, host::TouchEventType) {

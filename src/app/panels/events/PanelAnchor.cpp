@@ -58,7 +58,7 @@ void PanelAnchor::updataMiaoshu(const nlohmann::json& body) {
         const nlohmann::json* reward = rewards ? at(*rewards, n) : nullptr;
         if (reward && reward->is_array() && reward->size() >= 2) {
             const auto id = util::jsonInt32((*reward)[0]);
-            const auto num = util::jsonNumber((*reward)[1]);
+            const auto num = ScriptPanel::number((*reward)[1]);
             if (id && *id > 0 && num) {
                 p.typeId = *id;
                 p.num = ItemCount(*num);

@@ -3,7 +3,6 @@
 #include "app/ui/UIRedPoint.h"
 #include "app/ui/UIRichLabel.h"
 #include "app/ui/UITableView.h"
-#include "app/util/NumberText.h"
 #include "host/ImageView.h"
 
 #include <string>
@@ -65,7 +64,7 @@ void PanelDart::update(const nlohmann::json& body) {
     show("labMoney", cur, "expNum", "");
     show("labYuTimes", body, "yuTimes", "");
     // A fraction or a text that is no whole number is no grade.
-    drawGrades(util::jsonWhole(cur, "dartLev"));
+    drawGrades(ScriptPanel::whole(cur, "dartLev"));
 }
 
 void PanelDart::drawGrades(std::optional<int64_t> grade) {

@@ -213,7 +213,7 @@ void PanelDonate::draw() {
     } thresholds[] = {{"info3", "perlimit1"}, {"info5", "perlimit2"}, {"info7", "perlimit3"}};
     for (const auto& t : thresholds) {
         const auto it = m_conf.find(t.field);
-        const double value = it != m_conf.end() ? util::jsonNumber(*it).value_or(0) : 0;
+        const double value = it != m_conf.end() ? ScriptPanel::number(*it).value_or(0) : 0;
         setText(t.label, "累计捐献" + util::CurrencyTransition(value) + "元宝获得");
     }
     // The player's own totals as sent, never shortened.
@@ -235,7 +235,7 @@ void PanelDonate::draw() {
         if (const auto it = m_ranking.find(place);
             it != m_ranking.end() && it->is_array() && it->size() == 2 && (*it)[0].is_string()) {
             name = (*it)[0].get<std::string>();
-            amount = util::jsonNumber((*it)[1]).value_or(0);
+            amount = ScriptPanel::number((*it)[1]).value_or(0);
         }
         donateLabel(plate, "attinfo", bonusText(list(m_conf, "buffinfo" + place)));
         if (auto label = HudPart::find<host::Text>(plate, "playername")) {

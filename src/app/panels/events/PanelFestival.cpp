@@ -89,7 +89,7 @@ void PanelFestival::drawItems(const nlohmann::json* items) {
         if (const nlohmann::json* entry = items ? at(*items, n) : nullptr;
             entry && entry->is_array() && entry->size() >= 2) {
             const auto id = util::jsonInt32((*entry)[0]);
-            const auto num = util::jsonNumber((*entry)[1]);
+            const auto num = ScriptPanel::number((*entry)[1]);
             if (id && *id > 0 && num) {
                 p.typeId = *id;
                 p.num = ItemCount(*num);

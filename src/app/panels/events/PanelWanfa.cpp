@@ -9,7 +9,6 @@
 #include "app/ui/UIRichLabel.h"
 #include "app/ui/UITableView.h"
 #include "app/util/AnnounceText.h"
-#include "app/util/NumberText.h"
 #include "app/zuvek/GameColourRules.h"
 #include "host/Clock.h"
 #include "host/ImageView.h"
@@ -214,7 +213,7 @@ void PanelWanfa::takeList(const nlohmann::json& body, bool fresh) {
     m_timeday = number(body, "timeday").value_or(0);
     m_seconds = number(body, "time").value_or(0);
     if (fresh)
-        if (const auto day = util::jsonWhole(body, "index"); day && *day >= 1 && *day <= kWeekdays)
+        if (const auto day = ScriptPanel::whole(body, "index"); day && *day >= 1 && *day <= kWeekdays)
             m_weekday = static_cast<int>(*day);
 
     const int64_t now = host::Clock::wallSeconds();

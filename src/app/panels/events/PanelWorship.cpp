@@ -43,23 +43,10 @@ constexpr const char* kWorshipWanted = "worshipPicture";
 const host::Vec2 kWorshipMarkPicture{45, 29};
 constexpr float kWorshipInfoPressed = 0.88f;
 
-// A look of the lord: a whole JSON number within 32 bits; anything else, a fraction or a text
-// included, reads 0, so that every picture is built from a whole number.
+// A look of the lord: a whole number within 32 bits; anything else, a fraction included, reads 0,
+// so that every picture is built from a whole number.
 int64_t worshipLook(const nlohmann::json& body, const char* key) {
-    if (!body.is_object())
-        return 0;
-    auto it = body.find(key);
-    if (it == body.end() || !it->is_number())
-        return 0;
-    std::optional<int64_t> whole;
-    if (it->is_number_unsigned())
-        whole = it->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                    ? std::nullopt
-                    : std::optional<int64_t>(static_cast<int64_t>(it->get<uint64_t>()));
-    else if (it->is_number_integer())
-        whole = it->get<int64_t>();
-    else
-        whole = util::wholeNumber(it->get<double>());
+    const std::optional<int64_t> whole = ScriptPanel::whole(body, key);
     if (!whole || *whole < std::numeric_limits<int32_t>::min() || *whole > std::numeric_limits<int32_t>::max())
         return 0;
     return *whole;
@@ -272,9 +259,7 @@ void PanelWorship::draw(const nlohmann::json& body) {
         award->setEnabled(integer(body, "awardget") == 0);
     }
 
-    // Only a JSON true sparkles; 0, "0" and any other kind do not.
-    auto effect = body.find("showEffect");
-    const bool sparkle = effect != body.end() && effect->is_boolean() && effect->get<bool>();
+    const bool sparkle = flag(body, "showEffect");
     for (const char* sparkled : {"btn_bishi", "btn_mobai"}) {
         auto button = find(sparkled);
         if (!button)

@@ -6,7 +6,6 @@
 #include "app/ui/UITab.h"
 #include "app/ui/UITableView.h"
 #include "app/util/Encoding.h"
-#include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/GameColourRules.h"
 #include "host/Button.h"
@@ -95,26 +94,14 @@ constexpr std::array<ShoubaoKill, 36> kShoubaoKills{{
 std::string shoubaoText(const nlohmann::json& record, size_t at) {
     if (at >= record.size())
         return "";
-    const nlohmann::json& v = record[at];
-    if (v.is_string())
-        return v.get<std::string>();
-    if (v.is_number())
-        return util::numberText(v.get<double>());
-    return "";
+    return ScriptPanel::text(record[at]);
 }
 
-// Whether a record's first element is that id; a text of digits is no id.
+// Whether a record's first element is that id.
 bool shoubaoNames(const nlohmann::json& record, int64_t id) {
     if (!record.is_array() || record.empty())
         return false;
-    const nlohmann::json& v = record[0];
-    if (v.is_number_integer())
-        return v.get<int64_t>() == id;
-    if (v.is_number_unsigned())
-        return id >= 0 && v.get<uint64_t>() == static_cast<uint64_t>(id);
-    if (v.is_number_float())
-        return v.get<double>() == static_cast<double>(id);
-    return false;
+    return ScriptPanel::whole(record[0]) == id;
 }
 
 void shoubaoPaint(const host::NodePtr& cell, const std::string& name, const std::string& value) {

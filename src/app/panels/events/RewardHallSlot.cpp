@@ -1,5 +1,6 @@
 #include "app/panels/events/RewardHallSlot.h"
 
+#include "app/panels/base/ScriptPanel.h"
 #include "app/panels/events/AwardGlow.h"
 #include "app/ui/UIItem.h"
 #include "app/util/NumberText.h"
@@ -19,11 +20,11 @@ bool fillSlot(const host::WidgetPtr& slot, const nlohmann::json& id, const nlohm
     // the new glow, so the item is dropped and made again after the glow.
     if (auto item = slot->getChildByName(UIItem::kSlotName))
         item->removeFromParent();
-    addAwardGlow(slot, util::jsonInteger(effect).value_or(0));
+    addAwardGlow(slot, ScriptPanel::integer(effect).value_or(0));
     ItemSlotParam p;
     p.parent = slot;
     p.typeId = *type;
-    if (auto n = util::jsonNumber(num))
+    if (auto n = ScriptPanel::number(num))
         p.num = ItemCount(*n);
     UIItem::getItem(p);
     return true;

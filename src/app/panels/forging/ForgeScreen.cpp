@@ -2,8 +2,8 @@
 
 #include "app/Const.h"
 #include "app/init.h"
-#include "app/panels/forging/CostColour.h"
 #include "app/panels/base/ResultEffect.h"
+#include "app/panels/forging/CostColour.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UILoadingBar.h"
@@ -100,7 +100,7 @@ std::optional<std::string> ForgeScreen::Page::lineOf(const nlohmann::json* list,
     if (!entry || !(entry->is_string() || entry->is_number()))
         return std::nullopt;
     nlohmann::json holder{{"v", *entry}};
-    return HudPart::textOf(holder, "v");
+    return ScriptPanel::text(holder, "v");
 }
 
 bool ForgeScreen::Page::canPayGold(int64_t need) {

@@ -2,6 +2,7 @@
 
 #include "app/Const.h"
 #include "app/panels/base/AttrRows.h"
+#include "app/panels/base/ScriptPanel.h"
 #include "app/ui/HudPart.h"
 #include "app/util/AttrList.h"
 #include "app/util/NumberText.h"
@@ -30,7 +31,7 @@ constexpr std::array<WornSlotRow, 10> kForgeSlots{{
 // A list entry at a 1-based index read as a number; a missing or unreadable entry reads as 0.
 double forgeLevelAt(const nlohmann::json* levels, int64_t slot) {
     const nlohmann::json* entry = levels ? ScriptPanel::at(*levels, slot) : nullptr;
-    auto n = entry ? util::jsonNumber(*entry) : std::nullopt;
+    auto n = entry ? ScriptPanel::number(*entry) : std::nullopt;
     return n.value_or(0);
 }
 
@@ -52,7 +53,7 @@ std::vector<std::pair<std::string, std::string>> PanelForge::attrLines(const nlo
     for (const auto& [key, value] : attrInfo->items()) {
         if (lines.size() >= static_cast<std::size_t>(kAttrLines))
             break;
-        auto n = util::jsonNumber(value);
+        auto n = ScriptPanel::number(value);
         if (!n || *n == 0)
             continue;
         auto rows = util::BUffAttclearup(nlohmann::json::array({nlohmann::json::array({key, *n})}));

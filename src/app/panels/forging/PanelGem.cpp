@@ -66,7 +66,7 @@ void gemSetText(const host::NodePtr& root, const std::string& name, const std::s
 
 // A hole entry as a type id: a whole 32-bit number above 0, else an empty hole.
 int32_t gemHoleEntry(const nlohmann::json& v) {
-    auto whole = util::wholeNumber(v.get<double>());
+    auto whole = ScriptPanel::whole(v);
     if (!whole || *whole <= 0 || *whole > std::numeric_limits<int32_t>::max())
         return 0;
     return static_cast<int32_t>(*whole);
@@ -221,7 +221,7 @@ void PanelGem::drawHoles(const nlohmann::json& body) {
         return;
     const std::size_t n = std::min<std::size_t>(body.size(), kHoles);
     for (std::size_t i = 0; i < n; ++i)
-        if (!body[i].is_number())
+        if (!ScriptPanel::number(body[i]))
             return;
     // A hole the list does not reach is empty: what it showed belonged to the piece before.
     for (std::size_t i = 0; i < static_cast<std::size_t>(kHoles); ++i)

@@ -108,7 +108,7 @@ std::optional<int64_t> PanelHeCheng::groupOf(const nlohmann::json& product) {
     if (it == product.end())
         return std::nullopt;
     if (it->is_number()) {
-        auto value = util::jsonNumber(*it);
+        auto value = ScriptPanel::number(*it);
         return value ? util::wholeNumber(*value) : std::nullopt;
     }
     if (!it->is_string())

@@ -2,6 +2,7 @@
 
 #include "app/Const.h"
 #include "app/Notify.h"
+#include "app/panels/base/ScriptPanel.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/util/AttrList.h"
 #include "app/util/Encoding.h"
@@ -89,7 +90,7 @@ void PanelJewelryRefining::drawAttr(const nlohmann::json& body) {
     auto value = body.find("cur_attr_value");
     std::optional<util::AttrRow> row;
     if (key != body.end() && key->is_string() && value != body.end()) {
-        if (auto n = util::jsonNumber(*value)) {
+        if (auto n = ScriptPanel::number(*value)) {
             auto rows = util::BUffAttclearup(nlohmann::json::array({nlohmann::json::array({*key, *n})}));
             if (rows && !rows->empty())
                 row = rows->front();

@@ -2,7 +2,6 @@
 
 #include "app/Notify.h"
 #include "app/ui/UIRedPoint.h"
-#include "app/util/NumberText.h"
 #include "app/zuvek/NetClient.h"
 #include "host/Action.h"
 #include "host/ImageView.h"
@@ -34,7 +33,7 @@ std::string levelTipFrame(int digit) {
 } // namespace
 
 int64_t PanelLevelTip::shownAmount(const nlohmann::json* value) {
-    const std::optional<double> v = value ? util::jsonNumber(*value) : std::nullopt;
+    const std::optional<double> v = value ? ScriptPanel::number(*value) : std::nullopt;
     if (!v || !std::isfinite(*v) || *v < 0)
         return 0;
     if (*v > static_cast<double>(kMostShown))
@@ -43,7 +42,7 @@ int64_t PanelLevelTip::shownAmount(const nlohmann::json* value) {
 }
 
 std::string PanelLevelTip::shownLevel(const nlohmann::json* value) {
-    const std::optional<double> v = value ? util::jsonNumber(*value) : std::nullopt;
+    const std::optional<double> v = value ? ScriptPanel::number(*value) : std::nullopt;
     if (!v)
         return "1";
     return std::to_string(shownAmount(value));

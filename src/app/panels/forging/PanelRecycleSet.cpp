@@ -2,7 +2,6 @@
 
 #include "app/ui/UIRedPoint.h"
 #include "app/util/Encoding.h"
-#include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "host/CheckBox.h"
 
@@ -51,7 +50,7 @@ void PanelRecycleSet::getServerData(const nlohmann::json& body) {
     const int count = static_cast<int>(std::min<std::size_t>(flags->size(), kBoxes));
     for (int i = 1; i <= count; ++i) {
         const nlohmann::json& entry = (*flags)[static_cast<std::size_t>(i - 1)];
-        if (util::jsonNumber(entry) != std::optional<double>(1) || entry.is_string())
+        if (ScriptPanel::number(entry) != std::optional<double>(1) || entry.is_string())
             continue;
         if (auto box = find<host::CheckBox>(boxName(i)))
             box->setSelected(true);

@@ -4,8 +4,8 @@
 #include "app/Notify.h"
 #include "app/init.h"
 #include "app/panels/base/AttrRows.h"
-#include "app/panels/growth/RepairStageScreen.h"
 #include "app/panels/base/WornPreview.h"
+#include "app/panels/growth/RepairStageScreen.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/util/AttrList.h"
@@ -327,7 +327,7 @@ void PerSlotScreen::drawSlots(const json* records, const json* flags, bool level
             m_records[i] = rec;
             // A level that is no number counts as not raised.
             const json* level = levelFirst ? perSlotAt(&rec, 1) : pushfields::field(&rec, "level");
-            const double value = level ? util::jsonNumber(*level).value_or(0) : 0;
+            const double value = level ? ScriptPanel::number(*level).value_or(0) : 0;
             setText(perSlotNumbered("level", static_cast<int64_t>(i) + 1),
                     value > 0 ? "+" + util::numberText(value) : std::string());
         }
@@ -352,7 +352,7 @@ void PerSlotScreen::initInterface() {
     const json* buff = list(*rec, "buffinfo");
     const json* first = perSlotAt(buff, 1);
     const json* value = perSlotAt(first, 2);
-    const auto raised = value ? util::jsonNumber(*value) : std::nullopt;
+    const auto raised = value ? ScriptPanel::number(*value) : std::nullopt;
     if (raised && *raised > 0) {
         // The label is the first pair's own: the formatter puts range rows first, so its first row
         // for the whole list may name another attribute than the value shown.
@@ -397,7 +397,7 @@ void PerSlotScreen::replySatellite(const json& body) {
     double total = 0;
     for (const auto& rec : m_records) {
         const json* level = rec ? perSlotAt(&*rec, 1) : nullptr;
-        const double value = level ? util::jsonNumber(*level).value_or(0) : 0;
+        const double value = level ? ScriptPanel::number(*level).value_or(0) : 0;
         if (value > 0)
             total += value;
     }
@@ -416,7 +416,7 @@ void PerSlotScreen::drawSatelliteCost() {
     const json* pair = perSlotAt(cost, 1);
     if (!pair || !pair->is_array() || pair->size() < 2)
         return;
-    setText("consumenum", perSlotShown(&(*pair)[1]) + perSlotCurrency(util::jsonInteger((*pair)[0])));
+    setText("consumenum", perSlotShown(&(*pair)[1]) + perSlotCurrency(ScriptPanel::integer((*pair)[0])));
 }
 
 void PerSlotScreen::replyTreasure(const json& body) {

@@ -28,7 +28,7 @@ constexpr const char* kRecipeRate = "info_hecheng";
 std::string recipeName(const nlohmann::json& v) {
     if (v.is_string())
         return v.get<std::string>();
-    auto n = v.is_number() ? util::jsonNumber(v) : std::nullopt;
+    auto n = v.is_number() ? ScriptPanel::number(v) : std::nullopt;
     return n ? util::numberText(*n) : std::string();
 }
 
@@ -52,7 +52,7 @@ void recipeSlot(const host::WidgetPtr& box, const nlohmann::json* entries) {
     if (first && first->is_array() && !first->empty())
         if (auto id = util::jsonInt32((*first)[0])) {
             p.typeId = *id;
-            p.num = ItemCount(first->size() > 1 ? util::jsonNumber((*first)[1]).value_or(0) : 0.0);
+            p.num = ItemCount(first->size() > 1 ? ScriptPanel::number((*first)[1]).value_or(0) : 0.0);
         }
     UIItem::getItem(p);
 }

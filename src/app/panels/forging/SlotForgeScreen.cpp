@@ -78,7 +78,7 @@ void SlotForgeScreen::costCell(const host::WidgetPtr& cell, const nlohmann::json
     if (!pair || !pair->is_array() || pair->size() < 2)
         return;
     auto id = util::jsonInt32((*pair)[0]);
-    auto count = util::jsonNumber((*pair)[1]);
+    auto count = ScriptPanel::number((*pair)[1]);
     if (!id || !count)
         return;
     ItemSlotParam p;
@@ -90,7 +90,7 @@ void SlotForgeScreen::costCell(const host::WidgetPtr& cell, const nlohmann::json
 
 void SlotForgeScreen::fresh(const nlohmann::json& body) {
     // A slot outside the list names no cell: the whole push is dropped.
-    auto slot = util::jsonWhole(body, "equipId");
+    auto slot = ScriptPanel::whole(body, "equipId");
     if (!slot || *slot < 1 || static_cast<uint64_t>(*slot) > m_slots.size() || !view())
         return;
     if (*m_current && **m_current != *slot)

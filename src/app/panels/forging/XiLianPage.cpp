@@ -2,8 +2,8 @@
 
 #include "app/Const.h"
 #include "app/config/ItemConfig.h"
-#include "app/panels/forging/CostColour.h"
 #include "app/panels/base/HoldHelp.h"
+#include "app/panels/forging/CostColour.h"
 #include "app/panels/forging/PanelXiLian.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UILayoutLoader.h"
@@ -76,7 +76,7 @@ void XiLianPage::startXiLian() {
 }
 
 void XiLianPage::updateXiLian(const nlohmann::json& body) {
-    if (ScriptPanel::flagSet(body, "up"))
+    if (ScriptPanel::flag(body, "up"))
         m_effect.play(root(), kSucceedEffect);
 
     const nlohmann::json* cur = PanelXiLian::byIndex(body, "cur");

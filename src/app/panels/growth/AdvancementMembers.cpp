@@ -5,6 +5,7 @@
 #include "app/init.h"
 #include "app/panels/base/AttrRows.h"
 #include "app/panels/base/LabelCountdown.h"
+#include "app/panels/base/ScriptPanel.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UILoadingBar.h"
 #include "app/ui/UIRedPoint.h"
@@ -40,7 +41,7 @@ std::string advNum(int64_t i) {
 }
 
 float advCoord(const json* v) {
-    const auto n = v ? util::jsonNumber(*v) : std::nullopt;
+    const auto n = v ? ScriptPanel::number(*v) : std::nullopt;
     return static_cast<float>(std::clamp(n.value_or(0), -kAdvReach, kAdvReach));
 }
 
@@ -148,7 +149,7 @@ void Members::redrawDetail(const json& reply) {
 // ---- shared steps
 
 void Members::keyedUpdate(const json& reply) {
-    const auto key = util::jsonWhole(reply, "key");
+    const auto key = ScriptPanel::whole(reply, "key");
     if (!key || !reply.contains("Data") || !reply.contains("DataNext"))
         return;
     json& steps = storedData();
@@ -188,7 +189,7 @@ void Members::drawCosts(const std::string& prefix, const json* cost, int first, 
         ItemSlotParam p;
         p.parent = cell;
         p.typeId = *id;
-        p.num = ItemCount(util::jsonNumber((*item)[1]).value_or(0));
+        p.num = ItemCount(ScriptPanel::number((*item)[1]).value_or(0));
         UIItem::getItem(p);
     }
 }
@@ -474,7 +475,7 @@ const json* Members::coolingEntry(int64_t n) const {
 std::optional<double> Members::coolingMinutes(int64_t n) const {
     const json* cd = list(m_coolingConf, "cd");
     const json* minutes = cd ? at(*cd, n) : nullptr;
-    return minutes ? util::jsonNumber(*minutes) : std::nullopt;
+    return minutes ? ScriptPanel::number(*minutes) : std::nullopt;
 }
 
 void Members::drawCoolingOffer() {
@@ -496,7 +497,7 @@ void Members::drawCoolingOffer() {
         ItemSlotParam p;
         p.parent = cell;
         p.typeId = util::jsonInt32((*item)[0]);
-        p.num = ItemCount(util::jsonNumber((*item)[1]).value_or(0));
+        p.num = ItemCount(ScriptPanel::number((*item)[1]).value_or(0));
         p.iconType = Const::ICONTYPE::NOTIP;
         p.callBack = [this, n] { chooseCooling(n); };
         UIItem::getItem(p);
@@ -542,7 +543,7 @@ void Members::bindPet() {
 
 std::optional<double> Members::special(int64_t n) const {
     const json* v = at(m_special, n);
-    return v ? util::jsonNumber(*v) : std::nullopt;
+    return v ? ScriptPanel::number(*v) : std::nullopt;
 }
 
 void Members::askXiulian2() {

@@ -210,7 +210,7 @@ bool IndexLevelScreen::hasRecord(int64_t index) const {
 
 bool IndexLevelScreen::flag(int64_t index) const {
     const nlohmann::json* entry = at(m_redData, index);
-    return entry && !entry->is_null() && !(entry->is_boolean() && !entry->get<bool>());
+    return entry && flagPresent(*entry);
 }
 
 std::optional<double> IndexLevelScreen::lowestLevel() const {
@@ -241,7 +241,7 @@ void IndexLevelScreen::openData(const nlohmann::json& body) {
                 r.icon = text(e, "icon");
                 // A record without a picture name shows none; a refused name is logged once here.
                 r.iconSafe = !r.icon.empty() && util::isSafeResName(r.icon, "index picture");
-            } else if (auto type = util::jsonWhole(e, "type"); type && *type >= 1 && *type <= kTrigrams) {
+            } else if (auto type = ScriptPanel::whole(e, "type"); type && *type >= 1 && *type <= kTrigrams) {
                 r.type = type;
             }
             m_datas.push_back(std::move(r));
@@ -266,7 +266,7 @@ void IndexLevelScreen::indexData(const nlohmann::json& body) {
     m_nextBuffinfo = keep("nextBuffinfo");
     m_items = keep("items");
     m_redData = keep("red_data");
-    auto index = util::jsonWhole(body, "index");
+    auto index = ScriptPanel::whole(body, "index");
     auto level = number(body, "level");
     if (index && hasRecord(*index) && level && std::isfinite(*level))
         m_datas[static_cast<std::size_t>(*index - 1)].level = *level;
@@ -429,7 +429,7 @@ void IndexLevelScreen::drawCost() {
             if (!e.is_array() || e.size() < 2)
                 continue;
             auto id = util::jsonInt32(e[0]);
-            auto num = util::jsonNumber(e[1]);
+            auto num = ScriptPanel::number(e[1]);
             if (id && num)
                 cost.emplace_back(*id, *num);
         }

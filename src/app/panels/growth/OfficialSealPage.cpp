@@ -302,7 +302,7 @@ void OfficialSealPage::playEffect(const nlohmann::json& seal) {
     if (!root || it == seal.end())
         return;
     // "" names no effect; an id that is not a whole number names none either: what plays goes on.
-    const std::optional<double> n = util::jsonNumber(*it);
+    const std::optional<double> n = ScriptPanel::number(*it);
     const std::optional<int64_t> id = n ? util::wholeNumber(*n) : std::nullopt;
     if (!id || *id <= 0 || *id > std::numeric_limits<int>::max())
         return;

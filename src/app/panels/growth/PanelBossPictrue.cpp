@@ -222,7 +222,7 @@ void PanelBossPictrue::updateLianHun(const json& body) {
         util::addHaloToButton(button, kHalo);
     else
         util::removeHaloFromButton(button);
-    if (flagSet(body, "upSucceed"))
+    if (flag(body, "upSucceed"))
         lianHunAnimate2();
 }
 

@@ -58,7 +58,7 @@ void PanelCultivationRealm::drawCosts(const nlohmann::json& needItems) {
         if (const nlohmann::json* entry = at(needItems, n); entry && entry->is_array() && entry->size() >= 2) {
             if (auto id = util::jsonInt32((*entry)[0]); id && *id > 0) {
                 p.typeId = *id;
-                p.num = ItemCount(util::jsonNumber((*entry)[1]).value_or(0));
+                p.num = ItemCount(ScriptPanel::number((*entry)[1]).value_or(0));
             }
         }
         UIItem::getItem(p);
@@ -71,7 +71,7 @@ void PanelCultivationRealm::drawBriefs(const nlohmann::json& attrInfo) {
     for (const auto& [key, value] : attrInfo.items()) {
         if (filled == kBriefs)
             break;
-        const std::optional<double> v = util::jsonNumber(value);
+        const std::optional<double> v = ScriptPanel::number(value);
         if (!v || !(*v > 0))
             continue;
         const auto rows = util::BUffAttclearup(nlohmann::json::array({nlohmann::json::array({key, value})}));

@@ -2,6 +2,7 @@
 
 #include "app/Notify.h"
 #include "app/init.h"
+#include "app/panels/base/ScriptPanel.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/util/AttrList.h"
@@ -107,7 +108,7 @@ void PanelElementPractice::draw(RepairStageScreen& screen, const json& reply) {
     if (const json* levels = ScriptPanel::list(reply, "levels"))
         for (int n = 1; n <= kElements; ++n)
             if (const json* e = ScriptPanel::at(*levels, n))
-                if (auto v = util::jsonNumber(*e))
+                if (auto v = ScriptPanel::number(*e))
                     m_levels[static_cast<std::size_t>(n - 1)] = *v;
     if (const json* suit = ScriptPanel::list(reply, "suitAttrs"))
         m_suitAttrs = *suit;

@@ -90,7 +90,7 @@ std::string gxClipLine(const std::string& line) {
 
 // A task row leads somewhere when it names a screen or an NPC.
 bool gxTaskLeads(const nlohmann::json& row) {
-    return ScriptPanel::flagSet(row, "panelName") || ScriptPanel::flagSet(row, "npcId");
+    return ScriptPanel::flagPresent(row, "panelName") || ScriptPanel::flagPresent(row, "npcId");
 }
 
 } // namespace
@@ -193,9 +193,9 @@ void PanelGongXun::updateGongXun(const nlohmann::json& body) {
         else
             util::removeHaloFromButton(big);
     }
-    // Clearing loses the record, so only a JSON number equal to 0 asks for it: not a text, not a
-    // fraction that would cut to 0.
-    if (auto it = body.find("needClear"); it != body.end() && it->is_number() && it->get<double>() == 0)
+    // Clearing loses the record, so only a number equal to 0 asks for it, not a fraction that would
+    // cut to 0.
+    if (ScriptPanel::number(body, "needClear") == 0.0)
         clearRecord();
 }
 
@@ -213,7 +213,7 @@ void PanelGongXun::drawBox(int index, double merit, const nlohmann::json* states
         return;
     }
     const nlohmann::json* state = states ? at(*states, index) : nullptr;
-    const bool taken = state && util::jsonNumber(*state).value_or(0) >= 1;
+    const bool taken = state && ScriptPanel::number(*state).value_or(0) >= 1;
     button->setEnabled(true);
     gxShow(mark, taken);
     if (taken) {

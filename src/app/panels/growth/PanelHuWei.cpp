@@ -287,12 +287,12 @@ void PanelHuWei::updateData(const nlohmann::json& body) {
         m_hwLevel = *jie;
     setSummoned(integer(body, "state") == 1);
     if (auto upgrade = find("btnJinJie")) {
-        if (flagSet(body, "canUpgrade"))
+        if (flag(body, "canUpgrade"))
             util::addHaloToButton(upgrade, kUpgradeHalo);
         else
             util::removeHaloFromButton(upgrade);
     }
-    if (flagSet(body, "up"))
+    if (flag(body, "up"))
         playEffectOnce(root, kUpEffect, kUpEffectPlace);
 }
 

@@ -278,7 +278,7 @@ void PanelOfficial::updateGuanWeiShow(const nlohmann::json& body) {
         officialShow(page, "labMax", false);
     }
 
-    if (flagSet(body, "up"))
+    if (flag(body, "up"))
         playEffectOnce(page, kRankUpEffect, kOfficialUpEffectAt);
 }
 

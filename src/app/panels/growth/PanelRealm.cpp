@@ -44,7 +44,7 @@ std::optional<std::pair<int32_t, ItemCount>> realmCost(const nlohmann::json& ent
     if (!entry.is_array() || entry.size() != 2)
         return std::nullopt;
     const auto id = util::jsonInt32(entry[0]);
-    const auto count = util::jsonNumber(entry[1]);
+    const auto count = ScriptPanel::number(entry[1]);
     if (!id || !count)
         return std::nullopt;
     return std::pair<int32_t, ItemCount>{*id, ItemCount(*count)};

@@ -36,7 +36,7 @@ constexpr const char* kReinAtCap = "当前数量已超出今日限购次数！";
 constexpr double kReinFar = 1e15;
 
 int64_t reinWhole(const nlohmann::json* v) {
-    const auto n = v ? util::jsonNumber(*v) : std::nullopt;
+    const auto n = v ? ScriptPanel::number(*v) : std::nullopt;
     if (!n || !std::isfinite(*n))
         return 0;
     return static_cast<int64_t>(std::clamp(*n, -kReinFar, kReinFar));
@@ -269,7 +269,7 @@ void PanelReincarnation::initInterface() {
 
     const nlohmann::json* increase = list(d, "increase");
     const nlohmann::json* first = increase ? at(*increase, 1) : nullptr;
-    const auto increaseId = first ? util::jsonInteger(*first) : std::nullopt;
+    const auto increaseId = first ? ScriptPanel::integer(*first) : std::nullopt;
     const ItemCfg* cfg = increaseId ? ItemConfig.GetConfig(*increaseId) : nullptr;
     setText("zhuanshuzhi_1", cfg ? cfg->Name + "*" + text(d, "itemnum") : std::string());
 

@@ -104,7 +104,7 @@ void PanelRuleMethod::initInterface() {
         const nlohmann::json* entry = consume ? at(*consume, i) : nullptr;
         if (entry && entry->is_array() && entry->size() == 2) {
             const auto id = util::jsonInt32((*entry)[0]);
-            const auto count = util::jsonNumber((*entry)[1]);
+            const auto count = ScriptPanel::number((*entry)[1]);
             if (id && count) {
                 p.typeId = *id;
                 p.num = ItemCount(*count);

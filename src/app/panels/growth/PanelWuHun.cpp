@@ -106,7 +106,7 @@ void PanelWuHun::showRedDot(const nlohmann::json& body) {
     host::ButtonPtr button = bar ? bar->getItemByIndex(2) : nullptr;
     if (!button)
         return;
-    GameEvent::setRedPointVisible(button, flagSet(body, "red"));
+    GameEvent::setRedPointVisible(button, flag(body, "red"));
     if (auto dot = button->getChildByName("redPoint"))
         dot->setPosition(kRedDotX, kRedDotY);
 }

@@ -49,7 +49,7 @@ constexpr int64_t kYsNumberCap = 1'000'000;
 
 // A stage or star number: a whole number, 0 for anything else, held within 0 and the cap.
 int64_t ysWhole(const nlohmann::json& body, const char* key) {
-    return std::clamp<int64_t>(util::jsonWhole(body, key).value_or(0), 0, kYsNumberCap);
+    return std::clamp<int64_t>(ScriptPanel::whole(body, key).value_or(0), 0, kYsNumberCap);
 }
 
 // What a label shows of a value: a text, or a number as its text; nothing for any other kind.
@@ -315,8 +315,8 @@ void PanelYuanshen::initPageview(int64_t n) {
 
 void PanelYuanshen::update(const nlohmann::json& body) {
     // The labels show the numbers as sent; only the copies used for the nodes are held to the cap.
-    const int64_t sentJie = util::jsonWhole(body, "ysJie").value_or(0);
-    const int64_t sentXing = util::jsonWhole(body, "ysXing").value_or(0);
+    const int64_t sentJie = ScriptPanel::whole(body, "ysJie").value_or(0);
+    const int64_t sentXing = ScriptPanel::whole(body, "ysXing").value_or(0);
     m_jie = ysWhole(body, "ysJie");
     m_xing = ysWhole(body, "ysXing");
     m_tpJie = ysWhole(body, "tpJie");
@@ -342,7 +342,7 @@ void PanelYuanshen::update(const nlohmann::json& body) {
     initPageview(m_jie);
     if (auto pv = pages(); pv && pv->getPageCount() > 0) {
         int64_t target = m_jie - 1;
-        if (auto index = util::jsonWhole(body, "pageIndex");
+        if (auto index = ScriptPanel::whole(body, "pageIndex");
             index && *index >= 1 && *index <= static_cast<int64_t>(pv->getPageCount()))
             target = *index - 1;
         pv->scrollToPage(static_cast<std::size_t>(target));

@@ -31,7 +31,7 @@ std::optional<RepairStageScreen::CostEntry> repairCost(const json& entry) {
     auto id = util::jsonInt32(entry[0]);
     if (!id || *id <= 0)
         return std::nullopt;
-    return RepairStageScreen::CostEntry{*id, ItemCount(util::jsonNumber(entry[1]).value_or(0))};
+    return RepairStageScreen::CostEntry{*id, ItemCount(ScriptPanel::number(entry[1]).value_or(0))};
 }
 
 // The entry at a 1-based position of a cost list, read in place: a bad entry does not move the
@@ -183,7 +183,7 @@ public:
                            current ? RepairStageScreen::valueText(*current) : std::string());
             // A requirement the reply leaves without a level or a limit is not met.
             const std::optional<double> limit = first ? ScriptPanel::number(*first, key) : std::nullopt;
-            const std::optional<double> level = current ? util::jsonNumber(*current) : std::nullopt;
+            const std::optional<double> level = current ? ScriptPanel::number(*current) : std::nullopt;
             if (!limit || !level || *level < *limit)
                 allMet = false;
         }

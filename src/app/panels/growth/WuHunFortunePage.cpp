@@ -57,7 +57,7 @@ void fortuneHalo(const host::WidgetPtr& button, const char* picture, bool on) {
 
 // A slot value: a whole number, anything else an empty slot.
 int64_t fortuneSlotValue(const nlohmann::json& v) {
-    auto d = util::jsonNumber(v);
+    auto d = ScriptPanel::number(v);
     return d ? util::wholeNumber(*d).value_or(0) : 0;
 }
 
@@ -246,7 +246,7 @@ void WuHunFortunePage::revealFace() {
     fortuneShow(face, true);
     fortunePicture(stick, kFaceUp);
     if (m_qqdata)
-        if (auto value = util::jsonWhole(*m_qqdata, "curNum"))
+        if (auto value = ScriptPanel::whole(*m_qqdata, "curNum"))
             fortunePicture(face, kFacePrefix + std::to_string(*value));
 }
 
@@ -328,7 +328,7 @@ void WuHunFortunePage::updateQiuqianShow(const nlohmann::json& body, bool isShow
     setDrawHalo(body);
     drawSlots(body);
 
-    m_sixNum = std::clamp<int64_t>(util::jsonWhole(body, "sixNum").value_or(0), 0, kLuckyAll);
+    m_sixNum = std::clamp<int64_t>(ScriptPanel::whole(body, "sixNum").value_or(0), 0, kLuckyAll);
     auto redraw = node("btnGaiYun");
     const bool all = m_sixNum >= kLuckyAll;
     fortuneHalo(node("btnLing"), kClaimHalo, all);

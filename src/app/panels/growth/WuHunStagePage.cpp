@@ -42,13 +42,13 @@ std::map<int64_t, std::string> wuHunValues(const nlohmann::json& types, const nl
         return out;
     const size_t n = std::min(types.size(), data.size());
     for (size_t i = 0; i < n; ++i) {
-        const auto id = util::jsonInteger(types[i]);
+        const auto id = ScriptPanel::integer(types[i]);
         const nlohmann::json& v = data[i];
         if (!id || out.count(*id))
             continue;
         if (v.is_string())
             out.emplace(*id, v.get<std::string>());
-        else if (auto d = util::jsonNumber(v))
+        else if (auto d = ScriptPanel::number(v))
             out.emplace(*id, util::numberText(*d));
     }
     return out;
@@ -246,7 +246,7 @@ void WuHunStagePage::draw(const nlohmann::json& body) {
     CellParts::setText(root, "lblneedvalue", CellParts::numberOf(body, "score"));
     if (auto jie = HudPart::find<host::ImageView>(root, "wuhun_jie")) {
         // A stage that is no whole number of zero or more reads as 0, so the frame name stays digits.
-        const int64_t stageNo = std::max<int64_t>(util::jsonWhole(body, "jie").value_or(0), 0);
+        const int64_t stageNo = std::max<int64_t>(ScriptPanel::whole(body, "jie").value_or(0), 0);
         const std::string frame = "img_jie" + std::to_string(stageNo);
         if (util::isSafeResName(frame, "martial-soul stage"))
             jie->loadTexture(frame, host::TextureResType::Plist);

@@ -1,9 +1,9 @@
 #include "app/panels/guild/GuildApplyPage.h"
 
 #include "app/GameEvent.h"
+#include "app/panels/base/ScriptPanel.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UITableView.h"
-#include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
 #include "host/Button.h"
@@ -61,7 +61,7 @@ void GuildApplyPage::openPageApply() {
 
 void GuildApplyPage::onMembers(const NotifyEvent& event) {
     auto type = event.fields.find("memberType");
-    if (type == event.fields.end() || util::jsonInteger(*type) != PanelGuild::TAG_GUILD::LIST_TYPE_ENTERING_MEMBER)
+    if (type == event.fields.end() || ScriptPanel::integer(*type) != PanelGuild::TAG_GUILD::LIST_TYPE_ENTERING_MEMBER)
         return;
     m_state->mSelectedApplicants.clear();
     auto sorted = PanelGuild::getSortedMemebrs(PanelGuild::TAG_GUILD::LIST_TYPE_ENTERING_MEMBER);
@@ -81,13 +81,13 @@ void GuildApplyPage::fillRow(host::Widget& cell, int64_t row) {
         return;
     const nlohmann::json& a = list[static_cast<size_t>(row - 1)];
     auto self = std::dynamic_pointer_cast<host::Widget>(cell.shared_from_this());
-    PanelGuild::setTextIn(self, "lbl_player_name", HudPart::textOf(a, "name"));
+    PanelGuild::setTextIn(self, "lbl_player_name", ScriptPanel::text(a, "name"));
     PanelGuild::setTextIn(self, "lbl_player_job",
-                          std::string(Const::job_name(static_cast<int>(HudPart::integer(a, "job").value_or(0)))));
-    PanelGuild::setTextIn(self, "lbl_player_level", HudPart::textOf(a, "level"));
-    PanelGuild::setTextIn(self, "lbl_player_fight", HudPart::textOf(a, "fight"));
+                          std::string(Const::job_name(static_cast<int>(ScriptPanel::integer(a, "job").value_or(0)))));
+    PanelGuild::setTextIn(self, "lbl_player_level", ScriptPanel::text(a, "level"));
+    PanelGuild::setTextIn(self, "lbl_player_fight", ScriptPanel::text(a, "fight"));
     // The entries carry no seed name: the nick name is what the server gets.
-    const std::string seed = HudPart::textOf(a, "name");
+    const std::string seed = ScriptPanel::text(a, "name");
     auto agree = HudPart::find<host::Widget>(self, "btn_agree");
     auto refuse = HudPart::find<host::Widget>(self, "btn_refuse");
     applyUnderline(agree);

@@ -3,6 +3,7 @@
 #include "app/GameEvent.h"
 #include "app/panels/base/HoldHelp.h"
 #include "app/panels/base/LabelCountdown.h"
+#include "app/panels/base/ScriptPanel.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIRichLabel.h"
 #include "app/ui/UITableView.h"
@@ -42,10 +43,10 @@ int64_t GuildHongbaoPage::boxValue(const std::string& text, int64_t lo, int64_t 
 }
 
 std::string GuildHongbaoPage::logMarkup(const nlohmann::json& entry) {
-    const bool sent = HudPart::integer(entry, "opCode").value_or(0) == 0;
-    return "<font color=#ffdb00>【<font color=#ffdb00>" + util::escapeRichText(HudPart::textOf(entry, "sender")) +
+    const bool sent = ScriptPanel::integer(entry, "opCode").value_or(0) == 0;
+    return "<font color=#ffdb00>【<font color=#ffdb00>" + util::escapeRichText(ScriptPanel::text(entry, "sender")) +
            "</font>】" + (sent ? "发出" : "获得") + "<font color=#ffdb00>" +
-           std::to_string(HudPart::integer(entry, "vcoin").value_or(0)) + "</font>金币</font>";
+           std::to_string(ScriptPanel::integer(entry, "vcoin").value_or(0)) + "</font>金币</font>";
 }
 
 void GuildHongbaoPage::initPageHongbao(host::Widget& page) {
@@ -122,8 +123,7 @@ void GuildHongbaoPage::onGot(const nlohmann::json& body) {
 
 void GuildHongbaoPage::onRedPoint(const nlohmann::json& body) {
     auto grab = HudPart::find<host::Widget>(m_root, "btn_grab_hongbao");
-    const auto it = body.find("showRedPoint");
-    const bool on = it != body.end() && it->is_boolean() && it->get<bool>();
+    const bool on = ScriptPanel::flag(body, "showRedPoint");
     if (on)
         util::addHaloToButton(grab, kHongbaoHalo);
     else

@@ -1,5 +1,6 @@
 #include "app/panels/guild/GuildLogPage.h"
 
+#include "app/panels/base/ScriptPanel.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIRichLabel.h"
 #include "app/ui/UITableView.h"
@@ -32,9 +33,9 @@ const char* logVerb(int64_t opCode) {
 GuildLogPage::GuildLogPage(std::shared_ptr<GuildState> state) : m_state(std::move(state)) {}
 
 std::string GuildLogPage::logMarkup(const nlohmann::json& entry) {
-    return "<font color=#c0ac8c>" + util::escapeRichText(HudPart::textOf(entry, "name")) +
-           logVerb(HudPart::integer(entry, "opCode").value_or(-1)) + "<font color=#bc813a>【" +
-           util::escapeRichText(HudPart::textOf(entry, "itemName")) + "】</font></font>";
+    return "<font color=#c0ac8c>" + util::escapeRichText(ScriptPanel::text(entry, "name")) +
+           logVerb(ScriptPanel::integer(entry, "opCode").value_or(-1)) + "<font color=#bc813a>【" +
+           util::escapeRichText(ScriptPanel::text(entry, "itemName")) + "】</font></font>";
 }
 
 void GuildLogPage::initPageLog(host::Widget& page) {
@@ -64,7 +65,7 @@ void GuildLogPage::fillRow(host::Widget& cell, int64_t row) {
         return;
     const nlohmann::json& e = m_logs[static_cast<size_t>(row - 1)];
     if (auto time = HudPart::find<host::Text>(cell.shared_from_this(), "lbl_log_time"))
-        time->setString(util::formatDate(HudPart::integer(e, "time").value_or(0)));
+        time->setString(util::formatDate(ScriptPanel::integer(e, "time").value_or(0)));
     auto rich = std::dynamic_pointer_cast<UIRichLabel>(cell.getChildByName(kLogRowText));
     if (!rich) {
         UIRichLabel::Options o;

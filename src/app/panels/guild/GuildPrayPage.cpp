@@ -3,6 +3,7 @@
 #include "app/GameEvent.h"
 #include "app/panels/base/HoldHelp.h"
 #include "app/panels/base/ResultEffect.h"
+#include "app/panels/base/ScriptPanel.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRichLabel.h"
@@ -149,12 +150,12 @@ std::string GuildPrayPage::stoneTip(int stone) const {
     const int64_t level = prayLevel(e, "level");
     if (level == prayLevel(e, "maxLevel"))
         return prayWrap("当前等级：<br>已满级");
-    const std::string name = HudPart::textOf(e, "attrName");
+    const std::string name = ScriptPanel::text(e, "attrName");
     std::string tip = "当前等级：<font color=#30ff00>" + std::to_string(level) + "</font><br>" + name +
-                      "：<font color=#30ff00>+" + HudPart::textOf(e, "attrValue") + "</font><br>";
+                      "：<font color=#30ff00>+" + ScriptPanel::text(e, "attrValue") + "</font><br>";
     if (e.contains("attrNext") && !e["attrNext"].is_null())
         tip += "下一级别：<font color=#01c814>" + std::to_string(level + 1) + "</font><br>" + name +
-               "：<font color=#01c814>+" + HudPart::textOf(e, "attrNext") + "</font>";
+               "：<font color=#01c814>+" + ScriptPanel::text(e, "attrNext") + "</font>";
     return prayWrap(tip);
 }
 
@@ -165,8 +166,8 @@ std::string GuildPrayPage::summaryTip() const {
     std::string tip = "<font color=#d0a124>神石等级：</font><font color=#01c814>" + std::to_string(levels) +
                       "</font><br><font color=#d0a124>属性加成：</font><br>";
     for (const auto& e : m_entries)
-        tip +=
-            HudPart::textOf(e, "attrName") + "：<font color=#01c814>" + HudPart::textOf(e, "attrValue") + "</font><br>";
+        tip += ScriptPanel::text(e, "attrName") + "：<font color=#01c814>" + ScriptPanel::text(e, "attrValue") +
+               "</font><br>";
     return prayWrap(tip);
 }
 
@@ -212,14 +213,14 @@ void GuildPrayPage::onPrays(const nlohmann::json& body) {
         const nlohmann::json& e = m_entries[i];
         const int64_t level = prayLevel(e, "level");
         levels += level;
-        const std::string desp = HudPart::textOf(e, "lockedDesp");
+        const std::string desp = ScriptPanel::text(e, "lockedDesp");
         locked[i] = !desp.empty();
         const auto& stone = m_stones[i];
         if (!stone)
             continue;
-        std::string attr = HudPart::textOf(e, "attrName");
+        std::string attr = ScriptPanel::text(e, "attrName");
         if (ScriptPanel::number(e, "attrValue").value_or(0) > 0)
-            attr += "+" + HudPart::textOf(e, "attrValue");
+            attr += "+" + ScriptPanel::text(e, "attrValue");
         PanelGuild::setTextIn(stone, "lbl_pray_attr", attr);
         PanelGuild::setTextIn(stone, "lbl_pray_unlock", desp);
         if (auto lv = HudPart::find<host::Text>(stone, "item_lv_num")) {

@@ -11,7 +11,6 @@
 #include "app/ui/HudPart.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UITableView.h"
-#include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
@@ -42,7 +41,7 @@ nlohmann::json guildMemberCopy(const GuildMember& m) {
 }
 
 int64_t guildNumberOf(const nlohmann::json& entry, const char* key) {
-    return HudPart::integer(entry, key).value_or(0);
+    return ScriptPanel::integer(entry, key).value_or(0);
 }
 
 } // namespace
@@ -344,7 +343,7 @@ void PanelGuild::onScreenOpen(const NotifyEvent& record) {
                                   m_apply->onMembers(e);
                               auto type = e.fields.find("memberType");
                               if (m_member && type != e.fields.end() &&
-                                  util::jsonInteger(*type) == TAG_GUILD::LIST_TYPE_REAL_MEMBER)
+                                  ScriptPanel::integer(*type) == TAG_GUILD::LIST_TYPE_REAL_MEMBER)
                                   drawMembers();
                           })
         .addEventListener(std::string(Notify::EVENT_GUILD_MEMBER_CHANGE),
@@ -477,8 +476,8 @@ void PanelGuild::fillMember(host::Widget& cell, int64_t row) {
         return;
     const nlohmann::json& m = m_members[static_cast<size_t>(row - 1)];
     auto self = std::dynamic_pointer_cast<host::Widget>(cell.shared_from_this());
-    PanelGuild::setTextIn(self, "lbl_member_name", HudPart::textOf(m, "name"));
-    PanelGuild::setTextIn(self, "lbl_member_level", HudPart::textOf(m, "level"));
+    PanelGuild::setTextIn(self, "lbl_member_name", ScriptPanel::text(m, "name"));
+    PanelGuild::setTextIn(self, "lbl_member_level", ScriptPanel::text(m, "level"));
     PanelGuild::setTextIn(self, "lbl_member_job",
                           std::string(Const::job_name(static_cast<int>(guildNumberOf(m, "job")))));
     PanelGuild::setTextIn(self, "lbl_member_state", guildNumberOf(m, "online") == 1 ? "在线" : "离线");
@@ -491,7 +490,7 @@ void PanelGuild::fillMember(host::Widget& cell, int64_t row) {
         if (row < 1 || row > static_cast<int64_t>(m_members.size()))
             return;
         const nlohmann::json& m = m_members[static_cast<size_t>(row - 1)];
-        const std::string name = HudPart::textOf(m, "name");
+        const std::string name = ScriptPanel::text(m, "name");
         auto role = game::GetMainRole();
         // The entries carry no seed name: the own row is known by its name.
         if (!role || name == core::toText(role->NetAttr(Const::net_name)))

@@ -4,6 +4,7 @@
 #include "app/GameEvent.h"
 #include "app/Notify.h"
 #include "app/panels/base/RowSelection.h"
+#include "app/panels/base/ScriptPanel.h"
 #include "app/ui/CellLayout.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIItem.h"
@@ -96,7 +97,7 @@ std::optional<double> guildNewTitleOf(const nlohmann::json& member) {
     auto it = member.find("title");
     if (it == member.end())
         return std::nullopt;
-    return util::jsonNumber(*it);
+    return ScriptPanel::number(*it);
 }
 
 } // namespace
@@ -338,7 +339,7 @@ void PanelGuildNew::onPanelOpen(const NotifyEvent& record) {
     ev.addEventListener(std::string(Notify::EVENT_GUILD_INFO), [this](const NotifyEvent&) { updateGuildInfo(); });
     ev.addEventListener(std::string(Notify::EVENT_GUILD_MEMBER), [this](const NotifyEvent& e) {
         auto type = e.fields.find("memberType");
-        if (type == e.fields.end() || util::jsonInteger(*type) != int64_t(101))
+        if (type == e.fields.end() || ScriptPanel::integer(*type) != int64_t(101))
             return;
         auto data = e.fields.find("data");
         updateMemberList(data == e.fields.end() ? nlohmann::json() : *data);
@@ -575,12 +576,12 @@ void PanelGuildNew::updateMeListShop(host::Widget& row, int64_t index) {
     if (index < 1 || index > static_cast<int64_t>(m_members.size()))
         return;
     const nlohmann::json& m = m_members[static_cast<size_t>(index - 1)];
-    guildNewSetText(row, "player_name", HudPart::textOf(m, "nick_name"));
-    const std::string level = HudPart::textOf(m, "level");
+    guildNewSetText(row, "player_name", ScriptPanel::text(m, "nick_name"));
+    const std::string level = ScriptPanel::text(m, "level");
     guildNewSetText(row, "player_jjie", level.empty() ? std::string(kGuildNewUnknown) : level);
-    guildNewSetText(row, "player_job", jobName(HudPart::integer(m, "job").value_or(0)));
-    guildNewSetText(row, "player_zw", postName(HudPart::integer(m, "title").value_or(0)));
-    const bool online = HudPart::integer(m, "online") == int64_t(1);
+    guildNewSetText(row, "player_job", jobName(ScriptPanel::integer(m, "job").value_or(0)));
+    guildNewSetText(row, "player_zw", postName(ScriptPanel::integer(m, "title").value_or(0)));
+    const bool online = ScriptPanel::integer(m, "online") == int64_t(1);
     if (auto state = std::dynamic_pointer_cast<host::Text>(row.findByName("player_zt"))) {
         state->setString(online ? "在线" : "离线");
         state->setTextColor(online ? kGuildNewOnline : kGuildNewOffline);
@@ -632,7 +633,7 @@ void PanelGuildNew::onMemberAction(int button) {
     const nlohmann::json* m = selectedMember();
     if (!m)
         return;
-    const std::string name = HudPart::textOf(*m, "nick_name");
+    const std::string name = ScriptPanel::text(*m, "nick_name");
     guildNewShow(m_w->checkPanel, false);
     guildNewShow(m_w->appointPanel, false);
     switch (button) {
@@ -659,7 +660,7 @@ void PanelGuildNew::onPost(int button) {
     const nlohmann::json* m = selectedMember();
     if (!m || button < 1 || button > 4)
         return;
-    guildNewSendFor(kGuildNewPosts[button - 1], HudPart::textOf(*m, "nick_name"));
+    guildNewSendFor(kGuildNewPosts[button - 1], ScriptPanel::text(*m, "nick_name"));
 }
 
 void PanelGuildNew::quit_panel() {

@@ -2,6 +2,7 @@
 
 #include "app/init.h"
 #include "app/panels/base/AttrRows.h"
+#include "app/panels/base/ScriptPanel.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/ui/UITableView.h"
@@ -160,7 +161,7 @@ void PanelActivate::updatainfoatt() {
         return;
     const bool on = activateOn(*entry);
     const nlohmann::json* wornEntry = at(m_appaarel, key());
-    const auto worn = wornEntry ? util::jsonInteger(*wornEntry) : std::nullopt;
+    const auto worn = wornEntry ? ScriptPanel::integer(*wornEntry) : std::nullopt;
     const bool wearing = on && worn && *worn == m_index;
     activateShow(find("jihuo"), !on);
     activateShow(find("attinfo5"), !on);
@@ -179,7 +180,7 @@ void PanelActivate::updatainfoatt() {
             ItemSlotParam p;
             p.parent = find("bagimg_cell");
             p.typeId = *id;
-            p.num = ItemCount(util::jsonNumber((*item)[1]).value_or(0));
+            p.num = ItemCount(ScriptPanel::number((*item)[1]).value_or(0));
             UIItem::getItem(p);
             break;
         }

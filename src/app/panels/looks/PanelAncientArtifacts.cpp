@@ -36,7 +36,7 @@ void artifactSlot(const host::WidgetPtr& slot, const nlohmann::json* pair) {
     if (pair && pair->is_array() && pair->size() >= 2) {
         if (auto id = util::jsonInt32((*pair)[0]); id && *id > 0) {
             p.typeId = *id;
-            p.num = ItemCount(util::jsonNumber((*pair)[1]).value_or(0));
+            p.num = ItemCount(ScriptPanel::number((*pair)[1]).value_or(0));
         }
     }
     UIItem::getItem(p);
@@ -90,7 +90,7 @@ host::WidgetPtr PanelAncientArtifacts::card(int64_t n) const {
 
 bool PanelAncientArtifacts::redSet(const nlohmann::json* redData, int64_t n) const {
     const nlohmann::json* entry = redData ? at(*redData, n) : nullptr;
-    return entry && !entry->is_null() && !(entry->is_boolean() && !entry->get<bool>());
+    return entry && flagPresent(*entry);
 }
 
 void PanelAncientArtifacts::init(const nlohmann::json& body) {
@@ -125,7 +125,7 @@ void PanelAncientArtifacts::init(const nlohmann::json& body) {
 
 void PanelAncientArtifacts::fresh(const nlohmann::json& body) {
     // Only a card the last "init" built is redrawn: another number has no card to draw.
-    const std::optional<int64_t> n = util::jsonWhole(body, "type");
+    const std::optional<int64_t> n = ScriptPanel::whole(body, "type");
     host::WidgetPtr c = n ? card(*n) : nullptr;
     const nlohmann::json* record = object(body, "data");
     if (!c || !record)

@@ -42,23 +42,9 @@ constexpr std::array<ChengHaoLayer, 3> kChengHaoFigure{{
 }};
 constexpr float kChengHaoTitleX = 302, kChengHaoTitleY = 500;
 
-// A whole number from a pushed id: a JSON integer, or a JSON number without a fraction. Texts,
-// fractions and anything else name no picture.
+// A pushed id as a whole number; anything else names no picture.
 std::optional<int64_t> chengHaoWholeId(const nlohmann::json& entry) {
-    if (!entry.is_object())
-        return std::nullopt;
-    auto it = entry.find("id");
-    if (it == entry.end() || !it->is_number())
-        return std::nullopt;
-    if (it->is_number_unsigned()) {
-        const uint64_t u = it->get<uint64_t>();
-        if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-            return std::nullopt;
-        return static_cast<int64_t>(u);
-    }
-    if (it->is_number_integer())
-        return it->get<int64_t>();
-    return util::wholeNumber(it->get<double>());
+    return ScriptPanel::whole(entry, "id");
 }
 
 // A whole number from a ghost attribute; an attribute the server has not set reads as 0.

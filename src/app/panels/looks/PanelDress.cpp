@@ -119,26 +119,13 @@ constexpr std::array<DressLevelText, PanelDress::kTabs> kDressLevelTexts{{
     {"光环等级 Lv.", "    光环附加: Pk伤害减免 +", true},
 }};
 
-// An item id as the catalogue gives it: a whole JSON number within the item ids. A text, a
-// fraction or anything wider names no item, and so loads nothing.
+// An item id as the catalogue gives it: a whole number within the item ids. A fraction or anything
+// wider names no item, and so loads nothing.
 std::optional<int32_t> dressWholeId(const nlohmann::json& entry) {
-    auto it = entry.find("id");
-    if (it == entry.end() || !it->is_number())
+    const auto id = ScriptPanel::whole(entry, "id");
+    if (!id || *id <= 0 || *id > std::numeric_limits<int32_t>::max())
         return std::nullopt;
-    if (it->is_number_integer()) {
-        const bool isUnsigned = it->is_number_unsigned();
-        const uint64_t u = isUnsigned ? it->get<uint64_t>() : 0;
-        const int64_t v = isUnsigned ? 0 : it->get<int64_t>();
-        if (isUnsigned ? u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                       : v <= 0 || v > std::numeric_limits<int32_t>::max())
-            return std::nullopt;
-        const int64_t id = isUnsigned ? static_cast<int64_t>(u) : v;
-        return id > 0 ? std::optional<int32_t>(static_cast<int32_t>(id)) : std::nullopt;
-    }
-    const double d = it->get<double>();
-    if (!std::isfinite(d) || d != std::floor(d) || d <= 0 || d > std::numeric_limits<int32_t>::max())
-        return std::nullopt;
-    return static_cast<int32_t>(d);
+    return static_cast<int32_t>(*id);
 }
 
 // Where the player's copy of a look lies: a copy worn in the kind's slot wins, else the last copy

@@ -40,7 +40,7 @@ void fateCostSlot(const host::WidgetPtr& slot, const nlohmann::json* pair) {
     ItemSlotParam p;
     p.parent = slot;
     p.typeId = *id;
-    p.num = ItemCount(util::jsonNumber((*pair)[1]).value_or(0));
+    p.num = ItemCount(ScriptPanel::number((*pair)[1]).value_or(0));
     UIItem::getItem(p);
 }
 
@@ -162,7 +162,7 @@ void PanelFateSword::updatePanel(const nlohmann::json& body) {
             // A pair the formatter cannot show leaves its row empty.
             setText(fateNumbered("fatesword_attr", row), line);
             m_attrName[k] = name;
-            if (pair.is_array() && pair.size() >= 2 && util::jsonNumber(pair[1]) == kTopValue) {
+            if (pair.is_array() && pair.size() >= 2 && ScriptPanel::number(pair[1]) == kTopValue) {
                 // The lock may be refused (the last open attribute); the row shows locked anyway.
                 attrLock(row);
                 showLocked(row, true);

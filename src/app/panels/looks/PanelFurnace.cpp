@@ -15,7 +15,6 @@
 #include "app/ui/UITableView.h"
 #include "app/util/Effects.h"
 #include "app/util/Encoding.h"
-#include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/GameColourRules.h"
 #include "app/zuvek/NetClient.h"
@@ -117,7 +116,7 @@ std::optional<int> furnaceTabPage(const std::string& name) {
 std::vector<int> furnaceHiddenTabs(const nlohmann::json& body) {
     std::set<int> pages;
     auto add = [&](const nlohmann::json& v) {
-        if (auto n = util::jsonInteger(v); n && *n >= 1 && *n <= PanelFurnace::kPages)
+        if (auto n = ScriptPanel::integer(v); n && *n >= 1 && *n <= PanelFurnace::kPages)
             pages.insert(static_cast<int>(*n));
     };
     if (auto it = body.find("openFunc"); it != body.end()) {
@@ -308,7 +307,7 @@ void PanelFurnace::freshLabelAndIcon() {
         furnaceShow(find(name), owned);
     furnaceShow(find("Button_jihuo"), !owned);
     if (owned)
-        resetSprit(m_nextId > kFurnacePreviewFloor ? m_nextId : m_curId, flagSet(data, "up"));
+        resetSprit(m_nextId > kFurnacePreviewFloor ? m_nextId : m_curId, flagPresent(data, "up"));
 
     drawMoneyLabels(root, {{"lblcoin", MoneyField::VCoin}, {"lblbindcoin", MoneyField::VCoinBind}});
 
@@ -328,7 +327,7 @@ void PanelFurnace::freshLabelAndIcon() {
     furnaceShow(find("img_arrow"), m_nextId > 0 && owned);
     if (auto button = find<host::Button>("btn_upgrade")) {
         button->setTitleText(!owned ? "领取" : m_nextId > 0 ? "升级" : "已满级");
-        if (flagSet(data, "breath"))
+        if (flagPresent(data, "breath"))
             util::addHaloToButton(button, kFurnaceHalo);
         else
             util::removeHaloFromButton(button);

@@ -93,7 +93,7 @@ void PanelGlove::drawNext(const nlohmann::json* entry) {
         ItemSlotParam p;
         p.parent = slot;
         p.typeId = *id;
-        p.num = ItemCount(util::jsonNumber((*pair)[1]).value_or(0));
+        p.num = ItemCount(ScriptPanel::number((*pair)[1]).value_or(0));
         UIItem::getItem(p);
     }
     setText("glove_attr_tips7", entry ? "提升成功率：" + text(*entry, "percent") + "%" : "");

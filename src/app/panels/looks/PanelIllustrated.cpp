@@ -25,7 +25,7 @@ const nlohmann::json* illustratedElement(const nlohmann::json& record, int64_t n
 
 double illustratedNumber(const nlohmann::json& record, int64_t n) {
     const nlohmann::json* v = illustratedElement(record, n);
-    return v ? util::jsonNumber(*v).value_or(0) : 0;
+    return v ? ScriptPanel::number(*v).value_or(0) : 0;
 }
 
 std::string illustratedText(const nlohmann::json& record, int64_t n) {
@@ -35,7 +35,7 @@ std::string illustratedText(const nlohmann::json& record, int64_t n) {
     if (v->is_string())
         return v->get<std::string>();
     if (v->is_number())
-        return util::numberText(util::jsonNumber(*v).value_or(0));
+        return util::numberText(ScriptPanel::number(*v).value_or(0));
     return "";
 }
 

@@ -226,7 +226,7 @@ void PanelImpersonative::showLook(const nlohmann::json& look) {
                 ItemSlotParam p;
                 p.parent = slot;
                 p.typeId = *id;
-                p.num = ItemCount(util::jsonNumber((*need)[1]).value_or(0));
+                p.num = ItemCount(ScriptPanel::number((*need)[1]).value_or(0));
                 UIItem::getItem(p);
             }
     } else if (*state == kWorn || *state == kOwned) {

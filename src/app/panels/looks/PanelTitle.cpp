@@ -2,6 +2,7 @@
 
 #include "app/init.h"
 #include "app/panels/base/AttrRows.h"
+#include "app/panels/base/ScriptPanel.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/ui/UITableView.h"
@@ -19,15 +20,11 @@ constexpr const char* kTitleEffect = "spriteEffect";
 constexpr double kTitleReach = 1e6;
 
 float titleCoord(const nlohmann::json& v) {
-    return static_cast<float>(std::clamp(util::jsonNumber(v).value_or(0), -kTitleReach, kTitleReach));
+    return static_cast<float>(std::clamp(ScriptPanel::number(v).value_or(0), -kTitleReach, kTitleReach));
 }
 
 std::string titleName(const nlohmann::json& v) {
-    if (v.is_string())
-        return v.get<std::string>();
-    if (auto n = util::jsonNumber(v); n && v.is_number())
-        return util::numberText(*n);
-    return "";
+    return ScriptPanel::text(v);
 }
 
 void titleShow(const host::NodePtr& node, bool shown) {
@@ -120,7 +117,7 @@ void PanelTitle::updatainfoatt() {
             ItemSlotParam p;
             p.parent = slot;
             p.typeId = *id;
-            p.num = ItemCount(util::jsonNumber((*item)[1]).value_or(0));
+            p.num = ItemCount(ScriptPanel::number((*item)[1]).value_or(0));
             UIItem::getItem(p);
         }
 

@@ -173,10 +173,10 @@ void StarUpScreen::onScreenOpen(const NotifyEvent& record) {
 
 std::optional<StarUpScreen::LevelReply> StarUpScreen::readLevel(const nlohmann::json& body) {
     const nlohmann::json* lines = list(body, "curTable");
-    auto stars = util::jsonWhole(body, "starNum");
+    auto stars = ScriptPanel::whole(body, "starNum");
     auto own = number(body, "ownChip");
     auto need = number(body, "needChip");
-    auto level = util::jsonWhole(body, "level");
+    auto level = ScriptPanel::whole(body, "level");
     if (!lines || !stars || !own || !need || !level)
         return std::nullopt;
     LevelReply r;

@@ -38,12 +38,7 @@ bool conxsOpen(const json& row) {
 }
 
 int64_t conxsTimes(const json& body) {
-    if (!body.is_object())
-        return 0;
-    auto it = body.find("times");
-    if (it == body.end() || !it->is_number())
-        return 0;
-    return util::jsonInteger(*it).value_or(0);
+    return ScriptPanel::integer(body, "times").value_or(0);
 }
 
 // A product of pushed numbers that stays writable.
@@ -68,7 +63,7 @@ void conxsSetText(const host::NodePtr& node, const std::string& value) {
 // ones, 0 for anything that is none.
 json conxsPopUpNumber(const json& row, const char* key) {
     auto it = row.find(key);
-    const std::optional<double> n = it != row.end() ? util::jsonNumber(*it) : std::nullopt;
+    const std::optional<double> n = it != row.end() ? ScriptPanel::number(*it) : std::nullopt;
     if (!n)
         return 0;
     if (auto whole = util::wholeNumber(*n))
@@ -111,7 +106,7 @@ void makeEffect(const host::NodePtr& anchor, const json& record) {
     if (const json* at = ScriptPanel::list(record, "ng_pos")) {
         const auto coord = [&](int64_t i) -> std::optional<float> {
             const json* v = ScriptPanel::at(*at, i);
-            const auto n = v ? util::jsonNumber(*v) : std::nullopt;
+            const auto n = v ? ScriptPanel::number(*v) : std::nullopt;
             if (!n)
                 return std::nullopt;
             return static_cast<float>(std::clamp(*n, -kConxsReach, kConxsReach));

@@ -104,9 +104,7 @@ void PanelDailyRecharge::onAwards(const nlohmann::json& body) {
         m_action = Action::Recharge;
     }
     // Already claimed today: the art and the action stay as they were.
-    // Only a JSON true hides the button: 0, "" or "false" from the server are not a claimed day.
-    const auto hideIt = body.is_object() ? body.find("hideBtn") : body.end();
-    const bool hide = hideIt != body.end() && hideIt->is_boolean() && hideIt->get<bool>();
+    const bool hide = flag(body, "hideBtn");
     if (button)
         button->setVisible(!hide);
     if (auto mark = find("imgYlq"))

@@ -59,7 +59,7 @@ void PanelFirstRecharge::showItem(const host::WidgetPtr& holder, const nlohmann:
     if (auto typeId = id ? util::jsonInt32(*id) : std::nullopt; typeId && *typeId > 0) {
         p.typeId = *typeId;
         if (const nlohmann::json* num = nums ? at(*nums, i) : nullptr)
-            if (auto count = util::jsonNumber(*num))
+            if (auto count = ScriptPanel::number(*num))
                 p.num = ItemCount(*count);
     }
     UIItem::getItem(p);

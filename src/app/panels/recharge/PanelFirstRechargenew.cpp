@@ -1,10 +1,10 @@
 #include "app/panels/recharge/PanelFirstRechargenew.h"
 
 #include "app/GameEvent.h"
+#include "app/panels/base/TimeLimitedOfferParts.h"
 #include "app/panels/recharge/PanelFirstRecharge.h"
 #include "app/panels/recharge/PanelRecharge.h"
 #include "app/panels/recharge/PanelrechargePop.h"
-#include "app/panels/base/TimeLimitedOfferParts.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIItem.h"
 #include "app/util/NumberText.h"
@@ -24,7 +24,7 @@ void firstPaySlot(const host::WidgetPtr& holder, const nlohmann::json* entry) {
     p.typeId = 0;
     if (entry && entry->is_array() && entry->size() == 2) {
         auto typeId = util::jsonInt32((*entry)[0]);
-        auto count = util::jsonNumber((*entry)[1]);
+        auto count = ScriptPanel::number((*entry)[1]);
         if (typeId && *typeId > 0 && count) {
             p.typeId = *typeId;
             p.num = ItemCount(*count);
@@ -45,7 +45,7 @@ PanelFirstRechargenew::PanelFirstRechargenew() : ScriptPanel({kModule, kPath, {}
         if (const nlohmann::json* red = list(body, "red_data"))
             for (int i = 1; i <= kTiers; ++i)
                 if (const nlohmann::json* v = at(*red, i))
-                    m_states[i - 1] = util::jsonInteger(*v).value_or(0);
+                    m_states[i - 1] = ScriptPanel::integer(*v).value_or(0);
         m_hasTiers = true;
         redraw();
     });

@@ -163,7 +163,7 @@ void PanelInvest::update(int plan, const json& body) {
     state.rows = *table;
     if (!awards)
         return;
-    if (flagSet(body, "noReplace")) {
+    if (flag(body, "noReplace")) {
         awards->updateCellInView();
         return;
     }

@@ -2,8 +2,8 @@
 
 #include "app/GameEvent.h"
 #include "app/panels/base/AttrRows.h"
-#include "app/panels/recharge/PanelrechargePop.h"
 #include "app/panels/base/TimeLimitedOfferParts.h"
+#include "app/panels/recharge/PanelrechargePop.h"
 #include "app/util/NumberText.h"
 #include "host/Text.h"
 
@@ -89,14 +89,14 @@ void PanelMonthCard::takeStatus(const json& body) {
     // A card whose entry is missing or no number keeps what it had.
     for (int card = 1; card <= kCards; ++card)
         if (const json* e = monthCardEntry(body, "card_status", card))
-            if (auto days = util::jsonInteger(*e))
+            if (auto days = ScriptPanel::integer(*e))
                 m_cards[card - 1].status = *days;
 }
 
 void PanelMonthCard::takeClaims(const json& body) {
     for (int card = 1; card <= kCards; ++card)
         if (const json* e = monthCardEntry(body, "card_claim_status", card))
-            if (auto claimed = util::jsonNumber(*e))
+            if (auto claimed = ScriptPanel::number(*e))
                 m_cards[card - 1].claimed = *claimed;
 }
 
@@ -112,7 +112,7 @@ void PanelMonthCard::fillBriefs(const json& body) {
             if (auto label = find<host::Text>(slot.label))
                 label->enableOutline(kMonthCardOutline, kMonthCardOutlineWidth);
         if (const json* reward = monthCardEntry(body, "rewards", card))
-            if (auto ingots = util::jsonInteger(*reward))
+            if (auto ingots = ScriptPanel::integer(*reward))
                 setText(monthCardName("reward_tips", card), util::formatText("每日可领取%d元宝", {*ingots}));
     }
 }

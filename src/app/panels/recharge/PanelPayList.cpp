@@ -53,7 +53,7 @@ const json* payListExtendFirst(const json& row) {
 
 std::optional<double> payListDayNumber(const json& row) {
     const json* first = payListExtendFirst(row);
-    return first ? util::jsonNumber(*first) : std::nullopt;
+    return first ? ScriptPanel::number(*first) : std::nullopt;
 }
 
 // What the recharge pop-up is handed: a number as a number (whole ones whole), 0 for none.
@@ -75,7 +75,7 @@ void payListEffect(const host::NodePtr& label, const json& row) {
         return it != row.end() ? util::jsonInt32(*it) : std::nullopt;
     };
     const auto coord = [](const json* v) -> std::optional<float> {
-        const auto n = v ? util::jsonNumber(*v) : std::nullopt;
+        const auto n = v ? ScriptPanel::number(*v) : std::nullopt;
         if (!n)
             return std::nullopt;
         return static_cast<float>(std::clamp(*n, -kPayListReach, kPayListReach));
@@ -325,7 +325,7 @@ void PanelPayList::bindRowButton(const host::WidgetPtr& button, const Page& p, c
         }
         json open = json::object();
         if (payId->is_number())
-            open["key"] = payListPopUpNumber(util::jsonNumber(*payId));
+            open["key"] = payListPopUpNumber(ScriptPanel::number(*payId));
         else if (payId->is_string())
             open["key"] = *payId;
         open["num"] = payListPopUpNumber(number(row, "task_target"));

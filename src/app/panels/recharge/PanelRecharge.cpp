@@ -32,7 +32,7 @@ void rechargeItemSlot(const host::WidgetPtr& box, const nlohmann::json* entry) {
     p.typeId = 0;
     if (entry && entry->is_array() && entry->size() == 2) {
         auto typeId = util::jsonInt32((*entry)[0]);
-        auto count = util::jsonNumber((*entry)[1]);
+        auto count = ScriptPanel::number((*entry)[1]);
         if (typeId && count) {
             p.typeId = *typeId;
             p.num = *count;

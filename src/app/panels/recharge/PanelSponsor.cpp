@@ -3,6 +3,7 @@
 #include "app/GameEvent.h"
 #include "app/panels/base/ScriptPanelPush.h"
 #include "app/panels/base/TimeLimitedOfferParts.h"
+#include "app/panels/recharge/GuideCloseButton.h"
 #include "app/ui/HudPart.h"
 #include "app/util/AttrList.h"
 #include "app/util/Encoding.h"
@@ -37,7 +38,7 @@ std::vector<std::pair<std::string, nlohmann::json>> sponsorAttrs(std::string_vie
     if (table == ordered->end() || !table->is_object())
         return out;
     for (const auto& [key, value] : table->items()) {
-        const auto n = util::jsonNumber(nlohmann::json(value));
+        const auto n = ScriptPanel::number(nlohmann::json(value));
         out.emplace_back(key, n ? nlohmann::json(*n) : nlohmann::json());
     }
     return out;
@@ -47,7 +48,7 @@ std::string sponsorName(const nlohmann::json& v) {
     if (v.is_string())
         return v.get<std::string>();
     if (v.is_number())
-        return util::numberText(util::jsonNumber(v).value_or(0));
+        return util::numberText(ScriptPanel::number(v).value_or(0));
     return "";
 }
 
@@ -254,9 +255,7 @@ void PanelSponsor::update(const nlohmann::json& body,
 std::vector<PanelSponsor::Line>
 PanelSponsor::bonusLines(const nlohmann::json& body, const std::vector<std::pair<std::string, nlohmann::json>>& attrs) {
     std::vector<Line> lines;
-    const auto buff = body.is_object() ? body.find("hasBuff") : body.end();
-    if (body.is_object() && buff != body.end() &&
-        ((buff->is_boolean() && buff->get<bool>()) || util::jsonNumber(*buff).value_or(0) != 0))
+    if (flag(body, "hasBuff"))
         lines.push_back({kSponsorFortuneText, Line::Kind::Fortune});
     for (const auto& [key, value] : attrs) {
         if (lines.size() >= static_cast<std::size_t>(kLines))

@@ -23,8 +23,8 @@ std::string tixianStored(const char* key) {
 // The count as shown: a whole count with every digit, a fraction in its shortest form, anything
 // else as 0.
 std::string tixianCount(const nlohmann::json& v) {
-    const auto whole = util::jsonInteger(v);
-    const auto number = util::jsonNumber(v);
+    const auto whole = ScriptPanel::integer(v);
+    const auto number = ScriptPanel::number(v);
     // The whole reading cuts a fraction off, which the count keeps.
     if (whole && (!number || *number == static_cast<double>(*whole)))
         return util::numberText(*whole);
@@ -36,7 +36,7 @@ std::string tixianCount(const nlohmann::json& v) {
 std::string tixianCaption(const nlohmann::json& v) {
     if (v.is_string())
         return v.get<std::string>();
-    if (auto n = util::jsonNumber(v))
+    if (auto n = ScriptPanel::number(v))
         return util::numberText(*n);
     return "0";
 }

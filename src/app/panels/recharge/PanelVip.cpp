@@ -6,7 +6,6 @@
 #include "app/ui/HudPart.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedDot.h"
-#include "app/util/NumberText.h"
 #include "host/Button.h"
 #include "host/ListView.h"
 #include "host/Text.h"
@@ -18,15 +17,6 @@ namespace {
 constexpr const char* kVipTabList = "tabList";
 constexpr const char* kVipTabButton = "btnMode";
 constexpr const char* kVipRedDot = "redPoint";
-
-// A pushed value as a label shows it: a text as it stands, a number in its shortest form.
-std::string vipShown(const nlohmann::json& v) {
-    if (v.is_string())
-        return v.get<std::string>();
-    if (auto n = util::jsonNumber(v))
-        return util::numberText(*n);
-    return "";
-}
 
 void vipFrame(const host::WidgetPtr& button, const char* frame) {
     if (auto b = std::dynamic_pointer_cast<host::Button>(button); !host::Node::isNull(b))
@@ -134,8 +124,7 @@ void PanelVip::fillTab(const host::WidgetPtr& cell, int64_t key, const nlohmann:
     else
         vipFrame(button, kTabFrame);
     UIRedDot::addRedPointToTarget(button);
-    TimeLimitedOffer::show(button->findByName(kVipRedDot),
-                           record.is_object() && record.value("redPoint", nlohmann::json()) == true);
+    TimeLimitedOffer::show(button->findByName(kVipRedDot), flag(record, "redPoint"));
 }
 
 void PanelVip::selectTab(const host::WidgetPtr& button, int64_t key) {
@@ -199,8 +188,8 @@ void PanelVip::drawTasks(const nlohmann::json& record) {
         }
         row->setVisible(true);
         if (auto info = HudPart::find<host::Text>(row, "taskinfo"))
-            info->setString("击杀:" + vipShown((*task)[3]));
+            info->setString("击杀:" + ScriptPanel::text((*task)[3]));
         if (auto count = HudPart::find<host::Text>(row, "taskinfonum"))
-            count->setString("(" + vipShown((*task)[2]) + "/" + vipShown((*task)[1]) + ")");
+            count->setString("(" + ScriptPanel::text((*task)[2]) + "/" + ScriptPanel::text((*task)[1]) + ")");
     }
 }

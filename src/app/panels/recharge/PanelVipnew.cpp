@@ -30,13 +30,6 @@ constexpr int64_t kVipnewLevelReach = 1000000000;
 
 const std::array<const char*, 6> kVipnewArtifacts = {"七星剑", "芭蕉扇", "八卦炉", "混元伞", "照妖镜", "玉净瓶"};
 
-// A red-dot flag: true, or a number other than 0.
-bool vipnewFlag(const nlohmann::json& v) {
-    if (v.is_boolean())
-        return v.get<bool>();
-    return v.is_number() && v.get<double>() != 0;
-}
-
 } // namespace
 
 PanelVipnew::PanelVipnew() : ScriptPanel({kModule, kPath, {}}) {
@@ -157,8 +150,8 @@ void PanelVipnew::onPush(const std::string& cmd, const nlohmann::json& body) {
         if (const nlohmann::json* red = list(body, "datared"))
             for (const auto& pair : *red) {
                 const bool isPair = pair.is_array();
-                m_flags.emplace_back(isPair && !pair.empty() && vipnewFlag(pair[0]),
-                                     isPair && pair.size() > 1 && vipnewFlag(pair[1]));
+                m_flags.emplace_back(isPair && !pair.empty() && ScriptPanel::flag(pair[0]),
+                                     isPair && pair.size() > 1 && ScriptPanel::flag(pair[1]));
             }
         m_selected = std::max<int64_t>(m_playerLevel, 1);
         if (m_selection)
@@ -240,9 +233,9 @@ void PanelVipnew::drawGoals() {
         auto line = find<host::Text>("info" + std::to_string(k));
         if (!line)
             continue;
-        const auto kind = util::jsonWhole(m_record, "task" + std::to_string(k));
+        const auto kind = ScriptPanel::whole(m_record, "task" + std::to_string(k));
         const nlohmann::json* done = progress ? at(*progress, k) : nullptr;
-        const double p = done ? util::jsonNumber(*done).value_or(0) : 0;
+        const double p = done ? ScriptPanel::number(*done).value_or(0) : 0;
         auto param = [&](int n) { return number(m_record, "pras" + std::to_string(n)).value_or(0); };
         const auto goal = kind && *kind > 0 ? goalOf(*kind, p, param(3 * k - 2), param(3 * k - 1)) : std::nullopt;
         line->setVisible(goal.has_value());

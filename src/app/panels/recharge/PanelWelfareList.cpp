@@ -3,6 +3,7 @@
 #include "app/GameEvent.h"
 #include "app/panels/base/CellParts.h"
 #include "app/panels/base/TimeLimitedOfferParts.h"
+#include "app/panels/recharge/GuideCloseButton.h"
 #include "app/panels/recharge/OrderRows.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UITableView.h"
@@ -239,9 +240,9 @@ void PanelWelfareList::fillAchievement(host::Widget& cell, int64_t row) {
         const nlohmann::json* pos = list(*entry, "ng_pos");
         util::OptionalPos place;
         if (pos && pos->size() >= 2) {
-            if (auto x = util::jsonNumber((*pos)[0]))
+            if (auto x = ScriptPanel::number((*pos)[0]))
                 place.x = static_cast<float>(std::clamp(*x, -kWelfareFar, kWelfareFar));
-            if (auto y = util::jsonNumber((*pos)[1]))
+            if (auto y = ScriptPanel::number((*pos)[1]))
                 place.y = static_cast<float>(std::clamp(*y, -kWelfareFar, kWelfareFar));
         }
         // A group that is no number plays from the common effect group.

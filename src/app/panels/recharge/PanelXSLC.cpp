@@ -113,8 +113,7 @@ void PanelXSLC::drawState(const host::WidgetPtr& r, int64_t statue) {
 }
 
 void PanelXSLC::getReward(const nlohmann::json& body) {
-    auto it = body.find("success");
-    if (it == body.end() || !it->is_boolean() || !it->get<bool>())
+    if (!flag(body, "success"))
         return;
     if (auto index = integer(body, "index"))
         if (auto r = row(*index))

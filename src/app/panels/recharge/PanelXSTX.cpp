@@ -190,14 +190,14 @@ std::optional<int64_t> PanelXSTX::priceCurrency() const {
     const nlohmann::json* entry = m_price ? xstxFirstItem(*m_price) : nullptr;
     if (!entry || !entry->is_array() || entry->empty())
         return std::nullopt;
-    return util::jsonInteger((*entry)[0]);
+    return ScriptPanel::integer((*entry)[0]);
 }
 
 std::optional<double> PanelXSTX::unitPrice() const {
     const nlohmann::json* entry = m_price ? xstxFirstItem(*m_price) : nullptr;
     if (!entry || !entry->is_array() || entry->size() < 2)
         return std::nullopt;
-    return util::jsonNumber((*entry)[1]);
+    return ScriptPanel::number((*entry)[1]);
 }
 
 void PanelXSTX::setUpDialog(const nlohmann::json& draw) {

@@ -24,7 +24,7 @@ host::WidgetPtr PanelrechargePop::initView(const NotifyEvent& record) {
 
 void PanelrechargePop::onScreenOpen(const NotifyEvent& record) {
     // A pay id is a whole number; a fraction or one too large reads as none.
-    m_payId = util::jsonWhole(record.fields, "key").value_or(0);
+    m_payId = ScriptPanel::whole(record.fields, "key").value_or(0);
     m_price = number(record.fields, "num").value_or(0);
     // Read once: the pop-up is short-lived and the server answers a payment with its own notices.
     setText("gold", util::numberText(NetClient.mCharacter.mVoucher.value_or(0)));

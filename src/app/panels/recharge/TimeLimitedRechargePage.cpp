@@ -1,5 +1,6 @@
 #include "app/panels/recharge/TimeLimitedRechargePage.h"
 
+#include "app/panels/base/ScriptPanel.h"
 #include "app/util/Format.h"
 #include "app/util/NumberText.h"
 #include "app/zuvek/NetClient.h"
@@ -17,9 +18,7 @@ namespace TimeLimitedRechargePage {
 namespace {
 
 std::optional<int64_t> dayNumber(const nlohmann::json& v) {
-    if (!v.is_number())
-        return std::nullopt;
-    auto whole = util::wholeNumber(v.get<double>());
+    auto whole = ScriptPanel::whole(v);
     if (!whole || *whole > kMaxDay || *whole < -kMaxDay)
         return std::nullopt;
     return whole;

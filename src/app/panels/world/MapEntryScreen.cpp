@@ -30,9 +30,9 @@ int64_t mapEntrySaturatingAdd(int64_t a, int64_t b) {
 // An increment as a whole number: integers exactly, anything else numeric cut towards zero (the
 // counters hold whole numbers), and what is beyond 64 bits held at the top so it still counts.
 std::optional<int64_t> mapEntryIncrement(const nlohmann::json& v) {
-    if (auto exact = util::jsonInteger(v))
+    if (auto exact = ScriptPanel::integer(v))
         return exact;
-    const std::optional<double> d = util::jsonNumber(v);
+    const std::optional<double> d = ScriptPanel::number(v);
     if (!d || !(*d > 0))
         return std::nullopt;
     // 2^63 itself is out of range.
@@ -198,7 +198,7 @@ std::string MapEntryScreen::field(const nlohmann::json& record, std::string_view
 
 std::optional<double> MapEntryScreen::elementNumber(const nlohmann::json* row, int64_t k) {
     const nlohmann::json* e = row ? at(*row, k) : nullptr;
-    return e ? util::jsonNumber(*e) : std::nullopt;
+    return e ? ScriptPanel::number(*e) : std::nullopt;
 }
 
 std::string MapEntryScreen::floorText(const std::optional<double>& value) {

@@ -18,7 +18,7 @@ std::optional<MapListEntry> MapListEntry::read(const nlohmann::json& value) {
         return std::nullopt;
     MapListEntry e;
     e.name = ScriptPanel::text(value, "Name");
-    e.open = ScriptPanel::flagSet(value, "show");
+    e.open = ScriptPanel::flagPresent(value, "show");
     if (auto it = value.find("minimap"); it != value.end() && it->is_string())
         e.minimap = it->get<std::string>();
     if (const nlohmann::json* items = ScriptPanel::list(value, "item")) {

@@ -19,7 +19,7 @@ template <class T = host::Widget> std::shared_ptr<T> apotheosizeCardPart(host::W
 // What the recharge pop-up is handed of a pay id or a price: the number, or 0 for anything that
 // is none (the pop-up refuses 0). Whole numbers stay whole.
 nlohmann::json apotheosizePopUpNumber(const nlohmann::json* v) {
-    const std::optional<double> n = v ? util::jsonNumber(*v) : std::nullopt;
+    const std::optional<double> n = v ? ScriptPanel::number(*v) : std::nullopt;
     if (!n)
         return 0;
     if (v->is_number_integer())
@@ -53,7 +53,7 @@ void apotheosizeFillCell(const host::WidgetPtr& cell, const nlohmann::json* entr
     p.parent = cell;
     p.typeId = typeId;
     if (const nlohmann::json* count = ScriptPanel::at(*entry, 2))
-        if (auto n = util::jsonNumber(*count))
+        if (auto n = ScriptPanel::number(*count))
             p.num = ItemCount(*n);
     UIItem::getItem(p);
 }
@@ -104,7 +104,7 @@ void PanelApotheosizeExtend::drawCard(host::Widget& card, int64_t i, const nlohm
     }
     // Only a 0 leaves a pack to buy; a pack without its flag counts as bought.
     const nlohmann::json* flag = entryOf("isBuyed");
-    const std::optional<double> buyed = flag && flag->is_number() ? util::jsonNumber(*flag) : std::nullopt;
+    const std::optional<double> buyed = flag && flag->is_number() ? ScriptPanel::number(*flag) : std::nullopt;
     const bool forSale = !sent || (buyed && *buyed == 0);
     if (price)
         price->setVisible(sent && forSale);

@@ -25,11 +25,7 @@ std::optional<std::string> panelBossText(const nlohmann::json& obj, std::string_
 }
 
 std::string panelBossLine(const nlohmann::json& line) {
-    if (line.is_string())
-        return line.get<std::string>();
-    if (auto n = util::jsonNumber(line); n && line.is_number())
-        return util::numberText(*n);
-    return "";
+    return ScriptPanel::text(line);
 }
 
 } // namespace
@@ -253,7 +249,7 @@ void PanelBoss::showMonInfo(const nlohmann::json& detail) {
 void PanelBoss::successAnimate(const nlohmann::json& id) {
     if (id.is_string() && id.get_ref<const std::string&>().empty())
         return;
-    const std::optional<int64_t> figure = util::jsonInteger(id);
+    const std::optional<int64_t> figure = ScriptPanel::integer(id);
     auto holder = find("imgBoss");
     if (!figure || !holder)
         return;

@@ -177,7 +177,7 @@ void PanelCaiLiao::drawDetail(const nlohmann::json& detail) {
             if (auto id = award->find("id"); id != award->end())
                 p.typeId = util::jsonInt32(*id);
             if (auto num = award->find("num"); num != award->end())
-                if (auto n = util::jsonNumber(*num))
+                if (auto n = ScriptPanel::number(*num))
                     p.num = ItemCount(*n);
         }
         UIItem::getItem(p);

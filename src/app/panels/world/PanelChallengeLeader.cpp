@@ -39,7 +39,7 @@ void challengeLeaderWrite(host::Node& row, const char* name, const std::string& 
 std::string challengeLeaderName(const nlohmann::json& v) {
     if (v.is_string())
         return v.get<std::string>();
-    auto n = v.is_number() ? util::jsonNumber(v) : std::nullopt;
+    auto n = v.is_number() ? ScriptPanel::number(v) : std::nullopt;
     return n ? util::numberText(*n) : std::string();
 }
 

@@ -81,8 +81,7 @@ void PanelChuMo::draw(const nlohmann::json& state) {
                 setText(label, text(*award, key));
     }
     if (auto refresh = find("btn_refresh_star")) {
-        auto it = state.find("canRefresh");
-        const bool can = it != state.end() && it->is_boolean() && it->get<bool>();
+        const bool can = flag(state, "canRefresh");
         refresh->setBright(can);
         refresh->setTouchEnabled(can);
     }

@@ -33,7 +33,7 @@ constexpr const char* kDefendRequired[] = {"bossName",   "recommendFight", "rema
 
 // A level number from data: a whole number from 1 to 20, nothing otherwise.
 std::optional<int64_t> defendLevelOf(const nlohmann::json& v) {
-    const std::optional<double> n = util::jsonNumber(v);
+    const std::optional<double> n = ScriptPanel::number(v);
     if (!n || *n != std::floor(*n) || *n < 1 || *n > static_cast<double>(PanelDefend::kLevels))
         return std::nullopt;
     return static_cast<int64_t>(*n);
@@ -46,7 +46,7 @@ std::optional<int64_t> defendStateOf(const nlohmann::json& record, const char* k
         return std::nullopt;
     if (it->is_number_float() && std::trunc(it->get<double>()) != it->get<double>())
         return std::nullopt;
-    return util::jsonInteger(*it);
+    return ScriptPanel::integer(*it);
 }
 
 // What a label shows of a field: a text, or a number as its text; nothing for any other kind, so
@@ -70,7 +70,7 @@ void defendAwardSlot(const host::WidgetPtr& cell, const nlohmann::json* award) {
         if (auto count = award->find("count"); p.typeId && count != award->end()) {
             if (count->is_string())
                 p.num = ItemCount(count->get<std::string>());
-            else if (auto n = util::jsonNumber(*count))
+            else if (auto n = ScriptPanel::number(*count))
                 p.num = ItemCount(*n);
         }
     }
@@ -178,7 +178,7 @@ void PanelDefend::tapTab(int64_t level) {
 
 void PanelDefend::drawLevel(const nlohmann::json& record) {
     for (const char* field : kDefendRequired)
-        if (!flagSet(record, field)) {
+        if (!flagPresent(record, field)) {
             host::log(std::string("PanelDefend: a level record without ") + field + " is dropped");
             return;
         }
@@ -205,8 +205,8 @@ void PanelDefend::drawLevel(const nlohmann::json& record) {
             defendAwardSlot(cell, award);
     }
 
-    if (flagSet(record, "monId"))
-        if (auto id = util::jsonInteger(*record.find("monId")))
+    if (flagPresent(record, "monId"))
+        if (auto id = ScriptPanel::integer(*record.find("monId")))
             drawBoss(*id);
     drawFirstAward(defendStateOf(record, "firstAwardState"));
     drawChallenge(defendStateOf(record, "challengeState"));
@@ -287,7 +287,7 @@ void PanelDefend::drawGem(const nlohmann::json& record) {
     auto flag = find("img_defend_flag");
     auto icon = find<host::ImageView>("img_equip_icon");
     const std::string iconName = text(record, "openGemIcon");
-    const bool shown = flagSet(record, "openGemTips") && flagSet(record, "openGemIcon") &&
+    const bool shown = flagPresent(record, "openGemTips") && flagPresent(record, "openGemIcon") &&
                        util::isSafeResName(iconName, "gem picture");
     if (flag)
         flag->setVisible(shown);
@@ -339,7 +339,7 @@ void PanelDefend::scrollToLevel(int64_t level) {
 }
 
 void PanelDefend::takeRedDots(const nlohmann::json& body) {
-    if (!flagSet(body, "redDots"))
+    if (!flagPresent(body, "redDots"))
         return;
     // Any other kind than a list names no level (an empty list may come as an empty record).
     std::bitset<kLevels + 1> dots;

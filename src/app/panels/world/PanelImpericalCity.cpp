@@ -177,7 +177,7 @@ void PanelImpericalCity::updateInnerLooks(const nlohmann::json* seat, int n) {
     const nlohmann::json& s = seat && seat->is_object() ? *seat : kNoSeat;
     const std::string index = std::to_string(n);
 
-    if (flagSet(s, "name")) {
+    if (flagPresent(s, "name")) {
         if (auto name = impericalLabelText(s, "name"))
             setText("lbl_name" + index, *name);
     } else {

@@ -64,7 +64,7 @@ void PanelMapTransfer::fill(const nlohmann::json& body) {
     const nlohmann::json* info = object(body, "data");
     if (!info)
         return;
-    if (flagSet(body, "isbutton"))
+    if (flagPresent(body, "isbutton"))
         showOffer(body["isbutton"]);
     else
         for (const char* name : {"PanelMapTransfer_zt1", "Buttonhec"})
@@ -86,7 +86,7 @@ void PanelMapTransfer::showOffer(const nlohmann::json& offer) {
         toggle->setVisible(true);
     if (offer[6].is_string())
         setText("info", offer[6].get<std::string>());
-    else if (auto n = util::jsonNumber(offer[6]))
+    else if (auto n = ScriptPanel::number(offer[6]))
         setText("info", util::numberText(*n));
     if (transferIdUsable(offer[4]))
         m_indexid = offer[4];
@@ -98,7 +98,7 @@ void PanelMapTransfer::showOffer(const nlohmann::json& offer) {
         ItemSlotParam p;
         p.parent = cell;
         p.typeId = util::jsonInt32(offer[2 * k]);
-        if (auto n = util::jsonNumber(offer[2 * k + 1]))
+        if (auto n = ScriptPanel::number(offer[2 * k + 1]))
             p.num = ItemCount(*n);
         p.isshowtip = true;
         UIItem::getItem(p);

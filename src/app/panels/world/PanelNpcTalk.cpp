@@ -86,7 +86,7 @@ std::optional<ItemCount> awardCount(const nlohmann::json& award) {
         return std::nullopt;
     if (it->is_string())
         return ItemCount(it->get<std::string>());
-    if (auto n = util::jsonNumber(*it))
+    if (auto n = ScriptPanel::number(*it))
         return ItemCount(*n);
     return std::nullopt;
 }
@@ -112,7 +112,7 @@ void PanelNpcTalk::typeIdSlot(const host::WidgetPtr& holder, const nlohmann::jso
     p.num = awardCount(record);
     if (auto it = record.find("bind"); it != record.end())
         p.bind = util::jsonInt32(*it);
-    p.isshowtip = ScriptPanel::flagSet(record, "isshowtip");
+    p.isshowtip = ScriptPanel::flag(record, "isshowtip");
     UIItem::getItem(p);
 }
 
@@ -158,10 +158,10 @@ host::WidgetPtr PanelNpcTalk::initView(const NotifyEvent& record) {
 void PanelNpcTalk::onPanelOpen(const NotifyEvent& record) {
     m_content = nlohmann::json::object();
     auto result = record.fields.find("result");
-    if (result != record.fields.end() && ScriptPanel::flagSet(record.fields, "result")) {
+    if (result != record.fields.end() && ScriptPanel::flagPresent(record.fields, "result")) {
         if (auto kind = replyString(*result, "panelType"))
             m_kind = *kind;
-        if (ScriptPanel::flagSet(*result, "talk_str"))
+        if (ScriptPanel::flagPresent(*result, "talk_str"))
             m_content = (*result)["talk_str"];
         if (auto name = replyString(*result, "npcName"))
             m_npcName = *name;

@@ -116,7 +116,7 @@ void PanelPagoda::initPageView(const nlohmann::json& body) {
     for (std::size_t i = 0; i < kept; ++i) {
         const nlohmann::json& stage = (*stages)[i];
         const auto box =
-            stage.is_object() && stage.contains("firstCon") ? util::jsonNumber(stage["firstCon"]) : std::nullopt;
+            stage.is_object() && stage.contains("firstCon") ? ScriptPanel::number(stage["firstCon"]) : std::nullopt;
         m_claimable.push_back(box && *box == 0);
     }
     m_chapter = integer(body, "curChapter").value_or(1);
@@ -234,7 +234,7 @@ void PanelPagoda::updateCurSectionInfo(const nlohmann::json& config) {
 
     if (auto picture = find<host::ImageView>("imgtaskinfo")) {
         const std::string name = "img_bu_" + text(config, "name");
-        if (flagSet(config, "name") && util::isSafeResName(name, "tower stage picture"))
+        if (flagPresent(config, "name") && util::isSafeResName(name, "tower stage picture"))
             picture->loadTexture(name, host::TextureResType::Plist);
     }
     if (auto level = pagodaTextOf(config, "limitlv"))
@@ -272,7 +272,7 @@ void PanelPagoda::updateCurSectionInfo(const nlohmann::json& config) {
         digits->setString(text(config, "power"));
     }
 
-    const bool first = flagSet(config, "firstAward");
+    const bool first = flagPresent(config, "firstAward");
     setText("lbl_gInfo", first ? "首次通关奖励" : "通关奖励");
     const nlohmann::json* rewards = list(config, first ? "firstAward" : "award");
     auto awards = find("awardLayout");
@@ -292,7 +292,7 @@ void PanelPagoda::updateCurSectionInfo(const nlohmann::json& config) {
         if (auto n = reward->find("num"); n != reward->end()) {
             if (n->is_string())
                 p.num = ItemCount(n->get<std::string>());
-            else if (auto v = util::jsonNumber(*n))
+            else if (auto v = ScriptPanel::number(*n))
                 p.num = ItemCount(*v);
         }
         UIItem::getItem(p);

@@ -15,7 +15,7 @@ void PanelSafeGuaJi::onScreenOpen(const NotifyEvent& record) {
 }
 
 void PanelSafeGuaJi::takeExtra(const nlohmann::json& body) {
-    m_realRecharge = flagSet(body, "realRecharge");
+    m_realRecharge = flagPresent(body, "realRecharge");
 }
 
 void PanelSafeGuaJi::enter() {

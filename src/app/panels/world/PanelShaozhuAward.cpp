@@ -5,7 +5,6 @@
 #include "app/ui/HudPart.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/util/Encoding.h"
-#include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
 #include "host/Text.h"
@@ -56,9 +55,9 @@ int64_t PanelShaozhuAward::baseExp(const nlohmann::json& param) {
         return 0;
     // Whole numbers and digit texts exactly; other numbers (exponents, hexadecimal texts, values
     // past the range) through their value.
-    if (auto whole = util::jsonInteger(*it))
+    if (auto whole = ScriptPanel::integer(*it))
         return *whole;
-    const std::optional<double> n = util::jsonNumber(*it);
+    const std::optional<double> n = ScriptPanel::number(*it);
     if (!n)
         return 0;
     constexpr double kEnd = 9223372036854775808.0; // 2^63

@@ -46,23 +46,19 @@ constexpr std::array<const char*, 5> kChartHeads{"排行", "姓名", "职业", "
 constexpr float kChartHeadShift = 10;
 constexpr float kChartRowMiddle = 27;
 
-// A finite JSON number, pinned to the magnitude above; anything else is absent.
+// A number, pinned to the magnitude above; anything else is absent.
 std::optional<float> talkNumber(const nlohmann::json& obj, std::string_view key) {
-    if (!obj.is_object())
+    const auto v = ScriptPanel::number(obj, key);
+    if (!v)
         return std::nullopt;
-    auto it = obj.find(key);
-    if (it == obj.end() || !it->is_number())
-        return std::nullopt;
-    const double v = it->get<double>();
-    if (!std::isfinite(v))
-        return std::nullopt;
-    return static_cast<float>(std::clamp(v, -kTalkMaxMagnitude, kTalkMaxMagnitude));
+    return static_cast<float>(std::clamp(*v, -kTalkMaxMagnitude, kTalkMaxMagnitude));
 }
 
 host::Vec2 talkPosition(const nlohmann::json& item) {
     return {talkNumber(item, "posX").value_or(0), talkNumber(item, "posY").value_or(0)};
 }
 
+// Only a text: a number names no path, picture or kind.
 std::string talkText(const nlohmann::json& obj, std::string_view key) {
     if (!obj.is_object())
         return {};
@@ -76,9 +72,9 @@ std::string kindOf(const nlohmann::json& item) {
 
 // The clock's seconds from data: a whole number, or nothing.
 std::optional<int64_t> clockStart(const nlohmann::json& item) {
-    if (!ScriptPanel::flagSet(item, "time"))
+    if (!ScriptPanel::flagPresent(item, "time"))
         return std::nullopt;
-    return util::jsonInteger(*item.find("time"));
+    return ScriptPanel::integer(*item.find("time"));
 }
 
 template <class T> std::shared_ptr<T> chartCellPart(host::Widget& cell, const std::string& name) {
@@ -235,7 +231,7 @@ host::Color3B PanelTalkNpc::colourOf(const nlohmann::json& obj, std::string_view
         return kWhite;
     std::optional<double> v;
     if (it->is_number())
-        v = util::jsonNumber(*it);
+        v = ScriptPanel::number(*it);
     else if (it->is_string())
         v = util::toNumber(it->get_ref<const std::string&>());
     if (!v || !std::isfinite(*v))
@@ -344,7 +340,7 @@ host::WidgetPtr PanelTalkNpc::makeButton(const nlohmann::json& item, const std::
     button->setAnchorPoint({0.5f, 0.5f});
     // A record without a path or a value sends nothing; the button still closes the dialog.
     std::optional<std::string> request = func.empty() ? std::nullopt : requestOf(item);
-    const bool stays = flagSet(item, "haveNext");
+    const bool stays = flagPresent(item, "haveNext");
     button->addTouchEventListener([func, request, stays](host::Widget&, host::TouchEventType type) {
         if (type != host::TouchEventType::Ended)
             return;

@@ -42,7 +42,7 @@ std::string taskOverviewElementText(const nlohmann::json* entry, int64_t k) {
         return "";
     if (e->is_string())
         return e->get<std::string>();
-    if (auto n = util::jsonNumber(*e); n && e->is_number())
+    if (auto n = ScriptPanel::number(*e); n && e->is_number())
         return util::numberText(*n);
     return "";
 }
@@ -50,7 +50,7 @@ std::string taskOverviewElementText(const nlohmann::json* entry, int64_t k) {
 // Element k is present and not false.
 bool taskOverviewElementSet(const nlohmann::json* entry, int64_t k) {
     const nlohmann::json* e = entry ? ScriptPanel::at(*entry, k) : nullptr;
-    return e && !e->is_null() && !(e->is_boolean() && !e->get<bool>());
+    return e && ScriptPanel::flagPresent(*e);
 }
 
 void taskOverviewShow(const host::NodePtr& w, bool shown) {
@@ -104,9 +104,9 @@ PanelTaskOverview::~PanelTaskOverview() = default;
 host::WidgetPtr PanelTaskOverview::initView(const NotifyEvent& record) {
     m_continent = 1;
     m_type = 1;
-    if (auto key = util::jsonWhole(record.fields, "key"); key && *key >= 1 && *key <= kContinents)
+    if (auto key = ScriptPanel::whole(record.fields, "key"); key && *key >= 1 && *key <= kContinents)
         m_continent = *key;
-    if (auto index = util::jsonWhole(record.fields, "index"); index && *index >= 1)
+    if (auto index = ScriptPanel::whole(record.fields, "index"); index && *index >= 1)
         m_type = *index;
     m_listOpen = true;
     m_attrClosed = true;
@@ -276,7 +276,7 @@ void PanelTaskOverview::reloadTypes() {
 
 void PanelTaskOverview::upDateTaozhuangAttr() {
     const nlohmann::json* first = at(*m_shown, 1);
-    if (!first || !flagSet(*first, "buffinfotz"))
+    if (!first || !flagPresent(*first, "buffinfotz"))
         return;
     AttrRows::fill(view(), AttrRows::numbered("attinfo", kSuitAttrs), first->at("buffinfotz"),
                    {AttrRows::Missing::Empty, ""});
@@ -314,7 +314,7 @@ void PanelTaskOverview::updateListShop(host::Widget& row, int64_t p) {
         if (auto scale = number(*boss, "bosssace"))
             figure->setScale(taskOverviewFloat(*scale / 100));
         holder->addChild(figure);
-        if (auto id = util::jsonWhole(*boss, "modeid"); id && *id > 0 && *id <= std::numeric_limits<int>::max())
+        if (auto id = ScriptPanel::whole(*boss, "modeid"); id && *id > 0 && *id <= std::numeric_limits<int>::max())
             core::AnimationManager::getInstance().loadAnimationAsync(figure, AVATAR_RES::MONSTER, static_cast<int>(*id),
                                                                      4, 0, 5, true);
     }

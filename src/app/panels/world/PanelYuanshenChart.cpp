@@ -59,7 +59,7 @@ void PanelYuanshenChart::onScreenOpen(const NotifyEvent& record) {
 }
 
 std::string PanelYuanshenChart::convert2chinese(const nlohmann::json& count) {
-    const std::optional<double> n = util::jsonNumber(count);
+    const std::optional<double> n = ScriptPanel::number(count);
     if (!n || *n == 0)
         return "0层";
     const double difficulty = std::ceil(*n / kFloorsPerDifficulty);
@@ -80,8 +80,7 @@ void PanelYuanshenChart::draw(const nlohmann::json& answer) {
     setText("lbl_myProcess", convert2chinese(yuanshenField(answer, "myMaxTower")));
     setText("lbl_myRanking", text(answer, "myRanking"));
     if (auto get = find("btn_get")) {
-        const nlohmann::json& award = yuanshenField(answer, "isGetAward");
-        get->setEnabled(award.is_boolean() && award.get<bool>());
+        get->setEnabled(flag(yuanshenField(answer, "isGetAward")));
     }
     if (auto view = find<UITableView>("chartList"))
         reloadList(*view, static_cast<int64_t>(m_charts.size()),
@@ -107,7 +106,7 @@ void PanelYuanshenChart::update(host::Widget& row, int64_t place) {
         ItemSlotParam p;
         p.parent = cell;
         p.typeId = util::jsonInt32(yuanshenField(e, "award"));
-        if (auto n = util::jsonNumber(yuanshenField(e, "num")))
+        if (auto n = ScriptPanel::number(yuanshenField(e, "num")))
             p.num = ItemCount(*n);
         UIItem::getItem(p);
     }
