@@ -3,7 +3,6 @@
 #include "app/Const.h"
 #include "app/init.h"
 #include "app/panels/forging/CostColour.h"
-#include "app/panels/base/ResultEffect.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UILoadingBar.h"
@@ -398,7 +397,7 @@ void ForgeScreen::sendAction(std::string_view action, const nlohmann::ordered_js
 }
 
 void ForgeScreen::playOnFrame(int64_t effectId, host::Vec2 at) {
-    playEffectOnce(view(), effectId, at);
+    util::playEffectOnce(view(), effectId, at);
 }
 
 void ForgeScreen::routeToPage(const std::string& cmd) {

@@ -6,7 +6,6 @@
 #include "app/Notify.h"
 #include "app/init.h"
 #include "app/panels/base/HoldHelp.h"
-#include "app/panels/base/ResultEffect.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UILoadingBar.h"
@@ -248,7 +247,7 @@ void PanelBossPictrue::lianHunAnimate(const host::WidgetPtr& page) {
 }
 
 void PanelBossPictrue::lianHunAnimate2() {
-    if (auto sprite = playEffectOnce(page(), kLevelUpEffect, kLevelUpPlace))
+    if (auto sprite = util::playEffectOnce(page(), kLevelUpEffect, kLevelUpPlace))
         m_levelUp = sprite;
 }
 

@@ -13,6 +13,7 @@
 #include "app/ui/UITableView.h"
 #include "app/util/AnnounceText.h"
 #include "app/util/Encoding.h"
+#include "app/util/LatePicture.h"
 #include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
@@ -37,7 +38,6 @@ namespace {
 
 constexpr const char* kDressBackground = "needload/bg_max2.png";
 constexpr const char* kDressFigureBackdrop = "needload/PanelAvatar/img_ditu3.png";
-constexpr const char* kDressFileKey = "dressFile";
 constexpr const char* kDressRichKey = "PanelDress";
 constexpr int kDressGenderMale = 200, kDressGenderFemale = 201;
 
@@ -283,13 +283,7 @@ host::WidgetPtr PanelDress::initView(const NotifyEvent& record) {
     if (!root)
         return nullptr;
 
-    if (auto bg = find<host::ImageView>("bg_wai")) {
-        std::weak_ptr<host::ImageView> weak = bg;
-        asyncload_callback(kDressBackground, bg, [weak](const std::string& path, const auto&) {
-            if (auto b = weak.lock(); !host::Node::isNull(b))
-                b->loadTexture(path);
-        });
-    }
+    util::loadLatePicture(find<host::ImageView>("bg_wai"), kDressBackground);
     if (auto backdrop = find("page_role_bg"); backdrop && backdrop->getParent())
         util::asyncload(backdrop->getParent()->shared_from_this(), "page_role_bg", kDressFigureBackdrop);
 
@@ -683,25 +677,17 @@ void PanelDress::drawPicture(const char* layer, const std::optional<std::string>
     std::optional<std::string>& current = std::string_view(layer) == kClothLayer ? m_clothFile : m_weaponFile;
     if (!file) {
         current.reset();
-        sprite->setUserValue(kDressFileKey, std::string());
+        util::dropLatePicture(sprite);
         sprite->setTexture("");
         return;
     }
     if (current == file)
         return;
     current = file;
-    sprite->setUserValue(kDressFileKey, *file);
-    std::weak_ptr<host::Sprite> weak = sprite;
-    asyncload_callback(*file, sprite, [weak](const std::string& path, const auto&) {
-        auto s = weak.lock();
-        if (host::Node::isNull(s))
-            return;
-        // Loads land in any order: only the one asked for last is shown.
-        const auto* wanted = s->getUser<std::string>(kDressFileKey);
-        if (!wanted || *wanted != path)
-            return;
-        s->setTexture(path);
-        s->setVisible(true);
+    // Loads land in any order: only the one asked for last is shown.
+    util::loadLatePicture(sprite, *file, [](host::Node& node, const std::string& path) {
+        util::showPicture(node, path);
+        node.setVisible(true);
     });
 }
 

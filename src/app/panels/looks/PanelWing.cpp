@@ -3,7 +3,6 @@
 #include "app/Const.h"
 #include "app/init.h"
 #include "app/panels/base/HoldHelp.h"
-#include "app/panels/base/ResultEffect.h"
 #include "app/ui/UILoadingBar.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/util/Effects.h"
@@ -289,7 +288,7 @@ void PanelWing::successAnimate() {
     if (host::Node::isNull(root))
         return;
     const host::Size s = root->getContentSize();
-    playEffectOnce(root, kSuccessEffect, {s.width / 2, s.height / 2});
+    util::playEffectOnce(root, kSuccessEffect, {s.width / 2, s.height / 2});
 }
 
 void PanelWing::startCleanCountdown() {
