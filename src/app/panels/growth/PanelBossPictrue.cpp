@@ -16,7 +16,6 @@
 #include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
-#include "core/AnimationManager.h"
 #include "core/MainAvatar.h"
 #include "core/ScriptValue.h"
 #include "host/Action.h"
@@ -238,12 +237,7 @@ void PanelBossPictrue::lianHunAnimate(const host::WidgetPtr& page) {
     sprite->setScale(kFireScale);
     page->addChild(sprite);
     m_fire = sprite;
-    auto& anims = core::AnimationManager::getInstance();
-    if (auto anim = anims.getAnimation(AVATAR_RES::EFFECT, kFireEffect, kEffectDir, kEffectRate)) {
-        auto forever = std::make_shared<core::Animation>(*anim);
-        forever->loops = 0;
-        anims.runOn(sprite, forever);
-    }
+    util::playEffectLoop(sprite, kFireEffect, AVATAR_RES::EFFECT, kEffectDir, kEffectRate);
 }
 
 void PanelBossPictrue::lianHunAnimate2() {

@@ -12,13 +12,13 @@
 #include "app/ui/UITab.h"
 #include "app/ui/UITableView.h"
 #include "app/util/AnnounceText.h"
+#include "app/util/Effects.h"
 #include "app/util/Encoding.h"
 #include "app/util/LatePicture.h"
 #include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
-#include "core/AnimationManager.h"
 #include "core/HostBindings.h"
 #include "core/PixesGhost.h"
 #include "core/ScriptValue.h"
@@ -695,30 +695,25 @@ void PanelDress::playEffect(int tab, int effect) {
     auto root = view();
     if (!root)
         return;
-    auto anim = core::AnimationManager::getInstance().getAnimation(AVATAR_RES::EFFECT, effect, 4, 6);
-    if (!anim)
-        return;
-    auto runs = std::make_shared<core::Animation>(*anim);
-    runs->loops = static_cast<int>(kEffectRuns);
-    host::ActionPtr play = core::animationAction(runs);
-    if (!play)
-        return;
     const DressLayer* place = nullptr;
     for (const DressLayer& l : kDressPreviewLayers)
         if (l.tab == tab)
             place = &l;
     if (!place)
         return;
+    const util::EffectRun run{.runs = static_cast<int>(kEffectRuns), .extra = 6};
     auto sprite = std::dynamic_pointer_cast<host::Sprite>(root->getChildByName(place->name));
-    if (!sprite) {
+    if (sprite) {
+        if (!util::playEffectOn(sprite, effect, nullptr, run))
+            return;
+    } else {
         // The layer went at the end of its last run: made again in its place.
-        sprite = host::Sprite::create();
+        sprite = util::playEffectOnce(root, effect, {place->x, place->y}, nullptr, run);
+        if (!sprite)
+            return;
         sprite->setName(place->name);
-        sprite->setPosition(place->x, place->y);
-        root->addChild(sprite, place->z);
+        sprite->setLocalZOrder(place->z);
     }
-    sprite->stopAllActions();
+    sprite->setScale(place->scale);
     sprite->setVisible(true);
-    sprite->runAction(
-        host::Sequence::create({host::ScaleTo::create(0, place->scale), std::move(play), host::RemoveSelf::create()}));
 }
