@@ -136,13 +136,10 @@ bool playEffectOn(const host::SpritePtr& sprite, int64_t id, std::function<void(
     // The end waits as long as the passes hold their frames, so it falls right after the last one.
     const double unit = passes->delayPerUnit > 0 ? passes->delayPerUnit : 1.0 / 30;
     const double length = unit * passes->totalUnits() * runs;
-    host::NodeWeak parent = sprite->getParent() ? sprite->getParent()->shared_from_this() : nullptr;
-    const bool parented = sprite->getParent() != nullptr;
-    auto end = host::CallFunc::create([parent, parented, onEnd = std::move(onEnd)] {
-        if (onEnd && (!parented || !host::Node::isNull(parent.lock())))
-            onEnd();
-    });
-    std::vector<host::ActionPtr> steps{host::DelayTime::create(length), end};
+    // A released parent releases the sprite and stops its actions: the end never comes after it.
+    std::vector<host::ActionPtr> steps{host::DelayTime::create(length)};
+    if (onEnd)
+        steps.push_back(host::CallFunc::create(std::move(onEnd)));
     if (!run.keep)
         steps.push_back(host::RemoveSelf::create());
     sprite->runAction(host::Sequence::create(std::move(steps)));

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+// Named, so that its helpers never meet another test's of the same name in a unity batch.
+namespace illustratedtest {
 namespace {
 
 using nlohmann::json;
@@ -479,3 +481,4 @@ TEST_F(IllustratedBook, TheLayoutLoadsWithItsRootLastAndTheNamedWidgets) {
 }
 
 } // namespace
+} // namespace illustratedtest
