@@ -158,34 +158,12 @@ TEST_F(UpdateEffect, ReleasedOrMissingNodesAreLeftAlone) {
     EXPECT_TRUE(parent->isReleased());
 }
 
-// Two-frame effects in a temporary folder, played by the host's frame action as the client runs
-// them: one pass holds each frame 4/30 s, 16 frames at 60 per second.
-struct EffectPlayer : UtilWidgetFixture {
+// The same effects under a parent of its own: one pass holds each of the two frames 4/30 s, 16
+// frames at 60 per second.
+struct EffectPlayer : UpdateEffect {
     static constexpr unsigned kPass = 16;
 
-    EffectPlayer() {
-        core::resetAll();
-        host::FileUtils::getInstance().setSearchPaths({dir.path()});
-        core::AnimationManager::getInstance().setRunner([](const host::NodePtr& n, const core::AnimationPtr& a) {
-            if (auto action = core::animationAction(a))
-                n->runAction(action);
-        });
-        for (auto [id, prefix] : {std::pair{100, "a"}, std::pair{200, "b"}}) {
-            std::filesystem::path p = std::filesystem::path(dir.path()) / "anim" / std::to_string(AVATAR_RES::EFFECT);
-            std::filesystem::create_directories(p);
-            std::ofstream(p / (std::to_string(id) + ".atlas"))
-                << "frame " << prefix << "_00 0 0 8 8\nframe " << prefix << "_01 8 0 8 8\n";
-        }
-        parent = host::Sprite::create();
-        scene->addChild(parent);
-    }
-    ~EffectPlayer() override {
-        core::resetAll();
-        host::FileUtils::getInstance().reset();
-    }
-
-    testsupport::TempDir dir;
-    host::SpritePtr parent;
+    EffectPlayer() { fx->removeFromParent(true); }
 };
 
 TEST_F(EffectPlayer, TheEndComesOnceRightAfterTheLastPassAndTheSpriteGoes) {
