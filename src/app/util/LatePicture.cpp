@@ -34,6 +34,11 @@ void showPicture(host::Node& widget, const std::string& path) {
         button->loadTextureNormal(path);
 }
 
+void revealPicture(host::Node& widget, const std::string& path) {
+    showPicture(widget, path);
+    widget.setVisible(true);
+}
+
 void loadLatePicture(const host::NodePtr& widget, const std::string& path, PictureShow show) {
     if (host::Node::isNull(widget))
         return;

@@ -13,6 +13,8 @@ namespace util {
 // picture or a button's normal picture.
 using PictureShow = std::function<void(host::Node& widget, const std::string& path)>;
 void showPicture(host::Node& widget, const std::string& path);
+// Shows it and makes the widget visible.
+void revealPicture(host::Node& widget, const std::string& path);
 
 // Loads the picture for the widget and shows it there once it has come, unless a later ask (or a
 // drop) for the same widget came first. A failed fetch forgets the ask, so asking again retries.

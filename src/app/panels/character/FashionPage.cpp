@@ -538,10 +538,7 @@ struct FashionPage::Impl : std::enable_shared_from_this<FashionPage::Impl> {
     // Loads the file in the background and shows it on the sprite once it has come, unless the
     // sprite has gone or has been given another file (or none) meanwhile: loads land in any order.
     void load(const host::SpritePtr& sprite, const std::string& path) {
-        util::loadLatePicture(sprite, path, [](host::Node& node, const std::string& p) {
-            util::showPicture(node, p);
-            node.setVisible(true);
-        });
+        util::loadLatePicture(sprite, path, util::revealPicture);
     }
 
     // A look picture that keeps its picture while its id stays; no id clears it.

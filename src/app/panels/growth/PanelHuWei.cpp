@@ -355,10 +355,7 @@ void PanelHuWei::loadLookPicture(const std::string& spriteName, const std::strin
         return;
     sprite->setVisible(false);
     // A later id (or none) takes the sprite while this picture loads.
-    util::loadLatePicture(sprite, path, [](host::Node& node, const std::string& p) {
-        util::showPicture(node, p);
-        node.setVisible(true);
-    });
+    util::loadLatePicture(sprite, path, util::revealPicture);
 }
 
 void PanelHuWei::setSummoned(bool summoned) {

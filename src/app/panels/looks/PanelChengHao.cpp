@@ -189,11 +189,7 @@ void PanelChengHao::setLayer(const char* layer, const std::optional<std::string>
     if (showOnArrival)
         sprite->setVisible(false);
     // A later file takes the layer while this one loads.
-    util::loadLatePicture(sprite, *file, [showOnArrival](host::Node& node, const std::string& path) {
-        util::showPicture(node, path);
-        if (showOnArrival)
-            node.setVisible(true);
-    });
+    util::loadLatePicture(sprite, *file, showOnArrival ? util::revealPicture : util::showPicture);
 }
 
 void PanelChengHao::initWing() {

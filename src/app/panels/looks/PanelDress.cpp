@@ -685,10 +685,7 @@ void PanelDress::drawPicture(const char* layer, const std::optional<std::string>
         return;
     current = file;
     // Loads land in any order: only the one asked for last is shown.
-    util::loadLatePicture(sprite, *file, [](host::Node& node, const std::string& path) {
-        util::showPicture(node, path);
-        node.setVisible(true);
-    });
+    util::loadLatePicture(sprite, *file, util::revealPicture);
 }
 
 void PanelDress::playEffect(int tab, int effect) {

@@ -162,13 +162,10 @@ void MapListScreen::updata() {
         const std::string path = "minimap/" + e->minimap + ".jpg";
         std::weak_ptr<host::Widget> weakFrame = find(frameName());
         util::loadLatePicture(picture, path, [weakFrame](host::Node& node, const std::string& p) {
+            util::revealPicture(node, p);
             auto* img = dynamic_cast<host::ImageView*>(&node);
-            if (!img)
-                return;
-            img->loadTexture(p);
-            img->setVisible(true);
             auto frame = weakFrame.lock();
-            const float width = img->getVirtualRendererSize().width;
+            const float width = img ? img->getVirtualRendererSize().width : 0;
             if (!frame || !(width > 0))
                 return;
             const float scale = (frame->getContentSize().width - kPictureInset) / width;

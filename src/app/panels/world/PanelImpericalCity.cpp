@@ -87,11 +87,7 @@ void impericalClear(host::Sprite& sprite) {
 // Loads the file and shows it on the sprite when it lands, unless the sprite has been given
 // another file (or none) meanwhile or is gone.
 void impericalLoad(const host::SpritePtr& sprite, const std::string& path, bool show) {
-    util::loadLatePicture(sprite, path, [show](host::Node& node, const std::string& p) {
-        util::showPicture(node, p);
-        if (show)
-            node.setVisible(true);
-    });
+    util::loadLatePicture(sprite, path, show ? util::revealPicture : util::showPicture);
 }
 
 } // namespace

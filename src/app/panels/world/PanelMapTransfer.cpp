@@ -123,13 +123,10 @@ void PanelMapTransfer::initInterface(const nlohmann::json& info) {
         const std::string path = "minimap/" + icon->get<std::string>() + ".jpg";
         std::weak_ptr<host::Widget> weakFrame = find("PanelMapTransfer_hpmain");
         util::loadLatePicture(picture, path, [weakFrame](host::Node& node, const std::string& p) {
+            util::revealPicture(node, p);
             auto* img = dynamic_cast<host::ImageView*>(&node);
-            if (!img)
-                return;
-            img->loadTexture(p);
-            img->setVisible(true);
             auto frame = weakFrame.lock();
-            const host::Size own = img->getVirtualRendererSize();
+            const host::Size own = img ? img->getVirtualRendererSize() : host::Size{};
             if (!frame || !(own.width > 0) || !(own.height > 0))
                 return;
             const host::Size room = frame->getContentSize();
