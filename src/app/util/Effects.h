@@ -34,8 +34,8 @@ struct EffectRun {
     bool keep = false; // the sprite stays, on its last frame, after the end
 };
 // The sprite plays the effect for its passes in place of whatever it ran (a replay restarts it);
-// right after the last frame onEnd runs once and the sprite goes (unless kept). Only while the sprite's parent
-// lives: onEnd never runs after it is released. An id not above 0, a missing animation or a gone
+// right after the last frame onEnd runs once and the sprite goes, unless kept. A released parent
+// releases the sprite, and its end never comes. An id not above 0, a missing animation or a gone
 // sprite: false, and the sprite keeps what it plays.
 bool playEffectOn(const host::SpritePtr& sprite, int64_t id, std::function<void()> onEnd = nullptr,
                   const EffectRun& run = {});

@@ -50,8 +50,6 @@ constexpr const char* kAchieveRich = "rich_percent";
 constexpr const char* kAchieveFireworks = "fireworks";
 constexpr const char* kAchieveLock = "lockSprite";
 constexpr const char* kAchieveUnlock = "unlockEffect";
-// User field of a badge button: the picture it waits for, so a late load for an earlier row of a
-// reused cell is dropped.
 constexpr float kAchieveBadgeScale = 0.55f;
 constexpr float kAchieveFireworksRise = 8;
 constexpr float kAchieveRichFont = 22;

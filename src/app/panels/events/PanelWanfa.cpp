@@ -40,7 +40,6 @@ constexpr int64_t kWanfaDayChosen = 0xffc171;
 constexpr int64_t kWanfaDayOther = 0xbda898;
 constexpr float kWanfaMaskScaleX = 8.6f;
 constexpr float kWanfaMaskScaleY = 9.0f;
-// The picture an image of a reused cell waits for; a load for another row's picture is dropped.
 
 const nlohmann::json& wanfaField(const nlohmann::json& obj, const char* key) {
     static const nlohmann::json kNone;

@@ -39,7 +39,6 @@ constexpr const char* kWorshipWing = "img_wing";
 constexpr const char* kWorshipWeapon = "img_weapon";
 constexpr const char* kWorshipSecondBody = "femaleCloth";
 constexpr const char* kWorshipSecondWeapon = "femaleWeapon";
-// The file a statue sprite waits for; a load that lands after another request is dropped.
 const host::Vec2 kWorshipMarkPicture{45, 29};
 constexpr float kWorshipInfoPressed = 0.88f;
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-// The picture a widget was last asked to show, and the one it had before.
+// The picture a widget had before its first late load.
 constexpr const char* kIndexPlain = "indexLevelPlainPicture";
 
 struct IndexPlainPicture {

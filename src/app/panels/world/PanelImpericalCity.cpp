@@ -30,7 +30,6 @@ constexpr const char* kImpericalWing = "img_wing";
 constexpr const char* kImpericalWeapon = "img_weapon";
 constexpr const char* kImpericalEmptyMark = "img_xuwei";
 constexpr const char* kImpericalEmptyFrame = "someone";
-// The file a body or weapon sprite waits for; a load that lands after another request is dropped.
 
 // The buttons and the destination each sends.
 constexpr struct {
