@@ -158,4 +158,132 @@ TEST_F(UpdateEffect, ReleasedOrMissingNodesAreLeftAlone) {
     EXPECT_TRUE(parent->isReleased());
 }
 
+// The same effects under a parent of its own: one pass holds each of the two frames 4/30 s, 16
+// frames at 60 per second.
+struct EffectPlayer : UpdateEffect {
+    static constexpr unsigned kPass = 16;
+
+    EffectPlayer() { fx->removeFromParent(true); }
+};
+
+TEST_F(EffectPlayer, TheEndComesOnceRightAfterTheLastPassAndTheSpriteGoes) {
+    for (int runs : {1, 3}) {
+        SCOPED_TRACE(runs);
+        int ends = 0;
+        auto fx = util::playEffectOnce(parent, 100, {5, 6}, [&] { ++ends; }, {.runs = runs});
+        ASSERT_TRUE(fx);
+        EXPECT_EQ(fx->getPosition(), (host::Vec2{5, 6}));
+        frames(kPass * runs - 2);
+        EXPECT_EQ(ends, 0) << "the last frame still shows";
+        EXPECT_FALSE(fx->isReleased());
+        EXPECT_EQ(fx->getPictureName(), "a_01");
+        frames(4);
+        EXPECT_EQ(ends, 1);
+        EXPECT_TRUE(fx->isReleased());
+        frames(kPass * 4);
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(parent->getChildrenCount(), 0u);
+    }
+}
+
+TEST_F(EffectPlayer, AKeptSpriteStaysOnItsLastFrameAfterItsEnd) {
+    int ends = 0;
+    auto fx = util::playEffectOnce(parent, 100, {0, 0}, [&] { ++ends; }, {.keep = true});
+    ASSERT_TRUE(fx);
+    frames(kPass * 3);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(fx->isReleased());
+    EXPECT_EQ(fx->getPictureName(), "a_01");
+}
+
+TEST_F(EffectPlayer, NoEndAfterTheParentOrTheSpriteIsReleased) {
+    for (bool parentGoes : {true, false}) {
+        SCOPED_TRACE(parentGoes);
+        auto holder = host::Node::create();
+        scene->addChild(holder);
+        int ends = 0;
+        auto fx = util::playEffectOnce(holder, 100, {0, 0}, [&] { ++ends; });
+        ASSERT_TRUE(fx);
+        frames(kPass / 2);
+        (parentGoes ? host::NodePtr(holder) : host::NodePtr(fx))->removeFromParent(true);
+        frames(kPass * 2);
+        EXPECT_EQ(ends, 0);
+    }
+}
+
+TEST_F(EffectPlayer, AReplayRestartsThePlayAndDropsTheOldEnd) {
+    auto fx = host::Sprite::create();
+    parent->addChild(fx);
+    int first = 0, second = 0;
+    ASSERT_TRUE(util::playEffectOn(fx, 100, [&] { ++first; }));
+    frames(kPass - 4);
+    ASSERT_TRUE(util::playEffectOn(fx, 200, [&] { ++second; }));
+    EXPECT_EQ(fx->getNumberOfRunningActions(), 2u) << "its frames and its end, nothing of the first play";
+    frames(kPass - 2);
+    EXPECT_EQ(first + second, 0) << "the replay's pass started anew";
+    EXPECT_EQ(fx->getPictureName(), "b_01");
+    frames(4);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_TRUE(fx->isReleased());
+}
+
+TEST_F(EffectPlayer, ALoopTakesTheHoldersPlaceNeverStandsBesideIt) {
+    auto holder = host::Sprite::create();
+    parent->addChild(holder);
+    int ends = 0;
+    ASSERT_TRUE(util::playEffectOn(holder, 100, [&] { ++ends; }));
+    const struct {
+        const char* what;
+        int64_t id;
+        bool plays;
+        const char* shown; // half-way through each of the two frames
+    } cases[] = {
+        {"a loop over a counted play", 200, true, "b_"},
+        {"the same loop again", 200, true, "b_"},
+        {"another loop", 100, true, "a_"},
+        {"an id of 0 keeps the loop", 0, false, "a_"},
+        {"a missing effect keeps the loop", 300, false, "a_"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(util::playEffectLoop(holder, c.id), c.plays);
+        EXPECT_EQ(holder->getNumberOfRunningActions(), 1u);
+        for (int pass = 0; pass < 3; ++pass)
+            for (const char* frame : {"00", "01"}) {
+                frames(kPass / 4);
+                EXPECT_EQ(holder->getPictureName(), std::string(c.shown) + frame);
+                frames(kPass / 4);
+            }
+    }
+    EXPECT_EQ(ends, 0) << "the loop took the place of the counted play's end";
+    EXPECT_FALSE(holder->isReleased());
+}
+
+TEST_F(EffectPlayer, NothingPlaysWithoutAParentOrAnEffect) {
+    int ends = 0;
+    auto gone = host::Node::create();
+    gone->removeFromParent(true);
+    const struct {
+        const char* what;
+        host::NodePtr parent;
+        int64_t id;
+    } cases[] = {
+        {"no parent", nullptr, 100},
+        {"a released parent", gone, 100},
+        {"id 0", parent, 0},
+        {"a negative id", parent, -100},
+        {"an id past int", parent, int64_t{1} << 40},
+        {"no such effect", parent, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(util::playEffectOnce(c.parent, c.id, {0, 0}, [&] { ++ends; }), nullptr);
+        EXPECT_FALSE(util::playEffectLoop(c.parent, c.id));
+    }
+    frames(kPass * 2);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    EXPECT_EQ(ends, 0);
+}
+
 } // namespace util_update_effect_test

@@ -13,7 +13,9 @@
 #include "host/FileUtils.h"
 #include "host/ImageView.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace util {
 
@@ -26,6 +28,12 @@ void runForever(const host::NodePtr& node, const core::AnimationPtr& anim) {
     auto forever = std::make_shared<core::Animation>(*anim);
     forever->loops = 0;
     core::AnimationManager::getInstance().runOn(node, forever);
+}
+
+core::AnimationPtr effectAnimation(int64_t id, int group, int param, int extra) {
+    if (id <= 0 || id > std::numeric_limits<int>::max())
+        return nullptr;
+    return core::AnimationManager::getInstance().getAnimation(group, static_cast<int>(id), param, extra);
 }
 
 std::string iconFile(const ItemCfg& cfg) {
@@ -108,17 +116,57 @@ void removeEffect(const host::NodePtr& parent, const std::string& name) {
 }
 
 void updateEffect(const host::NodePtr& parent, const std::string& name, int id, int group) {
-    if (host::Node::isNull(parent) || name.empty() || id <= 0)
+    if (host::Node::isNull(parent) || name.empty())
         return;
-    host::NodePtr child = parent->getChildByName(name);
-    if (host::Node::isNull(child))
-        return;
-    auto anim = core::AnimationManager::getInstance().getAnimation(group, id, 4, 3);
+    playEffectLoop(parent->getChildByName(name), id, group);
+}
+
+bool playEffectOn(const host::SpritePtr& sprite, int64_t id, std::function<void()> onEnd, const EffectRun& run) {
+    if (host::Node::isNull(sprite))
+        return false;
+    auto anim = effectAnimation(id, run.group, run.param, run.extra);
     if (!anim)
-        return;
+        return false;
+    // A replay drops the running passes and their end, so an old end never cuts the new play short.
+    sprite->stopAllActions();
+    const int runs = std::max(run.runs, 1);
+    auto passes = std::make_shared<core::Animation>(*anim);
+    passes->loops = runs;
+    core::AnimationManager::getInstance().runOn(sprite, passes);
+    // The end waits as long as the passes hold their frames, so it falls right after the last one.
+    const double unit = passes->delayPerUnit > 0 ? passes->delayPerUnit : 1.0 / 30;
+    const double length = unit * passes->totalUnits() * runs;
+    // A released parent releases the sprite and stops its actions: the end never comes after it.
+    std::vector<host::ActionPtr> steps{host::DelayTime::create(length)};
+    if (onEnd)
+        steps.push_back(host::CallFunc::create(std::move(onEnd)));
+    if (!run.keep)
+        steps.push_back(host::RemoveSelf::create());
+    sprite->runAction(host::Sequence::create(std::move(steps)));
+    return true;
+}
+
+host::SpritePtr playEffectOnce(const host::NodePtr& parent, int64_t id, host::Vec2 pos, std::function<void()> onEnd,
+                               const EffectRun& run) {
+    if (host::Node::isNull(parent) || !effectAnimation(id, run.group, run.param, run.extra))
+        return nullptr;
+    auto sprite = host::Sprite::create();
+    sprite->setPosition(pos);
+    parent->addChild(sprite);
+    playEffectOn(sprite, id, std::move(onEnd), run);
+    return sprite;
+}
+
+bool playEffectLoop(const host::NodePtr& holder, int64_t id, int group, int param, int extra) {
+    if (host::Node::isNull(holder))
+        return false;
+    auto anim = effectAnimation(id, group, param, extra);
+    if (!anim)
+        return false;
     // The runner adds an action; the old loop would otherwise keep drawing over the new one.
-    child->stopAllActions();
-    runForever(child, anim);
+    holder->stopAllActions();
+    runForever(holder, anim);
+    return true;
 }
 
 void loadItemIconSprite(const host::NodePtr& sprite, int64_t itemId) {

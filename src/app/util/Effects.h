@@ -1,6 +1,7 @@
 // Effect animations on nodes, item icons, frame animations from files or atlases, numbered image
 // sequences, and the scroll items that open a screen instead of being used.
 #pragma once
+#include "app/init.h"
 #include "host/Action.h"
 #include "host/Sprite.h"
 
@@ -24,6 +25,27 @@ void removeEffect(const host::NodePtr& parent, const std::string& name);
 // The effect child `name` of parent plays the looping animation (group, id) in place of its own.
 // No such child, an id of 0 or less, or a resource not on the device: it keeps what it plays.
 void updateEffect(const host::NodePtr& parent, const std::string& name, int id, int group);
+
+// How an effect is asked of the animation manager and how many passes a played one makes.
+struct EffectRun {
+    int group = AVATAR_RES::EFFECT;
+    int runs = 1;
+    int param = 4, extra = 3;
+    bool keep = false; // the sprite stays, on its last frame, after the end
+};
+// The sprite plays the effect for its passes in place of whatever it ran (a replay restarts it);
+// right after the last frame onEnd runs once and the sprite goes, unless kept. A released parent
+// releases the sprite, and its end never comes. An id not above 0, a missing animation or a gone
+// sprite: false, and the sprite keeps what it plays.
+bool playEffectOn(const host::SpritePtr& sprite, int64_t id, std::function<void()> onEnd = nullptr,
+                  const EffectRun& run = {});
+// The same on a new sprite under parent, centred at pos; nothing (and no sprite) when it cannot play.
+host::SpritePtr playEffectOnce(const host::NodePtr& parent, int64_t id, host::Vec2 pos,
+                               std::function<void()> onEnd = nullptr, const EffectRun& run = {});
+// The holder plays the effect again and again in place of its loop, never beside it. An id not
+// above 0 or a missing animation: false, and it keeps what it plays.
+bool playEffectLoop(const host::NodePtr& holder, int64_t id, int group = AVATAR_RES::EFFECT, int param = 4,
+                    int extra = 3);
 
 inline constexpr const char* kMissingItemIcon = "pic/item/10000000.png";
 // Sets the item's icon on a sprite (or an image widget).

@@ -2,9 +2,9 @@
 
 #include "app/init.h"
 #include "app/util/Format.h"
+#include "app/util/LatePicture.h"
 #include "app/util/NumberText.h"
 #include "app/zuvek/GameColourRules.h"
-#include "core/CacheManager.h"
 #include "host/Action.h"
 #include "host/Director.h"
 #include "host/Log.h"
@@ -223,16 +223,7 @@ void asyncload(const host::NodePtr& parent, const std::string& childName, const 
         return;
     if (auto* w = dynamic_cast<host::Widget*>(child.get()))
         w->setTouchEnabled(touch.value_or(false));
-    host::NodeWeak weak = child;
-    core::CacheManager::getInstance().addImageAsync(file, [weak, file](const std::string&, const core::TexturePtr&) {
-        host::NodePtr c = weak.lock();
-        if (host::Node::isNull(c))
-            return;
-        if (auto* img = dynamic_cast<host::ImageView*>(c.get()))
-            img->loadTexture(file);
-        else if (auto* sprite = dynamic_cast<host::Sprite*>(c.get()))
-            sprite->setTexture(file);
-    });
+    loadLatePicture(child, file);
 }
 
 void btnSetEnable(host::Widget* button, bool flag) {

@@ -89,7 +89,8 @@ inline bool isObjectExist(const host::NodePtr& node) {
     return isObjectExist(node.get());
 }
 std::optional<host::Vec2> getWidgetCenterPos(const host::NodePtr& widget);
-// Loads the file into the child image of that name when the texture has arrived; touch off unless given.
+// Loads the file into the child image of that name when the texture has arrived (a late picture:
+// the child's last ask wins); touch off unless given.
 void asyncload(const host::NodePtr& parent, const std::string& childName, const std::string& file,
                std::optional<bool> touch = std::nullopt);
 void btnSetEnable(host::Widget* button, bool flag);

@@ -13,6 +13,7 @@
 #include "app/panels/forging/CostColour.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UITableView.h"
+#include "app/util/Effects.h"
 #include "core/AnimationManager.h"
 #include "core/HostBindings.h"
 #include "core/SpriteFrameManager.h"
@@ -163,7 +164,7 @@ TEST_F(ScreenPartsTest, ResultHolderIgnoresBadIdsAndPlaysNothingForAMissingAnima
 
 TEST_F(ScreenPartsTest, OneShotEffectPlaysEveryFrameOnceAndRemovesItself) {
     auto root = page();
-    auto a = playEffectOnce(root, 60015, {295, 425});
+    auto a = util::playEffectOnce(root, 60015, {295, 425});
     ASSERT_TRUE(a);
     EXPECT_EQ(a->getParent(), root.get());
     EXPECT_EQ(a->getPosition(), (host::Vec2{295, 425}));
@@ -176,7 +177,7 @@ TEST_F(ScreenPartsTest, OneShotEffectPlaysEveryFrameOnceAndRemovesItself) {
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"ok_00", "ok_01", "ok_02"}));
     // A second one-shot is a sprite of its own and leaves the first alone.
-    auto b = playEffectOnce(root, 65400, {1, 1});
+    auto b = util::playEffectOnce(root, 65400, {1, 1});
     ASSERT_TRUE(b);
     EXPECT_NE(a, b);
     EXPECT_FALSE(a->isReleased());
@@ -188,7 +189,7 @@ TEST_F(ScreenPartsTest, OneShotEffectPlaysEveryFrameOnceAndRemovesItself) {
     EXPECT_EQ(root->getChildrenCount(), 0u);
 
     for (int64_t bad : {int64_t(0), int64_t(-1), int64_t(99999)})
-        EXPECT_EQ(playEffectOnce(root, bad, {0, 0}), nullptr) << bad;
+        EXPECT_EQ(util::playEffectOnce(root, bad, {0, 0}), nullptr) << bad;
     EXPECT_EQ(root->getChildrenCount(), 0u);
 }
 

@@ -1,6 +1,6 @@
 // Result effects of the forging screens: effect animations (group EFFECT unless told otherwise)
 // played once. A page keeps one holder sprite that a newer result restarts; a one-shot sprite
-// plays on its own and removes itself.
+// (util::playEffectOnce) plays on its own and removes itself.
 #pragma once
 #include "app/init.h"
 #include "host/Node.h"
@@ -30,8 +30,3 @@ private:
     int m_group;
     host::NodeWeak m_holder;
 };
-
-// A new sprite under parent, centred at pos, that plays the effect once and then removes itself.
-// Nothing (and no sprite) for an id of 0 or less, a parent that is gone, or a missing animation.
-host::SpritePtr playEffectOnce(const host::NodePtr& parent, int64_t effectId, host::Vec2 pos,
-                               int group = AVATAR_RES::EFFECT);

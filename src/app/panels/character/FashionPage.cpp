@@ -17,6 +17,7 @@
 #include "app/util/Capped.h"
 #include "app/util/Effects.h"
 #include "app/util/Format.h"
+#include "app/util/LatePicture.h"
 #include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/GameItemRules.h"
@@ -181,8 +182,6 @@ struct FashionPage::Impl : std::enable_shared_from_this<FashionPage::Impl> {
     // The picture each look picture took last (none: cleared).
     std::optional<int64_t> weaponId, shieldId;
     std::optional<std::string> bodyPath;
-    // Picture name -> the file it is to show now; a load that lands for another file is dropped.
-    std::map<std::string, std::string> wanted;
     std::set<std::string> clashLogged; // picture names whose clash with the layout was logged
     host::WidgetPtr attrModel;
     util::CapLog capLog;
@@ -534,7 +533,7 @@ struct FashionPage::Impl : std::enable_shared_from_this<FashionPage::Impl> {
     void clear(const host::SpritePtr& sprite) {
         if (!sprite)
             return;
-        wanted.erase(sprite->getName());
+        util::dropLatePicture(sprite);
         sprite->setTexture("");
         sprite->setVisible(false);
     }
@@ -542,23 +541,7 @@ struct FashionPage::Impl : std::enable_shared_from_this<FashionPage::Impl> {
     // Loads the file in the background and shows it on the sprite once it has come, unless the
     // sprite has gone or has been given another file (or none) meanwhile: loads land in any order.
     void load(const host::SpritePtr& sprite, const std::string& path) {
-        if (!sprite)
-            return;
-        const std::string name = sprite->getName();
-        wanted[name] = path;
-        host::NodeWeak weakSprite = sprite;
-        asyncload_callback(
-            path, sprite,
-            [w = weak(), weakSprite, name, path](const std::string&, const std::shared_ptr<core::Texture>&) {
-                auto self = w.lock();
-                auto s = std::dynamic_pointer_cast<host::Sprite>(weakSprite.lock());
-                if (!self || host::Node::isNull(s))
-                    return;
-                if (auto it = self->wanted.find(name); it == self->wanted.end() || it->second != path)
-                    return;
-                s->setTexture(path);
-                s->setVisible(true);
-            });
+        util::loadLatePicture(sprite, path, util::revealPicture);
     }
 
     // A look picture that keeps its picture while its id stays; no id clears it.

@@ -84,23 +84,11 @@ host::SpritePtr innerPowerRunEffect(const host::NodePtr& target, int id, InnerPo
     sprite->setScale(e.scale);
     sprite->setAnchorPoint(e.anchor.value_or(host::Vec2{0.5f, 0.5f}));
     sprite->stopAllActions();
-    auto& anims = core::AnimationManager::getInstance();
-    auto anim = anims.getAnimation(AVATAR_RES::EFFECT, id, InnerLook::kAnimParam, InnerLook::kAnimExtra);
-    if (!anim)
-        return sprite;
-    auto runs = std::make_shared<core::Animation>(*anim);
-    runs->loops = e.repeats;
-    anims.runOn(sprite, runs);
-    if (e.repeats > 0) {
-        // The end waits as long as the runs hold their frames, so it falls right after the last one.
-        const double unit = runs->delayPerUnit > 0 ? runs->delayPerUnit : 1.0 / 30;
-        const double length = unit * runs->totalUnits() * e.repeats;
-        std::vector<host::ActionPtr> steps{host::DelayTime::create(length)};
-        if (e.done)
-            steps.push_back(host::CallFunc::create(std::move(e.done)));
-        steps.push_back(host::RemoveSelf::create());
-        sprite->runAction(host::Sequence::create(std::move(steps)));
-    }
+    if (e.repeats > 0)
+        util::playEffectOn(sprite, id, std::move(e.done),
+                           {.runs = e.repeats, .param = InnerLook::kAnimParam, .extra = InnerLook::kAnimExtra});
+    else
+        util::playEffectLoop(sprite, id, AVATAR_RES::EFFECT, InnerLook::kAnimParam, InnerLook::kAnimExtra);
     return sprite;
 }
 

@@ -13,6 +13,7 @@
 #include "app/ui/UITab.h"
 #include "app/ui/UITableView.h"
 #include "app/util/Effects.h"
+#include "app/util/LatePicture.h"
 #include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
@@ -404,6 +405,7 @@ void PanelFashion::setLook(std::size_t which, const std::string& folder, std::op
         return;
     std::optional<int64_t>& last = m_lastLook[which - kLookBody];
     if (!id) {
+        util::dropLatePicture(pic);
         pic->clearTexture();
         pic->setVisible(false);
         last.reset();
@@ -413,17 +415,16 @@ void PanelFashion::setLook(std::size_t which, const std::string& folder, std::op
         return;
     last = id;
     const std::string path = "stateitem/" + folder + "/" + std::to_string(*id) + ".png";
-    std::weak_ptr<host::ImageView> weak = pic;
-    asyncload_callback(path, pic, [this, weak, path, which, id](const std::string&, const auto&) {
-        auto p = weak.lock();
-        // A later id (or none) took the picture while this one loaded.
-        if (host::Node::isNull(p) || m_lastLook[which - kLookBody] != id)
+    // A later id (or none) takes the picture while this one loads.
+    util::loadLatePicture(pic, path, [this, which](host::Node& node, const std::string& p) {
+        auto* image = dynamic_cast<host::ImageView*>(&node);
+        if (!image)
             return;
-        p->loadTexture(path);
+        image->loadTexture(p);
         if (which == kLookDouli)
-            p->setVisible(m_looksShown);
+            image->setVisible(m_looksShown);
         else if (which == kLookDunpai)
-            p->setVisible(true);
+            image->setVisible(true);
     });
 }
 

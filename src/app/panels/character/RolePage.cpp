@@ -104,15 +104,7 @@ std::string rolePageWhole(double v) {
 // Runs the looping frame animation (group, id) on the sprite, in place of what it ran.
 void rolePageAnimate(const host::NodePtr& sprite, int group, int64_t id) {
     sprite->stopAllActions();
-    if (id < std::numeric_limits<int>::min() || id > std::numeric_limits<int>::max())
-        return;
-    auto& anims = core::AnimationManager::getInstance();
-    auto anim = anims.getAnimation(group, static_cast<int>(id), InnerLook::kAnimParam, InnerLook::kAnimExtra);
-    if (!anim)
-        return;
-    auto forever = std::make_shared<core::Animation>(*anim);
-    forever->loops = 0;
-    anims.runOn(sprite, forever);
+    util::playEffectLoop(sprite, id, group, InnerLook::kAnimParam, InnerLook::kAnimExtra);
 }
 
 } // namespace

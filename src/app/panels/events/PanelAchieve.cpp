@@ -21,6 +21,7 @@
 #include "app/util/AnnounceText.h"
 #include "app/util/Effects.h"
 #include "app/util/Encoding.h"
+#include "app/util/LatePicture.h"
 #include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/GameColourRules.h"
@@ -50,9 +51,6 @@ constexpr const char* kAchieveRich = "rich_percent";
 constexpr const char* kAchieveFireworks = "fireworks";
 constexpr const char* kAchieveLock = "lockSprite";
 constexpr const char* kAchieveUnlock = "unlockEffect";
-// User field of a badge button: the picture it waits for, so a late load for an earlier row of a
-// reused cell is dropped.
-constexpr const char* kAchieveBadgeWanted = "achieveBadge";
 constexpr float kAchieveBadgeScale = 0.55f;
 constexpr float kAchieveFireworksRise = 8;
 constexpr float kAchieveRichFont = 22;
@@ -97,18 +95,7 @@ void achieveLoad(const host::NodePtr& root, const std::string& name, const std::
 }
 
 void achieveBadge(const host::ButtonPtr& button, const std::optional<std::string>& path) {
-    button->setUserValue(kAchieveBadgeWanted, path.value_or(std::string()));
-    if (!path)
-        return;
-    std::weak_ptr<host::Button> weak = button;
-    asyncload_callback(*path, button, [weak, file = *path](const std::string&, const std::shared_ptr<core::Texture>&) {
-        auto b = weak.lock();
-        if (!b || b->isReleased())
-            return;
-        const auto* wanted = b->getUser<std::string>(kAchieveBadgeWanted);
-        if (wanted && *wanted == file)
-            b->loadTextureNormal(file);
-    });
+    util::loadLatePicture(button, path.value_or(std::string()));
 }
 
 // A detail record counts as activated when its flag is true or a number above 0 (a negative one
@@ -516,31 +503,25 @@ void PanelAchieve::unlock(int64_t taskId) {
         return;
     }
     achieveLoad(layer, "unlockicon", achievePicture(text(*next, "huizhang")));
-    auto anim =
-        core::AnimationManager::getInstance().getAnimation(AVATAR_RES::EFFECT, kLockEffect, ResultEffect::kAnimParam);
-    if (!anim) {
+    std::weak_ptr<int> alive = m_alive;
+    std::weak_ptr<host::Node> weakLayer = layer;
+    const bool plays = util::playEffectOn(sprite, kLockEffect,
+                                          [this, alive, weakLayer] {
+                                              if (!alive.lock())
+                                                  return;
+                                              achieveShow(weakLayer.lock(), false);
+                                              if (m_pendingActivation) {
+                                                  send("activation", {{"taskId", *m_pendingActivation}});
+                                                  m_pendingActivation.reset();
+                                              }
+                                          },
+                                          {.keep = true});
+    if (!plays) {
         activateNow();
         return;
     }
     layer->setVisible(true);
-    sprite->stopAllActions();
-    auto once = std::make_shared<core::Animation>(*anim);
-    once->loops = 1;
-    core::AnimationManager::getInstance().runOn(sprite, once);
-    const double unit = once->delayPerUnit > 0 ? once->delayPerUnit : 1.0 / 30;
     m_pendingActivation = taskId;
-    std::weak_ptr<int> alive = m_alive;
-    std::weak_ptr<host::Node> weakLayer = layer;
-    sprite->runAction(host::Sequence::create(
-        {host::DelayTime::create(unit * once->totalUnits()), host::CallFunc::create([this, alive, weakLayer] {
-             if (!alive.lock())
-                 return;
-             achieveShow(weakLayer.lock(), false);
-             if (m_pendingActivation) {
-                 send("activation", {{"taskId", *m_pendingActivation}});
-                 m_pendingActivation.reset();
-             }
-         })}));
 }
 
 void PanelAchieve::activated() {
@@ -603,7 +584,7 @@ void PanelAchieve::updateMedals(const nlohmann::json& body) {
         }
     drawShop(body);
     if (flag(body, "up"))
-        playEffectOnce(root, kUpgradeEffect, kAchieveUpgradeSpot);
+        util::playEffectOnce(root, kUpgradeEffect, kAchieveUpgradeSpot);
 }
 
 void PanelAchieve::drawNextMedal(int64_t level) {

@@ -4,11 +4,11 @@
 #include "app/ui/HudPart.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/util/AttrList.h"
+#include "app/util/Effects.h"
 #include "app/util/Format.h"
 #include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
-#include "core/AnimationManager.h"
 #include "host/EditBox.h"
 #include "host/Sprite.h"
 #include "host/Text.h"
@@ -193,17 +193,10 @@ void PanelDonate::playEffects() {
     auto effects = player ? HudPart::find<host::Node>(player, "effects") : nullptr;
     if (!effects)
         return;
-    auto& anims = core::AnimationManager::getInstance();
-    for (const auto& e : kDonateEffects) {
-        if (auto old = effects->getChildByName(e.name))
-            old->removeFromParent(true);
-        auto sprite = host::Sprite::create();
-        sprite->setName(e.name);
-        sprite->setPosition(e.x, e.y);
-        sprite->setScale(e.scale);
-        effects->addChild(sprite);
-        anims.loadAnimationAsync(sprite, AVATAR_RES::EFFECT, e.id, 4, 0, 3, true);
-    }
+    for (const auto& e : kDonateEffects)
+        if (auto sprite = util::addEffect(effects, e.name, AVATAR_RES::EFFECT, e.id, util::OptionalPos{e.x, e.y},
+                                          std::nullopt, true))
+            sprite->setScale(e.scale);
 }
 
 void PanelDonate::draw() {

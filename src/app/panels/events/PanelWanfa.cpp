@@ -9,6 +9,8 @@
 #include "app/ui/UIRichLabel.h"
 #include "app/ui/UITableView.h"
 #include "app/util/AnnounceText.h"
+#include "app/util/LatePicture.h"
+#include "app/util/NumberText.h"
 #include "app/zuvek/GameColourRules.h"
 #include "host/Clock.h"
 #include "host/ImageView.h"
@@ -39,8 +41,6 @@ constexpr int64_t kWanfaDayChosen = 0xffc171;
 constexpr int64_t kWanfaDayOther = 0xbda898;
 constexpr float kWanfaMaskScaleX = 8.6f;
 constexpr float kWanfaMaskScaleY = 9.0f;
-// The picture an image of a reused cell waits for; a load for another row's picture is dropped.
-constexpr const char* kWanfaWanted = "wanfaPicture";
 
 const nlohmann::json& wanfaField(const nlohmann::json& obj, const char* key) {
     static const nlohmann::json kNone;
@@ -91,22 +91,14 @@ void wanfaPicture(const host::NodePtr& cell, const std::string& name, const std:
     if (!image)
         return;
     if (!path) {
-        image->setUserValue(kWanfaWanted, std::string());
+        util::dropLatePicture(image);
         image->setVisible(false);
         return;
     }
     image->setVisible(true);
-    if (const std::string* wanted = image->getUser<std::string>(kWanfaWanted); wanted && *wanted == *path)
+    if (const std::string* wanted = util::latePicture(image); wanted && *wanted == *path)
         return; // loaded already, or on the way
-    image->setUserValue(kWanfaWanted, *path);
-    std::weak_ptr<host::ImageView> weak = image;
-    asyncload_callback(*path, image, [weak](const std::string& loaded, const auto&) {
-        auto img = weak.lock();
-        if (!img || host::Node::isNull(img))
-            return;
-        if (const std::string* wanted = img->getUser<std::string>(kWanfaWanted); wanted && *wanted == loaded)
-            img->loadTexture(loaded);
-    });
+    util::loadLatePicture(image, *path);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "app/ui/UIRedPoint.h"
 #include "app/util/Effects.h"
 #include "app/util/Encoding.h"
+#include "app/util/LatePicture.h"
 #include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
@@ -38,8 +39,6 @@ constexpr const char* kWorshipWing = "img_wing";
 constexpr const char* kWorshipWeapon = "img_weapon";
 constexpr const char* kWorshipSecondBody = "femaleCloth";
 constexpr const char* kWorshipSecondWeapon = "femaleWeapon";
-// The file a statue sprite waits for; a load that lands after another request is dropped.
-constexpr const char* kWorshipWanted = "worshipPicture";
 const host::Vec2 kWorshipMarkPicture{45, 29};
 constexpr float kWorshipInfoPressed = 0.88f;
 
@@ -85,7 +84,7 @@ host::SpritePtr worshipSprite(const host::NodePtr& holder, const char* name, flo
 void worshipClear(const host::SpritePtr& sprite) {
     if (!sprite)
         return;
-    sprite->setUserValue(kWorshipWanted, std::string());
+    util::dropLatePicture(sprite);
     sprite->setTexture("");
     sprite->setVisible(false);
 }
@@ -97,30 +96,11 @@ void worshipShow(const host::SpritePtr& sprite, const std::string& path) {
     if (!sprite)
         return;
     sprite->setVisible(true);
-    if (const std::string* wanted = sprite->getUser<std::string>(kWorshipWanted); wanted && *wanted == path)
+    if (const std::string* wanted = util::latePicture(sprite); wanted && *wanted == path)
         return;
-    sprite->setUserValue(kWorshipWanted, path);
     sprite->setTexture("");
-    std::weak_ptr<host::Sprite> weak = sprite;
-    auto stillWanted = [weak, path]() -> host::SpritePtr {
-        auto s = weak.lock();
-        if (host::Node::isNull(s))
-            return nullptr;
-        const std::string* wanted = s->getUser<std::string>(kWorshipWanted);
-        return wanted && *wanted == path ? s : nullptr;
-    };
-    asyncload_callback(
-        path, sprite,
-        [stillWanted, path](const std::string&, const std::shared_ptr<core::Texture>&) {
-            if (auto s = stillWanted())
-                s->setTexture(path);
-        },
-        false,
-        [stillWanted] {
-            // A failed fetch is asked for again by the next push.
-            if (auto s = stillWanted())
-                s->setUserValue(kWorshipWanted, std::string());
-        });
+    // A failed fetch is asked for again by the next push.
+    util::loadLatePicture(sprite, path);
 }
 
 // The weapon picture of an item: its configured icon; nothing without a configuration.

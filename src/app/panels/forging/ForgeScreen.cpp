@@ -398,7 +398,7 @@ void ForgeScreen::sendAction(std::string_view action, const nlohmann::ordered_js
 }
 
 void ForgeScreen::playOnFrame(int64_t effectId, host::Vec2 at) {
-    playEffectOnce(view(), effectId, at);
+    util::playEffectOnce(view(), effectId, at);
 }
 
 void ForgeScreen::routeToPage(const std::string& cmd) {

@@ -7,6 +7,7 @@
 #include "app/ui/UIRedPoint.h"
 #include "app/util/AnnounceText.h"
 #include "app/util/AttrList.h"
+#include "app/util/LatePicture.h"
 #include "app/util/NumberText.h"
 #include "app/zuvek/GameColourRules.h"
 #include "host/ImageView.h"
@@ -18,8 +19,7 @@
 
 namespace {
 
-// The picture a widget was last asked to show, and the one it had before.
-constexpr const char* kIndexAsked = "indexLevelAskedPicture";
+// The picture a widget had before its first late load.
 constexpr const char* kIndexPlain = "indexLevelPlainPicture";
 
 struct IndexPlainPicture {
@@ -59,16 +59,7 @@ void indexPicture(const host::NodePtr& node, const std::string& path) {
         return;
     if (!image->getUser<IndexPlainPicture>(kIndexPlain))
         image->setUserValue(kIndexPlain, IndexPlainPicture{image->getTextureName(), image->getTextureType()});
-    image->setUserValue(kIndexAsked, path);
-    std::weak_ptr<host::ImageView> weak = image;
-    asyncload_callback(path, image, [weak, path](const std::string&, const std::shared_ptr<core::Texture>&) {
-        auto i = weak.lock();
-        if (host::Node::isNull(i))
-            return;
-        const std::string* asked = i->getUser<std::string>(kIndexAsked);
-        if (asked && *asked == path)
-            i->loadTexture(path);
-    });
+    util::loadLatePicture(image, path);
 }
 
 // Shows no loaded picture: the one the image had before its first load (none when it had none),
@@ -77,7 +68,7 @@ void indexPlain(const host::NodePtr& node) {
     auto image = std::dynamic_pointer_cast<host::ImageView>(node);
     if (host::Node::isNull(image))
         return;
-    image->clearUserValue(kIndexAsked);
+    util::dropLatePicture(image);
     const IndexPlainPicture* plain = image->getUser<IndexPlainPicture>(kIndexPlain);
     if (!plain)
         return;

@@ -12,11 +12,11 @@
 #include "app/ui/UIRedPoint.h"
 #include "app/ui/UIRichLabel.h"
 #include "app/ui/UITableView.h"
+#include "app/util/Effects.h"
 #include "app/util/Format.h"
 #include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
-#include "core/AnimationManager.h"
 #include "host/Action.h"
 #include "host/Clock.h"
 #include "host/ImageView.h"
@@ -314,18 +314,8 @@ void OfficialSealPage::playEffect(const nlohmann::json& seal) {
         root->addChild(sprite);
         m_effect = sprite;
     }
-    auto& anims = core::AnimationManager::getInstance();
-    auto anim = anims.getAnimation(AVATAR_RES::EFFECT, static_cast<int>(*id), kSealEffectParam);
-    if (!anim)
-        return;
-    sprite->setPosition(kSealEffectAt);
-    sprite->stopAllActions();
-    auto looped = std::make_shared<core::Animation>(*anim);
-    looped->loops = kEffectLoops;
-    anims.runOn(sprite, looped);
-    const double unit = looped->delayPerUnit > 0 ? looped->delayPerUnit : 1.0 / 30;
-    const double length = unit * looped->totalUnits() * kEffectLoops;
-    sprite->runAction(host::Sequence::create({host::DelayTime::create(length), host::RemoveSelf::create()}));
+    if (util::playEffectOn(sprite, *id, nullptr, {.runs = kEffectLoops, .param = kSealEffectParam}))
+        sprite->setPosition(kSealEffectAt);
 }
 
 void OfficialSealPage::updateCount(const NetBuff* buff) {

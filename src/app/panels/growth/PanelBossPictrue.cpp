@@ -6,7 +6,6 @@
 #include "app/Notify.h"
 #include "app/init.h"
 #include "app/panels/base/HoldHelp.h"
-#include "app/panels/base/ResultEffect.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UILoadingBar.h"
@@ -17,7 +16,6 @@
 #include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
-#include "core/AnimationManager.h"
 #include "core/MainAvatar.h"
 #include "core/ScriptValue.h"
 #include "host/Action.h"
@@ -235,16 +233,11 @@ void PanelBossPictrue::lianHunAnimate(const host::WidgetPtr& page) {
     sprite->setScale(kFireScale);
     page->addChild(sprite);
     m_fire = sprite;
-    auto& anims = core::AnimationManager::getInstance();
-    if (auto anim = anims.getAnimation(AVATAR_RES::EFFECT, kFireEffect, kEffectDir, kEffectRate)) {
-        auto forever = std::make_shared<core::Animation>(*anim);
-        forever->loops = 0;
-        anims.runOn(sprite, forever);
-    }
+    util::playEffectLoop(sprite, kFireEffect, AVATAR_RES::EFFECT, kEffectDir, kEffectRate);
 }
 
 void PanelBossPictrue::lianHunAnimate2() {
-    if (auto sprite = playEffectOnce(page(), kLevelUpEffect, kLevelUpPlace))
+    if (auto sprite = util::playEffectOnce(page(), kLevelUpEffect, kLevelUpPlace))
         m_levelUp = sprite;
 }
 

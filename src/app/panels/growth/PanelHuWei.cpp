@@ -3,7 +3,6 @@
 #include "app/GameEvent.h"
 #include "app/Notify.h"
 #include "app/panels/base/CellParts.h"
-#include "app/panels/base/ResultEffect.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UILayoutLoader.h"
@@ -12,6 +11,8 @@
 #include "app/ui/UIRichLabel.h"
 #include "app/ui/UITableView.h"
 #include "app/util/AnnounceText.h"
+#include "app/util/Effects.h"
+#include "app/util/LatePicture.h"
 #include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
@@ -293,7 +294,7 @@ void PanelHuWei::updateData(const nlohmann::json& body) {
             util::removeHaloFromButton(upgrade);
     }
     if (flag(body, "up"))
-        playEffectOnce(root, kUpEffect, kUpEffectPlace);
+        util::playEffectOnce(root, kUpEffect, kUpEffectPlace);
 }
 
 void PanelHuWei::drawSkillIcons(const nlohmann::json& body) {
@@ -328,36 +329,30 @@ void PanelHuWei::drawLook(const nlohmann::json& body) {
         }
     if (auto cloth = huWeiPictureId(body, "clothRes"); cloth && cloth != m_curClothId) {
         m_curClothId = cloth;
-        loadLookPicture("img_role", "stateitem/cloth/" + *cloth + ".png", true);
+        loadLookPicture("img_role", "stateitem/cloth/" + *cloth + ".png");
     }
     if (auto weapon = huWeiPictureId(body, "weapRes")) {
         if (weapon != m_curWeaponId) {
             m_curWeaponId = weapon;
-            loadLookPicture("img_weapon", "stateitem/weapon/" + *weapon + ".png", false);
+            loadLookPicture("img_weapon", "stateitem/weapon/" + *weapon + ".png");
         }
     } else {
         m_curWeaponId.reset();
-        if (auto sprite = box->getChildByName("img_weapon"))
+        if (auto sprite = box->getChildByName("img_weapon")) {
+            util::dropLatePicture(sprite);
             sprite->setVisible(false);
+        }
     }
 }
 
-void PanelHuWei::loadLookPicture(const std::string& spriteName, const std::string& path, bool body) {
+void PanelHuWei::loadLookPicture(const std::string& spriteName, const std::string& path) {
     auto box = find("box_cloth_weap");
     auto sprite = box ? std::dynamic_pointer_cast<host::Sprite>(box->getChildByName(spriteName)) : nullptr;
     if (!sprite)
         return;
     sprite->setVisible(false);
-    std::weak_ptr<host::Sprite> weak = sprite;
-    const std::optional<std::string> wanted = body ? m_curClothId : m_curWeaponId;
-    asyncload_callback(path, sprite, [this, weak, path, body, wanted](const std::string&, const auto&) {
-        auto s = weak.lock();
-        // A later id (or none) took the sprite while this picture loaded.
-        if (host::Node::isNull(s) || (body ? m_curClothId : m_curWeaponId) != wanted)
-            return;
-        s->setTexture(path);
-        s->setVisible(true);
-    });
+    // A later id (or none) takes the sprite while this picture loads.
+    util::loadLatePicture(sprite, path, util::revealPicture);
 }
 
 void PanelHuWei::setSummoned(bool summoned) {

@@ -72,7 +72,7 @@ private:
     void updateData(const nlohmann::json& body);
     void drawSkillIcons(const nlohmann::json& body);
     void drawLook(const nlohmann::json& body);
-    void loadLookPicture(const std::string& spriteName, const std::string& path, bool body);
+    void loadLookPicture(const std::string& spriteName, const std::string& path);
     void setSummoned(bool summoned);
     void showSkillTip(int slot);
     void fillSkillTip(int slot);

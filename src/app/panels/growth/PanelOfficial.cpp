@@ -3,12 +3,12 @@
 #include "app/init.h"
 #include "app/panels/base/CellParts.h"
 #include "app/panels/base/HoldHelp.h"
-#include "app/panels/base/ResultEffect.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UITab.h"
 #include "app/ui/UITableView.h"
 #include "app/util/AnnounceText.h"
+#include "app/util/Effects.h"
 #include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/GameColourRules.h"
@@ -279,7 +279,7 @@ void PanelOfficial::updateGuanWeiShow(const nlohmann::json& body) {
     }
 
     if (flag(body, "up"))
-        playEffectOnce(page, kRankUpEffect, kOfficialUpEffectAt);
+        util::playEffectOnce(page, kRankUpEffect, kOfficialUpEffectAt);
 }
 
 void PanelOfficial::initSwShop(const nlohmann::json& body) {

@@ -5,8 +5,8 @@
 #include "app/panels/base/AttrRows.h"
 #include "app/panels/base/WornPreview.h"
 #include "app/ui/UIItem.h"
+#include "app/util/Effects.h"
 #include "app/util/NumberText.h"
-#include "core/AnimationManager.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -161,14 +161,9 @@ void PanelRealm::drawAnimation(const nlohmann::json& current) {
     const auto id32 = id ? util::jsonInt32(nlohmann::json(*id)) : std::nullopt;
     if (!id32)
         return;
-    auto anim = core::AnimationManager::getInstance().getAnimation(AVATAR_RES::TITLE, *id32, kRealmAnimParam);
-    if (!anim)
-        return;
-    sprite->setScale(
-        static_cast<float>(std::clamp(number(current, "scaleTo").value_or(1), -kRealmMaxScale, kRealmMaxScale)));
-    auto forever = std::make_shared<core::Animation>(*anim);
-    forever->loops = 0;
-    core::AnimationManager::getInstance().runOn(sprite, forever);
+    if (util::playEffectLoop(sprite, *id32, AVATAR_RES::TITLE, kRealmAnimParam))
+        sprite->setScale(
+            static_cast<float>(std::clamp(number(current, "scaleTo").value_or(1), -kRealmMaxScale, kRealmMaxScale)));
 }
 
 void PanelRealm::fbnaikanDynamic() {

@@ -7,9 +7,9 @@
 #include "app/panels/base/ScriptPanel.h"
 #include "app/ui/HudPart.h"
 #include "app/util/AnnounceText.h"
+#include "app/util/Effects.h"
 #include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
-#include "core/AnimationManager.h"
 #include "core/PixesGhost.h"
 #include "core/ScriptValue.h"
 #include "host/Action.h"
@@ -227,15 +227,8 @@ void WuHunStagePage::runAmination(const host::NodePtr& target, const std::string
     sprite->setPosition(s.width / 2, s.height / 2);
     sprite->stopAllActions();
     sprite->setVisible(false);
-    if (animateId <= 0)
-        return;
-    auto anim = core::AnimationManager::getInstance().getAnimation(AVATAR_RES::EFFECT, animateId, 4, 3);
-    if (!anim)
-        return;
-    auto forever = std::make_shared<core::Animation>(*anim);
-    forever->loops = 0;
-    sprite->setVisible(true);
-    core::AnimationManager::getInstance().runOn(sprite, forever);
+    if (util::playEffectLoop(sprite, animateId))
+        sprite->setVisible(true);
 }
 
 void WuHunStagePage::draw(const nlohmann::json& body) {

@@ -7,6 +7,7 @@
 #include "app/ui/HudPart.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRichLabel.h"
+#include "app/util/Effects.h"
 #include "app/util/NumberText.h"
 #include "host/ImageView.h"
 #include "host/Layout.h"
@@ -233,7 +234,7 @@ void GuildPrayPage::onPrays(const nlohmann::json& body) {
         if (m_locked && (*m_locked)[i] && !locked[i]) {
             m_lastUnlocks.push_back(static_cast<int>(i) + 1);
             if (lock && lock->getParent())
-                playEffectOnce(lock->getParent()->shared_from_this(), kUnlockEffect, lock->getPosition());
+                util::playEffectOnce(lock->getParent()->shared_from_this(), kUnlockEffect, lock->getPosition());
         }
     }
     m_locked = locked;

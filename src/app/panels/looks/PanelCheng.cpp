@@ -8,6 +8,8 @@
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/ui/UITableView.h"
+#include "app/util/LatePicture.h"
+#include "app/util/NumberText.h"
 #include "app/zuvek/NetClient.h"
 #include "host/Text.h"
 
@@ -165,7 +167,7 @@ void PanelCheng::showPreview(int64_t tier) {
 
 void PanelCheng::showLastPicture() {
     auto sprite = childSprite(find(m_track.lastView), m_track.lastSprite);
-    loadPicture(sprite, kLastPicture);
+    util::loadLatePicture(sprite, kLastPicture);
 }
 
 void PanelCheng::toggleAttributes() {

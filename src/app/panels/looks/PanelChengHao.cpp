@@ -10,6 +10,7 @@
 #include "app/ui/UIRichLabel.h"
 #include "app/ui/UITab.h"
 #include "app/ui/UITableView.h"
+#include "app/util/LatePicture.h"
 #include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
@@ -162,6 +163,7 @@ void PanelChengHao::setLayer(const char* layer, const std::optional<std::string>
     std::optional<std::string>& current = fileOf(layer);
     if (!file) {
         current.reset();
+        util::dropLatePicture(sprite);
         sprite->setTexture("");
         if (showOnArrival)
             sprite->setVisible(false);
@@ -172,18 +174,8 @@ void PanelChengHao::setLayer(const char* layer, const std::optional<std::string>
     current = file;
     if (showOnArrival)
         sprite->setVisible(false);
-    std::weak_ptr<host::Sprite> weak = sprite;
-    asyncload_callback(*file, sprite, [this, weak, layer, showOnArrival](const std::string& path, const auto&) {
-        auto s = weak.lock();
-        if (host::Node::isNull(s))
-            return;
-        // A later file took the layer while this one loaded.
-        if (fileOf(layer) != path)
-            return;
-        s->setTexture(path);
-        if (showOnArrival)
-            s->setVisible(true);
-    });
+    // A later file takes the layer while this one loads.
+    util::loadLatePicture(sprite, *file, showOnArrival ? util::revealPicture : util::showPicture);
 }
 
 void PanelChengHao::initWing() {

@@ -12,12 +12,13 @@
 #include "app/ui/UITab.h"
 #include "app/ui/UITableView.h"
 #include "app/util/AnnounceText.h"
+#include "app/util/Effects.h"
 #include "app/util/Encoding.h"
+#include "app/util/LatePicture.h"
 #include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
-#include "core/AnimationManager.h"
 #include "core/HostBindings.h"
 #include "core/PixesGhost.h"
 #include "core/ScriptValue.h"
@@ -37,7 +38,6 @@ namespace {
 
 constexpr const char* kDressBackground = "needload/bg_max2.png";
 constexpr const char* kDressFigureBackdrop = "needload/PanelAvatar/img_ditu3.png";
-constexpr const char* kDressFileKey = "dressFile";
 constexpr const char* kDressRichKey = "PanelDress";
 constexpr int kDressGenderMale = 200, kDressGenderFemale = 201;
 
@@ -270,13 +270,7 @@ host::WidgetPtr PanelDress::initView(const NotifyEvent& record) {
     if (!root)
         return nullptr;
 
-    if (auto bg = find<host::ImageView>("bg_wai")) {
-        std::weak_ptr<host::ImageView> weak = bg;
-        asyncload_callback(kDressBackground, bg, [weak](const std::string& path, const auto&) {
-            if (auto b = weak.lock(); !host::Node::isNull(b))
-                b->loadTexture(path);
-        });
-    }
+    util::loadLatePicture(find<host::ImageView>("bg_wai"), kDressBackground);
     if (auto backdrop = find("page_role_bg"); backdrop && backdrop->getParent())
         util::asyncload(backdrop->getParent()->shared_from_this(), "page_role_bg", kDressFigureBackdrop);
 
@@ -670,39 +664,20 @@ void PanelDress::drawPicture(const char* layer, const std::optional<std::string>
     std::optional<std::string>& current = std::string_view(layer) == kClothLayer ? m_clothFile : m_weaponFile;
     if (!file) {
         current.reset();
-        sprite->setUserValue(kDressFileKey, std::string());
+        util::dropLatePicture(sprite);
         sprite->setTexture("");
         return;
     }
     if (current == file)
         return;
     current = file;
-    sprite->setUserValue(kDressFileKey, *file);
-    std::weak_ptr<host::Sprite> weak = sprite;
-    asyncload_callback(*file, sprite, [weak](const std::string& path, const auto&) {
-        auto s = weak.lock();
-        if (host::Node::isNull(s))
-            return;
-        // Loads land in any order: only the one asked for last is shown.
-        const auto* wanted = s->getUser<std::string>(kDressFileKey);
-        if (!wanted || *wanted != path)
-            return;
-        s->setTexture(path);
-        s->setVisible(true);
-    });
+    // Loads land in any order: only the one asked for last is shown.
+    util::loadLatePicture(sprite, *file, util::revealPicture);
 }
 
 void PanelDress::playEffect(int tab, int effect) {
     auto root = view();
     if (!root)
-        return;
-    auto anim = core::AnimationManager::getInstance().getAnimation(AVATAR_RES::EFFECT, effect, 4, 6);
-    if (!anim)
-        return;
-    auto runs = std::make_shared<core::Animation>(*anim);
-    runs->loops = static_cast<int>(kEffectRuns);
-    host::ActionPtr play = core::animationAction(runs);
-    if (!play)
         return;
     const DressLayer* place = nullptr;
     for (const DressLayer& l : kDressPreviewLayers)
@@ -710,16 +685,19 @@ void PanelDress::playEffect(int tab, int effect) {
             place = &l;
     if (!place)
         return;
+    const util::EffectRun run{.runs = static_cast<int>(kEffectRuns), .extra = 6};
     auto sprite = std::dynamic_pointer_cast<host::Sprite>(root->getChildByName(place->name));
-    if (!sprite) {
+    if (sprite) {
+        if (!util::playEffectOn(sprite, effect, nullptr, run))
+            return;
+    } else {
         // The layer went at the end of its last run: made again in its place.
-        sprite = host::Sprite::create();
+        sprite = util::playEffectOnce(root, effect, {place->x, place->y}, nullptr, run);
+        if (!sprite)
+            return;
         sprite->setName(place->name);
-        sprite->setPosition(place->x, place->y);
-        root->addChild(sprite, place->z);
+        sprite->setLocalZOrder(place->z);
     }
-    sprite->stopAllActions();
+    sprite->setScale(place->scale);
     sprite->setVisible(true);
-    sprite->runAction(
-        host::Sequence::create({host::ScaleTo::create(0, place->scale), std::move(play), host::RemoveSelf::create()}));
 }

@@ -8,7 +8,6 @@
 #include "app/panels/base/BuyPage.h"
 #include "app/panels/base/CellParts.h"
 #include "app/panels/base/HoldHelp.h"
-#include "app/panels/base/ResultEffect.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UITab.h"
@@ -19,7 +18,6 @@
 #include "app/zuvek/GameColourRules.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/game.h"
-#include "core/AnimationManager.h"
 #include "host/Action.h"
 #include "host/Button.h"
 #include "host/Clock.h"
@@ -68,7 +66,6 @@ constexpr host::Vec2 kFurnaceUpgradeSpot{620, 400};
 // The piece whose preview shows instead of the current one must be a real item id.
 constexpr int64_t kFurnacePreviewFloor = 10000;
 // Tags the preview slot's redraw that waits for the upgrade effect to end.
-constexpr int kFurnaceRedrawTag = 50024;
 
 const FurnacePage* furnacePage(int page) {
     return page >= 1 && page <= PanelFurnace::kPages ? &kFurnacePages[static_cast<size_t>(page - 1)] : nullptr;
@@ -93,16 +90,6 @@ void furnaceShow(const host::NodePtr& node, bool visible) {
 void furnaceColour(const host::NodePtr& root, const std::string& name, host::Color3B c) {
     if (auto label = HudPart::find<host::Text>(root, name))
         label->setTextColor({c.r, c.g, c.b, 255});
-}
-
-// How long one pass of an effect lasts; nothing when the device has no such effect.
-std::optional<double> furnaceEffectLength(int effectId) {
-    auto anim =
-        core::AnimationManager::getInstance().getAnimation(AVATAR_RES::EFFECT, effectId, ResultEffect::kAnimParam);
-    if (!anim)
-        return std::nullopt;
-    const double unit = anim->delayPerUnit > 0 ? anim->delayPerUnit : 1.0 / 30;
-    return unit * anim->totalUnits();
 }
 
 // A page number from a tab's name ("tab" and its number).
@@ -315,7 +302,7 @@ void PanelFurnace::freshLabelAndIcon() {
     const std::optional<double> has = number(data, "stonePool");
     const bool enough = need && has && *has >= *need;
     if (enough)
-        if (auto effect = playEffectOnce(root, kFurnaceFragmentEffect, kFurnaceFragmentSpot))
+        if (auto effect = util::playEffectOnce(root, kFurnaceFragmentEffect, kFurnaceFragmentSpot))
             effect->setName(kFragmentEffectName);
     CellParts::setText(root, "lblusepiece", "升级需消耗碎片:");
     CellParts::setText(root, "lblhaspiece", "当前已拥有碎片:");
@@ -402,10 +389,8 @@ void PanelFurnace::buy(int64_t index, BuyState& state) {
 
 void PanelFurnace::resetSprit(int64_t typeId, bool up) {
     auto slot = find("nextSprit");
-    // A newer piece replaces the last upgrade's pending redraw and its effect, so neither an old
-    // id comes back nor do effects pile up.
-    if (slot)
-        slot->stopActionByTag(kFurnaceRedrawTag);
+    // A newer piece replaces the last upgrade's effect and with it its pending redraw, so neither an
+    // old id comes back nor do effects pile up.
     if (auto root = view())
         while (auto running = root->getChildByName(kUpgradeEffectName))
             running->removeFromParent();
@@ -413,20 +398,13 @@ void PanelFurnace::resetSprit(int64_t typeId, bool up) {
     CellParts::itemSlot(slot, id);
     if (!up)
         return;
-    auto effect = playEffectOnce(view(), kFurnaceUpgradeEffect, kFurnaceUpgradeSpot);
-    if (!effect)
-        return;
-    effect->setName(kUpgradeEffectName);
-    const std::optional<double> length = furnaceEffectLength(kFurnaceUpgradeEffect);
-    if (!slot || !length)
-        return;
     std::weak_ptr<host::Widget> weakSlot = slot;
-    auto redraw = host::Sequence::create({host::DelayTime::create(*length), host::CallFunc::create([weakSlot, id] {
-                                              if (auto s = weakSlot.lock(); s && !s->isReleased())
-                                                  CellParts::itemSlot(s, id);
-                                          })});
-    redraw->setTag(kFurnaceRedrawTag);
-    slot->runAction(redraw);
+    auto effect = util::playEffectOnce(view(), kFurnaceUpgradeEffect, kFurnaceUpgradeSpot, [weakSlot, id] {
+        if (auto s = weakSlot.lock(); s && !s->isReleased())
+            CellParts::itemSlot(s, id);
+    });
+    if (effect)
+        effect->setName(kUpgradeEffectName);
 }
 
 void PanelFurnace::setAttrRows(const char* label, const char* value, bool hide, bool clear) {

@@ -3,14 +3,12 @@
 #include "app/Const.h"
 #include "app/init.h"
 #include "app/panels/base/HoldHelp.h"
-#include "app/panels/base/ResultEffect.h"
 #include "app/ui/UILoadingBar.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/util/Effects.h"
 #include "app/util/Format.h"
 #include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
-#include "core/AnimationManager.h"
 #include "host/Action.h"
 #include "host/Button.h"
 #include "host/Clock.h"
@@ -254,7 +252,6 @@ void PanelWing::showWingAnimation(double tier) {
         std::optional<int64_t> effect;
     } previews[] = {{"img_wing_view", "img_wing", current},
                     {"img_wing_view2", "img_wingr", current ? previewEffect(tier + 1) : std::nullopt}};
-    auto& anims = core::AnimationManager::getInstance();
     for (const auto& p : previews) {
         auto holder = find(p.holder);
         if (!holder)
@@ -274,11 +271,7 @@ void PanelWing::showWingAnimation(double tier) {
         if (!id)
             continue;
         sprite->stopAllActions();
-        if (auto anim = anims.getAnimation(AVATAR_RES::EFFECT, static_cast<int>(*id), kPreviewParam, kPreviewRate)) {
-            auto forever = std::make_shared<core::Animation>(*anim);
-            forever->loops = 0;
-            anims.runOn(sprite, forever);
-        }
+        util::playEffectLoop(sprite, *id, AVATAR_RES::EFFECT, kPreviewParam, kPreviewRate);
         sprite->setScale(1);
         sprite->setVisible(true);
     }
@@ -289,7 +282,7 @@ void PanelWing::successAnimate() {
     if (host::Node::isNull(root))
         return;
     const host::Size s = root->getContentSize();
-    playEffectOnce(root, kSuccessEffect, {s.width / 2, s.height / 2});
+    util::playEffectOnce(root, kSuccessEffect, {s.width / 2, s.height / 2});
 }
 
 void PanelWing::startCleanCountdown() {

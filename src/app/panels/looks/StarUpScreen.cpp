@@ -5,6 +5,8 @@
 #include "app/init.h"
 #include "app/ui/UIProgressBar.h"
 #include "app/ui/UIRedPoint.h"
+#include "app/util/Effects.h"
+#include "app/util/LatePicture.h"
 #include "app/util/NumberText.h"
 #include "app/zuvek/NetClient.h"
 #include "core/AnimationManager.h"
@@ -31,9 +33,6 @@ std::vector<int> starUpRun(int first, int count, std::vector<int> rest = {}) {
 
 // The last tier's picture of the tracks whose runs of ids stop at tier 9.
 constexpr int kStarUpTopPicture = 81013;
-
-// The picture a sprite was last asked to show.
-constexpr const char* kStarUpAsked = "starUpAskedPicture";
 
 StarUpScreen::Member starUpMember(const std::string& name, std::string material, std::string owned, std::string needed,
                                   StarUpScreen::EffectRecord fallback, int floor,
@@ -69,17 +68,6 @@ std::string starUpShown(const nlohmann::json* entry) {
     if (entry->is_number())
         return util::numberText(entry->get<double>());
     return "";
-}
-
-// Plays an effect of the effect group forever on a sprite.
-void starUpLoop(const host::SpritePtr& sprite, int effect) {
-    auto& anims = core::AnimationManager::getInstance();
-    auto anim = anims.getAnimation(AVATAR_RES::EFFECT, effect, StarUpScreen::kEffectDir, StarUpScreen::kEffectSpeed);
-    if (!anim)
-        return;
-    auto forever = std::make_shared<core::Animation>(*anim);
-    forever->loops = 0;
-    anims.runOn(sprite, forever);
 }
 
 } // namespace
@@ -150,7 +138,7 @@ host::WidgetPtr StarUpScreen::initView(const NotifyEvent& record) {
         host::Size s = root->getContentSize();
         sprite->setPosition(s.width / 2, s.height / 2);
         root->addChild(sprite);
-        starUpLoop(sprite, m_member.extra->effect);
+        util::playEffectLoop(sprite, m_member.extra->effect, AVATAR_RES::EFFECT, kEffectDir, kEffectSpeed);
     }
     if (auto floor = find("img_left_bg")) {
         auto sprite = host::Sprite::create();
@@ -251,22 +239,7 @@ void StarUpScreen::showTierPicture(int64_t level) {
         return;
     const std::string path =
         m_member.pictureFolder + std::to_string(m_member.pictureIds[static_cast<size_t>(*tier - 1)]) + ".png";
-    loadPicture(sprite, path);
-}
-
-void StarUpScreen::loadPicture(const host::SpritePtr& sprite, const std::string& path) {
-    if (host::Node::isNull(sprite))
-        return;
-    sprite->setUserValue(kStarUpAsked, path);
-    std::weak_ptr<host::Sprite> weak = sprite;
-    asyncload_callback(path, sprite, [weak, path](const std::string&, const std::shared_ptr<core::Texture>&) {
-        auto s = weak.lock();
-        if (host::Node::isNull(s))
-            return;
-        const std::string* asked = s->getUser<std::string>(kStarUpAsked);
-        if (asked && *asked == path)
-            s->setTexture(path);
-    });
+    util::loadLatePicture(sprite, path);
 }
 
 host::SpritePtr StarUpScreen::childSprite(const host::NodePtr& parent, const std::string& name) {
@@ -288,16 +261,7 @@ void StarUpScreen::playInBox(const host::NodePtr& box, const std::string& sprite
     if (!sprite)
         return;
     sprite->stopAllActions();
-    auto& anims = core::AnimationManager::getInstance();
-    if (auto anim = anims.getAnimation(AVATAR_RES::EFFECT, effect, kEffectDir, kEffectSpeed)) {
-        auto runs = std::make_shared<core::Animation>(*anim);
-        runs->loops = kEffectRuns;
-        anims.runOn(sprite, runs);
-        // The removal waits as long as the runs hold their frames, so it falls right after the last.
-        const double unit = runs->delayPerUnit > 0 ? runs->delayPerUnit : 1.0 / 30;
-        const double length = unit * runs->totalUnits() * kEffectRuns;
-        sprite->runAction(host::Sequence::create({host::DelayTime::create(length), host::RemoveSelf::create()}));
-    }
+    util::playEffectOn(sprite, effect, nullptr, {.runs = kEffectRuns, .param = kEffectDir, .extra = kEffectSpeed});
     box->stopAllActions();
     auto up = host::MoveBy::create(kFloatSeconds, {0, kFloatHeight});
     auto down = host::MoveBy::create(kFloatSeconds, {0, -kFloatHeight});

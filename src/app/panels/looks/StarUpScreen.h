@@ -104,9 +104,6 @@ protected:
     static void playInBox(const host::NodePtr& box, const std::string& spriteName, int effect);
     // The sprite of that name under a parent, made when there is none.
     static host::SpritePtr childSprite(const host::NodePtr& parent, const std::string& name);
-    // Loads a picture onto a sprite; a file that lands after the sprite was asked for another is
-    // dropped, so a slow download never covers a newer picture.
-    static void loadPicture(const host::SpritePtr& sprite, const std::string& path);
 
 private:
     void updateLevel(const nlohmann::json& body);

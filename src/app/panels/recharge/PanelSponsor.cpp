@@ -3,7 +3,6 @@
 #include "app/GameEvent.h"
 #include "app/panels/base/ScriptPanelPush.h"
 #include "app/panels/base/TimeLimitedOfferParts.h"
-#include "app/panels/recharge/GuideCloseButton.h"
 #include "app/ui/HudPart.h"
 #include "app/util/AttrList.h"
 #include "app/util/Encoding.h"

@@ -3,7 +3,6 @@
 #include "app/GameEvent.h"
 #include "app/panels/base/CellParts.h"
 #include "app/panels/base/TimeLimitedOfferParts.h"
-#include "app/panels/recharge/GuideCloseButton.h"
 #include "app/panels/recharge/OrderRows.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UITableView.h"

@@ -4,6 +4,7 @@
 #include "app/ui/UIItem.h"
 #include "app/ui/UITableView.h"
 #include "app/util/AnnounceText.h"
+#include "app/util/LatePicture.h"
 #include "app/util/NumberText.h"
 #include "host/ImageView.h"
 #include "host/Layout.h"
@@ -39,7 +40,6 @@ host::WidgetPtr MapListScreen::initView(const NotifyEvent& record) {
     m_dataList.clear();
     m_index = 1;
     m_showmode.reset();
-    m_wantedPicture.clear();
     auto root = loadView();
     if (!root)
         return nullptr;
@@ -155,22 +155,17 @@ void MapListScreen::updata() {
     auto picture = find<host::ImageView>(pictureName());
     if (!picture || !util::isSafeResName(e->minimap, "map picture")) {
         // No picture for this entry: neither the last one's nor its load still on the way.
-        m_wantedPicture.clear();
+        util::dropLatePicture(picture);
         if (picture)
             picture->setVisible(false);
     } else {
         const std::string path = "minimap/" + e->minimap + ".jpg";
-        m_wantedPicture = path;
-        std::weak_ptr<host::ImageView> weakPicture = picture;
         std::weak_ptr<host::Widget> weakFrame = find(frameName());
-        asyncload_callback(path, picture, [this, weakPicture, weakFrame](const std::string& p, const auto&) {
-            auto img = weakPicture.lock();
-            if (!img || p != m_wantedPicture)
-                return;
-            img->loadTexture(p);
-            img->setVisible(true);
+        util::loadLatePicture(picture, path, [weakFrame](host::Node& node, const std::string& p) {
+            util::revealPicture(node, p);
+            auto* img = dynamic_cast<host::ImageView*>(&node);
             auto frame = weakFrame.lock();
-            const float width = img->getVirtualRendererSize().width;
+            const float width = img ? img->getVirtualRendererSize().width : 0;
             if (!frame || !(width > 0))
                 return;
             const float scale = (frame->getContentSize().width - kPictureInset) / width;

@@ -72,7 +72,5 @@ private:
     std::vector<std::optional<MapListEntry>> m_dataList;
     int64_t m_index = 1;
     std::optional<int64_t> m_showmode;
-    // The picture the last choice asked for: an earlier load that ends later is dropped.
-    std::string m_wantedPicture;
     util::CapLog m_capLog;
 };

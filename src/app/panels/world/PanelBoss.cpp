@@ -4,9 +4,9 @@
 #include "app/ui/UIItem.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/ui/UITableView.h"
+#include "app/util/Effects.h"
 #include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
-#include "core/AnimationManager.h"
 #include "host/Text.h"
 
 #include <limits>
@@ -263,14 +263,8 @@ void PanelBoss::successAnimate(const nlohmann::json& id) {
     }
     if (*figure <= 0 || *figure > std::numeric_limits<int>::max())
         return;
-    auto& anims = core::AnimationManager::getInstance();
-    auto anim = anims.getAnimation(AVATAR_RES::CLOTH, static_cast<int>(*figure), kFigureDir, kFigureRate);
-    if (!anim)
-        return;
-    sprite->stopAllActions();
-    auto forever = std::make_shared<core::Animation>(*anim);
-    forever->loops = 0;
-    anims.runOn(sprite, forever);
+    // A missing animation leaves the sprite showing what it shows.
+    util::playEffectLoop(sprite, *figure, AVATAR_RES::CLOTH, kFigureDir, kFigureRate);
 }
 
 void PanelBoss::setEnterCondition(const nlohmann::json* lines) {

@@ -9,9 +9,9 @@
 #include "app/ui/UIRichLabel.h"
 #include "app/ui/UITableView.h"
 #include "app/util/AnnounceText.h"
+#include "app/util/Effects.h"
 #include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
-#include "core/AnimationManager.h"
 #include "host/Action.h"
 #include "host/Button.h"
 #include "host/ImageView.h"
@@ -235,18 +235,10 @@ void PanelDefend::drawBoss(int64_t monId) {
     }
     if (monId <= 0 || monId > std::numeric_limits<int>::max())
         return;
-    auto& animations = core::AnimationManager::getInstance();
-    auto anim = animations.getAnimation(AVATAR_RES::CLOTH, static_cast<int>(monId), kBossAnimParam, kBossAnimExtra);
-    if (!anim)
-        return; // the sprite keeps what it shows
-    sprite->stopAllActions();
-    auto runs = std::make_shared<core::Animation>(*anim);
-    runs->loops = kBossLoops;
-    animations.runOn(sprite, runs);
-    // The removal waits as long as the runs hold their frames, so it falls right after the last one.
-    const double unit = runs->delayPerUnit > 0 ? runs->delayPerUnit : 1.0 / 30;
-    const double length = unit * runs->totalUnits() * kBossLoops;
-    sprite->runAction(host::Sequence::create({host::DelayTime::create(length), host::RemoveSelf::create()}));
+    // A missing animation leaves the sprite showing what it shows.
+    util::playEffectOn(
+        sprite, monId, nullptr,
+        {.group = AVATAR_RES::CLOTH, .runs = kBossLoops, .param = kBossAnimParam, .extra = kBossAnimExtra});
 }
 
 void PanelDefend::drawFirstAward(std::optional<int64_t> state) {

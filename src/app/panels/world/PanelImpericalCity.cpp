@@ -8,6 +8,7 @@
 #include "app/panels/base/HoldHelp.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/util/Effects.h"
+#include "app/util/LatePicture.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
 #include "host/ImageView.h"
@@ -29,8 +30,6 @@ constexpr const char* kImpericalWing = "img_wing";
 constexpr const char* kImpericalWeapon = "img_weapon";
 constexpr const char* kImpericalEmptyMark = "img_xuwei";
 constexpr const char* kImpericalEmptyFrame = "someone";
-// The file a body or weapon sprite waits for; a load that lands after another request is dropped.
-constexpr const char* kImpericalWanted = "wantedPicture";
 
 // The buttons and the destination each sends.
 constexpr struct {
@@ -80,26 +79,14 @@ host::SpritePtr impericalMakeSprite(const host::NodePtr& holder, const char* nam
 }
 
 void impericalClear(host::Sprite& sprite) {
-    sprite.setUserValue(kImpericalWanted, std::string());
+    util::dropLatePicture(sprite.shared_from_this());
     sprite.setTexture("");
 }
 
 // Loads the file and shows it on the sprite when it lands, unless the sprite has been given
 // another file (or none) meanwhile or is gone.
 void impericalLoad(const host::SpritePtr& sprite, const std::string& path, bool show) {
-    sprite->setUserValue(kImpericalWanted, path);
-    std::weak_ptr<host::Sprite> weak = sprite;
-    asyncload_callback(path, sprite, [weak, path, show](const std::string&, const std::shared_ptr<core::Texture>&) {
-        auto s = weak.lock();
-        if (host::Node::isNull(s))
-            return;
-        const std::string* wanted = s->getUser<std::string>(kImpericalWanted);
-        if (!wanted || *wanted != path)
-            return;
-        s->setTexture(path);
-        if (show)
-            s->setVisible(true);
-    });
+    util::loadLatePicture(sprite, path, show ? util::revealPicture : util::showPicture);
 }
 
 } // namespace

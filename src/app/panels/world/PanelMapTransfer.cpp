@@ -3,6 +3,7 @@
 #include "app/GameEvent.h"
 #include "app/ui/UIItem.h"
 #include "app/util/AnnounceText.h"
+#include "app/util/LatePicture.h"
 #include "app/util/NumberText.h"
 #include "host/ImageView.h"
 
@@ -25,7 +26,6 @@ PanelMapTransfer::PanelMapTransfer() : ScriptPanel({kModule, kPath, {}}) {
 host::WidgetPtr PanelMapTransfer::initView(const NotifyEvent& record) {
     (void)record;
     m_indexid = 0;
-    m_wantedPicture.clear();
     auto root = loadView();
     if (!root)
         return nullptr;
@@ -116,22 +116,17 @@ void PanelMapTransfer::initInterface(const nlohmann::json& info) {
     if (!picture || icon == info.end() || !icon->is_string() ||
         !util::isSafeResName(icon->get_ref<const std::string&>(), "map picture")) {
         // No picture for this map: neither the last one's nor its load still on the way.
-        m_wantedPicture.clear();
+        util::dropLatePicture(picture);
         if (picture)
             picture->setVisible(false);
     } else {
         const std::string path = "minimap/" + icon->get<std::string>() + ".jpg";
-        m_wantedPicture = path;
-        std::weak_ptr<host::ImageView> weakPicture = picture;
         std::weak_ptr<host::Widget> weakFrame = find("PanelMapTransfer_hpmain");
-        asyncload_callback(path, picture, [this, weakPicture, weakFrame](const std::string& p, const auto&) {
-            auto img = weakPicture.lock();
-            if (!img || p != m_wantedPicture)
-                return;
-            img->loadTexture(p);
-            img->setVisible(true);
+        util::loadLatePicture(picture, path, [weakFrame](host::Node& node, const std::string& p) {
+            util::revealPicture(node, p);
+            auto* img = dynamic_cast<host::ImageView*>(&node);
             auto frame = weakFrame.lock();
-            const host::Size own = img->getVirtualRendererSize();
+            const host::Size own = img ? img->getVirtualRendererSize() : host::Size{};
             if (!frame || !(own.width > 0) || !(own.height > 0))
                 return;
             const host::Size room = frame->getContentSize();

@@ -34,5 +34,4 @@ private:
     host::WidgetPtr composeButton() const;
 
     nlohmann::json m_indexid = 0;
-    std::string m_wantedPicture;
 };
