@@ -19,7 +19,7 @@
 
 using utiltest::UtilWidgetFixture;
 
-namespace {
+namespace util_late_picture_test {
 
 // "here.png" is on the device and lands on the next update; "far.png" comes through a download
 // the test answers when it likes, so it can land after a later ask.
@@ -141,4 +141,4 @@ TEST_F(LatePictures, TheLastAskForAWidgetWinsAndAReleasedOneTakesNothing) {
         }
 }
 
-} // namespace
+} // namespace util_late_picture_test
