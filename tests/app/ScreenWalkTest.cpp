@@ -11,6 +11,7 @@
 #include "host/Text.h"
 #include "support/ScreenFixture.h"
 
+#include <cctype>
 #include <random>
 
 namespace screen_walk_test {
@@ -233,27 +234,36 @@ protected:
     }
 };
 
-// The registered keys in shards, each its own test, so no one test runs long; a key's shard is its
-// place in the registry's order.
-constexpr size_t kScreenWalkShards = 8;
-
-class ScreenWalkShard : public ScreenWalk, public ::testing::WithParamInterface<size_t> {};
-
-TEST_P(ScreenWalkShard, EveryRegisteredKeyOpensTakesItsPushesAndCloses) {
+// Each registered key with a screen is its own test, so no one test runs long.
+std::vector<std::string> screenWalkKeys() {
     std::vector<std::string> keys;
-    size_t at = 0;
-    for (const auto& [key, row] : panels->registry())
-        if (row.make && at++ % kScreenWalkShards == GetParam())
+    for (const auto& [key, row] : panel_all())
+        if (row.make)
             keys.push_back(key);
-    ASSERT_FALSE(keys.empty());
-    for (const auto& key : keys) {
-        SCOPED_TRACE(key);
-        EXPECT_EQ(walk(key, screentest::screenSamples()), std::vector<std::string>{});
-    }
+    return keys;
+}
+
+// The test's name: the key, with what a test name cannot hold as "_" (gtest refuses two alike).
+std::string screenWalkName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name = info.param;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+class ScreenWalkKey : public ScreenWalk, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ScreenWalkKey, OpensTakesItsPushesAndCloses) {
+    EXPECT_EQ(walk(GetParam(), screentest::screenSamples()), std::vector<std::string>{});
     EXPECT_TRUE(panels->existPanels().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ScreenWalkShard, ::testing::Range<size_t>(0, kScreenWalkShards));
+INSTANTIATE_TEST_SUITE_P(Keys, ScreenWalkKey, ::testing::ValuesIn(screenWalkKeys()), screenWalkName);
+
+TEST(ScreenWalkKeys, EveryRegisteredScreenIsWalked) {
+    EXPECT_GT(screenWalkKeys().size(), 150u);
+}
 
 TEST(ScreenWalkSamples, EverySampleRowIsForARegisteredScreen) {
     for (const auto& [key, samples] : screentest::screenSamples()) {

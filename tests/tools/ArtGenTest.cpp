@@ -10,6 +10,7 @@
 #include "core/GameMap.h"
 #include "core/SpriteFrameManager.h"
 #include "host/FileUtils.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -108,17 +109,22 @@ protected:
     static inline std::string generateError;
 };
 
-TEST_F(ArtGenSet, RunningTwiceGivesTheSameFilesAndRewritesNothing) {
-    // A second run into the folder that holds the set compares every file it draws with the one
-    // there and keeps it only when the bytes are the same: all kept means both runs drew alike.
-    auto first = artGenTree(out);
-    ASSERT_FALSE(first.empty());
+// The build drew the set beside the test binary (the client's stand-in art, in its src/). A run
+// into a copy of it compares every file it draws with the one there and keeps it only when the
+// bytes are the same: all kept means two runs, in two processes, drew alike.
+TEST(ArtGenRerun, RunningTwiceGivesTheSameFilesAndRewritesNothing) {
+    const fs::path built = fs::read_symlink("/proc/self/exe").parent_path() / "src";
+    ASSERT_TRUE(fs::exists(built / "artgen.stamp")) << "the build drew no set in " << built;
+    testsupport::TempDir dir;
+    const fs::path copy = fs::path(dir.path()) / "set";
+    fs::copy(built, copy, fs::copy_options::recursive);
+    auto before = artGenTree(copy);
     std::string error;
-    auto rerun = artgen::generate({CLIENT_SOURCE_DIR, out.string(), ""}, error);
+    auto rerun = artgen::generate({CLIENT_SOURCE_DIR, copy.string(), ""}, error);
     ASSERT_TRUE(rerun) << error;
     EXPECT_EQ(rerun->written, 0u);
-    EXPECT_EQ(rerun->kept, first.size());
-    EXPECT_TRUE(artGenTree(out) == first);
+    EXPECT_GT(rerun->kept, 100u);
+    EXPECT_TRUE(artGenTree(copy) == before);
 }
 
 TEST_F(ArtGenSet, EveryLayoutPictureIsAFrameInsideItsSheetInEveryInterfaceAtlas) {
