@@ -2,10 +2,10 @@
 // power page have pages. The tab group is never seen: the opening record alone picks the page.
 // The role page sends nothing; the inner power page talks to its script through the frame.
 #pragma once
-#include "app/panels/character/InnerPowerPage.h"
 #include "app/panels/base/PagedPanel.h"
-#include "app/panels/character/RolePage.h"
 #include "app/panels/base/ScriptPanel.h"
+#include "app/panels/character/InnerPowerPage.h"
+#include "app/panels/character/RolePage.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,8 +3,8 @@
 // show, while the recycle screen is open, which cells the player's recycle choices would take. The
 // cells are item slots that draw, follow and move their items themselves.
 #pragma once
-#include "app/panels/character/ItemPageGrid.h"
 #include "app/panels/base/ScriptPanel.h"
+#include "app/panels/character/ItemPageGrid.h"
 #include "app/util/Recycle.h"
 #include "host/Types.h"
 

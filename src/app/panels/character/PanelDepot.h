@@ -3,8 +3,8 @@
 // the gold. A double tap or a drag of a cell takes its item out to the bag; while the depot is
 // open the bag's cells store into it. It sends no script request and takes no push of its own.
 #pragma once
-#include "app/panels/character/ItemPageGrid.h"
 #include "app/panels/base/ScriptPanel.h"
+#include "app/panels/character/ItemPageGrid.h"
 
 #include <memory>
 

@@ -4,10 +4,10 @@
 // they read the network client's mirror and the own avatar. The two look pages talk to their
 // scripts through the frame (FashionPage).
 #pragma once
-#include "app/panels/character/FashionPage.h"
 #include "app/panels/base/PagedPanel.h"
 #include "app/panels/base/ScriptPanel.h"
 #include "app/panels/base/WornSlots.h"
+#include "app/panels/character/FashionPage.h"
 
 #include <array>
 #include <cstdint>

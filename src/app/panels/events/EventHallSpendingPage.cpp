@@ -1,7 +1,7 @@
 #include "app/panels/events/EventHallSpendingPage.h"
 
-#include "app/panels/events/EventHallPageReads.h"
 #include "app/panels/base/HoldHelp.h"
+#include "app/panels/events/EventHallPageReads.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/ui/UITableView.h"
 #include "app/util/WidgetBuilders.h"

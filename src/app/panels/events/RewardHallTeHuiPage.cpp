@@ -1,7 +1,7 @@
 #include "app/panels/events/RewardHallTeHuiPage.h"
 
-#include "app/panels/events/RewardHallSlot.h"
 #include "app/panels/base/ScriptPanel.h"
+#include "app/panels/events/RewardHallSlot.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/util/WidgetBuilders.h"

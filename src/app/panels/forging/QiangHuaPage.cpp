@@ -2,8 +2,8 @@
 
 #include "app/Const.h"
 #include "app/init.h"
-#include "app/panels/forging/CostColour.h"
 #include "app/panels/base/HoldHelp.h"
+#include "app/panels/forging/CostColour.h"
 #include "app/ui/UIItem.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UILoadingBar.h"

@@ -2,8 +2,8 @@
 // the stone and ingot costs, its present and next attribute lines, the strengthen button and the
 // result effect. It lists pieces below kLevelBound.
 #pragma once
-#include "app/panels/forging/ForgeScreen.h"
 #include "app/panels/base/ResultEffect.h"
+#include "app/panels/forging/ForgeScreen.h"
 
 #include <memory>
 #include <string>

@@ -3,9 +3,9 @@
 // the lock reset, the refine button and the result effect. It lists worn pieces below kLevelBound
 // and the bag pieces of PanelDuanZaomy::bagLists.
 #pragma once
+#include "app/panels/base/ResultEffect.h"
 #include "app/panels/forging/ForgeScreen.h"
 #include "app/panels/forging/PanelDuanZaomy.h"
-#include "app/panels/base/ResultEffect.h"
 
 #include <memory>
 #include <string>

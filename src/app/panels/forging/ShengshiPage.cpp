@@ -1,9 +1,9 @@
 #include "app/panels/forging/ShengshiPage.h"
 
 #include "app/GameEvent.h"
+#include "app/panels/base/HoldHelp.h"
 #include "app/panels/forging/CostColour.h"
 #include "app/panels/forging/CreationGodSource.h"
-#include "app/panels/base/HoldHelp.h"
 #include "app/panels/forging/PanelDaZao.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/util/NumberText.h"

@@ -5,8 +5,8 @@
 // result effect and empties the three slots. The choice lives in PanelDaZao::Choice and is
 // forgotten with the page.
 #pragma once
-#include "app/panels/forging/ForgeScreen.h"
 #include "app/panels/base/ResultEffect.h"
+#include "app/panels/forging/ForgeScreen.h"
 
 #include <cstdint>
 #include <memory>

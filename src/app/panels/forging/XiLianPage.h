@@ -3,8 +3,8 @@
 // full mark once the piece cannot be re-rolled further) and the success effect. It lists worn
 // pieces at any re-roll level and bag pieces below kBagLevelBound.
 #pragma once
-#include "app/panels/forging/PanelXiLian.h"
 #include "app/panels/base/ResultEffect.h"
+#include "app/panels/forging/PanelXiLian.h"
 
 #include <cstdint>
 #include <memory>

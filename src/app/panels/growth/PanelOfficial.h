@@ -4,9 +4,9 @@
 // sub-page. Every showing of a page asks the server again; the server decides everything.
 #pragma once
 #include "app/panels/base/BuyPage.h"
-#include "app/panels/growth/OfficialSealPage.h"
 #include "app/panels/base/PagedPanel.h"
 #include "app/panels/base/ScriptPanel.h"
+#include "app/panels/growth/OfficialSealPage.h"
 
 #include <cstdint>
 #include <memory>

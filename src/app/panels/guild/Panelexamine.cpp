@@ -1,8 +1,8 @@
 #include "app/panels/guild/Panelexamine.h"
 
 #include "app/Notify.h"
-#include "app/panels/guild/PanelGuildNew.h"
 #include "app/panels/base/ScriptPanel.h"
+#include "app/panels/guild/PanelGuildNew.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"

@@ -2,8 +2,8 @@
 // dialog, whose quantity the player sets with minus, plus or the keyboard; the daily limit, the
 // quantity and the balance are checked before the confirm tip and the purchase request.
 #pragma once
-#include "app/panels/recharge/PurchaseDialog.h"
 #include "app/panels/base/ScriptPanel.h"
+#include "app/panels/recharge/PurchaseDialog.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,8 +2,8 @@
 // way to the points exchange and the reward pop-up after a draw. A draw that lacks tickets opens the
 // buy dialog for the missing ones instead; the draw buttons stay locked from a draw to its answer.
 #pragma once
-#include "app/panels/recharge/PurchaseDialog.h"
 #include "app/panels/base/ScriptPanel.h"
+#include "app/panels/recharge/PurchaseDialog.h"
 #include "host/TextField.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "app/panels/recharge/PaneloverflowRebate.h"
 
 #include "app/GameEvent.h"
-#include "app/panels/recharge/OrderRows.h"
 #include "app/panels/base/TimeLimitedOfferParts.h"
+#include "app/panels/recharge/OrderRows.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UITableView.h"
 #include "app/util/NumberText.h"

@@ -2,8 +2,8 @@
 
 #include "app/Const.h"
 #include "app/Notify.h"
-#include "app/panels/social/PanelChatNew.h"
 #include "app/panels/base/ScriptPanel.h"
+#include "app/panels/social/PanelChatNew.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/zuvek/NetClient.h"

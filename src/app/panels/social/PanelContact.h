@@ -3,9 +3,9 @@
 // else on the friends page; it reports the mail steps of the step guide.
 #pragma once
 #include "app/panels/base/PagedPanel.h"
+#include "app/panels/base/ScriptPanel.h"
 #include "app/panels/social/PanelFriend.h"
 #include "app/panels/social/PanelMail.h"
-#include "app/panels/base/ScriptPanel.h"
 
 #include <memory>
 #include <string>

@@ -4,8 +4,8 @@
 // at best), so the screen waits for nothing and takes no push. Two keys serve it, each with its
 // own layout; the layouts carry their one difference, a pressed picture.
 #pragma once
-#include "app/panels/world/MiniMapView.h"
 #include "app/panels/base/ScriptPanel.h"
+#include "app/panels/world/MiniMapView.h"
 #include "host/Text.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "app/panels/world/PanelMainTask.h"
 
 #include "app/Notify.h"
-#include "app/panels/world/PanelNpcTalk.h"
 #include "app/panels/base/ScriptPanel.h"
+#include "app/panels/world/PanelNpcTalk.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"
