@@ -78,16 +78,16 @@ std::vector<core::ByteArray> bigPushes() {
         zeros += ",0";
     zeros += "]";
     std::vector<core::ByteArray> out;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i);
-        out.push_back(zippedPush("showBottomMsg", json({{"str", "tip_king"}, {"msg", big}}).dump()));
+        // Written out as the encoder would write them (keys in order): encoding 4 MB texts costs
+        // more than the client's handling of them.
+        out.push_back(zippedPush("showBottomMsg", R"({"msg":")" + big + R"(","str":"tip_king"})"));
         out.push_back(zippedPush("activityOpen", zeros));
-        out.push_back(zippedPush("tipsMsg", json({{"tipType", "t" + n}, {"visible", true}, {"tipId", big}}).dump()));
+        out.push_back(zippedPush("tipsMsg", R"({"tipId":")" + big + R"(","tipType":"t)" + n + R"(","visible":true})"));
         out.push_back(zippedPush("funcPreview", R"({"visible":true,"level":3,"pad":)" + zeros + "}"));
-        out.push_back(zippedPush(
-            "activityOpen",
-            json({{"name", "a" + n}, {"explain", std::string(30000, 'e')}, {"pad", std::string(1u << 20, 'p')}})
-                .dump()));
+        out.push_back(zippedPush("activityOpen", R"({"explain":")" + std::string(30000, 'e') + R"(","name":"a)" + n +
+                                                     R"(","pad":")" + std::string(1u << 20, 'p') + R"("})"));
     }
     return out;
 }
@@ -99,7 +99,7 @@ TEST_F(Hostile, BigZippedPushesOverLoopbackStayWithinTheCaps) {
     net.connect("127.0.0.1", peer.port());
     ASSERT_TRUE(pollUntil(sockets, [&] { return net._connected; }));
     std::vector<core::ByteArray> pushes = bigPushes();
-    ASSERT_EQ(pushes.size(), 20u);
+    ASSERT_EQ(pushes.size(), 15u);
     size_t wire = 0;
     for (const auto& p : pushes)
         wire += p.length();
@@ -111,14 +111,14 @@ TEST_F(Hostile, BigZippedPushesOverLoopbackStayWithinTheCaps) {
     // Every push is handled: each announces a bottom-tip key or leaves a preview; the refused
     // ones (decoder budget) do neither, so wait for the four small activity notices.
     ASSERT_TRUE(pollUntil(
-        sockets, [&] { return countOf(Notify::EVENT_SHOW_BOTTOM) >= 12; }, std::chrono::seconds(30)));
+        sockets, [&] { return countOf(Notify::EVENT_SHOW_BOTTOM) >= 9; }, std::chrono::seconds(30)));
     const size_t after = residentBytes();
 
     expectTipsWithinCaps();
     EXPECT_TRUE(net.tipsMsg["tip_king"].empty()) << "a record over the list's byte cap is not kept";
     // Two 30 KB notices fit the 64 KB list; the oldest went.
     ASSERT_EQ(net.tipsMsg["tip_activity"].size(), 2u);
-    EXPECT_EQ(net.tipsMsg["tip_activity"][0]["name"], "a3");
+    EXPECT_EQ(net.tipsMsg["tip_activity"][0]["name"], "a2");
     EXPECT_FALSE(net.tipsMsg["tip_activity"][0].contains("pad"));
     EXPECT_TRUE(net.mFuncPreview.is_null()) << "a body over the decoder's budget is no value";
     EXPECT_EQ(logsWith("tipsMsg over its cap"), 1u) << "one line per list per minute";

@@ -26,6 +26,10 @@ const std::string kOutsideJsonDecoder = "host/Json.cpp";
 // A call of the library's parse, accept, SAX or binary readers, through any alias of a JSON type,
 // or the JSON text literal.
 bool outsideJsonParses(const std::string& line) {
+    // Every form names json in one of three spellings; the rest of the lines need no regex.
+    if (line.find("json") == std::string::npos && line.find("Json") == std::string::npos &&
+        line.find("JSON") == std::string::npos)
+        return false;
     static const std::regex call(R"((json|Json|JSON)\s*::\s*(parse|accept|sax_parse|from_cbor|from_msgpack|)"
                                  R"(from_bson|from_ubjson|from_bjdata)\s*\(|"\s*_json\b)");
     return std::regex_search(line, call);

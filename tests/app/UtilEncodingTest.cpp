@@ -102,30 +102,56 @@ std::string zeros(size_t n) {
     return text + "]";
 }
 
-TEST(UtilJson, BodiesOverTheElementOrByteBudgetAreRefused) {
-    struct Case {
-        std::string text;
-        bool decodes;
-    } cases[] = {
-        {zeros(util::kMaxJsonElements - 10), true},
-        {zeros(util::kMaxJsonElements + 1), false},
-        {zeros(2'000'000), false}, // a few KB zipped, 150 MB as a tree
-        {"{\"a\":" + zeros(util::kMaxJsonElements) + "}", false},
-        // Separators inside texts are no values.
-        {"[\"" + std::string(util::kMaxJsonElements * 2, ',') + "\"]", true},
-        // An escaped quote does not end a text; an escaped backslash before a quote does.
-        {"[\"\\\"" + std::string(util::kMaxJsonElements * 2, ',') + "\"]", true},
-        {"[\"\\\\\"" + zeros(util::kMaxJsonElements + 1).substr(2), false},
-        // Bytes: the text and a fixed cost per value.
-        {"[\"" + std::string(util::kMaxJsonBytes - 100, 'x') + "\"]", true},
-        {"[\"" + std::string(util::kMaxJsonBytes - 100, 'x') + "\",1,2,3]", false},
-        {"[\"" + std::string(util::kMaxJsonBytes + 1, 'x') + "\"]", false},
-    };
+struct JsonBudgetCase {
+    std::string text;
+    bool decodes;
+};
+
+void expectJsonBudget(const std::vector<JsonBudgetCase>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40) + " (" + std::to_string(c.text.size()) + " bytes)");
         EXPECT_EQ(util::decode(c.text).has_value(), c.decodes);
         EXPECT_EQ(util::decodeOrdered(c.text).has_value(), c.decodes);
     }
+}
+
+TEST(UtilJson, BodiesOverTheElementBudgetAreRefused) {
+    expectJsonBudget({
+        {zeros(util::kMaxJsonElements - 10), true},
+        {zeros(util::kMaxJsonElements + 1), false},
+        {zeros(2'000'000), false}, // a few KB zipped, 150 MB as a tree
+        {"{\"a\":" + zeros(util::kMaxJsonElements) + "}", false},
+    });
+}
+
+TEST(UtilJson, SeparatorsInsideTextsAreNoValues) {
+    expectJsonBudget({
+        {"[\"" + std::string(util::kMaxJsonElements * 2, ',') + "\"]", true},
+        // An escaped quote does not end a text; an escaped backslash before a quote does.
+        {"[\"\\\"" + std::string(util::kMaxJsonElements * 2, ',') + "\"]", true},
+        {"[\"\\\\\"" + zeros(util::kMaxJsonElements + 1).substr(2), false},
+    });
+}
+
+// Bytes: the text and a fixed cost per value. A body just under the budget is read whole, once by
+// each decoder, each in a test of its own.
+std::string justUnderTheByteBudget() {
+    return "[\"" + std::string(util::kMaxJsonBytes - 100, 'x') + "\"]";
+}
+
+TEST(UtilJson, ABodyJustUnderTheByteBudgetDecodes) {
+    EXPECT_TRUE(util::decode(justUnderTheByteBudget()).has_value());
+}
+
+TEST(UtilJson, ABodyJustUnderTheByteBudgetDecodesKeepingItsOrder) {
+    EXPECT_TRUE(util::decodeOrdered(justUnderTheByteBudget()).has_value());
+}
+
+TEST(UtilJson, BodiesOverTheByteBudgetAreRefused) {
+    expectJsonBudget({
+        {"[\"" + std::string(util::kMaxJsonBytes - 100, 'x') + "\",1,2,3]", false},
+        {"[\"" + std::string(util::kMaxJsonBytes + 1, 'x') + "\"]", false},
+    });
 }
 
 TEST(UtilUnicodeToUtf8, FollowsTheLegacyRules) {

@@ -135,8 +135,9 @@ TEST_F(LatePictures, TheLastAskForAWidgetWinsAndAReleasedOneTakesNothing) {
             EXPECT_EQ(shows, c.shows);
             const std::string* asked = util::latePicture(widget);
             EXPECT_EQ(asked ? *asked : "", c.asked ? c.asked : "");
-            if (!widget->isReleased())
+            if (!widget->isReleased()) {
                 EXPECT_EQ(shownOn(widget), c.shows.empty() ? "" : c.shows.back());
+            }
             widget->removeFromParent(true);
         }
 }
