@@ -122,7 +122,12 @@ TEST_F(Hostile, BigZippedPushesOverLoopbackStayWithinTheCaps) {
     EXPECT_FALSE(net.tipsMsg["tip_activity"][0].contains("pad"));
     EXPECT_TRUE(net.mFuncPreview.is_null()) << "a body over the decoder's budget is no value";
     EXPECT_EQ(logsWith("tipsMsg over its cap"), 1u) << "one line per list per minute";
-#if !defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) // clang's way of saying it
+#define HOSTILE_UNDER_ASAN 1
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(HOSTILE_UNDER_ASAN)
     // Sanitized builds hold freed memory in quarantine, so only the plain build measures this.
     EXPECT_LT(after - std::min(after, before), size_t(64u << 20));
 #else
@@ -233,3 +238,5 @@ TEST(CappedTable, OldestKeysGoAndReplacingKeepsTheAge) {
 }
 
 } // namespace net_client_hostile_test
+
+#undef HOSTILE_UNDER_ASAN
