@@ -141,9 +141,12 @@ void restoreNode(host::Node& node, const NodeLayout& n, bool root) {
     node.setRotation(n.rotation);
     if (n.text)
         if (auto* t = dynamic_cast<host::Text*>(&node)) {
-            t->setString(n.text->text);
+            // Each setter lays the text out again: only what a fill changed is put back.
+            if (t->getString() != n.text->text)
+                t->setString(n.text->text);
             t->setTextColor(n.text->colour);
-            t->setFontSize(n.text->fontSize);
+            if (t->getFontSize() != n.text->fontSize)
+                t->setFontSize(n.text->fontSize);
             t->disableEffect();
             if (n.text->outline.enabled)
                 t->enableOutline(n.text->outline.color, n.text->outline.size);
