@@ -670,6 +670,12 @@ inline constexpr std::size_t paramBytes = 1u << 20;      // bytes of mParam
 inline constexpr std::size_t screenClones = 200;         // widgets a screen clones, one per pushed entry
 inline constexpr std::size_t screenHeldPushes = 16;      // pushes a screen holds until its view exists
 inline constexpr std::size_t screenHeldBytes = 8u << 20; // bytes of the pushes one screen holds
+// A screen shows what it is pushed within these: a text beyond its cap is cut at a character
+// boundary (a label's layout then costs what the cap allows), a list beyond its cap loses its
+// tail. Both sit far above what any screen holds: the longest rules text is under 2 KiB, the
+// longest list (a ranking board) 100 entries.
+inline constexpr std::size_t screenTextBytes = 4u << 10; // a pushed text
+inline constexpr std::size_t screenRows = 1000;          // entries of a pushed list or typed-message list
 inline constexpr std::size_t mapListEntries = 10000;     // entries of a pushed map list
 inline constexpr std::size_t lookEntries = 1000;         // entries of a pushed look overview or look list
 inline constexpr std::size_t lookBytes = 1u << 20;       // bytes of the texts of one look overview
