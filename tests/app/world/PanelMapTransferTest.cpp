@@ -126,7 +126,8 @@ TEST_F(MapTransferScreen, ThePictureFitsTheTighterSideOfItsFrame) {
 
 TEST_F(MapTransferScreen, AMapWithoutAUsablePictureHidesTheLastOneAndDropsItsLoad) {
     // Nothing: no mapicon at all.
-    const std::optional<json> unusable[] = {json("../x"), json(""), json(305), json(nullptr), std::nullopt};
+    const std::optional<json> unusable[] = {json("../x"), json(""), json::array({"00305"}), json(nullptr),
+                                            std::nullopt};
     int round = 0;
     for (const auto& icon : unusable) {
         SCOPED_TRACE(icon ? icon->dump() : "no mapicon");

@@ -79,7 +79,7 @@ TEST_F(ReliveSoundScreen, EachButtonPlaysTheClickSoundWithItsRequest) {
     EXPECT_EQ(actions(), (std::vector<std::string>{"reqData", "huicheng", "yuandi"}));
 }
 
-TEST_F(ReliveScreen, TheRecordFillsGoldAndNameAndAnythingElseLeavesTheLayoutsTexts) {
+TEST_F(ReliveScreen, TheRecordFillsGoldAndNameAndAnAbsentFieldLeavesTheLayoutsTexts) {
     const std::string layoutGold = "0", layoutName = "【】";
     const struct {
         json extend;
@@ -87,7 +87,8 @@ TEST_F(ReliveScreen, TheRecordFillsGoldAndNameAndAnythingElseLeavesTheLayoutsTex
     } cases[] = {
         {{{"gold", 5000}, {"name", "恶狼"}}, "5000", "【恶狼】"},
         {{{"gold", "10万"}, {"name", ""}}, "10万", "【】"},
-        {{{"gold", json::array()}, {"name", 3}}, layoutGold, layoutName},
+        {{{"gold", json::array()}, {"name", 3}}, "", "【3】"},
+        {{{"gold", false}, {"name", nullptr}}, layoutGold, layoutName},
         {nullptr, layoutGold, layoutName},
         {"not a record", layoutGold, layoutName},
     };

@@ -132,6 +132,7 @@ TEST_F(TalkNpcScreen, TheValueIsANumbersDecimalTextOrATextAsItIsAndNothingElseIs
         {"record", buttonRecord({{"funcIndex", {{"a", 1}}}}), std::nullopt},
         {"list", buttonRecord({{"funcIndex", json::array({1})}}), std::nullopt},
         {"true", buttonRecord({{"funcIndex", true}}), std::nullopt},
+        {"empty text", buttonRecord({{"funcIndex", ""}}), std::nullopt},
         {"no value", buttonRecord(json::object()), std::nullopt},
         {"no path",
          [] {
@@ -140,10 +141,10 @@ TEST_F(TalkNpcScreen, TheValueIsANumbersDecimalTextOrATextAsItIsAndNothingElseIs
              return r;
          }(),
          std::nullopt},
-        {"path a number",
+        {"path a list",
          [] {
              auto r = buttonRecord({{"funcIndex", 3}});
-             r["func"] = 5;
+             r["func"] = json::array({kPath});
              return r;
          }(),
          std::nullopt},

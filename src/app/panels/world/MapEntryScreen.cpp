@@ -170,30 +170,13 @@ std::vector<const nlohmann::json*> MapEntryScreen::rows(const nlohmann::json& an
     return out;
 }
 
-std::string MapEntryScreen::shownText(const nlohmann::json& e) {
-    if (e.is_string())
-        return e.get<std::string>();
-    if (e.is_number_integer())
-        return util::numberText(e.get<int64_t>());
-    if (e.is_number_unsigned())
-        return std::to_string(e.get<uint64_t>());
-    if (e.is_number())
-        return util::numberText(e.get<double>());
-    return "";
-}
-
 std::string MapEntryScreen::element(const nlohmann::json* row, int64_t k) {
     const nlohmann::json* e = row ? at(*row, k) : nullptr;
-    return e ? shownText(*e) : "";
+    return e ? ScriptPanel::text(*e) : "";
 }
 
 std::string MapEntryScreen::field(const nlohmann::json& record, std::string_view key) {
-    if (!record.is_object())
-        return "";
-    auto it = record.find(key);
-    if (it == record.end())
-        return "";
-    return shownText(*it);
+    return ScriptPanel::text(record, key);
 }
 
 std::optional<double> MapEntryScreen::elementNumber(const nlohmann::json* row, int64_t k) {

@@ -117,8 +117,6 @@ protected:
     void onScreenOpen(const NotifyEvent& record) override;
 
 private:
-    // A value as element() shows it.
-    static std::string shownText(const nlohmann::json& value);
     void sendOpen();
     void press(int64_t slot);
     void notMet(std::size_t which, const nlohmann::json& answer);

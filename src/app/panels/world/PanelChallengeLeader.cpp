@@ -35,14 +35,6 @@ void challengeLeaderWrite(host::Node& row, const char* name, const std::string& 
         label->setString(value);
 }
 
-// A category name: a text as it stands, a number as its text, "" for anything else.
-std::string challengeLeaderName(const nlohmann::json& v) {
-    if (v.is_string())
-        return v.get<std::string>();
-    auto n = v.is_number() ? ScriptPanel::number(v) : std::nullopt;
-    return n ? util::numberText(*n) : std::string();
-}
-
 bool challengeLeaderWordChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
@@ -188,7 +180,7 @@ void PanelChallengeLeader::answer(const nlohmann::json& body) {
         m_datanameconf.clear();
         m_datanameconf.reserve(names->size());
         for (const auto& n : *names)
-            m_datanameconf.push_back(challengeLeaderName(n));
+            m_datanameconf.push_back(text(n));
     }
     shuaxinBossList();
     // Built from the first answer, with the names it holds (maybe none): a later answer neither

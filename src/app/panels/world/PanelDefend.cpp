@@ -41,12 +41,7 @@ std::optional<int64_t> defendLevelOf(const nlohmann::json& v) {
 
 // A state from data: a whole number; a fraction is no state and changes nothing.
 std::optional<int64_t> defendStateOf(const nlohmann::json& record, const char* key) {
-    auto it = record.find(key);
-    if (it == record.end())
-        return std::nullopt;
-    if (it->is_number_float() && std::trunc(it->get<double>()) != it->get<double>())
-        return std::nullopt;
-    return ScriptPanel::integer(*it);
+    return ScriptPanel::whole(record, key);
 }
 
 // What a label shows of a field: a text, or a number as its text; nothing for any other kind, so
@@ -67,6 +62,7 @@ void defendAwardSlot(const host::WidgetPtr& cell, const nlohmann::json* award) {
     if (award && award->is_object()) {
         if (auto id = award->find("id"); id != award->end())
             p.typeId = util::jsonInt32(*id);
+        // A text count is shown as it comes, a number in the slot's own form.
         if (auto count = award->find("count"); p.typeId && count != award->end()) {
             if (count->is_string())
                 p.num = ItemCount(count->get<std::string>());

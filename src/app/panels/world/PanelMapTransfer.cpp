@@ -78,16 +78,14 @@ void PanelMapTransfer::showOffer(const nlohmann::json& offer) {
     if (!offer.is_array() || offer.size() < kOfferValues)
         return;
     if (auto picture = find<host::ImageView>("PanelMapTransfer_zt1")) {
-        if (offer[5].is_string() && util::isSafeResName(offer[5].get_ref<const std::string&>(), "offer picture"))
-            picture->loadTexture(offer[5].get<std::string>(), host::TextureResType::Plist);
+        if (const std::string res = text(offer[5]); !res.empty() && util::isSafeResName(res, "offer picture"))
+            picture->loadTexture(res, host::TextureResType::Plist);
         picture->setVisible(true);
     }
     if (auto toggle = find("Buttonhec"))
         toggle->setVisible(true);
-    if (offer[6].is_string())
-        setText("info", offer[6].get<std::string>());
-    else if (auto n = ScriptPanel::number(offer[6]))
-        setText("info", util::numberText(*n));
+    if (const std::string info = text(offer[6]); !info.empty())
+        setText("info", info);
     if (transferIdUsable(offer[4]))
         m_indexid = offer[4];
     auto sub = find("panel_hec");
@@ -112,15 +110,14 @@ void PanelMapTransfer::initInterface(const nlohmann::json& info) {
     setText("bosstiaojian", text(info, "info"));
 
     auto picture = find<host::ImageView>("MapTransfer_leftbg");
-    auto icon = info.find("mapicon");
-    if (!picture || icon == info.end() || !icon->is_string() ||
-        !util::isSafeResName(icon->get_ref<const std::string&>(), "map picture")) {
+    const std::string icon = text(info, "mapicon");
+    if (!picture || icon.empty() || !util::isSafeResName(icon, "map picture")) {
         // No picture for this map: neither the last one's nor its load still on the way.
         util::dropLatePicture(picture);
         if (picture)
             picture->setVisible(false);
     } else {
-        const std::string path = "minimap/" + icon->get<std::string>() + ".jpg";
+        const std::string path = "minimap/" + icon + ".jpg";
         std::weak_ptr<host::Widget> weakFrame = find("PanelMapTransfer_hpmain");
         util::loadLatePicture(picture, path, [weakFrame](host::Node& node, const std::string& p) {
             util::revealPicture(node, p);

@@ -107,11 +107,9 @@ void PanelNpcTalk::awardSlot(const host::WidgetPtr& icon, const nlohmann::json& 
 void PanelNpcTalk::typeIdSlot(const host::WidgetPtr& holder, const nlohmann::json& record) {
     ItemSlotParam p;
     p.parent = holder;
-    if (auto it = record.find("typeId"); it != record.end())
-        p.typeId = util::jsonInt32(*it);
+    p.typeId = int32Field(record, "typeId");
     p.num = awardCount(record);
-    if (auto it = record.find("bind"); it != record.end())
-        p.bind = util::jsonInt32(*it);
+    p.bind = int32Field(record, "bind");
     p.isshowtip = ScriptPanel::flag(record, "isshowtip");
     UIItem::getItem(p);
 }

@@ -244,8 +244,8 @@ void PanelPagoda::updateCurSectionInfo(const nlohmann::json& config) {
 
     // A record that is no JSON counts no tries.
     std::string passtimes;
-    if (auto con = config.find("con"); con != config.end() && con->is_string())
-        if (auto decoded = util::decode(con->get<std::string>()))
+    if (const std::string con = text(config, "con"); !con.empty())
+        if (auto decoded = util::decode(con))
             passtimes = text(*decoded, "passtimes");
     if (passtimes.empty())
         passtimes = "0";
@@ -289,6 +289,7 @@ void PanelPagoda::updateCurSectionInfo(const nlohmann::json& config) {
         ItemSlotParam p;
         p.parent = cell;
         p.typeId = *id;
+        // A text count is shown as it comes, a number in the slot's own form.
         if (auto n = reward->find("num"); n != reward->end()) {
             if (n->is_string())
                 p.num = ItemCount(n->get<std::string>());

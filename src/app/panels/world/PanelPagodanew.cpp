@@ -23,19 +23,6 @@ void pagodanewClose() {
     NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_CLOSE_PANEL, {{"str", PanelPagodanew::kKey}}));
 }
 
-// A text as it stands, a number as the client writes numbers, nothing for any other kind.
-std::string pagodanewAmount(const nlohmann::json& v) {
-    if (v.is_string())
-        return v.get<std::string>();
-    if (v.is_number_unsigned())
-        return util::numberText(static_cast<double>(v.get<uint64_t>()));
-    if (v.is_number_integer())
-        return util::numberText(v.get<int64_t>());
-    if (v.is_number_float())
-        return util::numberText(v.get<double>());
-    return "";
-}
-
 void pagodanewShow(const host::WidgetPtr& w, bool visible) {
     if (w)
         w->setVisible(visible);
@@ -94,7 +81,7 @@ void PanelPagodanew::takeData(const nlohmann::json& body) {
     if (const nlohmann::json* gold = list(m_data, "gold"))
         if (const nlohmann::json* entry = at(*gold, 1); entry && entry->is_array())
             if (const nlohmann::json* amount = at(*entry, 2))
-                cost = pagodanewAmount(*amount);
+                cost = ScriptPanel::text(*amount);
     setText("datainfo3", "消耗金币*" + cost);
 }
 

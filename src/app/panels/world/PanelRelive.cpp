@@ -36,16 +36,13 @@ host::WidgetPtr PanelRelive::initView(const NotifyEvent& record) {
         GameEvent::addClickEventListener(town, [](host::Widget&) { reliveSend("huicheng"); });
     if (auto spot = HudPart::find<host::Widget>(m_root, "Button2"))
         GameEvent::addClickEventListener(spot, [](host::Widget&) { reliveSend("yuandi"); });
-    if (data.is_object()) {
-        auto gold = data.find("gold");
-        if (gold != data.end() && (gold->is_string() || gold->is_number()))
-            if (auto label = HudPart::find<host::Text>(m_root, "gold"))
-                label->setString(ScriptPanel::text(data, "gold"));
-        auto name = data.find("name");
-        if (name != data.end() && name->is_string())
-            if (auto label = HudPart::find<host::Text>(m_root, "name"))
-                label->setString("【" + name->get<std::string>() + "】");
-    }
+    // A field the record has replaces the layout's text.
+    if (ScriptPanel::flagPresent(data, "gold"))
+        if (auto label = HudPart::find<host::Text>(m_root, "gold"))
+            label->setString(ScriptPanel::text(data, "gold"));
+    if (ScriptPanel::flagPresent(data, "name"))
+        if (auto label = HudPart::find<host::Text>(m_root, "name"))
+            label->setString("【" + ScriptPanel::text(data, "name") + "】");
     if (auto time = HudPart::find<host::Text>(m_root, "time")) {
         time->setString(reliveSeconds(m_left));
         // The label's own action: it ends with the dialog.

@@ -58,16 +58,8 @@ host::Vec2 talkPosition(const nlohmann::json& item) {
     return {talkNumber(item, "posX").value_or(0), talkNumber(item, "posY").value_or(0)};
 }
 
-// Only a text: a number names no path, picture or kind.
-std::string talkText(const nlohmann::json& obj, std::string_view key) {
-    if (!obj.is_object())
-        return {};
-    auto it = obj.find(key);
-    return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 std::string kindOf(const nlohmann::json& item) {
-    return talkText(item, "mtype");
+    return ScriptPanel::text(item, "mtype");
 }
 
 // The clock's seconds from data: a whole number, or nothing.
@@ -159,7 +151,7 @@ void PanelTalkNpc::updateNpc(const nlohmann::json* talk_tab) {
     const host::Size view = scroll->getContentSize();
     scroll->setInnerContainerSize({view.width, contentHeight(tab, count)});
 
-    const std::string func = talkText(tab, "func");
+    const std::string func = text(tab, "func");
     for (std::size_t i = 0; i < count; ++i)
         drawItem((*items)[i], func);
     drawFixedRow(tab, func);
@@ -190,7 +182,7 @@ void PanelTalkNpc::drawTitle(const nlohmann::json& tab) {
     if (!label)
         return;
     label->setFontSize(fontSizeOf(*title, kTitleFontSize));
-    label->setString(talkText(*title, "str"));
+    label->setString(text(*title, "str"));
     const host::Color3B c = colourOf(*title, "color");
     label->setTextColor({c.r, c.g, c.b, 255});
     label->setVisible(true);
@@ -224,17 +216,8 @@ host::Vec2 PanelTalkNpc::anchorOf(const nlohmann::json& item) {
 }
 
 host::Color3B PanelTalkNpc::colourOf(const nlohmann::json& obj, std::string_view key) {
-    if (!obj.is_object())
-        return kWhite;
-    auto it = obj.find(key);
-    if (it == obj.end())
-        return kWhite;
-    std::optional<double> v;
-    if (it->is_number())
-        v = ScriptPanel::number(*it);
-    else if (it->is_string())
-        v = util::toNumber(it->get_ref<const std::string&>());
-    if (!v || !std::isfinite(*v))
+    const std::optional<double> v = number(obj, key);
+    if (!v)
         return kWhite;
     // The low 24 bits, of the whole part; past 2^53 every double is whole already.
     const double whole = std::trunc(std::fmod(*v, 16777216.0));
@@ -243,20 +226,11 @@ host::Color3B PanelTalkNpc::colourOf(const nlohmann::json& obj, std::string_view
 }
 
 std::optional<std::string> PanelTalkNpc::requestOf(const nlohmann::json& item) {
-    if (!item.is_object())
+    // A number goes as its decimal text; an empty text sends nothing.
+    std::string value = text(item, "funcIndex");
+    if (value.empty())
         return std::nullopt;
-    auto it = item.find("funcIndex");
-    if (it == item.end())
-        return std::nullopt;
-    if (it->is_string())
-        return it->get<std::string>();
-    if (it->is_number_unsigned())
-        return std::to_string(it->get<uint64_t>());
-    if (it->is_number_integer())
-        return util::numberText(it->get<int64_t>());
-    if (it->is_number_float() && std::isfinite(it->get<double>()))
-        return util::numberText(it->get<double>());
-    return std::nullopt;
+    return value;
 }
 
 std::string PanelTalkNpc::clockText(const std::string& prefix, int64_t unixSeconds) {
@@ -277,20 +251,20 @@ void PanelTalkNpc::drawItem(const nlohmann::json& item, const std::string& func)
     auto scroll = m_scroll.lock();
     const std::string kind = kindOf(item);
     if (kind == "text") {
-        auto label = host::Text::create(talkText(item, "str"), std::string(FONT_NAME), fontSizeOf(item, kTextFontSize));
+        auto label = host::Text::create(text(item, "str"), std::string(FONT_NAME), fontSizeOf(item, kTextFontSize));
         const host::Color3B c = colourOf(item, "color");
         label->setTextColor({c.r, c.g, c.b, 255});
         label->setAnchorPoint(anchorOf(item));
         label->setPosition(talkPosition(item));
         scroll->addChild(label);
         if (auto start = clockStart(item))
-            runClock(label, talkText(item, "str"), *start);
+            runClock(label, text(item, "str"), *start);
     } else if (kind == "button") {
         auto button = makeButton(item, func);
         button->setPosition(talkPosition(item));
         scroll->addChild(button);
     } else if (kind == "itemicon") {
-        const std::string frame = talkText(item, "res");
+        const std::string frame = text(item, "res");
         auto img = host::ImageView::create(frame.empty() ? kSlotFrame : frame, host::TextureResType::Plist);
         img->setAnchorPoint({0.5f, 0.5f});
         img->setPosition(talkPosition(item));
@@ -302,13 +276,13 @@ void PanelTalkNpc::drawItem(const nlohmann::json& item, const std::string& func)
             p.typeId = static_cast<int32_t>(*id);
         UIItem::getItem(p);
     } else if (kind == "image") {
-        const std::string res = talkText(item, "res");
+        const std::string res = text(item, "res");
         if (res.empty())
             return;
         auto img = host::ImageView::create(res, host::TextureResType::Plist);
         const host::Size own = img->getVirtualRendererSize();
         img->setScale9Enabled(true);
-        const bool rule = talkText(item, "imgState") == "rule";
+        const bool rule = text(item, "imgState") == "rule";
         img->setContentSize({rule ? scroll->getContentSize().width : own.width, own.height});
         img->setAnchorPoint(anchorOf(item));
         img->setPosition(talkPosition(item));
@@ -319,7 +293,7 @@ void PanelTalkNpc::drawItem(const nlohmann::json& item, const std::string& func)
 }
 
 host::WidgetPtr PanelTalkNpc::makeButton(const nlohmann::json& item, const std::string& func) const {
-    const std::string res = talkText(item, "res");
+    const std::string res = text(item, "res");
     auto button = host::Button::create();
     if (res.empty())
         button->loadTextures(kButtonPicture, kButtonPressed, "", host::TextureResType::Plist);
@@ -328,7 +302,7 @@ host::WidgetPtr PanelTalkNpc::makeButton(const nlohmann::json& item, const std::
     button->setTitleFontName(std::string(FONT_NAME));
     button->setTitleFontSize(fontSizeOf(item, kButtonFontSize));
     button->setTitleColor(kCaptionColour);
-    button->setTitleText(talkText(item, "name"));
+    button->setTitleText(text(item, "name"));
     UILayoutLoader::attachEffect(button, kCaptionOutline);
     if (auto w = talkNumber(item, "w")) {
         const float ownHeight = button->getVirtualRendererSize().height;
@@ -353,7 +327,7 @@ host::WidgetPtr PanelTalkNpc::makeButton(const nlohmann::json& item, const std::
 }
 
 void PanelTalkNpc::drawSubLayout(const nlohmann::json& item) {
-    const std::string res = talkText(item, "res");
+    const std::string res = text(item, "res");
     if (res.empty() || !util::isSafeResName(res, "dialog layout"))
         return;
     auto sub = UILayoutLoader::load("uilayout/" + res + ".uif");

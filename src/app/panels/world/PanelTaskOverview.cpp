@@ -38,13 +38,7 @@ double taskOverviewCount(const nlohmann::json& boss, const char* key) {
 // Element k of a positional entry as text: a text as it is, a number as its text, "" otherwise.
 std::string taskOverviewElementText(const nlohmann::json* entry, int64_t k) {
     const nlohmann::json* e = entry ? ScriptPanel::at(*entry, k) : nullptr;
-    if (!e)
-        return "";
-    if (e->is_string())
-        return e->get<std::string>();
-    if (auto n = ScriptPanel::number(*e); n && e->is_number())
-        return util::numberText(*n);
-    return "";
+    return e ? ScriptPanel::text(*e) : "";
 }
 
 // Element k is present and not false.
