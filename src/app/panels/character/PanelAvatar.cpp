@@ -3,7 +3,6 @@
 #include "app/ui/HudPart.h"
 #include "app/ui/UITab.h"
 
-#include <cmath>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -12,13 +11,10 @@ namespace {
 
 // A choice that names a tab: a whole number within the tab numbers' range.
 std::optional<int> panelAvatarTabNumber(const nlohmann::json& v) {
-    if (!v.is_number())
+    const std::optional<int64_t> n = ScriptPanel::whole(v);
+    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
         return std::nullopt;
-    const double d = v.get<double>();
-    if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
-        d > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(d);
+    return static_cast<int>(*n);
 }
 
 const nlohmann::json* panelAvatarField(const nlohmann::json& obj, const char* key) {
@@ -98,7 +94,7 @@ void PanelAvatar::onScreenOpen(const NotifyEvent& record) {
             return;
         }
     for (const char* key : {"tab", "index"})
-        if (const nlohmann::json* v = panelAvatarField(f, key); v && v->is_number()) {
+        if (const nlohmann::json* v = panelAvatarField(f, key); v && ScriptPanel::number(*v)) {
             selectTab(*v);
             return;
         }

@@ -17,27 +17,26 @@
 
 namespace {
 
+// 0 (a numeric text included), absent or null: not owned; any other value: owned.
+bool xxzlOwned(const nlohmann::json& body, const char* key) {
+    return ScriptPanel::flagPresent(body, key) && ScriptPanel::number(body, key) != 0.0;
+}
+
 // Places and scales from the push are held within these (our bounds).
 constexpr double kXxzlFar = 10000;
 constexpr double kXxzlMaxScale = 10000; // percent
 
-// 0, absent or null: not owned; any other value: owned.
-bool xxzlOwned(const nlohmann::json& body, const char* key) {
-    auto it = body.find(key);
-    if (it == body.end() || it->is_null() || (it->is_boolean() && !it->get<bool>()))
-        return false;
-    return !(it->is_number() && it->get<double>() == 0);
-}
-
 // A list [x, y] as a point; (0, 0) for anything but two numbers.
 host::Vec2 xxzlPlace(const nlohmann::json& info, const char* key) {
     const nlohmann::json* p = ScriptPanel::list(info, key);
-    if (!p || p->size() != 2 || !(*p)[0].is_number() || !(*p)[1].is_number())
+    if (!p || p->size() != 2)
         return {0, 0};
-    const auto bounded = [](const nlohmann::json& v) {
-        return static_cast<float>(std::clamp(v.get<double>(), -kXxzlFar, kXxzlFar));
-    };
-    return {bounded((*p)[0]), bounded((*p)[1])};
+    const std::optional<double> x = ScriptPanel::number((*p)[0]);
+    const std::optional<double> y = ScriptPanel::number((*p)[1]);
+    if (!x || !y)
+        return {0, 0};
+    return {static_cast<float>(std::clamp(*x, -kXxzlFar, kXxzlFar)),
+            static_cast<float>(std::clamp(*y, -kXxzlFar, kXxzlFar))};
 }
 
 // A scale given in percent; one that is not a number leaves the node at its own size.
