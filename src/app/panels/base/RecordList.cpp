@@ -1,13 +1,10 @@
 #include "app/panels/base/RecordList.h"
 
-#include "app/panels/base/ScriptPanel.h"
 #include "app/ui/UIRichLabel.h"
 #include "host/Action.h"
 #include "host/ScrollView.h"
 
 #include <algorithm>
-#include <string>
-#include <utility>
 #include <vector>
 
 RecordList::RecordList(const host::ListViewPtr& view, const RecordListOptions& options)
@@ -67,8 +64,8 @@ void RecordList::appendFrom(const nlohmann::json& records, RecordScroll scroll) 
     // Gathered from the end, as only the newest texts can stay.
     std::vector<std::string> texts;
     for (auto it = records.rbegin(); it != records.rend() && texts.size() < m_options.cap; ++it)
-        if (std::string shown = ScriptPanel::text(*it); !shown.empty())
-            texts.push_back(std::move(shown));
+        if (it->is_string())
+            texts.push_back(it->get<std::string>());
     std::reverse(texts.begin(), texts.end());
     append(texts, scroll);
 }

@@ -3,6 +3,7 @@
 #include "app/ui/HudPart.h"
 #include "app/ui/UITab.h"
 
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -11,10 +12,13 @@ namespace {
 
 // A choice that names a tab: a whole number within the tab numbers' range.
 std::optional<int> panelAvatarTabNumber(const nlohmann::json& v) {
-    const std::optional<int64_t> n = ScriptPanel::whole(v);
-    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
+    if (!v.is_number())
         return std::nullopt;
-    return static_cast<int>(*n);
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
+        d > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(d);
 }
 
 const nlohmann::json* panelAvatarField(const nlohmann::json& obj, const char* key) {
@@ -94,7 +98,7 @@ void PanelAvatar::onScreenOpen(const NotifyEvent& record) {
             return;
         }
     for (const char* key : {"tab", "index"})
-        if (const nlohmann::json* v = panelAvatarField(f, key); v && ScriptPanel::number(*v)) {
+        if (const nlohmann::json* v = panelAvatarField(f, key); v && v->is_number()) {
             selectTab(*v);
             return;
         }

@@ -26,6 +26,7 @@
 #include "host/Text.h"
 #include "host/TextAtlas.h"
 
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -297,10 +298,12 @@ void PanelFashion::onScreenOpen(const NotifyEvent& record) {
     const nlohmann::json* tab = field("tab");
     const nlohmann::json* index = field("index");
     const auto number = [](const nlohmann::json* v) -> std::optional<int64_t> {
-        const std::optional<int64_t> n = v ? ScriptPanel::integer(*v) : std::nullopt;
-        if (!n || *n < -1000000000 || *n > 1000000000)
+        if (!v || !v->is_number() || !std::isfinite(v->get<double>()))
             return std::nullopt;
-        return n;
+        const double d = v->get<double>();
+        if (d < -1e9 || d > 1e9)
+            return std::nullopt;
+        return static_cast<int64_t>(d);
     };
     // The recycle view this record may name is not part of the screen: only its tab counts.
     std::optional<int64_t> choice;

@@ -81,7 +81,9 @@ void PanelRename::confirm() {
 
 void PanelRename::onInitExit(const nlohmann::json& body) {
     NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_CLOSE_PANEL, {{"str", kKey}}));
-    if (const std::string renamed = text(body, "name"); !renamed.empty()) {
+    auto name = body.find("name");
+    if (name != body.end() && name->is_string()) {
+        const std::string& renamed = name->get_ref<const std::string&>();
         for (NetChar& c : NetClient._netChars)
             if (c.mName == game::chrName)
                 c.mName = renamed;

@@ -29,14 +29,12 @@ constexpr double kXxzlMaxScale = 10000; // percent
 // A list [x, y] as a point; (0, 0) for anything but two numbers.
 host::Vec2 xxzlPlace(const nlohmann::json& info, const char* key) {
     const nlohmann::json* p = ScriptPanel::list(info, key);
-    if (!p || p->size() != 2)
+    if (!p || p->size() != 2 || !(*p)[0].is_number() || !(*p)[1].is_number())
         return {0, 0};
-    const std::optional<double> x = ScriptPanel::number((*p)[0]);
-    const std::optional<double> y = ScriptPanel::number((*p)[1]);
-    if (!x || !y)
-        return {0, 0};
-    return {static_cast<float>(std::clamp(*x, -kXxzlFar, kXxzlFar)),
-            static_cast<float>(std::clamp(*y, -kXxzlFar, kXxzlFar))};
+    const auto bounded = [](const nlohmann::json& v) {
+        return static_cast<float>(std::clamp(v.get<double>(), -kXxzlFar, kXxzlFar));
+    };
+    return {bounded((*p)[0]), bounded((*p)[1])};
 }
 
 // A scale given in percent; one that is not a number leaves the node at its own size.

@@ -61,8 +61,8 @@ bool PanelFriend::readStored(const nlohmann::json& stored, FriendInfo& info) {
     info.level = friendField(stored, "level", info.level);
     info.job = friendField(stored, "job", info.job);
     info.gender = friendField(stored, "gender", info.gender);
-    if (std::string guild = ScriptPanel::text(stored, "guild"); !guild.empty())
-        info.guild = std::move(guild);
+    if (auto guild = stored.find("guild"); guild != stored.end() && guild->is_string())
+        info.guild = guild->get<std::string>();
     return true;
 }
 
@@ -90,10 +90,10 @@ std::vector<PanelFriend::Entry> PanelFriend::setFriendListInfos(List list) {
 }
 
 void PanelFriend::onRevenge(const nlohmann::json& body) {
-    const std::string words = ScriptPanel::text(body, "str");
-    if (words.empty())
+    auto words = body.find("str");
+    if (words == body.end() || !words->is_string())
         return;
-    NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_REVENGE_CHANGE, {{"str", words}}));
+    NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_REVENGE_CHANGE, {{"str", *words}}));
 }
 
 void PanelFriend::init(host::Widget& page) {
