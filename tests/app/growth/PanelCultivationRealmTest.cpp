@@ -180,8 +180,11 @@ TEST_F(RealmScreen, PartsTheReplyLacksOrCarriesInAnotherShapeStayAsTheyWere) {
     ASSERT_EQ(kept, (std::vector<std::string>{"命中:3", "生命值:100", "-", "-"}));
 
     const json shapes[] = {
-        {{"needItems", "10001"}, {"curName", 5}, {"attrInfo", json::array({json::array({"HpMax", 1})})}},
+        {{"needItems", "10001"},
+         {"curName", json::array({"圣"})},
+         {"attrInfo", json::array({json::array({"HpMax", 1})})}},
         {{"needItems", {{"a", 1}}}, {"nextName", nullptr}, {"attrInfo", "HpMax"}},
+        {{"curName", ""}, {"nextName", json::object()}},
         json::object(),
     };
     for (const auto& s : shapes) {
@@ -193,6 +196,9 @@ TEST_F(RealmScreen, PartsTheReplyLacksOrCarriesInAnotherShapeStayAsTheyWere) {
         EXPECT_EQ(label("cultivation_realm_next_level"), "下阶仙境:天道圣人");
         EXPECT_EQ(briefs(), kept);
     }
+    // A number is a name too, shown as its text.
+    reply(fresh({{"curName", 5}}));
+    EXPECT_EQ(label("cultivation_realm_cur_level"), "当前仙境:5");
 
     // Another cmd or another push type draws nothing; a reply with fewer attributes hides the rest.
     reply({{"cmd", "update"}, {"attrInfo", {{"Luck", 1}}}});

@@ -278,7 +278,8 @@ TEST_F(GongXunScreen, ARecordReplyWithoutALineOnlySetsTheCountAndShowsTheList) {
     openGx();
     record("第1条", 5);
     reply({{"cmd", "updateGetRecord"}, {"boxNum", 2}});
-    reply({{"cmd", "updateGetRecord"}, {"record", 42}, {"boxNum", 1}});
+    reply({{"cmd", "updateGetRecord"}, {"record", json::array({"第2条"})}, {"boxNum", 3}});
+    reply({{"cmd", "updateGetRecord"}, {"record", ""}, {"boxNum", 1}});
     EXPECT_EQ(screen()->awardLines(), std::vector<std::string>{"第1条"});
     EXPECT_EQ(shownLines(), std::vector<std::string>{"第1条"});
     EXPECT_EQ(digits("boxNum"), "1");

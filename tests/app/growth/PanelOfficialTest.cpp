@@ -393,7 +393,7 @@ TEST_F(OfficialScreen, AnImgNameThatIsNoResourceNameShowsNoPicture) {
     openOfficial();
     json body = officialRank(5, officialExchange(0, 10));
     body["curData"]["imgName"] = "../secret";
-    body["nextData"]["imgName"] = 42;
+    body["nextData"]["imgName"] = json::array({"gw_name_3"});
     reply(body);
     EXPECT_FALSE(shown(rank(), "imgCurName"));
     EXPECT_TRUE(shown(rank(), "labWu"));

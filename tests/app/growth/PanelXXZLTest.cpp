@@ -160,8 +160,8 @@ TEST_F(XxzlScreen, OwnershipFollowsInitAndUpdateWithZeroOrNothingAsNotOwned) {
         json value; // null: the field is absent
         bool owned;
     };
-    const std::vector<Case> cases{{nullptr, false}, {0, false},  {0.0, false}, {1, true},
-                                  {2, true},        {"x", true}, {-1, true}};
+    const std::vector<Case> cases{{nullptr, false}, {0, false},  {0.0, false}, {"0", false}, {1, true},
+                                  {2, true},        {"x", true}, {-1, true},   {"1", true}};
     for (const char* cmd : {"init", "update"}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(cmd) + " " + c.value.dump());

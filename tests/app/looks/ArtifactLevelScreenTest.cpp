@@ -351,14 +351,15 @@ TEST_F(ArtifactLevelScreens, StarsNeedTextsAndSkillTextFollowTheLevel) {
         {10, 0, false, ten, shining},
         {11, 0, false, {1}, shining},
         {15, 0, false, {1, 2, 3, 4, 5}, shining},
-        // Only the number 1 is full; the level alone is not.
+        // Only 1 is full, a numeric text too; the level alone is not.
         {20, 2, false, ten, ""},
-        {20, "1", false, ten, ""},
+        {20, "full", false, ten, ""},
         {5, true, false, {1, 2, 3, 4, 5}, first},
         // Full follows the field, not the level: the need text and stars still follow the level.
         {12, 1, true, {1, 2}, shining},
         {20, 1, true, ten, ""},
         {20, 1.0, true, ten, ""},
+        {20, "1", true, ten, ""},
     };
     for (const auto& c : artifactCases()) {
         openMember(c);

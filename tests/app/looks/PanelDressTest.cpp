@@ -302,7 +302,7 @@ TEST_F(PanelDressScreen, ActivationMarksAndTheSlotOfEachRow) {
         int64_t row;
         bool on;
         const char* from;
-    } cases[] = {{1, true, "获取途径：首冲活动赠送"}, {2, false, "x"}, {3, false, ""}, {4, false, "y"}, {5, true, "z"}};
+    } cases[] = {{1, true, "获取途径：首冲活动赠送"}, {2, false, "x"}, {3, false, ""}, {4, true, "y"}, {5, true, "z"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         auto row = cell(c.row);

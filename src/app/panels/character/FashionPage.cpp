@@ -663,12 +663,12 @@ void FashionPage::open() {
 void FashionPage::onPush(const std::string& type, const nlohmann::json& body) {
     if (!body.is_object())
         return;
-    auto cmd = body.find("cmd");
-    if (cmd == body.end() || !cmd->is_string())
+    const std::string cmd = ScriptPanel::text(body, "cmd");
+    if (cmd.empty())
         return;
     const FashionPageTraits& traits = m_impl->traits();
-    if (type == traits.overviewType && *cmd == traits.overviewCmd)
+    if (type == traits.overviewType && cmd == traits.overviewCmd)
         m_impl->takeOverview(body);
-    else if (m_impl->kind == Kind::Zuoqi && type == "Zuoqi" && *cmd == "dress_fashion")
+    else if (m_impl->kind == Kind::Zuoqi && type == "Zuoqi" && cmd == "dress_fashion")
         m_impl->takeMountLooks(body);
 }

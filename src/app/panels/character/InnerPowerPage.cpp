@@ -292,8 +292,7 @@ void InnerPowerPage::init() {
 void InnerPowerPage::onPush(const std::string& type, const nlohmann::json& body) {
     if (type != kPushType || !body.is_object())
         return;
-    auto cmd = body.find("cmd");
-    if (cmd == body.end() || !cmd->is_string() || *cmd != kInnerPowerUpdate)
+    if (ScriptPanel::text(body, "cmd") != kInnerPowerUpdate)
         return;
     auto data = body.find("Data");
     if (data == body.end() || !data->is_object())

@@ -82,7 +82,7 @@ void PanelBag::onScreenOpen(const NotifyEvent& record) {
                     param = record.fields.value("mParam", nlohmann::json())](host::Widget&, host::TouchEventType) {
                 reportGuideStep(kBagGuideClosed);
                 NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_CLOSE_PANEL, {{"str", kKey}}));
-                if (from.is_string() && !from.get<std::string>().empty()) {
+                if (!ScriptPanel::text(from).empty()) {
                     nlohmann::json fields{{"str", from}};
                     if (!param.is_null())
                         fields["mParam"] = param;

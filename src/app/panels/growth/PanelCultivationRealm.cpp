@@ -38,10 +38,10 @@ void PanelCultivationRealm::fresh(const nlohmann::json& body) {
     // A part the reply does not carry, or carries in another shape, stays as it is.
     if (const nlohmann::json* needItems = list(body, "needItems"))
         drawCosts(*needItems);
-    if (auto it = body.find("curName"); it != body.end() && it->is_string())
-        setText("cultivation_realm_cur_level", "当前仙境:" + it->get<std::string>());
-    if (auto it = body.find("nextName"); it != body.end() && it->is_string())
-        setText("cultivation_realm_next_level", "下阶仙境:" + it->get<std::string>());
+    if (const std::string name = text(body, "curName"); !name.empty())
+        setText("cultivation_realm_cur_level", "当前仙境:" + name);
+    if (const std::string name = text(body, "nextName"); !name.empty())
+        setText("cultivation_realm_next_level", "下阶仙境:" + name);
     if (const nlohmann::json* attrInfo = object(body, "attrInfo"))
         drawBriefs(*attrInfo);
 }

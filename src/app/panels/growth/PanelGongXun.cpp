@@ -250,8 +250,8 @@ void PanelGongXun::writeRecord() {
 
 void PanelGongXun::appendRecord(const nlohmann::json& body) {
     gxShow(page(), false);
-    if (auto it = body.find("record"); it != body.end() && it->is_string()) {
-        m_lines.push_back(gxClipLine(it->get_ref<const std::string&>()));
+    if (const std::string line = text(body, "record"); !line.empty()) {
+        m_lines.push_back(gxClipLine(line));
         if (m_lines.size() > kAwardLines)
             m_lines.erase(m_lines.begin(), m_lines.end() - static_cast<std::ptrdiff_t>(kAwardLines));
         writeRecord();

@@ -4,7 +4,6 @@
 #include "app/ui/UIRedPoint.h"
 #include "app/ui/UIRichLabel.h"
 #include "app/ui/UITableView.h"
-#include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
 #include "host/Button.h"
@@ -23,15 +22,7 @@ constexpr const char* kGradeBreachComposeLine =
 // form; a missing position or an entry of another kind reads as "".
 std::string gradeBreachAt(const nlohmann::json& list, int64_t position) {
     const nlohmann::json* v = ScriptPanel::at(list, position);
-    if (!v)
-        return "";
-    if (v->is_string())
-        return v->get<std::string>();
-    if (v->is_number_integer() && !v->is_number_unsigned())
-        return util::numberText(v->get<int64_t>());
-    if (v->is_number())
-        return util::numberText(v->get<double>());
-    return "";
+    return v ? ScriptPanel::text(*v) : std::string();
 }
 
 // A list of the push, or an empty one when it is missing or of another kind.

@@ -268,9 +268,8 @@ void PanelHuWei::updateData(const nlohmann::json& body) {
             bar->setPercent(number(body, fields.first).value_or(0), number(body, fields.second).value_or(0));
 
     // A record without a name leaves the name, and the tier change it marks, as they were.
-    const bool named =
-        body.is_object() && body.contains("name") && (body["name"].is_string() || body["name"].is_number());
     const std::string name = text(body, "name");
+    const bool named = !name.empty();
     if (named)
         setText("labHwName", name);
     drawSkillIcons(body);

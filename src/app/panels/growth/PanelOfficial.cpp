@@ -53,10 +53,9 @@ int64_t officialSealOfRank(double rank) {
 std::optional<std::string> officialFrame(const nlohmann::json* record) {
     if (!record)
         return std::nullopt;
-    auto it = record->find("imgName");
-    if (it == record->end() || !it->is_string() || it->get_ref<const std::string&>().empty())
+    const std::string name = ScriptPanel::text(*record, "imgName");
+    if (name.empty())
         return std::nullopt;
-    const std::string& name = it->get_ref<const std::string&>();
     if (!util::isSafeResName(name, "official rank name"))
         return std::nullopt;
     return name;

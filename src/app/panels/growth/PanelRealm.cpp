@@ -31,12 +31,14 @@ std::string realmLine(const nlohmann::json& realm) {
 host::Vec2 realmEffectPlace(const nlohmann::json& current) {
     const nlohmann::json* places = ScriptPanel::list(current, "effectspos");
     const nlohmann::json* first = places ? ScriptPanel::at(*places, 1) : nullptr;
-    if (!first || !first->is_array() || first->size() != 2 || !(*first)[0].is_number() || !(*first)[1].is_number())
+    if (!first || !first->is_array() || first->size() != 2)
         return {0, 0};
-    const auto bounded = [](const nlohmann::json& v) {
-        return static_cast<float>(std::clamp(v.get<double>(), -kRealmFar, kRealmFar));
-    };
-    return {bounded((*first)[0]), bounded((*first)[1])};
+    const std::optional<double> x = ScriptPanel::number((*first)[0]);
+    const std::optional<double> y = ScriptPanel::number((*first)[1]);
+    if (!x || !y)
+        return {0, 0};
+    return {static_cast<float>(std::clamp(*x, -kRealmFar, kRealmFar)),
+            static_cast<float>(std::clamp(*y, -kRealmFar, kRealmFar))};
 }
 
 // A cost entry: a pair of an item type id and a count; nothing for anything else.

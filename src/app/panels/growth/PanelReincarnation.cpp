@@ -243,8 +243,8 @@ void PanelReincarnation::initInterface() {
         return;
     const nlohmann::json& d = *m_data;
     setText("zhuanshuzhi_2", text(d, "level") + "转");
-    if (auto it = d.find("xjlevel"); it != d.end() && (it->is_string() || it->is_number()))
-        setText("zhuanshuzhi_3", text(d, "xjlevel"));
+    if (const std::string next = text(d, "xjlevel"); !next.empty())
+        setText("zhuanshuzhi_3", next);
     else
         setText("zhuanshuzhi_3", util::numberText(reinField(d, "level") + 1) + "转");
 

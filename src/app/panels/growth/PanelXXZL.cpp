@@ -17,17 +17,14 @@
 
 namespace {
 
+// 0 (a numeric text included), absent or null: not owned; any other value: owned.
+bool xxzlOwned(const nlohmann::json& body, const char* key) {
+    return ScriptPanel::flagPresent(body, key) && ScriptPanel::number(body, key) != 0.0;
+}
+
 // Places and scales from the push are held within these (our bounds).
 constexpr double kXxzlFar = 10000;
 constexpr double kXxzlMaxScale = 10000; // percent
-
-// 0, absent or null: not owned; any other value: owned.
-bool xxzlOwned(const nlohmann::json& body, const char* key) {
-    auto it = body.find(key);
-    if (it == body.end() || it->is_null() || (it->is_boolean() && !it->get<bool>()))
-        return false;
-    return !(it->is_number() && it->get<double>() == 0);
-}
 
 // A list [x, y] as a point; (0, 0) for anything but two numbers.
 host::Vec2 xxzlPlace(const nlohmann::json& info, const char* key) {

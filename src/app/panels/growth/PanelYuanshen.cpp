@@ -10,7 +10,6 @@
 #include "app/ui/UIRedPoint.h"
 #include "app/ui/UITableView.h"
 #include "app/util/Effects.h"
-#include "app/util/NumberText.h"
 #include "app/zuvek/NetClient.h"
 #include "core/AnimationManager.h"
 #include "core/PixesGhost.h"
@@ -54,13 +53,10 @@ int64_t ysWhole(const nlohmann::json& body, const char* key) {
 
 // What a label shows of a value: a text, or a number as its text; nothing for any other kind.
 std::optional<std::string> ysTextOf(const nlohmann::json* v) {
-    if (!v)
+    std::string shown = v ? ScriptPanel::text(*v) : std::string();
+    if (shown.empty())
         return std::nullopt;
-    if (v->is_string())
-        return v->get<std::string>();
-    if (v->is_number())
-        return util::numberText(v->get<double>());
-    return std::nullopt;
+    return shown;
 }
 
 std::string ysCircleName(int64_t i) {

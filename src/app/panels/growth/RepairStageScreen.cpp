@@ -367,11 +367,7 @@ std::vector<RepairStageScreen::CostEntry> RepairStageScreen::costEntries(const n
 }
 
 std::string RepairStageScreen::valueText(const nlohmann::json& value) {
-    if (value.is_string())
-        return value.get<std::string>();
-    if (value.is_number())
-        return util::numberText(value.get<double>());
-    return "";
+    return ScriptPanel::text(value);
 }
 
 void RepairStageScreen::fillSlot(const std::string& parent, const std::optional<CostEntry>& entry) const {

@@ -46,10 +46,8 @@ std::map<int64_t, std::string> wuHunValues(const nlohmann::json& types, const nl
         const nlohmann::json& v = data[i];
         if (!id || out.count(*id))
             continue;
-        if (v.is_string())
-            out.emplace(*id, v.get<std::string>());
-        else if (auto d = ScriptPanel::number(v))
-            out.emplace(*id, util::numberText(*d));
+        if (std::string shown = ScriptPanel::text(v); !shown.empty())
+            out.emplace(*id, std::move(shown));
     }
     return out;
 }

@@ -229,9 +229,7 @@ void ArtifactLevelScreen::updateData(const nlohmann::json& data) {
     const std::optional<double> level = number(data, m_member.levelField);
     if (!root || !level)
         return;
-    // Only the number 1 means full: the text "1" does not.
-    const auto fullField = data.find("Full");
-    const bool full = fullField != data.end() && fullField->is_number() && *fullField == 1;
+    const bool full = number(data, "Full") == 1.0;
 
     for (std::size_t i = 0; i < kArtifactCurLabels.size(); ++i) {
         const bool percent = m_member.fourthPercent && i + 1 == kArtifactCurLabels.size();

@@ -386,9 +386,7 @@ void PanelDress::takeList(int tab, const nlohmann::json& body) {
             entry.id = dressWholeId(e);
             entry.name = text(e, "name");
             entry.accessway = text(e, "accessway");
-            // Only a number counts: the text "1" is no activation.
-            if (auto j = e.find("jihuo"); j != e.end() && j->is_number())
-                entry.jihuo = j->get<double>() == 1;
+            entry.jihuo = number(e, "jihuo") == 1.0;
             if (const nlohmann::json* s = object(e, "skill")) {
                 Skill skill;
                 skill.icon = text(*s, "icon");

@@ -73,8 +73,8 @@ void PanelGlove::update(const nlohmann::json& body) {
         on->setVisible(active);
 
     // The counter is optional: a reply without one leaves the last one shown.
-    if (auto it = body.find("baodi"); it != body.end() && (it->is_number() || it->is_string()))
-        setText("glove_attr_tips99", "保底次数:" + text(body, "baodi"));
+    if (const std::string left = text(body, "baodi"); !left.empty())
+        setText("glove_attr_tips99", "保底次数:" + left);
 }
 
 void PanelGlove::drawNext(const nlohmann::json* entry) {

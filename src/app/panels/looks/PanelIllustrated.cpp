@@ -30,13 +30,7 @@ double illustratedNumber(const nlohmann::json& record, int64_t n) {
 
 std::string illustratedText(const nlohmann::json& record, int64_t n) {
     const nlohmann::json* v = illustratedElement(record, n);
-    if (!v)
-        return "";
-    if (v->is_string())
-        return v->get<std::string>();
-    if (v->is_number())
-        return util::numberText(ScriptPanel::number(*v).value_or(0));
-    return "";
+    return v ? ScriptPanel::text(*v) : std::string();
 }
 
 void illustratedShow(const host::NodePtr& node, bool shown) {

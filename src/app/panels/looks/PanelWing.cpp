@@ -7,7 +7,6 @@
 #include "app/ui/UIRedPoint.h"
 #include "app/util/Effects.h"
 #include "app/util/Format.h"
-#include "app/util/NumberText.h"
 #include "app/util/WidgetBuilders.h"
 #include "host/Action.h"
 #include "host/Button.h"
@@ -48,13 +47,7 @@ bool wingReplyComplete(const nlohmann::json& body) {
 }
 
 std::string wingElementText(const nlohmann::json* element) {
-    if (!element)
-        return {};
-    if (element->is_string())
-        return element->get<std::string>();
-    if (element->is_number())
-        return util::numberText(element->get<double>());
-    return {};
+    return element ? ScriptPanel::text(*element) : std::string();
 }
 
 } // namespace
@@ -114,8 +107,7 @@ std::string PanelWing::rightTierText(int64_t levelName) {
 
 PanelWing::PanelWing() : ScriptPanel({kModule, kPath, {}}) {
     onBody(kModule, [this](const nlohmann::json& body) {
-        const auto cmd = body.is_object() ? body.find("cmd") : body.end();
-        const bool update = cmd != body.end() && cmd->is_string() && *cmd == "update";
+        const bool update = text(body, "cmd") == "update";
         if (update && !wingReplyComplete(body))
             return;
         m_panelData = body;

@@ -61,13 +61,7 @@ StarUpScreen::Member starUpMember(const std::string& name, std::string material,
 }
 
 std::string starUpShown(const nlohmann::json* entry) {
-    if (!entry)
-        return "";
-    if (entry->is_string())
-        return entry->get<std::string>();
-    if (entry->is_number())
-        return util::numberText(entry->get<double>());
-    return "";
+    return entry ? ScriptPanel::text(*entry) : std::string();
 }
 
 } // namespace

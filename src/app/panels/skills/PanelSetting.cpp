@@ -2,6 +2,7 @@
 
 #include "app/PlayAudio.h"
 #include "app/UserConfig.h"
+#include "app/panels/base/ScriptPanel.h"
 #include "app/ui/HudPart.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UILeftCenter.h"
@@ -29,9 +30,7 @@ template <class T = host::Widget> std::shared_ptr<T> settingFind(const host::Nod
 
 // The default of a setting the defaults table gives as a switch (SmartEatHP, AutoPickDrug, ...).
 bool settingDefaultOn(const std::string& key) {
-    const json& d = UserConfig::GameConf();
-    auto it = d.find(key);
-    return it != d.end() && it->is_boolean() && it->get<bool>();
+    return ScriptPanel::flagTrue(UserConfig::GameConf(), key);
 }
 
 // A switch box: its tick from the stored value, and a tap that flips the stored value and saves.
@@ -184,9 +183,7 @@ bool PanelSetting::ticked(const std::string& key, bool defaultOn) {
 }
 
 int PanelSetting::percentOf(const std::string& key) {
-    const json& defaults = UserConfig::GameConf();
-    auto d = defaults.find(key);
-    const double fallback = d != defaults.end() && d->is_number() ? d->get<double>() : kPercentMin;
+    const double fallback = ScriptPanel::number(UserConfig::GameConf(), key).value_or(kPercentMin);
     const double v = UserConfig::confNumber(key, fallback);
     return static_cast<int>(std::lround(std::clamp(v, double(kPercentMin), double(kPercentMax))));
 }

@@ -367,9 +367,9 @@ void PanelChatNew::onTalkPanel(const NotifyEvent& event) {
     if (result == event.fields.end() || !result->is_array() || result->size() != 3)
         return;
     const json& f = *result;
-    if (!f[1].is_string() || f[1].get<std::string>() != "chat" || !f[2].is_string())
+    if (ScriptPanel::text(f[1]) != "chat")
         return;
-    const std::string name = f[2].get<std::string>();
+    const std::string name = ScriptPanel::text(f[2]);
     if (name.empty() || name == game::chrName || !ChatRows::playerOf(name))
         return;
     chatPrivately(name);

@@ -61,7 +61,7 @@ void PanelContact::onScreenOpen(const NotifyEvent& record) {
                     param = record.fields.value("mParam", nlohmann::json())](host::Widget&, host::TouchEventType) {
                 reportGuideStep(8);
                 NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_CLOSE_PANEL, {{"str", key}}));
-                if (from.is_string() && !from.get<std::string>().empty()) {
+                if (!ScriptPanel::text(from).empty()) {
                     nlohmann::json fields{{"str", from}};
                     if (!param.is_null())
                         fields["mParam"] = param;
