@@ -259,7 +259,8 @@ TEST_F(HeChengScreen, ProductsAreListedUnderTheGroupTheirType2NamesAsANumber) {
     answer(data);
     tapGroup("skill_2");
     frames(1);
-    EXPECT_EQ(listed("list_item_1"), (std::vector<int32_t>{20000, 20001, 20002, 20003}));
+    // Any numeric text counts, blanks and hexadecimal included; a fraction names no group.
+    EXPECT_EQ(listed("list_item_1"), (std::vector<int32_t>{20000, 20001, 20002, 20003, 20006, 20008}));
 }
 
 TEST_F(HeChengScreen, LaterTabsListEveryProductFlatAndTabsFourAndFiveOnlyShowTheirGroups) {
