@@ -181,13 +181,14 @@ TEST_F(ActivityTipScreen, ANoticeWithoutANameIsShownButNeitherSentNorRemoved) {
     tipClose();
     EXPECT_EQ(tipPending(), (std::vector<std::string>{"<none>", "A"})) << "A is not taken in its place";
 
-    // A name that is not a text counts as none.
+    // A number names the activity by its text; the pending list matches only text names, so the
+    // notice stays.
     NetClient.tipsMsg["tip_activity"].insert(NetClient.tipsMsg["tip_activity"].begin(), json{{"name", 5}});
     tipOpen();
     EXPECT_EQ(tipName(), "5");
     tapThrough(widget(kTipKey, "btnGo"));
     frames(1);
-    EXPECT_EQ(tipSent(), std::vector<json>{});
+    EXPECT_EQ(tipSent(), std::vector<json>{json({{"actionid", "btnGo"}, {"nameIndex", "5"}})});
     tipClose();
     EXPECT_EQ(tipPending().size(), 3u);
 }

@@ -482,10 +482,13 @@ TEST_F(LotteryScreen, TheRecordPushWritesPointsWorldRowsAndCosts) {
     lotteryPush({{"cmd", "updateLotteryRecord"}, {"curWorldRecord", many}});
     EXPECT_EQ(rows("worldList"), lotteryLines(6, 25));
     // Entries of other kinds are skipped; a record of the wrong kind is no record.
-    lotteryPush({{"cmd", "updateLotteryRecord"}, {"curWorldRecord", {1, "新记录", nullptr}}, {"curRecord", 5}});
+    lotteryPush({{"cmd", "updateLotteryRecord"}, {"curWorldRecord", {1, "新记录", nullptr}}, {"curRecord", {5}}});
     EXPECT_EQ(rows("worldList").back(), "新记录");
     EXPECT_TRUE(rows("myList").empty());
     EXPECT_TRUE(stored().is_null());
+    // A number is a record, as its text.
+    lotteryPush({{"cmd", "updateLotteryRecord"}, {"curRecord", 5}});
+    EXPECT_EQ(stored(), json({"5"}));
 }
 
 TEST_F(LotteryScreen, ReachedBoxesBlinkOrShowTheirMarkAndOthersStayAsTheyAre) {
@@ -565,7 +568,8 @@ TEST_F(LotteryScreen, ABoxDescriptionShowsOnlyWhileTheBoxIsHeld) {
     lotteryPush({{"cmd", "showBoxTips"}, {"desp", "<font color='#ffff00'>十次可领</font>"}});
     lotteryPush({{"cmd", "showBoxTips"}, {"desp", {"一", 2, "三"}}});
     lotteryPush({{"cmd", "showBoxTips"}, {"desp", 12}});
-    EXPECT_EQ(tipsShown(), (std::vector<json>{json({"<font color='#ffff00'>十次可领</font>"}), json({"一", "三"})}));
+    EXPECT_EQ(tipsShown(), (std::vector<json>{json({"<font color='#ffff00'>十次可领</font>"}), json({"一", "2", "三"}),
+                                              json({"12"})}));
     EXPECT_TRUE(tipsBoxShown());
     touches.touchEnded(1, at);
     frames(1);

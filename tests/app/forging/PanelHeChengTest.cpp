@@ -259,7 +259,12 @@ TEST_F(HeChengScreen, ProductsAreListedUnderTheGroupTheirType2NamesAsANumber) {
     answer(data);
     tapGroup("skill_2");
     frames(1);
-    EXPECT_EQ(listed("list_item_1"), (std::vector<int32_t>{20000, 20001, 20002, 20003}));
+    // Any numeric text counts, blanks and hexadecimal included; a fraction names no group. The list
+    // shows five rows, the sixth ("0x2") out of view.
+    const std::vector<int32_t> rows = listed("list_item_1");
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(std::vector<int32_t>(rows.begin(), rows.begin() + 5),
+              (std::vector<int32_t>{20000, 20001, 20002, 20003, 20006}));
 }
 
 TEST_F(HeChengScreen, LaterTabsListEveryProductFlatAndTabsFourAndFiveOnlyShowTheirGroups) {

@@ -116,13 +116,16 @@ TEST_F(RecycleSettings, AnswersThatAreNoListOfFlagsLeaveTheBoxes) {
         {"the list itself, not its text", {{"cmd", "getPlayerData"}, {"dataTable", {1, 1, 1}}}},
         {"no dataTable", {{"cmd", "getPlayerData"}}},
         {"another cmd", {{"cmd", "setPlayerData"}, {"dataTable", "[1,1,1]"}}},
-        {"values other than 1", {{"cmd", "getPlayerData"}, {"dataTable", R"([1,2,"1",true,null,{},[1],1.5])"}}},
+        {"values other than 1", {{"cmd", "getPlayerData"}, {"dataTable", R"([1,2,true,null,{},[1],1.5])"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         push("PanelRecycleSet", c.body);
         EXPECT_EQ(ticked(), std::vector<int>{1});
     }
+    // A numeric text is its number.
+    push("PanelRecycleSet", {{"cmd", "getPlayerData"}, {"dataTable", R"([0,"1"," 1"])"}});
+    EXPECT_EQ(ticked(), (std::vector<int>{1, 2, 3}));
     json many = json::array();
     for (int i = 0; i < 40; ++i)
         many.push_back(1);

@@ -430,7 +430,7 @@ TEST_F(PayListScreen, PageEightOpensTheRechargePopUpAndSendsNothing) {
     };
     const std::vector<Want> want{
         {PayListLook::Enabled, {{{"str", "extend_rechargePop"}, {"key", 301}, {"num", 68}}}},
-        {PayListLook::Enabled, {{{"str", "extend_rechargePop"}, {"key", "302"}, {"num", 128.5}}}},
+        {PayListLook::Enabled, {{{"str", "extend_rechargePop"}, {"key", 302}, {"num", 128.5}}}},
         // No pay id: nothing opens.
         {PayListLook::Enabled, {}},
         {PayListLook::Claimed, {}},

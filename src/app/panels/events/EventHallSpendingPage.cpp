@@ -78,14 +78,10 @@ void EventHallSpendingPage::drawTier(host::Widget& cell, int64_t row) const {
     }
     // The tier's own key, as the server gave it; a tier without one claims with no index.
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    if (auto it = tier.find("index"); it != tier.end()) {
-        if (it->is_number_unsigned())
-            params["index"] = it->get<uint64_t>();
-        else if (it->is_number_integer())
-            params["index"] = it->get<int64_t>();
-        else if (it->is_number_float())
-            params["index"] = it->get<double>();
-    }
+    if (auto whole = ScriptPanel::whole(tier, "index"))
+        params["index"] = *whole;
+    else if (auto number = ScriptPanel::number(tier, "index"))
+        params["index"] = *number;
     UIRedPoint::addUIPoint(claim, [this, params](host::Widget&, host::TouchEventType) {
         hall().request("getljxfAward", {{"params", params}});
     });

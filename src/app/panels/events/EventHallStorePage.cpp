@@ -150,9 +150,10 @@ void EventHallStorePage::drawGood(host::Widget& cell, int64_t row) const {
         buy->setEnabled(true);
         buy->setBright(con != 1);
     }
+    // The good's key goes back as the server gave it: a number or a text.
     nlohmann::ordered_json index;
-    if (auto it = good.find("index"); it != good.end() && (it->is_number() || it->is_string()))
-        index = *it;
+    if (!ScriptPanel::text(good, "index").empty())
+        index = good.at("index");
     UIRedPoint::addUIPoint(buy, [this, index](host::Widget&, host::TouchEventType) {
         if (index.is_null()) {
             host::log("mystery store: a good without its index");

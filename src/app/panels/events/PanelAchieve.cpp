@@ -240,11 +240,8 @@ host::WidgetPtr PanelAchieve::initView(const NotifyEvent& record) {
 
 void PanelAchieve::onScreenOpen(const NotifyEvent& record) {
     int page = 1;
-    if (auto it = record.fields.find("tab"); it != record.fields.end() && it->is_number()) {
-        const double asked = it->get<double>();
-        if (asked == 1 || asked == 2)
-            page = static_cast<int>(asked);
-    }
+    if (const auto asked = number(record.fields, "tab"); asked == 1 || asked == 2)
+        page = static_cast<int>(*asked);
     if (auto tabs = find<UITab>("tab"))
         tabs->setSelectedTab(page);
     else

@@ -476,8 +476,8 @@ void PanelActivities::updateRankInfo(const json& body) {
     const json* names = list(body, "rankTable");
     for (int i = 1; i <= kLeaders; ++i) {
         const json* name = names ? at(*names, i) : nullptr;
-        const bool held = name && name->is_string() && !name->get<std::string>().empty();
-        actLabel(page, "labRank" + std::to_string(i), held ? name->get<std::string>() : kActNobody, false);
+        const std::string held = name ? text(*name) : std::string();
+        actLabel(page, "labRank" + std::to_string(i), held.empty() ? kActNobody : held, false);
     }
     actShow(HudPart::find<host::Widget>(page, "rankBox"), true);
 }

@@ -40,8 +40,8 @@ void PanelActivityTip::onPanelClose() {
     const nlohmann::json notice = std::move(*m_curData);
     m_curData.reset();
     // A notice without a name cannot be told from the others, so it stays pending.
-    if (const auto name = notice.find("name"); name != notice.end() && name->is_string())
-        NetClient.removeTipNamed(kTipKey, name->get<std::string>());
+    if (const std::string name = text(notice, "name"); !name.empty())
+        NetClient.removeTipNamed(kTipKey, name);
 }
 
 void PanelActivityTip::updatePanel(const nlohmann::json& notice) {
@@ -60,8 +60,8 @@ void PanelActivityTip::go() {
     if (!m_curData)
         return;
     // Without a name the server could not tell which activity is meant.
-    const auto name = m_curData->find("name");
-    if (name == m_curData->end() || !name->is_string())
+    const std::string name = text(*m_curData, "name");
+    if (name.empty())
         return;
-    send("btnGo", {{"nameIndex", name->get<std::string>()}});
+    send("btnGo", {{"nameIndex", name}});
 }

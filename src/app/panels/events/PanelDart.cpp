@@ -50,11 +50,10 @@ void PanelDart::update(const nlohmann::json& body) {
     static const nlohmann::json kNone = nlohmann::json::object();
     const nlohmann::json* found = object(body, "curData");
     const nlohmann::json& cur = found ? *found : kNone;
-    // A field that is neither a text nor a number leaves its label as it was.
+    // An empty text or a field that is neither a text nor a number leaves its label as it was.
     auto show = [this](const char* label, const nlohmann::json& from, const char* field, const char* unit) {
-        const auto it = from.find(field);
-        if (it != from.end() && (it->is_string() || it->is_number()))
-            setText(label, text(from, field) + unit);
+        if (const std::string shown = text(from, field); !shown.empty())
+            setText(label, shown + unit);
     };
     show("labTime", cur, "limitTime", "分钟");
     show("labAward", cur, "awardDesp", "");

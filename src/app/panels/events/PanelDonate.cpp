@@ -225,10 +225,9 @@ void PanelDonate::draw() {
         // A place that is not [name, amount] is an empty place.
         std::string name;
         double amount = 0;
-        if (const auto it = m_ranking.find(place);
-            it != m_ranking.end() && it->is_array() && it->size() == 2 && (*it)[0].is_string()) {
-            name = (*it)[0].get<std::string>();
-            amount = ScriptPanel::number((*it)[1]).value_or(0);
+        if (const auto it = m_ranking.find(place); it != m_ranking.end() && it->is_array() && it->size() == 2) {
+            name = ScriptPanel::text((*it)[0]);
+            amount = name.empty() ? 0 : ScriptPanel::number((*it)[1]).value_or(0);
         }
         donateLabel(plate, "attinfo", bonusText(list(m_conf, "buffinfo" + place)));
         if (auto label = HudPart::find<host::Text>(plate, "playername")) {

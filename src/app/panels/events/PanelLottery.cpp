@@ -335,16 +335,14 @@ void PanelLottery::updateBoxsState(const nlohmann::json& body) {
 void PanelLottery::showBoxTips(const nlohmann::json& body) {
     if (!m_noShowTip || !body.is_object())
         return;
-    auto it = body.find("desp");
-    if (it == body.end())
-        return;
+    // The tip is one line or a list of lines.
     std::vector<std::string> lines;
-    if (it->is_string()) {
-        lines.push_back(lotteryClip(it->get<std::string>()));
-    } else if (it->is_array()) {
-        for (const auto& line : *it)
-            if (line.is_string() && lines.size() < kCloneCap)
-                lines.push_back(lotteryClip(line.get<std::string>()));
+    if (const nlohmann::json* many = list(body, "desp")) {
+        for (const auto& line : *many)
+            if (std::string shown = text(line); !shown.empty() && lines.size() < kCloneCap)
+                lines.push_back(lotteryClip(shown));
+    } else if (std::string shown = text(body, "desp"); !shown.empty()) {
+        lines.push_back(lotteryClip(shown));
     }
     if (lines.empty())
         return;
@@ -356,8 +354,8 @@ void PanelLottery::showBoxTips(const nlohmann::json& body) {
 void PanelLottery::updatePanel(const nlohmann::json& body) {
     if (auto points = number(body, "curJiFen"))
         setText("labJiFen", util::numberText(*points));
-    if (auto it = body.find("curRecord"); it != body.end() && it->is_string())
-        addMyRecord(it->get<std::string>());
+    if (std::string record = text(body, "curRecord"); !record.empty())
+        addMyRecord(record);
     if (const nlohmann::json* world = list(body, "curWorldRecord"))
         if (auto view = find<host::ListView>("worldList"))
             RecordList(view, lotteryRecordOptions()).appendFrom(*world);

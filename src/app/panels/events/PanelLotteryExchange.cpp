@@ -145,7 +145,7 @@ void PanelLotteryExchange::fillOffer(host::Widget& cell, int64_t row) {
 
 void PanelLotteryExchange::clickBuy(const host::Widget& sender, const nlohmann::json& id) {
     // An offer without an id names nothing the server could sell.
-    if (!id.is_number() && !id.is_string())
+    if (text(id).empty())
         return;
     auto grid = find("listExchange");
     if (!grid || util::hitTest(grid, sender) != true)
@@ -154,12 +154,13 @@ void PanelLotteryExchange::clickBuy(const host::Widget& sender, const nlohmann::
 }
 
 std::optional<std::string> PanelLotteryExchange::recordText(const nlohmann::json& record) {
-    if (!record.is_array() || record.size() < 2 || !record[0].is_string())
+    const std::string name = record.is_array() && record.size() >= 2 ? text(record[0]) : std::string();
+    if (name.empty())
         return std::nullopt;
     const std::optional<std::string> item = pushfields::keyText(&record[1]);
     if (!item)
         return std::nullopt;
-    const std::string who = util::escapeRichText(host::utf8::clip(record[0].get<std::string>(), kExchangeFieldBytes));
+    const std::string who = util::escapeRichText(host::utf8::clip(name, kExchangeFieldBytes));
     std::string what = util::escapeRichText(host::utf8::clip(*item, kExchangeFieldBytes));
     // "#" would close the item mark early.
     std::string safe;

@@ -52,16 +52,9 @@ const nlohmann::json& wanfaField(const nlohmann::json& obj, const char* key) {
 
 // The id sent back on entering: a number or a text as pushed, 0 for anything else.
 nlohmann::ordered_json wanfaIdOf(const nlohmann::json& record) {
-    const nlohmann::json& id = wanfaField(record, "id");
-    if (id.is_number_integer())
-        return id.get<int64_t>();
-    if (id.is_number_unsigned())
-        return id.get<uint64_t>();
-    if (id.is_number_float())
-        return id.get<double>();
-    if (id.is_string())
-        return id.get<std::string>();
-    return 0;
+    if (ScriptPanel::text(record, "id").empty())
+        return 0;
+    return wanfaField(record, "id");
 }
 
 // One or two decimal digits.
@@ -147,11 +140,9 @@ int PanelWanfa::localWeekday(int64_t unixSeconds) {
 }
 
 std::optional<int64_t> PanelWanfa::todayAt(int64_t unixSeconds, const nlohmann::json& hhmm) {
-    if (!hhmm.is_string())
-        return std::nullopt;
-    const std::string_view s = hhmm.get_ref<const std::string&>();
+    const std::string s = text(hhmm);
     const size_t colon = s.find(':');
-    if (colon == std::string_view::npos)
+    if (colon == std::string::npos)
         return std::nullopt;
     const auto hour = wanfaDigits(s.substr(0, colon));
     const auto minute = wanfaDigits(s.substr(colon + 1));
@@ -333,11 +324,8 @@ void PanelWanfa::fillDetail(const nlohmann::json& record) {
         return;
     std::string markup = "<font color=#DAA520 >";
     for (int n = 1; n <= kInfoLines; ++n) {
-        const nlohmann::json& line = wanfaField(record, ("info" + std::to_string(n)).c_str());
-        if (!line.is_string() && !line.is_number())
-            continue;
         const std::string value = text(record, "info" + std::to_string(n));
-        if (value != "0")
+        if (!value.empty() && value != "0")
             markup += value + "<br>";
     }
     markup += "</font>";

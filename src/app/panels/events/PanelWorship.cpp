@@ -55,12 +55,13 @@ std::string worshipPicture(const char* format, int64_t id) {
     return util::formatText(format, {id});
 }
 
-// What a plain label shows of a field: a text, or a number as its text; nothing for another kind.
+// What a plain label shows of a field: a text, or a number as its text; nothing for an empty text
+// or another kind.
 std::optional<std::string> worshipLabelText(const nlohmann::json& obj, const char* key) {
-    auto it = obj.find(key);
-    if (it == obj.end() || !(it->is_string() || it->is_number()))
+    std::string shown = ScriptPanel::text(obj, key);
+    if (shown.empty())
         return std::nullopt;
-    return ScriptPanel::text(obj, key);
+    return shown;
 }
 
 std::string worshipOwnName() {
@@ -218,11 +219,8 @@ void PanelWorship::draw(const nlohmann::json& body) {
     if (auto bar = find<UILoadingBar>("bar"))
         bar->setPercent(number(body, "percent").value_or(0), 100);
 
-    auto name = body.find("name");
-    const std::optional<std::string> lord = name != body.end() && name->is_string() && !name->get<std::string>().empty()
-                                                ? std::optional<std::string>(name->get<std::string>())
-                                                : std::nullopt;
-    setText("lbl_city_name", lord.value_or("无"));
+    const std::string lord = text(body, "name");
+    setText("lbl_city_name", lord.empty() ? "无" : lord);
     if (auto label = find("lbl_city_name"))
         label->setLocalZOrder(10);
     if (auto time = worshipLabelText(body, "activity_time"))
@@ -235,7 +233,7 @@ void PanelWorship::draw(const nlohmann::json& body) {
 
     if (auto award = find("btn_dailyaward")) {
         const std::string own = worshipOwnName();
-        award->setVisible(lord && !own.empty() && *lord == own);
+        award->setVisible(!lord.empty() && lord == own);
         award->setEnabled(integer(body, "awardget") == 0);
     }
 

@@ -43,12 +43,10 @@ nlohmann::json signinFirstDays(const nlohmann::json& list) {
 // A count shown as it came: a text as it stands, a number in its shortest form; nothing for
 // another kind.
 std::optional<std::string> signinCount(const nlohmann::json& body, const char* key) {
-    if (!body.is_object())
+    std::string shown = ScriptPanel::text(body, key);
+    if (shown.empty())
         return std::nullopt;
-    auto it = body.find(key);
-    if (it == body.end() || !(it->is_string() || it->is_number()))
-        return std::nullopt;
-    return ScriptPanel::text(body, key);
+    return shown;
 }
 
 void signinShow(const host::WidgetPtr& w, bool on) {
@@ -94,8 +92,7 @@ host::WidgetPtr Panelmeiriqiandao::initView(const NotifyEvent& record) {
 }
 
 void Panelmeiriqiandao::take(const nlohmann::json& body) {
-    const nlohmann::json* cmd = body.is_object() && body.contains("cmd") ? &body["cmd"] : nullptr;
-    const std::string which = cmd && cmd->is_string() ? cmd->get<std::string>() : std::string();
+    const std::string which = text(body, "cmd");
     if (which == "updateItemShow") {
         if (const nlohmann::json* awards = list(body, "SigninItemTable"))
             m_awards = signinFirstDays(*awards);

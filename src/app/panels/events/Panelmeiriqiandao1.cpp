@@ -74,10 +74,10 @@ void Panelmeiriqiandao1::draw(const nlohmann::json& body) {
 
     const nlohmann::json* table = object(body, "SigninItemTable");
     const nlohmann::json* awards = table ? list(*table, "awards") : nullptr;
-    auto days = body.find("SigninDay");
-    if (!awards || days == body.end() || !(days->is_string() || days->is_number()))
+    const std::string days = text(body, "SigninDay");
+    if (!awards || days.empty())
         return;
     if (auto label = find<UIRichLabel>("title2"))
-        label->setRichLabel(text(body, "SigninDay") + "天</font>", std::nullopt, kDailyDaysSize);
+        label->setRichLabel(days + "天</font>", std::nullopt, kDailyDaysSize);
     Panelmeiriqiandao::showAwards(view(), *awards, dailyGlow);
 }

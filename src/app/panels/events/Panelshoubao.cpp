@@ -159,10 +159,10 @@ void Panelshoubao::onScreenOpen(const NotifyEvent& record) {
 }
 
 nlohmann::json Panelshoubao::records(const nlohmann::json& body) {
-    const auto it = body.is_object() ? body.find("tdata") : body.end();
-    if (!body.is_object() || it == body.end() || !it->is_string())
+    const std::string packed = text(body, "tdata");
+    if (packed.empty())
         return nlohmann::json::array();
-    auto decoded = util::decode(it->get_ref<const std::string&>());
+    auto decoded = util::decode(packed);
     return decoded && decoded->is_array() ? std::move(*decoded) : nlohmann::json::array();
 }
 

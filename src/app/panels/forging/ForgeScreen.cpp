@@ -37,13 +37,7 @@ void forgeFillShopRow(const BuyPage& shop, host::Widget& cell, int64_t index) {
     if (index < 1 || static_cast<uint64_t>(index) > rows.size())
         return;
     const nlohmann::json& row = rows[static_cast<std::size_t>(index - 1)];
-    if (!row.is_object())
-        return;
-    auto id = row.find("id");
-    if (id == row.end() || !id->is_number_float())
-        return;
-    const double d = id->get<double>();
-    if (std::isfinite(d) && d == std::trunc(d))
+    if (!ScriptPanel::number(row, "id") || ScriptPanel::whole(row, "id"))
         return;
     if (auto icon = HudPart::find<host::Widget>(cell.shared_from_this(), "icon")) {
         ItemSlotParam p;
@@ -97,10 +91,10 @@ void ForgeScreen::Page::styleBar(UILoadingBar& bar) {
 
 std::optional<std::string> ForgeScreen::Page::lineOf(const nlohmann::json* list, int64_t index) {
     const nlohmann::json* entry = list ? ScriptPanel::at(*list, index) : nullptr;
-    if (!entry || !(entry->is_string() || entry->is_number()))
+    std::string shown = entry ? ScriptPanel::text(*entry) : std::string();
+    if (shown.empty())
         return std::nullopt;
-    nlohmann::json holder{{"v", *entry}};
-    return ScriptPanel::text(holder, "v");
+    return shown;
 }
 
 bool ForgeScreen::Page::canPayGold(int64_t need) {

@@ -108,11 +108,9 @@ void PanelBloodItem::answer(const nlohmann::json& body) {
         return;
     if (!body.is_object() || !view())
         return;
-    auto cmd = body.find("cmd");
-    if (cmd == body.end() || !cmd->is_string())
-        return;
+    const std::string cmd = text(body, "cmd");
     for (const auto& p : pieces())
-        if (p.answer == cmd->get_ref<const std::string&>()) {
+        if (p.answer == cmd) {
             draw(p, body);
             return;
         }

@@ -309,9 +309,8 @@ void PanelCompose::drawProduct(host::Widget& cell, int64_t row) {
 
 void PanelCompose::applyNotice(const nlohmann::json& body) {
     // A notice of another kind counts as none.
-    const auto it = body.is_object() ? body.find("notice") : body.end();
-    const bool present = it != body.end() && (it->is_string() || it->is_number());
-    const std::string notice = present ? text(body, "notice") : std::string();
+    const std::string notice = text(body, "notice");
+    const bool present = !notice.empty();
     if (auto mask = find("img_mask")) {
         mask->setVisible(present);
         if (present) {

@@ -102,23 +102,7 @@ std::vector<std::string> PanelHeCheng::despTable() {
 }
 
 std::optional<int64_t> PanelHeCheng::groupOf(const nlohmann::json& product) {
-    if (!product.is_object())
-        return std::nullopt;
-    auto it = product.find("type2");
-    if (it == product.end())
-        return std::nullopt;
-    if (it->is_number()) {
-        auto value = ScriptPanel::number(*it);
-        return value ? util::wholeNumber(*value) : std::nullopt;
-    }
-    if (!it->is_string())
-        return std::nullopt;
-    const std::string& s = it->get_ref<const std::string&>();
-    // Digits only: no sign, blank, fraction or hexadecimal; long enough for any group number.
-    if (s.empty() || s.size() > 15 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    auto value = util::toNumber(s);
-    return value ? util::wholeNumber(*value) : std::nullopt;
+    return ScriptPanel::whole(product, "type2");
 }
 
 PanelHeCheng::PanelHeCheng() : ScriptPanel({kModule, kPath, {kModule}}) {

@@ -68,11 +68,7 @@ void PanelJewelryRefining::redraw(const nlohmann::json& body) {
         const nlohmann::json* info = list(*row, "info");
         for (int i = 1; i <= kInfoLines; ++i) {
             const nlohmann::json* line = info ? at(*info, i) : nullptr;
-            std::string shown;
-            if (line && line->is_string())
-                shown = line->get<std::string>();
-            else if (line && line->is_number())
-                shown = util::numberText(line->get<double>());
+            const std::string shown = line ? text(*line) : std::string();
             setText("jewelry_refining_attr_tip" + std::to_string(i), shown);
         }
         const nlohmann::json* items = list(*row, "items");
@@ -86,12 +82,11 @@ void PanelJewelryRefining::drawAttr(const nlohmann::json& body) {
     auto label = find<host::Text>("jewelry_refining_attr_now");
     if (!label)
         return;
-    auto key = body.find("cur_attr");
-    auto value = body.find("cur_attr_value");
+    const std::string key = text(body, "cur_attr");
     std::optional<util::AttrRow> row;
-    if (key != body.end() && key->is_string() && value != body.end()) {
-        if (auto n = ScriptPanel::number(*value)) {
-            auto rows = util::BUffAttclearup(nlohmann::json::array({nlohmann::json::array({*key, *n})}));
+    if (!key.empty()) {
+        if (auto n = number(body, "cur_attr_value")) {
+            auto rows = util::BUffAttclearup(nlohmann::json::array({nlohmann::json::array({key, *n})}));
             if (rows && !rows->empty())
                 row = rows->front();
         }

@@ -41,11 +41,8 @@ PanelQuickAddEquip::PanelQuickAddEquip() : ScriptPanel({kModule, kPath, {}}) {}
 
 host::WidgetPtr PanelQuickAddEquip::initView(const NotifyEvent& record) {
     const auto whole = [&record](const char* key) -> std::optional<int64_t> {
-        auto it = record.fields.find(key);
-        if (it == record.fields.end())
-            return std::nullopt;
-        auto n = util::jsonInt32(*it);
-        return n ? std::optional<int64_t>(*n) : std::nullopt;
+        const auto n = integer(record.fields, key);
+        return n && *n >= INT32_MIN && *n <= INT32_MAX ? n : std::nullopt;
     };
     m_level = whole("value");
     m_scroll = whole("id");

@@ -41,16 +41,16 @@ void PanelRecycleSet::onScreenOpen(const NotifyEvent& record) {
 
 void PanelRecycleSet::getServerData(const nlohmann::json& body) {
     // The flags come as a JSON text inside the push.
-    auto it = body.find("dataTable");
-    if (it == body.end() || !it->is_string())
+    const std::string packed = text(body, "dataTable");
+    if (packed.empty())
         return;
-    const auto flags = util::decode(it->get_ref<const std::string&>());
+    const auto flags = util::decode(packed);
     if (!flags || !flags->is_array())
         return;
     const int count = static_cast<int>(std::min<std::size_t>(flags->size(), kBoxes));
     for (int i = 1; i <= count; ++i) {
         const nlohmann::json& entry = (*flags)[static_cast<std::size_t>(i - 1)];
-        if (ScriptPanel::number(entry) != std::optional<double>(1) || entry.is_string())
+        if (ScriptPanel::number(entry) != std::optional<double>(1))
             continue;
         if (auto box = find<host::CheckBox>(boxName(i)))
             box->setSelected(true);

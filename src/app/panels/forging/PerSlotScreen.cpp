@@ -469,7 +469,7 @@ void PerSlotScreen::replyTelomers(const json& body) {
     const json* info = list(*rec, "info");
     for (int i = 1; i <= kPerSlotInfoLines; ++i) {
         const json* line = perSlotAt(info, i);
-        if (line && (line->is_string() || line->is_number()))
+        if (line && !text(*line).empty())
             setText(perSlotNumbered("attinfo", i), perSlotShown(line));
     }
     const bool first = *m_index == 1;

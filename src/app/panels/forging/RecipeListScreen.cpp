@@ -24,14 +24,6 @@ constexpr const char* kRecipeOptionText = "info_hechengxiaohao";
 constexpr const char* kRecipeCost = "info_hechengxiaohaonum";
 constexpr const char* kRecipeRate = "info_hecheng";
 
-// A category name: a text as it stands, a number as its text, "" for anything else.
-std::string recipeName(const nlohmann::json& v) {
-    if (v.is_string())
-        return v.get<std::string>();
-    auto n = v.is_number() ? ScriptPanel::number(v) : std::nullopt;
-    return n ? util::numberText(*n) : std::string();
-}
-
 void recipeShow(host::Node& cell, const char* name, bool shown) {
     if (auto n = cell.findByName(name))
         n->setVisible(shown);
@@ -85,12 +77,10 @@ RecipeListScreen::RecipeListScreen(Kind kind)
         m_isbutton = true;
         if (!body.is_object())
             return;
-        auto cmd = body.find("cmd");
-        if (cmd == body.end() || !cmd->is_string())
-            return;
-        if (*cmd == "reqData")
+        const std::string cmd = text(body, "cmd");
+        if (cmd == "reqData")
             takeAll(body);
-        else if (*cmd == "upData1")
+        else if (cmd == "upData1")
             takeRecipes(body);
     });
 }
@@ -155,7 +145,7 @@ void RecipeListScreen::takeAll(const nlohmann::json& body) {
     if (names) {
         m_datanameconf.reserve(names->size());
         for (const auto& n : *names)
-            m_datanameconf.push_back(recipeName(n));
+            m_datanameconf.push_back(ScriptPanel::text(n));
     }
     if (m_kind == Kind::Compound) {
         const nlohmann::json* red = list(body, "red_data");

@@ -15,10 +15,10 @@
 namespace {
 
 std::optional<int32_t> int32Field(const nlohmann::json& obj, const char* key) {
-    if (!obj.is_object())
+    const auto n = ScriptPanel::integer(obj, key);
+    if (!n || *n < INT32_MIN || *n > INT32_MAX)
         return std::nullopt;
-    auto it = obj.find(key);
-    return it == obj.end() ? std::nullopt : util::jsonInt32(*it);
+    return static_cast<int32_t>(*n);
 }
 
 } // namespace

@@ -99,8 +99,10 @@ void makeEffect(const host::NodePtr& anchor, const json& record) {
         return;
     util::removeEffect(anchor, PanelConXS::kEffectName);
     const auto whole = [&](const char* key) -> std::optional<int> {
-        auto it = record.find(key);
-        return it != record.end() ? util::jsonInt32(*it) : std::nullopt;
+        const auto n = ScriptPanel::integer(record, key);
+        if (!n || *n < INT32_MIN || *n > INT32_MAX)
+            return std::nullopt;
+        return static_cast<int>(*n);
     };
     std::optional<util::OptionalPos> pos;
     if (const json* at = ScriptPanel::list(record, "ng_pos")) {

@@ -109,10 +109,10 @@ void PanelFirstRecharge::playEffect(const host::WidgetPtr& node, const nlohmann:
         scale = std::clamp(std::trunc(*percent / 100), 0.0, kLargestEffectScale);
     node->setScale(static_cast<float>(scale));
     auto whole = [&](const std::string& key) -> std::optional<int> {
-        if (!record.is_object())
+        const auto n = integer(record, key);
+        if (!n || *n < INT32_MIN || *n > INT32_MAX)
             return std::nullopt;
-        auto it = record.find(key);
-        return it == record.end() ? std::nullopt : util::jsonInt32(*it);
+        return static_cast<int>(*n);
     };
     const std::optional<int> id = whole(prefix + "id");
     if (!id || *id <= 0)

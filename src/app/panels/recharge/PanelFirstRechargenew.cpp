@@ -148,8 +148,8 @@ void PanelFirstRechargenew::redraw() {
         } else if (found) {
             nlohmann::json open = nlohmann::json::object();
             for (const auto& [field, from] : {std::pair{"key", "payId"}, std::pair{"num", "gold"}})
-                if (auto it = tier.find(from); it != tier.end() && (it->is_number() || it->is_string()))
-                    open[field] = *it;
+                if (!text(tier, from).empty())
+                    open[field] = tier.at(from);
             GameEvent::addClickEventListener(
                 pay, [open = std::move(open)](host::Widget&) { HudPart::openPanel(PanelrechargePop::kKey, open); });
         } else {

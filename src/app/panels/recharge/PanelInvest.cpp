@@ -177,9 +177,8 @@ void PanelInvest::drawHeader(int plan, host::Widget& page, const json& body) {
     bool invested = number(body, "investState") == 1.0;
     if (plan == 1) {
         if (auto remain = HudPart::find<host::Text>(root, "lbl_remain")) {
-            auto it = body.find("remainnum");
-            if (it != body.end() && (it->is_number() || it->is_string()))
-                remain->setString(text(body, "remainnum"));
+            if (const std::string left = text(body, "remainnum"); !left.empty())
+                remain->setString(left);
         }
     } else {
         const double buydates = number(body, "buydates").value_or(0);

@@ -33,7 +33,7 @@ const json* monthCardEntry(const json& body, const char* key, int card) {
 // entry that is missing or of another kind leaves the card's earlier offer.
 void takeMonthCardPriceEntry(const json& body, const char* key, int card, json& into) {
     const json* e = monthCardEntry(body, key, card);
-    if (e && (e->is_number() || e->is_string()))
+    if (e && !ScriptPanel::text(*e).empty())
         into = *e;
 }
 

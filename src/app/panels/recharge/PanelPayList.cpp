@@ -27,8 +27,7 @@ constexpr double kPayListLargestScale = 10;
 enum class PayListRule { None, A, B, C };
 
 bool payListOpen(const json& row) {
-    auto it = row.find("isfinished");
-    return it != row.end() && it->is_number() && it->get<double>() == 0;
+    return ScriptPanel::number(row, "isfinished") == 0.0;
 }
 
 double payListFinite(double v) {
@@ -71,8 +70,10 @@ void payListEffect(const host::NodePtr& label, const json& row) {
     if (!label)
         return;
     const auto whole = [&](const char* key) -> std::optional<int> {
-        auto it = row.find(key);
-        return it != row.end() ? util::jsonInt32(*it) : std::nullopt;
+        const auto n = ScriptPanel::integer(row, key);
+        if (!n || *n < INT32_MIN || *n > INT32_MAX)
+            return std::nullopt;
+        return static_cast<int>(*n);
     };
     const auto coord = [](const json* v) -> std::optional<float> {
         const auto n = v ? ScriptPanel::number(*v) : std::nullopt;
@@ -214,9 +215,8 @@ void PanelPayList::drawHeader(const Page& p, const host::WidgetPtr& container, c
         payListSetText(container, "paylist_tips", "今日真实充值：" + payListFloor(m_schedule) + "元");
         break;
     case 2: {
-        auto name = body.find("lucky_name");
-        const bool named = name != body.end() && (name->is_string() || name->is_number());
-        payListSetText(container, "paylist_tips", "昨日中奖幸运玩家：" + (named ? text(body, "lucky_name") : "无"));
+        const std::string name = text(body, "lucky_name");
+        payListSetText(container, "paylist_tips", "昨日中奖幸运玩家：" + (name.empty() ? "无" : name));
         break;
     }
     case 4:
@@ -324,10 +324,10 @@ void PanelPayList::bindRowButton(const host::WidgetPtr& button, const Page& p, c
             return;
         }
         json open = json::object();
-        if (payId->is_number())
-            open["key"] = payListPopUpNumber(ScriptPanel::number(*payId));
-        else if (payId->is_string())
-            open["key"] = *payId;
+        if (auto n = ScriptPanel::number(*payId))
+            open["key"] = payListPopUpNumber(n);
+        else if (std::string key = text(*payId); !key.empty())
+            open["key"] = key;
         open["num"] = payListPopUpNumber(number(row, "task_target"));
         GameEvent::addClickEventListener(
             button, [open = std::move(open)](host::Widget&) { HudPart::openPanel(PanelrechargePop::kKey, open); });

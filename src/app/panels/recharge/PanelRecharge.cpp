@@ -144,8 +144,8 @@ void PanelRecharge::fillCell(host::Widget& cell, int64_t index) const {
     if (auto button = node("Button")) {
         nlohmann::json open = nlohmann::json::object();
         for (const auto& [field, from] : {std::pair{"key", "goldid"}, std::pair{"num", "gold"}})
-            if (auto it = row.find(from); it != row.end() && (it->is_number() || it->is_string()))
-                open[field] = *it;
+            if (!text(row, from).empty())
+                open[field] = row.at(from);
         // Reused cells: each fill binds the button to its own offer, whatever the offer's state.
         if (isOffer)
             GameEvent::addClickEventListener(

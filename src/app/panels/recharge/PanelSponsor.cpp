@@ -43,14 +43,6 @@ std::vector<std::pair<std::string, nlohmann::json>> sponsorAttrs(std::string_vie
     return out;
 }
 
-std::string sponsorName(const nlohmann::json& v) {
-    if (v.is_string())
-        return v.get<std::string>();
-    if (v.is_number())
-        return util::numberText(ScriptPanel::number(v).value_or(0));
-    return "";
-}
-
 void sponsorSetDot(const host::NodePtr& target, bool shown) {
     if (host::Node::isNull(target))
         return;
@@ -187,7 +179,7 @@ void PanelSponsor::init(const nlohmann::json& body) {
         button->setVisible(true);
         strip->pushBackCustomItem(button);
         if (auto label = HudPart::find<host::Text>(button, "sponsor_label_tips"))
-            label->setString(sponsorName((*names)[i]));
+            label->setString(ScriptPanel::text((*names)[i]));
         button->setTouchEnabled(true);
         GameEvent::addClickEventListener(button, [this, level](host::Widget&) {
             send("select", {{"selectedPageId", level}});
@@ -259,7 +251,7 @@ PanelSponsor::bonusLines(const nlohmann::json& body, const std::vector<std::pair
     for (const auto& [key, value] : attrs) {
         if (lines.size() >= static_cast<std::size_t>(kLines))
             break;
-        if (!value.is_number() || !(value.get<double>() > 0))
+        if (!(ScriptPanel::number(value) > 0.0))
             continue;
         const auto rows = util::BUffAttclearup(nlohmann::json::array({nlohmann::json::array({key, value})}));
         if (!rows || rows->empty())

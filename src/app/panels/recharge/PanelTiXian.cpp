@@ -34,11 +34,8 @@ std::string tixianCount(const nlohmann::json& v) {
 // A caption as the button shows it: a text as it stands, a number in its shortest form, anything
 // else as 0.
 std::string tixianCaption(const nlohmann::json& v) {
-    if (v.is_string())
-        return v.get<std::string>();
-    if (auto n = ScriptPanel::number(v))
-        return util::numberText(*n);
-    return "0";
+    std::string shown = ScriptPanel::text(v);
+    return shown.empty() ? "0" : shown;
 }
 
 } // namespace

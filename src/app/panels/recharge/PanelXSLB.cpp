@@ -68,9 +68,7 @@ void PanelXSLB::tabs(const nlohmann::json& body) {
             host::WidgetPtr t = model->clone();
             t->setVisible(true);
             if (auto label = TimeLimitedOffer::part<host::Text>(t, "XSLB_label")) {
-                const nlohmann::json& name = (*names)[k];
-                label->setString(name.is_string() ? name.get<std::string>()
-                                                  : text(nlohmann::json{{"name", name}}, "name"));
+                label->setString(text((*names)[k]));
             }
             UIRedPoint::addUIPoint(TimeLimitedOffer::part(t, "XSLB_listbtn"),
                                    [this, n](host::Widget&, host::TouchEventType) {

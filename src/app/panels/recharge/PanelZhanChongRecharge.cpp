@@ -196,7 +196,7 @@ void PanelZhanChongRecharge::receive() {
         return;
     }
     nlohmann::ordered_json fields = nlohmann::ordered_json::object();
-    if (auto type = pack->find("type"); type != pack->end() && (type->is_number() || type->is_string()))
-        fields["type"] = *type;
+    if (!text(*pack, "type").empty())
+        fields["type"] = pack->at("type");
     send("receive", fields);
 }

@@ -109,7 +109,7 @@ void PaneloverflowRebate::fillRow(host::Widget& cell, int64_t row) {
         // A cell reused for another tier claims that tier.
         const nlohmann::json id = tier->value("id", nlohmann::json());
         GameEvent::addClickEventListener(button, [this, id](host::Widget&) {
-            if (!id.is_number() && !id.is_string()) {
+            if (text(id).empty()) {
                 host::log("PaneloverflowRebate: a tier without an id was not claimed");
                 return;
             }
