@@ -25,14 +25,15 @@ namespace {
 // Fetches resources over the host's HTTP client, relative to one base address.
 class HttpFetchTransport : public FetchTransport {
 public:
-    HttpFetchTransport(std::string base, long timeoutMs) : m_base(std::move(base)), m_timeoutMs(timeoutMs) {
+    HttpFetchTransport(std::string base, long stallMs) : m_base(std::move(base)), m_stallMs(stallMs) {
         if (!m_base.empty() && m_base.back() != '/')
             m_base += '/';
     }
     void fetch(const std::string& relPath, std::function<void(bool, std::string)> done) override {
         host::HttpRequest req;
         req.url = m_base + relPath;
-        req.timeoutMs = m_timeoutMs;
+        req.stallTimeoutMs = m_stallMs;
+        req.maxBodyBytes = Downloader::kMaxFileBytes;
         host::Http::getInstance().send(std::move(req), [done = std::move(done)](const host::HttpResponse& r) {
             if (r.ok())
                 done(true, r.body);
@@ -43,7 +44,7 @@ public:
 
 private:
     std::string m_base;
-    long m_timeoutMs;
+    long m_stallMs;
 };
 
 void runAnimation(const host::NodePtr& node, const AnimationPtr& anim) {
@@ -99,7 +100,7 @@ void bindHost(const HostBindingOptions& options) {
         Downloader::getInstance().setTransport(nullptr);
     else
         Downloader::getInstance().setTransport(
-            std::make_shared<HttpFetchTransport>(options.downloadBaseUrl, options.downloadTimeoutMs));
+            std::make_shared<HttpFetchTransport>(options.downloadBaseUrl, options.downloadStallMs));
     host::setPictureSizeResolver(pictureSize);
     host::AppState::getInstance().setListener("core", raiseAppChange); // bound again: replaced, not doubled
 

@@ -11,7 +11,8 @@ namespace core {
 struct HostBindingOptions {
     // Where on-demand and background downloads are fetched from ("" = no downloads).
     std::string downloadBaseUrl;
-    long downloadTimeoutMs = 30000;
+    // A download fails when no byte has come for this long; a large file on a slow link goes on.
+    long downloadStallMs = 30000;
 };
 
 // Installs the hooks and registers the per-frame work with the Director. Call again after a

@@ -388,8 +388,13 @@ void UpdatePackageManager::onProjectFile(const host::HttpResponse& r) {
     if (!room) {
         host::log("update: free space unknown, going on");
     } else if (*room < m_total) {
-        refuseProjectFile("the download needs " + updateBytesText(m_total) + ", only " + updateBytesText(*room) +
-                          " free");
+        const std::string why =
+            "the download needs " + updateBytesText(m_total) + ", only " + updateBytesText(*room) + " free";
+        m_remote.reset();
+        m_todo.clear();
+        m_total = 0;
+        host::log("update: " + why);
+        emit(UpdateEvent::Code::ErrorNoSpace, std::string(MANIFEST_ID), why);
         return;
     }
     emit(UpdateEvent::Code::UpdateProgression, std::string(MANIFEST_ID));

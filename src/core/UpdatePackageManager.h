@@ -72,6 +72,7 @@ struct UpdateEvent {
         UpdateFailed,
         ErrorDecompress,
         DecompressionBegins,
+        ErrorNoSpace, // the version's downloads need more room than the device has
     };
     Code code;
     std::string assetId;

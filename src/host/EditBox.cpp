@@ -83,7 +83,7 @@ EditBox::EditBox() {
 
 void EditBox::setText(const std::string& text) {
     if (!isReleased())
-        m_text = text;
+        m_text = utf8::widgetText(text);
 }
 
 void EditBox::fire(EditBoxEvent e) {

@@ -1,7 +1,10 @@
 #include "host/Json.h"
 
+#include "host/Utf8.h"
+
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace host {
 
@@ -79,6 +82,66 @@ std::optional<nlohmann::json> decodeJson(std::string_view text) {
 std::optional<nlohmann::ordered_json> decodeOrderedJson(std::string_view text) {
     return decodeJsonAny<nlohmann::ordered_json>(text);
 }
+std::optional<nlohmann::json> decodeJsonCapped(std::string_view text, JsonCaps caps, JsonCapsHit* hit) {
+    if (!jsonWithinBudget(text))
+        return std::nullopt;
+    using Event = nlohmann::json::parse_event_t;
+    // Entries made so far of each open list, by depth (SIZE_MAX for an object).
+    constexpr size_t kObject = SIZE_MAX;
+    std::vector<size_t> open;
+    JsonCapsHit seen;
+    auto entryFits = [&](int depth) {
+        if (depth <= 0 || static_cast<size_t>(depth) > open.size())
+            return true;
+        size_t& count = open[static_cast<size_t>(depth) - 1];
+        if (count == kObject)
+            return true;
+        if (++count <= caps.listEntries)
+            return true;
+        ++seen.entriesDropped;
+        return false;
+    };
+    auto onEvent = [&](int depth, Event event, nlohmann::json& parsed) {
+        switch (event) {
+        case Event::object_start:
+        case Event::array_start: {
+            // Called with the depth of the new container, before it is entered.
+            const bool keep = entryFits(depth);
+            open.resize(static_cast<size_t>(depth));
+            open.push_back(event == Event::array_start ? 0 : kObject);
+            return keep;
+        }
+        case Event::object_end:
+        case Event::array_end:
+            return true;
+        case Event::key:
+            if (parsed.is_string() && parsed.get_ref<const std::string&>().size() > caps.textBytes) {
+                ++seen.entriesDropped;
+                return false;
+            }
+            return true;
+        case Event::value:
+            if (!entryFits(depth))
+                return false;
+            if (parsed.is_string()) {
+                auto& s = parsed.get_ref<std::string&>();
+                if (s.size() > caps.textBytes) {
+                    s.resize(utf8::clipped(s, caps.textBytes).size());
+                    ++seen.textsCut;
+                }
+            }
+            return true;
+        }
+        return true;
+    };
+    nlohmann::json value = nlohmann::json::parse(text.begin(), text.end(), onEvent, false);
+    if (value.is_discarded())
+        return std::nullopt;
+    if (hit)
+        *hit = seen;
+    return value;
+}
+
 bool acceptsJson(std::string_view text) {
     return jsonWithinBudget(text) && nlohmann::json::accept(text.begin(), text.end());
 }

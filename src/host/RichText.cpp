@@ -126,6 +126,9 @@ void RichText::formatText() {
         x += s.width;
     };
 
+    // The elements' texts are laid out within one text widget's cap, so a rich text costs what a
+    // label may, however many elements it was handed; nothing past it is drawn.
+    size_t room = utf8::kMaxWidgetTextBytes;
     for (auto& e : m_elements) {
         if (e.type == RichElement::Type::NewLine) {
             newLine();
@@ -155,7 +158,11 @@ void RichText::formatText() {
             m_renderers.push_back(t);
             add(t, t->getContentSize());
         };
-        const std::u32string all = utf8::decode(e.text);
+        if (room == 0)
+            break;
+        const std::string_view kept = utf8::clipped(e.text, room);
+        room -= kept.size();
+        const std::u32string all = utf8::decode(kept);
         // Each character is measured once; a run's width is the running sum of its advances, added
         // from the run's start, and the breaks come from those sums.
         if (wrap)

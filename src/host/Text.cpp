@@ -21,7 +21,7 @@ TextPtr Text::create(const std::string& text, const std::string& fontName, float
 void Text::setString(const std::string& text) {
     if (isReleased())
         return;
-    m_text = text;
+    m_text = utf8::widgetText(text);
     relayout();
 }
 
@@ -116,7 +116,7 @@ void TextBMFont::setFntFile(const std::string& fntFile) {
 void TextBMFont::setString(const std::string& text) {
     if (isReleased())
         return;
-    m_text = text;
+    m_text = utf8::widgetText(text);
     relayout();
 }
 

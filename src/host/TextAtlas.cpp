@@ -39,7 +39,7 @@ void TextAtlas::setProperty(const std::string& text, const std::string& picture,
 void TextAtlas::setString(const std::string& text) {
     if (isReleased())
         return;
-    m_text = text;
+    m_text = utf8::widgetText(text);
     relayout();
 }
 

@@ -52,7 +52,9 @@ void TextField::relayout() {
 void TextField::setString(const std::string& text) {
     if (isReleased())
         return;
-    m_text = m_maxLengthEnabled && m_maxLength >= 0 ? utf8::truncate(text, static_cast<size_t>(m_maxLength)) : text;
+    m_text = utf8::widgetText(text);
+    if (m_maxLengthEnabled && m_maxLength >= 0)
+        m_text = utf8::truncate(m_text, static_cast<size_t>(m_maxLength));
     relayout();
 }
 

@@ -120,4 +120,8 @@ std::string stripControls(std::string_view s) {
     return out;
 }
 
+std::string widgetText(const std::string& s) {
+    return s.size() <= kMaxWidgetTextBytes ? s : clip(s, kMaxWidgetTextBytes);
+}
+
 } // namespace host::utf8

@@ -21,4 +21,10 @@ std::string_view clipped(std::string_view s, size_t maxBytes);
 // as boxes or use to break its lines; every other byte stays as it came.
 std::string stripControls(std::string_view s);
 
+// The most a text widget holds, whatever it is handed: a label's layout, and a rich text's, then
+// costs what this allows. Far above what any label shows in full.
+inline constexpr size_t kMaxWidgetTextBytes = 16u << 10;
+// s as a text widget keeps it: cut to kMaxWidgetTextBytes before a character that would not fit.
+std::string widgetText(const std::string& s);
+
 } // namespace host::utf8

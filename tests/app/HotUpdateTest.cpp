@@ -79,6 +79,50 @@ TEST_F(HotUpdate, TheVersionListAnswersShowInTheLabel) {
     ASSERT_TRUE(pollHttpUntil([&] { return scene->label()->getString() == "链接失败"; }));
 }
 
+TEST_F(HotUpdate, AFailedVersionListIsAskedForAgainAfterThePause) {
+    peer.route("GET", "/up/version.hud", {503, ""});
+    auto scene = enter();
+    ASSERT_TRUE(pollHttpUntil([&] { return scene->label()->getString() == "链接失败"; }));
+    EXPECT_EQ(requestsFor("/up/version.hud"), 1u);
+    stepSeconds(SceneHotUpdate::kListRetrySeconds - 0.5);
+    EXPECT_EQ(requestsFor("/up/version.hud"), 1u) << "not before the pause";
+
+    peer.route("GET", "/up/version.hud", {200, ""});
+    stepSeconds(1);
+    ASSERT_TRUE(pollHttpUntil([&] { return scene->label()->getString() == "服务器无响应"; }));
+    EXPECT_EQ(requestsFor("/up/version.hud"), 2u);
+    // A pass run by hand meanwhile does not leave a second retry behind.
+    scene->update();
+    ASSERT_TRUE(pollHttpUntil([&] { return requestsFor("/up/version.hud") == 3; }));
+    stepSeconds(SceneHotUpdate::kListRetrySeconds + 0.5);
+    ASSERT_TRUE(pollHttpUntil([&] { return requestsFor("/up/version.hud") == 4; }));
+    stepSeconds(0.1);
+    EXPECT_EQ(requestsFor("/up/version.hud"), 4u);
+}
+
+// A version host that stalls, trickles or sends without end fails the fetch instead of holding it.
+TEST_F(HotUpdate, TheVersionListIsCappedAndTimedOut) {
+    struct Case {
+        const char* name;
+        testsupport::HttpPeer::Response answer;
+    };
+    const std::string big(UpdateManager::kListMaxBytes + 1, '1');
+    for (const Case& c :
+         {Case{"stalled", {200, "1|2|3", {}, {}, false, 0, {}, 2}},
+          Case{"trickled", {200, std::string(400, '1'), {}, {}, false, 1, std::chrono::milliseconds(20)}},
+          Case{"over the cap", {200, big}}}) {
+        SCOPED_TRACE(c.name);
+        peer.route("GET", "/list", c.answer);
+        std::optional<std::pair<bool, std::string>> got;
+        UpdateManager::get(
+            peer.url("/list"), [&](bool ok, const std::string& body) { got.emplace(ok, body); }, nullptr, 500);
+        ASSERT_TRUE(pollHttpUntil([&] { return got.has_value(); }));
+        EXPECT_FALSE(got->first);
+        EXPECT_EQ(got->second, "链接失败");
+    }
+    static_assert(UpdateManager::kListTimeoutMs > 0 && UpdateManager::kListMaxBytes <= (1u << 20));
+}
+
 TEST_F(HotUpdate, TheBarIsAtLeast100PixelsAndFullShowsTheDecompressionText) {
     peer.route("GET", "/up/version.hud", {404, ""});
     auto scene = enter();

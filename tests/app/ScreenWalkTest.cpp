@@ -1,97 +1,28 @@
 // The every-key walk: every registered key with a screen is opened by the real panel manager, fed
-// every sample push of each of its push types, each followed by seeded fuzzed variants of it (random bytes, JSON
-// cut short, fields of another kind, nesting past the decoder's budget, 10,000-entry lists), sent
-// what opens it with data (and the fuzzed variants of that) while it is closed, and closed; the
+// every sample push of each of its push types, each followed by its hostile variants (random bytes, JSON
+// cut short, fields of another kind, 1 MB texts, 100,000-entry lists, nesting past the decoder's
+// budget), sent what opens it with data (and the variants of that) while it is closed, and closed; the
 // network client's mirrors start clean for the next key. The walk checks that the screen built a view, took its pushes
-// only through the manager, let go of its holder and left no subscription behind. A second test walks broken screens,
+// only through the manager, kept its labels and lists within the screen caps, let go of its holder and left no
+// subscription behind. A second test walks broken screens,
 // so that the walk itself is known to catch what it looks for.
 #include "ScreenSamples.h"
 #include "app/panels/base/ScriptPanel.h"
+#include "app/panels/base/ScriptPanelPush.h"
 #include "app/ui/UITableView.h"
 #include "host/Text.h"
+#include "support/HostilePushes.h"
 #include "support/ScreenFixture.h"
 
+#include <algorithm>
 #include <cctype>
+#include <functional>
 #include <random>
 
 namespace screen_walk_test {
 
-// FNV-1a, so that a key's fuzzed pushes are the same on every machine.
-uint32_t screenWalkSeed(std::string_view key) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : key)
-        h = (h ^ c) * 16777619u;
-    return h;
-}
-
-nlohmann::json screenWalkOtherKind(const nlohmann::json& v, std::mt19937& rng) {
-    const nlohmann::json kinds[] = {
-        nullptr, true, -1, 4294967296.5, "文字", 1e300, "", nlohmann::json::array({1, "a"}), {{"k", 1}}, -2147483649LL};
-    for (;;) {
-        const nlohmann::json& pick = kinds[rng() % std::size(kinds)];
-        if (pick.type() != v.type())
-            return pick;
-    }
-}
-
-// Every place in the sample a fuzzed value can go: object fields and list entries, three deep.
-void screenWalkPaths(const nlohmann::json& v, const nlohmann::json::json_pointer& at, int depth,
-                     std::vector<nlohmann::json::json_pointer>& out) {
-    if (depth > 3 || out.size() >= 64)
-        return;
-    if (v.is_object()) {
-        for (const auto& [k, child] : v.items()) {
-            out.push_back(at / k);
-            screenWalkPaths(child, at / k, depth + 1, out);
-        }
-    } else if (v.is_array() && !v.empty()) {
-        out.push_back(at / 0);
-        screenWalkPaths(v[0], at / 0, depth + 1, out);
-    }
-}
-
-std::vector<std::string> screenWalkFuzzed(const std::string& sample, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::vector<std::string> out;
-    for (int i = 0; i < 4; ++i) {
-        std::string bytes(rng() % 64, '\0');
-        for (auto& b : bytes)
-            b = static_cast<char>(rng());
-        out.push_back(bytes);
-    }
-    for (int i = 0; i < 4 && !sample.empty(); ++i)
-        out.push_back(sample.substr(0, rng() % sample.size()));
-    const nlohmann::json body = nlohmann::json::parse(sample);
-    std::vector<nlohmann::json::json_pointer> paths;
-    screenWalkPaths(body, nlohmann::json::json_pointer(), 0, paths);
-    for (const auto& p : paths) {
-        for (int i = 0; i < 2; ++i) {
-            nlohmann::json changed = body;
-            changed[p] = screenWalkOtherKind(changed[p], rng);
-            out.push_back(changed.dump());
-        }
-        if (body[p].is_array()) {
-            nlohmann::json changed = body;
-            const nlohmann::json entry = body[p].empty() ? nlohmann::json(0) : body[p][0];
-            changed[p] = nlohmann::json::array();
-            for (int i = 0; i < 10'000; ++i)
-                changed[p].push_back(entry);
-            out.push_back(changed.dump());
-        }
-    }
-    if (body.is_array()) {
-        nlohmann::json many = nlohmann::json::array();
-        for (int i = 0; i < 10'000; ++i)
-            many.push_back(body.empty() ? nlohmann::json(0) : body[0]);
-        out.push_back(many.dump());
-    }
-    nlohmann::json deep = body.is_object() ? body : nlohmann::json::object();
-    deep["deep"] = nullptr;
-    std::string nested = deep.dump();
-    nested.insert(nested.size() - 1, std::string(",\"x\":") + std::string(600, '[') + std::string(600, ']'));
-    out.push_back(nested);
-    return out;
-}
+using testsupport::hostilePushes;
+using testsupport::pushSeed;
 
 class ScreenWalk : public screentest::ScreenFixture {
 protected:
@@ -122,19 +53,54 @@ protected:
             if (isOpen(key) && NetClient.listenerCount(Notify::EVENT_PUSH_PANEL_DATA) != pushListeners)
                 faults.push_back("subscribes to the pushes itself");
         }
+        checkBounds(key, faults);
         feedOpenings(key, samples, faults);
+        checkBounds(key, faults);
         if (!isOpen(key))
             open(key);
         close(key);
         frames(1);
         if (isOpen(key))
             faults.push_back("did not close");
+        // Screens its pushes opened (a rewards window, a dialog) are closed too, as a player would.
+        for (const std::string& other : std::vector<std::string>(panels->existPanels()))
+            close(other);
+        frames(1);
         if (auto h = held.lock(); h && !h->isReleased())
             faults.push_back("the holder outlives the screen");
         if (allListeners() != before)
             faults.push_back("subscriptions outlive the screen");
         cleanUp();
         return faults;
+    }
+
+    // What bounds a hostile push's cost: no label of the screen holds more than two pushed texts (a
+    // label may join a name and a value), no table more rows than the screen's list cap, no widget
+    // more children than that.
+    static constexpr size_t kLabelBytes = 2 * ScriptPanel::kTextCap;
+    void checkBounds(const std::string& key, std::vector<std::string>& faults) {
+        auto root = isOpen(key) ? holder(key) : nullptr;
+        if (!root)
+            return;
+        const auto* screen = module<ScriptPanel>(key);
+        const std::size_t rows = screen ? screen->listCap() : ScriptPanel::kRowCap;
+        std::vector<std::string> found;
+        std::function<void(const host::Node&)> visit = [&](const host::Node& n) {
+            if (const auto* t = dynamic_cast<const host::Text*>(&n); t && t->getString().size() > kLabelBytes)
+                found.push_back("a label of " + std::to_string(t->getString().size()) + " bytes");
+            if (const auto* table = dynamic_cast<const UITableView*>(&n);
+                table && table->getListLen() > static_cast<int64_t>(rows))
+                found.push_back("a table of " + std::to_string(table->getListLen()) + " rows");
+            if (n.getChildrenCount() > rows)
+                found.push_back("a widget of " + std::to_string(n.getChildrenCount()) + " children");
+            for (const auto& c : n.getChildren())
+                if (c)
+                    visit(*c);
+        };
+        visit(*root);
+        for (auto& f : found)
+            if (std::find(faults.begin(), faults.end(), f) == faults.end())
+                faults.push_back(f);
     }
 
     // The fuzzed pushes leave their marks in the network client's mirrors (an inspected player's
@@ -188,7 +154,7 @@ protected:
         pushZipped(type, sample.body);
         frames(2);
         int n = 0;
-        for (const auto& body : screenWalkFuzzed(sample.body, screenWalkSeed(seed))) {
+        for (const auto& body : hostilePushes(sample.body, pushSeed(seed))) {
             if (!isOpen(key))
                 open(key, openWith); // a push may close its screen; the rest go to a new one
             push(type, body);
@@ -223,7 +189,7 @@ protected:
             if (!isOpen(key))
                 faults.push_back("the opening sample of " + sample.type + " did not open it");
             int n = 0;
-            for (const auto& body : screenWalkFuzzed(sample.body, screenWalkSeed(key + sample.type))) {
+            for (const auto& body : hostilePushes(sample.body, pushSeed(key + sample.type))) {
                 send(body);
                 completeAtlas(key);
                 if (++n % 8 == 0)
@@ -256,7 +222,7 @@ class ScreenWalkKey : public ScreenWalk, public ::testing::WithParamInterface<st
 
 TEST_P(ScreenWalkKey, OpensTakesItsPushesAndCloses) {
     EXPECT_EQ(walk(GetParam(), screentest::screenSamples()), std::vector<std::string>{});
-    EXPECT_TRUE(panels->existPanels().empty());
+    EXPECT_EQ(panels->existPanels(), std::vector<std::string>{}) << "screens left open";
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ScreenWalkKey, ::testing::ValuesIn(screenWalkKeys()), screenWalkName);
@@ -295,6 +261,22 @@ public:
     }
     // The pushes of the second sample of its type that reached it.
     static inline int others = 0;
+    host::WidgetPtr initView(const NotifyEvent&) override {
+        auto root = host::Widget::create();
+        root->setContentSize({200, 100});
+        auto label = host::Text::create("", "", 20);
+        label->setName("lbl");
+        root->addChild(label);
+        return root;
+    }
+};
+
+// Shows the raw text of its push, past the readers and their caps.
+class ScreenWalkUncapped : public ScriptPanel {
+public:
+    ScreenWalkUncapped() : ScriptPanel({"WalkUncapped", "gui.WalkUncapped.onPanelData", {}}) {
+        on("fresh", [this](const nlohmann::json&) { setText("lbl", std::string(ScriptPanelPush::text())); });
+    }
     host::WidgetPtr initView(const NotifyEvent&) override {
         auto root = host::Widget::create();
         root->setContentSize({200, 100});
@@ -362,6 +344,7 @@ PanelRegistry screenWalkRegistry() {
     add("walk_noview", "WalkNoView", makePanel<ScreenWalkNoView>);
     add("walk_ownpushes", "WalkNoSample", makePanel<ScreenWalkOwnPushes>);
     add("walk_opened", "WalkOpened", makePanel<ScreenWalkOpened>);
+    add("walk_uncapped", "WalkUncapped", makePanel<ScreenWalkUncapped>);
     return reg;
 }
 
@@ -390,6 +373,12 @@ TEST_F(ScreenWalkSelf, TheWalkFindsEachFaultOfABrokenScreen) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(walk(c.key, samples), c.faults);
     }
+    // A label past the text cap is found; the label's own cap still holds it to what a widget keeps.
+    samples["walk_uncapped"] = {{"WalkUncapped", R"({"cmd":"fresh","name":"n"})"}};
+    const auto uncapped = walk("walk_uncapped", samples);
+    ASSERT_EQ(uncapped.size(), 1u);
+    EXPECT_EQ(uncapped[0].rfind("a label of ", 0), 0u) << uncapped[0];
+
     // Every sample of a push type reaches the screen, not only the first; what the fuzzed pushes
     // leave in the network client's mirrors is gone before the next key.
     ScreenWalkGood::others = 0;
@@ -416,7 +405,7 @@ TEST_F(ScreenWalkSelf, TheWalkFindsEachFaultOfABrokenScreen) {
              NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, {{"str", "walk_opened"}, {"b", b}}));
          }}};
     EXPECT_EQ(walk("walk_opened", samples), std::vector<std::string>{});
-    EXPECT_EQ(openBeforeSend.size(), 1 + screenWalkFuzzed(body, screenWalkSeed("walk_openedtyped")).size());
+    EXPECT_EQ(openBeforeSend.size(), 1 + hostilePushes(body, pushSeed("walk_openedtyped")).size());
     EXPECT_EQ(std::count(openBeforeSend.begin(), openBeforeSend.end(), true), 0);
     samples["walk_opened"] = {{"typed", body, true, [](const std::string&) {}}};
     EXPECT_EQ(walk("walk_opened", samples), std::vector<std::string>{"the opening sample of typed did not open it"});
@@ -424,23 +413,30 @@ TEST_F(ScreenWalkSelf, TheWalkFindsEachFaultOfABrokenScreen) {
 
 TEST(ScreenWalkFuzz, TheFuzzedPushesCoverEveryKindOfBadInputAndRepeatForASeed) {
     const std::string sample = R"({"cmd":"fresh","n":1,"rows":[{"t":"a"}]})";
-    auto a = screenWalkFuzzed(sample, 7);
-    EXPECT_EQ(a, screenWalkFuzzed(sample, 7));
-    EXPECT_NE(a, screenWalkFuzzed(sample, 8));
-    size_t undecodable = 0, bigLists = 0, otherKinds = 0;
+    auto a = hostilePushes(sample, 7);
+    EXPECT_EQ(a, hostilePushes(sample, 7));
+    EXPECT_NE(a, hostilePushes(sample, 8));
+    size_t undecodable = 0, bigLists = 0, otherKinds = 0, longTexts = 0;
     for (const auto& body : a) {
         auto v = util::decode(body);
         if (!v) {
             ++undecodable;
             continue;
         }
-        if (v->is_object() && v->contains("rows") && (*v)["rows"].is_array() && (*v)["rows"].size() == 10'000)
+        if (v->is_object() && v->contains("rows") && (*v)["rows"].is_array() &&
+            (*v)["rows"].size() == testsupport::kHostileListEntries)
             ++bigLists;
+        for (const auto& key : {"/cmd", "/rows/0/t"})
+            if (const auto p = nlohmann::json::json_pointer(key);
+                v->contains(p) && (*v)[p].is_string() &&
+                (*v)[p].get_ref<const std::string&>().size() >= testsupport::kHostileTextBytes)
+                ++longTexts;
         if (v->is_object() && v->contains("n") && !(*v)["n"].is_number_integer())
             ++otherKinds;
     }
     EXPECT_GE(undecodable, 5u) << "random bytes, cut texts and the deep nesting";
     EXPECT_EQ(bigLists, 1u);
+    EXPECT_EQ(longTexts, 2u) << "one for each text field";
     EXPECT_GE(otherKinds, 1u);
 }
 

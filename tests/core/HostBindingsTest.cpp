@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <thread>
 
 namespace host_bindings_test {
@@ -66,6 +67,27 @@ TEST_F(HostBindings, OnDemandFetchDownloadsIntoTheWritableFolder) {
     EXPECT_EQ(std::count(results.begin(), results.end(), true), 1);
     EXPECT_EQ(host::FileUtils::getInstance().getStringFromFile("pic/a.png"), "PNGDATA");
     EXPECT_FALSE(host::FileUtils::getInstance().isFileExist("pic/missing.png"));
+}
+
+// Downloads fail on a stall, not on a whole-transfer time-out, and take files up to the
+// downloader's own cap.
+TEST_F(HostBindings, OnDemandFetchesFailOnAStallOnly) {
+    testsupport::HttpPeer peer;
+    const std::string slow(40, 's');
+    peer.route("GET", "/res/slow.bin", {200, slow, {}, {}, false, 2, std::chrono::milliseconds(25)});
+    peer.route("GET", "/res/stalled.bin", {200, "0123456789", {}, {}, false, 0, {}, 4});
+    static_assert(host::Http::kMaxBodyBytes < Downloader::kMaxFileBytes);
+    const std::string big(host::Http::kMaxBodyBytes + 1, 'b');
+    peer.route("GET", "/res/big.bin", {200, big});
+    bindHost({peer.url("/res"), 300});
+    std::map<std::string, bool> results;
+    for (const char* name : {"slow.bin", "stalled.bin", "big.bin"})
+        Downloader::getInstance().fetchFile(name, [&results, name](bool ok) { results[name] = ok; });
+    ASSERT_TRUE(stepUntil([&] { return results.size() == 3; }));
+    EXPECT_TRUE(results["slow.bin"]) << "500 ms in all, but never 300 ms without a byte";
+    EXPECT_FALSE(results["stalled.bin"]);
+    EXPECT_TRUE(results["big.bin"]) << "over the HTTP client's default body cap";
+    EXPECT_EQ(host::FileUtils::getInstance().getStringFromFile("slow.bin"), slow);
 }
 
 TEST_F(HostBindings, AnimationsPlayFrameByFrameWithSounds) {

@@ -348,12 +348,13 @@ TEST_F(UpdatePackage, TheWholeUpdateIsCappedAndMustFitTheFreeSpaceBeforeAnyFetch
         bool firstInstalled; // the live tree already holds the first asset as named
         std::optional<uint64_t> free;
         const char* refusal; // nullptr: accepted
+        Code refusedWith = Code::ErrorParseManifest;
     };
     for (const Case& c : {Case{"assets at the cap", atCap, false, plenty, nullptr},
                           Case{"one byte over the cap", overCap, false, plenty, "over the cap"},
                           Case{"an installed asset still counts to the cap", overCap, true, plenty, "over the cap"},
                           Case{"free space just enough", {1000, 2000}, false, 3000, nullptr},
-                          Case{"free space one byte short", {1000, 2000}, false, 2999, "free"},
+                          Case{"free space one byte short", {1000, 2000}, false, 2999, "free", Code::ErrorNoSpace},
                           Case{"an installed asset needs no room", {18, 2000}, true, 2000, nullptr},
                           Case{"free space unknown", {1000, 2000}, false, std::nullopt, nullptr}}) {
         SCOPED_TRACE(c.name);
@@ -384,7 +385,7 @@ TEST_F(UpdatePackage, TheWholeUpdateIsCappedAndMustFitTheFreeSpaceBeforeAnyFetch
             };
         });
         m->checkUpdate();
-        ASSERT_TRUE(runUntil(c.refusal ? Code::ErrorParseManifest : Code::NewVersionFound));
+        ASSERT_TRUE(runUntil(c.refusal ? c.refusedWith : Code::NewVersionFound));
         if (!c.refusal) {
             EXPECT_EQ(events.back().totalBytes, toFetch);
             EXPECT_EQ(asked, std::vector<std::string>{storage});

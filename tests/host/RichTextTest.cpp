@@ -1,4 +1,5 @@
 #include "host/RichText.h"
+#include "host/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,26 @@ TEST(RichTextTest, WrapsToItsWidthWithTheVerticalSpaceAndReportsTheSize) {
     r->pushBackElement(text("ijklmnopqrstuvwxyz"));
     r->formatText();
     EXPECT_EQ(lineTexts(*r), (std::vector<std::string>{"abc ", "defghij", "ijklmnopqr", "stuvwxyz"}));
+}
+
+// However many texts a rich text is handed, it lays out at most one text widget's cap of them.
+TEST(RichTextTest, LaysOutAtMostTheWidgetCapOfItsTexts) {
+    RichText r;
+    r.ignoreContentAdaptWithSize(false);
+    r.setContentSize({300, 0});
+    const std::string piece(1000, 'x');
+    for (int i = 0; i < 100; ++i)
+        r.pushBackElement(text(piece));
+    r.pushBackElement(RichElement::makeNewLine(0));
+    r.pushBackElement(text("tail"));
+    r.formatText();
+    size_t drawn = 0;
+    for (auto& line : r.getLines())
+        for (auto& n : line)
+            if (auto t = std::dynamic_pointer_cast<Text>(n))
+                drawn += t->getString().size();
+    EXPECT_EQ(drawn, utf8::kMaxWidgetTextBytes);
+    EXPECT_EQ(r.getElements().size(), 102u) << "the elements stay as given";
 }
 
 TEST(RichTextTest, CustomElementsAndBreaks) {

@@ -8,6 +8,7 @@
 #include "host/ProgressTimer.h"
 #include "host/Sprite.h"
 #include "host/Text.h"
+#include "host/TextField.h"
 #include "host/TouchDispatcher.h"
 #include "host/Utf8.h"
 
@@ -143,6 +144,40 @@ TEST(Utf8, ClipCutsBeforeACharacterThatDoesNotFit) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(utf8::clip(c.text, c.maxBytes), c.want) << c.text << " / " << c.maxBytes;
+}
+
+// Every text widget keeps at most the widget cap, cut before a character, whatever it is handed.
+TEST(Utf8, TextWidgetsKeepAtMostTheWidgetCap) {
+    const size_t cap = utf8::kMaxWidgetTextBytes;
+    // One byte then wide characters, so the cap falls inside a character.
+    const std::string huge = "a" + [] {
+        std::string s;
+        for (int i = 0; i < 400000; ++i)
+            s += "中";
+        return s;
+    }();
+    const size_t kept = 1 + (cap - 1) / 3 * 3;
+    EXPECT_EQ(utf8::widgetText(huge).size(), kept);
+    EXPECT_EQ(utf8::widgetText("short"), "short");
+
+    auto text = Text::create();
+    text->setTextAreaSize({200, 0});
+    text->setString(huge);
+    auto font = TextBMFont::create();
+    font->setString(huge);
+    auto button = Button::create();
+    button->setTitleText(huge);
+    auto field = TextField::create();
+    field->setString(huge);
+    auto box = EditBox::create({100, 30});
+    box->setText(huge);
+    for (const std::string* s :
+         {&text->getString(), &font->getString(), &button->getTitleText(), &field->getString(), &box->getText()})
+        EXPECT_EQ(*s, huge.substr(0, kept));
+    size_t laidOut = 0;
+    for (const std::string& line : text->getLayout().lines)
+        laidOut += line.size();
+    EXPECT_LE(laidOut, kept) << "the layout covers only what is kept";
 }
 
 TEST(Utf8, StripControlsRemovesC0C1AndDelete) {

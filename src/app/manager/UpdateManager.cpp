@@ -10,9 +10,11 @@
 using Code = core::UpdateEvent::Code;
 
 void UpdateManager::get(const std::string& url, std::function<void(bool, const std::string&)> callback,
-                        const host::NodePtr& guard) {
+                        const host::NodePtr& guard, long timeoutMs) {
     host::HttpRequest req;
     req.url = url;
+    req.timeoutMs = timeoutMs;
+    req.maxBodyBytes = kListMaxBytes;
     auto answer = [callback = std::move(callback)](const host::HttpResponse& r) {
         if (!callback)
             return;
@@ -138,6 +140,10 @@ void UpdateManager::onEvent(const core::UpdateEvent& e) {
     case Code::ErrorParseManifest:
         release();
         p.onError("解析版本文件出错");
+        break;
+    case Code::ErrorNoSpace:
+        release();
+        p.onError(kNoSpaceText);
         break;
     case Code::ErrorNoLocalManifest:
         release();

@@ -2,6 +2,7 @@
 // server and reports progress, success and errors to the hot-update scene.
 #pragma once
 #include "core/UpdatePackageManager.h"
+#include "host/Http.h"
 #include "host/Node.h"
 
 #include <cstdint>
@@ -28,10 +29,15 @@ struct UpdateParams {
 class UpdateManager {
 public:
     // GET of a plain text: callback(true, body) for status 200 with a body, else (false, "服务器无响应")
-    // for an empty 200 and (false, "链接失败") for anything else. With a guard node, the callback is
-    // dropped when the node has gone by then.
+    // for an empty 200 and (false, "链接失败") for anything else, a stalled, endless or over-long
+    // answer included. With a guard node, the callback is dropped when the node has gone by then.
     static void get(const std::string& url, std::function<void(bool, const std::string&)> callback,
-                    const host::NodePtr& guard = nullptr);
+                    const host::NodePtr& guard = nullptr, long timeoutMs = kListTimeoutMs);
+    // The version list is a small document, fetched under the manifests' rules: their body cap
+    // (counted as decoded) and a whole-request time-out, so a host that stalls or trickles cannot
+    // hold the update scene.
+    static constexpr size_t kListMaxBytes = host::Http::kMaxDocumentBytes;
+    static constexpr long kListTimeoutMs = core::UpdatePackageManager::kManifestTimeoutMs;
     static UpdateManager& create();
 
     // One update step for the version folder params.packageUrl.
@@ -45,6 +51,8 @@ public:
     static constexpr int kMaxRetries = 5;
     static constexpr double kRetryPauseSeconds = 3.0;
     static constexpr const char* kDownloadFailedText = "下载游戏资源失败,请检查网络后重新启动游戏";
+    // The version's assets need more room than the device has.
+    static constexpr const char* kNoSpaceText = "存储空间不足,请清理后重新启动游戏";
 
     // The storage folder of the hot-update tree: the writable path + "tl/".
     static std::string storagePath();

@@ -154,6 +154,18 @@ void SceneHotUpdate::openLogin() {
     zuvekEnterScene("login");
 }
 
+void SceneHotUpdate::retryListLater() {
+    constexpr int kRetryTag = 0x6f7a;
+    stopActionByTag(kRetryTag);
+    std::weak_ptr<SceneHotUpdate> weak = std::static_pointer_cast<SceneHotUpdate>(shared_from_this());
+    auto again = host::Sequence::create({host::DelayTime::create(kListRetrySeconds), host::CallFunc::create([weak] {
+                                             if (auto s = weak.lock(); !host::Node::isNull(s))
+                                                 s->update();
+                                         })});
+    again->setTag(kRetryTag);
+    runAction(again);
+}
+
 void SceneHotUpdate::showProgress(float percent, uint64_t total, uint64_t downloaded) {
     const float width = std::max(percent * kBarWidth / 100, 100.0f);
     if (auto m = m_mask.lock(); !host::Node::isNull(m))
@@ -177,6 +189,7 @@ void SceneHotUpdate::update() {
                 return;
             if (!ok) {
                 self->setLabel(body);
+                self->retryListLater();
                 return;
             }
             UpdateManager& driver = UpdateManager::create();

@@ -1,7 +1,8 @@
 // The hot-update scene: walks the download server's version list one version at a time, each
 // through the update driver, with a progress bar, and opens the login scene once no newer version
-// is listed (or the package server reports the offered one as installed). An error stays in the
-// label until the application is closed.
+// is listed (or the package server reports the offered one as installed). A version list that
+// cannot be had shows why in the label and is asked for again after a pause; an error of the
+// update itself stays in the label until the application is closed.
 #pragma once
 #include "host/Scene.h"
 
@@ -37,10 +38,13 @@ public:
 
     static constexpr float kBarWidth = 1136;
     static constexpr float kBarHeight = 227;
+    // Pause before the version list is asked for again after a failure.
+    static constexpr float kListRetrySeconds = 5;
 
 private:
     void setLabel(const std::string& text);
     void openLogin();
+    void retryListLater();
 
     std::weak_ptr<host::Text> m_label;
     std::weak_ptr<host::Layout> m_mask;

@@ -8,6 +8,7 @@
 #include "app/zuvek/NetClientHost.h"
 #include "app/zuvek/PushFields.h"
 #include "core/ByteArray.h"
+#include "host/Json.h"
 #include "host/Log.h"
 
 using nlohmann::json;
@@ -76,6 +77,18 @@ void NetClientObject::ServerScript(const std::string& text) {
     sendMsg(ba);
 }
 
+namespace {
+// The pushes of buildPushTable (keep the two lists alike): the function lists and tips, kept under
+// caps of their own.
+bool pushKeepsOwnCaps(std::string_view type) {
+    for (std::string_view t : {"allGuiButtons", "allfunc", "newfunc", "funcPreview", "tip_guild", "tipsMsg",
+                               "showBottomMsg", "activityOpen"})
+        if (type == t)
+            return true;
+    return false;
+}
+} // namespace
+
 void NetClientObject::buildPushTable() {
     m_pushTable = {
         {"allGuiButtons", &NetClientObject::pushAllGuiButtons},
@@ -105,7 +118,12 @@ void NetClientObject::onNotifyPushScriptTable(netmsg::NotifyPushScriptTable&& m)
     auto it = m_pushTable.find(type);
     if (it != m_pushTable.end()) {
         // The shared decoder refuses texts nested too deep to copy without exhausting the stack.
-        std::optional<json> value = util::decode(body);
+        // The lists kept here have caps of their own; what goes on to screens, dialogs and notices
+        // is decoded within the screens' caps.
+        std::optional<json> value =
+            pushKeepsOwnCaps(type)
+                ? util::decode(body)
+                : host::decodeJsonCapped(body, {Const::CAP::screenTextBytes, Const::CAP::screenRows});
         (this->*(it->second))(type, value ? &*value : nullptr, body);
         return;
     }

@@ -319,6 +319,46 @@ TEST_F(ScriptPanelScreen, ClonedListsKeepTwoHundredEntriesAndTableRowsAreFilledB
     ScriptPanel::reloadList(*table, -4, [&](host::Widget&, int64_t row) { filled.push_back(row); });
     frames(2);
     EXPECT_TRUE(filled.empty()) << "a negative count shows nothing";
+    logs.clear();
+    ScriptPanel::reloadList(*table, int64_t(1) << 40, [](host::Widget&, int64_t) {});
+    EXPECT_EQ(table->getListLen(), int64_t(ScriptPanel::kRowCap));
+    EXPECT_EQ(logs.size(), 1u);
+}
+
+// Handlers see a push within the screen's caps: texts cut before a character, lists without their
+// tail, at any depth; entries with over-long keys left out.
+TEST_F(ScriptPanelScreen, PushedTextsAndListsReachHandlersWithinTheirCaps) {
+    open("test_script");
+    ASSERT_TRUE(probe());
+    std::string wide = "a";
+    while (wide.size() < (1u << 20))
+        wide += "中";
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 0; i < 100'000; ++i)
+        list.push_back(i); // two such lists stay within the decoder's value budget
+    const std::string longKey(ScriptPanel::kTextCap + 1, 'k');
+    nlohmann::json body = {{"cmd", "a"},
+                           {"n", wide},
+                           {"list", list},
+                           {"deep", {{"more", {list, {{"t", wide}}}}}},
+                           {longKey, 1},
+                           {"fit", std::string(ScriptPanel::kTextCap, 'f')},
+                           {"rows", std::vector<int>(ScriptPanel::kRowCap, 7)}};
+    seen.bodies.clear();
+    logs.clear();
+    push("ScriptProbe", body.dump());
+    ASSERT_EQ(seen.bodies.size(), 1u);
+    const nlohmann::json& got = seen.bodies[0];
+    const size_t keptWide = 1 + (ScriptPanel::kTextCap - 1) / 3 * 3;
+    EXPECT_EQ(got["n"].get<std::string>(), wide.substr(0, keptWide));
+    ASSERT_EQ(got["list"].size(), ScriptPanel::kRowCap);
+    EXPECT_EQ(got["list"].back(), ScriptPanel::kRowCap - 1) << "the head is kept, in order";
+    EXPECT_EQ(got["deep"]["more"][0].size(), ScriptPanel::kRowCap);
+    EXPECT_EQ(got["deep"]["more"][1]["t"].get<std::string>().size(), keptWide);
+    EXPECT_FALSE(got.contains(longKey));
+    EXPECT_EQ(got["fit"].get<std::string>().size(), ScriptPanel::kTextCap) << "at the cap: whole";
+    EXPECT_EQ(got["rows"].size(), ScriptPanel::kRowCap);
+    EXPECT_EQ(logs.size(), 2u) << "one line for the texts, one for the entries";
 }
 
 // The push readers every screen reads through, over every kind of field a hostile server can send.

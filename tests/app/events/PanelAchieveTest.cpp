@@ -226,7 +226,7 @@ TEST_F(AchieveScreen, TheOpeningSelectsOnePageAndAsksOnlyForIt) {
     };
     const std::vector<Case> cases{
         {json::object(), 1}, {{{"tab", 1}}, 1},   {{{"tab", 2}}, 2}, {{{"tab", 3}}, 1},
-        {{{"tab", "2"}}, 1}, {{{"tab", 2.5}}, 1}, {{{"tab", 0}}, 1}, {{{"tab", nullptr}}, 1},
+        {{{"tab", "2"}}, 2}, {{{"tab", 2.5}}, 1}, {{{"tab", 0}}, 1}, {{{"tab", nullptr}}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.extra.dump());

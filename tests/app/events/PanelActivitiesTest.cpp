@@ -781,7 +781,7 @@ TEST_F(ActivitiesHall, LeaderNamesBeyondFiveOrNotTextsAreDefaults) {
         {"seven names", json::array({"一", "二", "三", "四", "五", "六", "七"}), {"一", "二", "三", "四", "五"}},
         {"empty, numbers and records",
          json::array({"", 5, "<font color=red>丙</font>", json::object(), nullptr}),
-         {"虚位以待", "虚位以待", "<font color=red>丙</font>", "虚位以待", "虚位以待"}},
+         {"虚位以待", "5", "<font color=red>丙</font>", "虚位以待", "虚位以待"}},
         {"not a list", "甲", {"虚位以待", "虚位以待", "虚位以待", "虚位以待", "虚位以待"}},
     };
     for (const auto& c : cases) {

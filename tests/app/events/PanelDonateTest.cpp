@@ -351,13 +351,23 @@ TEST_F(DonateScreen, AReqDataPushDrawsThePodiumTheTotalsTheThresholdsAndTheBonus
 
 TEST_F(DonateScreen, APlaceThatIsNotANameAndAnAmountIsAnEmptyPlace) {
     openWithData();
-    const std::vector<json> bad{
-        "甲",    json::array({1, 2}), json::array({"甲"}), json::array({"甲", 1, 2}), json::object(),
-        nullptr, json::array()};
+    const std::vector<json> bad{"甲",
+                                json::array({json::array(), 2}),
+                                json::array({"甲"}),
+                                json::array({"甲", 1, 2}),
+                                json::object(),
+                                nullptr,
+                                json::array()};
     for (const auto& entry : bad) {
         SCOPED_TRACE(entry.dump());
         donatePush(donateData(), donateConf());
         ASSERT_EQ(donateText("player1", "playername"), "甲");
+        // A number for a name reads as its text.
+        json numbered = donateData();
+        numbered["1"] = json::array({1, 2});
+        donatePush(numbered, donateConf());
+        EXPECT_EQ(donateText("player1", "playername"), "1");
+        EXPECT_EQ(donateText("player1", "juanxian"), "已捐：2");
         json data = donateData();
         data["1"] = entry;
         donatePush(data, donateConf());

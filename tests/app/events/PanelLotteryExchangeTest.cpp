@@ -288,7 +288,7 @@ TEST_F(ExchangeScreen, WorldRecordsReplaceAPersonalOneAppendsAndTheEleventhDrops
     // Neither list: only the points change. A record that is no pair adds nothing.
     exPush({{"cmd", "updateLotteryRecord"}, {"curJiFen", 5}});
     exPush({{"cmd", "updateLotteryRecord"}, {"myRecord", "甲"}});
-    exPush({{"cmd", "updateLotteryRecord"}, {"myRecord", json::array({7, "物"})}});
+    exPush({{"cmd", "updateLotteryRecord"}, {"myRecord", json::array({json::array({7}), "物"})}});
     EXPECT_EQ(records(), capped);
     EXPECT_EQ(widget<host::Text>(kExKey, "curJiFen")->getString(), "5");
 }

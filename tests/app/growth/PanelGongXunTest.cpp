@@ -330,10 +330,12 @@ TEST_F(GongXunScreen, AnOversizedLineIsKeptClippedWhetherPushedOrStored) {
     std::string clipped = huge.substr(0, huge.size() - 3);
     ASSERT_EQ(clipped.size(), 65535u);
 
+    // A pushed line arrives cut to a pushed text's cap, before a character.
+    const std::string pushed = huge.substr(0, ScriptPanel::kTextCap / 3 * 3);
     openGx();
     record(huge);
-    EXPECT_EQ(screen()->awardLines(), std::vector<std::string>{clipped}) << "cut before the last whole character";
-    EXPECT_EQ(storedOnDevice(), json::array({clipped}));
+    EXPECT_EQ(screen()->awardLines(), std::vector<std::string>{pushed});
+    EXPECT_EQ(storedOnDevice(), json::array({pushed}));
 
     // A line already oversized on the device is clipped when read.
     close(kGxKey);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 
 ScriptPanel::ScriptPanel(Channel channel) : m_channel(std::move(channel)) {
     if (m_channel.types.empty())
@@ -74,7 +75,7 @@ void ScriptPanel::onPanelOpen(const NotifyEvent& record) {
     for (const auto& [type, data] : held) {
         if (host::Node::isNull(holder()))
             return; // closed by its own opening or by an earlier push
-        if (auto body = util::decode(data)) {
+        if (auto body = decodePush(data)) {
             ScriptPushScope scope(data);
             dispatch(type, *body);
         }
@@ -94,7 +95,7 @@ void ScriptPanel::onPushPanelData(const std::string& type, const std::string& da
     if (!takes(type))
         return;
     if (m_open) {
-        if (auto body = util::decode(data)) {
+        if (auto body = decodePush(data)) {
             ScriptPushScope scope(data);
             dispatch(type, *body);
         }
@@ -114,6 +115,16 @@ void ScriptPanel::onPushPanelData(const std::string& type, const std::string& da
     }
     m_heldBytes += data.size();
     m_held.emplace_back(type, data);
+}
+
+std::optional<nlohmann::json> ScriptPanel::decodePush(std::string_view data) {
+    host::JsonCapsHit hit;
+    auto body = host::decodeJsonCapped(data, {kTextCap, m_channel.rows}, &hit);
+    if (hit.textsCut != 0)
+        m_capLog.dropped(m_channel.module + " pushed texts cut", hit.textsCut);
+    if (hit.entriesDropped != 0)
+        m_capLog.dropped(m_channel.module + " pushed entries", hit.entriesDropped);
+    return body;
 }
 
 void ScriptPanel::dispatch(const std::string& type, const nlohmann::json& body) {
@@ -222,6 +233,17 @@ std::optional<int64_t> ScriptPanel::integer(const nlohmann::json& obj, std::stri
     return integer(scriptFieldOrNull(obj, key));
 }
 
+std::optional<int32_t> ScriptPanel::int32(const nlohmann::json& value) {
+    const auto n = integer(value);
+    if (!n || *n < std::numeric_limits<int32_t>::min() || *n > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return static_cast<int32_t>(*n);
+}
+
+std::optional<int32_t> ScriptPanel::int32(const nlohmann::json& obj, std::string_view key) {
+    return int32(scriptFieldOrNull(obj, key));
+}
+
 std::optional<int64_t> ScriptPanel::whole(const nlohmann::json& value) {
     auto d = util::jsonNumber(value);
     return d ? util::wholeNumber(*d) : std::nullopt;
@@ -247,6 +269,16 @@ std::string ScriptPanel::text(const nlohmann::json& value) {
     if (auto d = util::jsonNumber(value))
         return util::numberText(*d);
     return "";
+}
+
+std::optional<std::string> ScriptPanel::textOf(const nlohmann::json& value) {
+    if (value.is_string() || value.is_number_integer() || value.is_number_unsigned() || util::jsonNumber(value))
+        return text(value);
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptPanel::textOf(const nlohmann::json& obj, std::string_view key) {
+    return textOf(scriptFieldOrNull(obj, key));
 }
 
 std::string ScriptPanel::text(const nlohmann::json& obj, std::string_view key) {
@@ -308,8 +340,14 @@ std::size_t ScriptPanel::cloneCount(std::size_t entries, std::string_view list) 
     return kCloneCap;
 }
 
-void ScriptPanel::reloadList(UITableView& view, int64_t count, CellFill fill) {
-    view.reloadData(static_cast<double>(std::max<int64_t>(count, 0)), [fill = std::move(fill)](host::Widget& cell) {
+void ScriptPanel::reloadList(UITableView& view, int64_t count, CellFill fill, std::size_t cap) {
+    static util::CapLog rowLog;
+    count = std::max<int64_t>(count, 0);
+    if (static_cast<uint64_t>(count) > cap) {
+        rowLog.dropped("table rows", static_cast<std::size_t>(static_cast<uint64_t>(count) - cap));
+        count = static_cast<int64_t>(cap);
+    }
+    view.reloadData(static_cast<double>(count), [fill = std::move(fill)](host::Widget& cell) {
         if (!fill)
             return;
         CellLayout::prepare(cell);

@@ -33,6 +33,8 @@ public:
         // them before the screen opens.
         std::vector<std::string> types;
         std::string actionKey = "actionid";
+        // Entries a pushed list keeps; the rest are left out as the push is decoded.
+        std::size_t rows = Const::CAP::screenRows;
     };
     using Handler = std::function<void(const nlohmann::json& body)>;
     using CellFill = std::function<void(host::Widget& cell, int64_t row)>;
@@ -46,6 +48,7 @@ public:
     const std::string& moduleName() const { return m_channel.module; }
     const std::string& scriptPath() const { return m_channel.path; }
     const std::vector<std::string>& pushTypes() const { return m_channel.types; }
+    std::size_t listCap() const { return m_channel.rows; }
 
     // Loads "uilayout/<module>.uif"; a screen with more to set up overrides it and calls loadView.
     host::WidgetPtr initView(const NotifyEvent& record) override;
@@ -68,6 +71,9 @@ public:
     // Nothing outside the 64-bit range.
     static std::optional<int64_t> integer(const nlohmann::json& obj, std::string_view key);
     static std::optional<int64_t> integer(const nlohmann::json& value);
+    // An integer within the 32-bit range (item ids, positions, effect ids); nothing outside it.
+    static std::optional<int32_t> int32(const nlohmann::json& obj, std::string_view key);
+    static std::optional<int32_t> int32(const nlohmann::json& value);
     // A number without a fraction within the range a double holds exactly (below 9e15 either way);
     // nothing for a fraction. For counts and ids that must not be rounded.
     static std::optional<int64_t> whole(const nlohmann::json& obj, std::string_view key);
@@ -78,6 +84,10 @@ public:
     // A text as it stands, a finite number as its text (integers exactly), "" for anything else.
     static std::string text(const nlohmann::json& obj, std::string_view key);
     static std::string text(const nlohmann::json& value);
+    // The same for a text or a finite number only: nothing for another kind, so that a label can be
+    // left as it is for a field that is no text, while "" still empties it.
+    static std::optional<std::string> textOf(const nlohmann::json& obj, std::string_view key);
+    static std::optional<std::string> textOf(const nlohmann::json& value);
     // The flag rule above.
     static bool flag(const nlohmann::json& obj, std::string_view key);
     static bool flag(const nlohmann::json& value);
@@ -96,11 +106,15 @@ public:
     // How many entries a list that clones one widget per entry keeps; the rest are dropped with a
     // log line. Table views reuse their cells and take any count.
     static constexpr std::size_t kCloneCap = Const::CAP::screenClones;
+    // A pushed text is cut to this before any handler sees it.
+    static constexpr std::size_t kTextCap = Const::CAP::screenTextBytes;
+    // Rows a table view shows at most, whatever count it is given.
+    static constexpr std::size_t kRowCap = Const::CAP::screenRows;
     std::size_t cloneCount(std::size_t entries, std::string_view list);
 
     // Shows count cells, each filled with its 1-based row. Cells are reused while the list scrolls:
     // each goes back to its layout before a fill, which then sets only what its row has.
-    static void reloadList(UITableView& view, int64_t count, CellFill fill);
+    static void reloadList(UITableView& view, int64_t count, CellFill fill, std::size_t cap = kRowCap);
 
     // Reports a finished guide step to the guide script.
     static void reportGuideStep(int64_t step);
@@ -138,6 +152,8 @@ protected:
 
 private:
     void dispatch(const std::string& type, const nlohmann::json& body);
+    // A push as its handlers see it: texts and lists within the screen's caps.
+    std::optional<nlohmann::json> decodePush(std::string_view data);
     bool takes(const std::string& type) const;
 
     Channel m_channel;

@@ -21,7 +21,7 @@ namespace {
 std::optional<std::pair<int32_t, ItemCount>> slotItem(const nlohmann::json* entry) {
     if (!entry || !entry->is_array() || entry->size() < 2)
         return std::nullopt;
-    auto typeId = util::jsonInt32((*entry)[0]);
+    auto typeId = ScriptPanel::int32((*entry)[0]);
     if (!typeId || *typeId <= 0)
         return std::nullopt;
     return std::pair{*typeId, ItemCount(ScriptPanel::number((*entry)[1]).value_or(0))};

@@ -491,7 +491,7 @@ struct FashionPage::Impl : std::enable_shared_from_this<FashionPage::Impl> {
                 continue;
             auto effect = entry.find("effect");
             // Look numbers are 32-bit; anything wider is malformed.
-            auto look = effect == entry.end() ? std::nullopt : util::jsonInt32(*effect);
+            auto look = effect == entry.end() ? std::nullopt : ScriptPanel::int32(*effect);
             if (!look)
                 continue;
             if (mountLooks.size() >= Const::CAP::lookEntries && !mountLooks.count(*id)) {

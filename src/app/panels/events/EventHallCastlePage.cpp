@@ -65,7 +65,7 @@ void EventHallCastlePage::drawBox(const host::WidgetPtr& box, const nlohmann::js
         const nlohmann::json* entry = awards ? ScriptPanel::at(*awards, n) : nullptr;
         ItemSlotParam p;
         if (entry && entry->is_object()) {
-            p.typeId = util::jsonInt32(entry->value("id", nlohmann::json()));
+            p.typeId = ScriptPanel::int32(entry->value("id", nlohmann::json()));
             if (auto num = ScriptPanel::number(*entry, "num"))
                 p.num = ItemCount(*num);
         }

@@ -49,7 +49,7 @@ void EventHallSalePage::drawGood(host::Widget& cell, int64_t row) const {
         return;
     const auto& [index, goodPtr] = m_shown[static_cast<size_t>(row - 1)];
     const nlohmann::json& good = *goodPtr;
-    const auto id = util::jsonInt32(good.value("id", nlohmann::json()));
+    const auto id = ScriptPanel::int32(good.value("id", nlohmann::json()));
 
     if (hall().hall() == EventHallScreen::kJingCai) {
         const ItemCfg* cfg = id ? ItemConfig.GetConfig(*id) : nullptr;

@@ -121,7 +121,7 @@ void EventHallStorePage::drawGood(host::Widget& cell, int64_t row) const {
     const nlohmann::json& good = found && found->is_object() ? *found : kNoGood;
     auto self = std::static_pointer_cast<host::Widget>(cell.shared_from_this());
 
-    const auto id = util::jsonInt32(good.value("id", nlohmann::json()));
+    const auto id = ScriptPanel::int32(good.value("id", nlohmann::json()));
     if (auto icon = HudPart::find<host::Widget>(self, "icon1")) {
         ItemSlotParam p;
         p.parent = icon;

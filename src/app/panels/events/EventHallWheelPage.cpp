@@ -99,7 +99,7 @@ void EventHallWheelPage::prizes(const nlohmann::json& body) {
         }
         ItemSlotParam p;
         p.parent = cell;
-        p.typeId = util::jsonInt32(entry.value("id", nlohmann::json()));
+        p.typeId = ScriptPanel::int32(entry.value("id", nlohmann::json()));
         if (auto num = ScriptPanel::number(entry, "num"))
             p.num = ItemCount(*num);
         UIItem::getItem(p);

@@ -39,7 +39,7 @@ int32_t rewardId(const nlohmann::json& award) {
     const auto field = award.find("id");
     if (field == award.end())
         return 0;
-    return util::jsonInt32(*field).value_or(0);
+    return ScriptPanel::int32(*field).value_or(0);
 }
 
 void paint(const host::TextPtr& label, const std::string& value, int64_t colour) {

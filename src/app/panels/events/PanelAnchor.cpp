@@ -57,7 +57,7 @@ void PanelAnchor::updataMiaoshu(const nlohmann::json& body) {
         // A reward that is no [type id, count] pair leaves an empty slot.
         const nlohmann::json* reward = rewards ? at(*rewards, n) : nullptr;
         if (reward && reward->is_array() && reward->size() >= 2) {
-            const auto id = util::jsonInt32((*reward)[0]);
+            const auto id = ScriptPanel::int32((*reward)[0]);
             const auto num = ScriptPanel::number((*reward)[1]);
             if (id && *id > 0 && num) {
                 p.typeId = *id;

@@ -88,7 +88,7 @@ void PanelFestival::drawItems(const nlohmann::json* items) {
         // A push with fewer entries, or an entry that is not [type id, count], leaves an empty slot.
         if (const nlohmann::json* entry = items ? at(*items, n) : nullptr;
             entry && entry->is_array() && entry->size() >= 2) {
-            const auto id = util::jsonInt32((*entry)[0]);
+            const auto id = ScriptPanel::int32((*entry)[0]);
             const auto num = ScriptPanel::number((*entry)[1]);
             if (id && *id > 0 && num) {
                 p.typeId = *id;

@@ -374,7 +374,7 @@ void PanelLottery::updateShowItems(const nlohmann::json& body) {
     if (const nlohmann::json* items = list(body, "dataTable")) {
         for (int i = 1; i <= kShowCells; ++i) {
             const nlohmann::json* entry = at(*items, i);
-            const std::optional<int32_t> id = entry ? util::jsonInt32(*entry) : std::nullopt;
+            const std::optional<int32_t> id = entry ? ScriptPanel::int32(*entry) : std::nullopt;
             auto cell = find("icon" + std::to_string(i));
             if (!id || !cell)
                 continue;

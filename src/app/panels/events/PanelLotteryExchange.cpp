@@ -49,7 +49,7 @@ void exchangeColour(const std::shared_ptr<host::Text>& label, const nlohmann::js
         return;
     const std::optional<int32_t> id = [&]() -> std::optional<int32_t> {
         auto it = offer.find(key);
-        return it == offer.end() ? std::nullopt : util::jsonInt32(*it);
+        return it == offer.end() ? std::nullopt : ScriptPanel::int32(*it);
     }();
     const ItemCfg* cfg = id ? ItemConfig.GetConfig(*id) : nullptr;
     if (!cfg)
@@ -128,7 +128,7 @@ void PanelLotteryExchange::fillOffer(host::Widget& cell, int64_t row) {
         ItemSlotParam p;
         p.parent = icon;
         auto type = offer.find("typeId");
-        if (const auto id = type != offer.end() ? util::jsonInt32(*type) : std::nullopt) {
+        if (const auto id = type != offer.end() ? ScriptPanel::int32(*type) : std::nullopt) {
             p.typeId = *id;
             if (auto num = number(offer, "itemNum"))
                 p.num = ItemCount(*num);

@@ -93,7 +93,7 @@ void PanelNaming::drawTitle(int i, const nlohmann::json& title) {
     if (sprite) {
         sprite->stopAllActions();
         const auto effect = integer(title, "effects");
-        const auto id = effect ? util::jsonInt32(nlohmann::json(*effect)) : std::nullopt;
+        const auto id = effect ? ScriptPanel::int32(nlohmann::json(*effect)) : std::nullopt;
         auto anim =
             id ? core::AnimationManager::getInstance().getAnimation(AVATAR_RES::TITLE, *id, kAnimKind) : nullptr;
         // Without the animation the sprite shows nothing, not the last frame of the one before.

@@ -45,7 +45,7 @@ void PanelOptional::draw() {
         // A missing entry, or one whose item id is no number, leaves an empty slot.
         if (const nlohmann::json* entry = at(m_data, n); entry && entry->is_object()) {
             const auto it = entry->find("itemid");
-            if (const auto id = it != entry->end() ? util::jsonInt32(*it) : std::nullopt; id && *id > 0) {
+            if (const auto id = it != entry->end() ? ScriptPanel::int32(*it) : std::nullopt; id && *id > 0) {
                 p.typeId = *id;
                 p.num = ItemCount(number(*entry, "num").value_or(0));
             }

@@ -131,7 +131,7 @@ void PanelTXDH::fillCard(const host::WidgetPtr& card, int64_t entry) {
     TimeLimitedOffer::fillSlot(HudPart::find<host::Widget>(card, "icon"), reward);
     const ItemCfg* cfg = nullptr;
     if (reward && reward->is_array() && !reward->empty())
-        if (auto id = util::jsonInt32((*reward)[0]))
+        if (auto id = ScriptPanel::int32((*reward)[0]))
             cfg = ItemConfig.GetConfig(*id);
     CellParts::setText(card, "Label_name", cfg ? cfg->Name : std::string());
     const bool taken = integer(*e, "isExchange") == 1;

@@ -105,7 +105,7 @@ void PanelZhuanPan::showItems(const nlohmann::json& body) {
                 slot->setRotation(slotTurn(static_cast<int>(*index)));
             ItemSlotParam p;
             p.parent = slot;
-            p.typeId = util::jsonInt32(entry.value("id", nlohmann::json()));
+            p.typeId = ScriptPanel::int32(entry.value("id", nlohmann::json()));
             if (auto num = number(entry, "num"))
                 p.num = ItemCount(*num);
             UIItem::getItem(p);

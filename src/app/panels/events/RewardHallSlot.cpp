@@ -11,7 +11,7 @@ bool fillSlot(const host::WidgetPtr& slot, const nlohmann::json& id, const nlohm
               const nlohmann::json& effect) {
     if (host::Node::isNull(slot))
         return false;
-    const auto type = util::jsonInt32(id);
+    const auto type = ScriptPanel::int32(id);
     if (!type || *type <= 0) {
         emptySlot(slot);
         return false;

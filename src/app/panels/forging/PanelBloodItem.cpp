@@ -34,14 +34,14 @@ std::optional<int32_t> bloodTypeId(const nlohmann::json& body, const std::string
     auto it = body.find(key);
     if (it == body.end())
         return std::nullopt;
-    return util::jsonInt32(*it);
+    return ScriptPanel::int32(*it);
 }
 
 std::string bloodMaterialName(const nlohmann::json* cost, int n) {
     if (!cost)
         return "";
     auto it = cost->find("ItemID" + std::to_string(n));
-    auto id = it == cost->end() ? std::nullopt : util::jsonInt32(*it);
+    auto id = it == cost->end() ? std::nullopt : ScriptPanel::int32(*it);
     const ItemCfg* cfg = id ? ItemConfig.GetConfig(*id) : nullptr;
     return cfg ? cfg->Name : "";
 }

@@ -88,7 +88,7 @@ std::optional<int32_t> composeTypeId(const nlohmann::json& entry) {
     if (!entry.is_object())
         return std::nullopt;
     auto it = entry.find("typeId");
-    return it == entry.end() ? std::nullopt : util::jsonInt32(*it);
+    return it == entry.end() ? std::nullopt : ScriptPanel::int32(*it);
 }
 
 void composeShow(host::Widget& cell, const char* name, bool shown) {

@@ -82,7 +82,7 @@ std::optional<int32_t> heChengTypeId(const nlohmann::json& entry, const std::str
     if (!entry.is_object())
         return std::nullopt;
     auto it = entry.find(key);
-    return it == entry.end() ? std::nullopt : util::jsonInt32(*it);
+    return it == entry.end() ? std::nullopt : ScriptPanel::int32(*it);
 }
 
 } // namespace

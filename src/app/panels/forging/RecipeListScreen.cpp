@@ -42,7 +42,7 @@ void recipeSlot(const host::WidgetPtr& box, const nlohmann::json* entries) {
     p.parent = box;
     const nlohmann::json* first = entries ? ScriptPanel::at(*entries, 1) : nullptr;
     if (first && first->is_array() && !first->empty())
-        if (auto id = util::jsonInt32((*first)[0])) {
+        if (auto id = ScriptPanel::int32((*first)[0])) {
             p.typeId = *id;
             p.num = ItemCount(first->size() > 1 ? ScriptPanel::number((*first)[1]).value_or(0) : 0.0);
         }

@@ -77,7 +77,7 @@ void SlotForgeScreen::costCell(const host::WidgetPtr& cell, const nlohmann::json
     cell->removeAllChildren();
     if (!pair || !pair->is_array() || pair->size() < 2)
         return;
-    auto id = util::jsonInt32((*pair)[0]);
+    auto id = ScriptPanel::int32((*pair)[0]);
     auto count = ScriptPanel::number((*pair)[1]);
     if (!id || !count)
         return;

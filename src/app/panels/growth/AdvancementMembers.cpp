@@ -183,7 +183,7 @@ void Members::drawCosts(const std::string& prefix, const json* cost, int first, 
             }
             continue;
         }
-        const auto id = item->is_array() && item->size() >= 2 ? util::jsonInt32((*item)[0]) : std::nullopt;
+        const auto id = item->is_array() && item->size() >= 2 ? ScriptPanel::int32((*item)[0]) : std::nullopt;
         if (!id)
             continue;
         ItemSlotParam p;
@@ -291,7 +291,8 @@ void Members::valuableEffect() {
         return;
     const json* pos = list(*step, "position");
     const json* xy = pos ? at(*pos, 1) : nullptr;
-    const auto id = step->is_object() && step->contains("effects") ? util::jsonInt32((*step)["effects"]) : std::nullopt;
+    const auto id =
+        step->is_object() && step->contains("effects") ? ScriptPanel::int32((*step)["effects"]) : std::nullopt;
     if (!xy || !xy->is_array()) {
         // A step without a place shows no effect rather than the last step's.
         drawEffect("valuable_info", std::nullopt, 0, 0);
@@ -467,7 +468,7 @@ const json* Members::coolingEntry(int64_t n) const {
     if (!m_coolingConf.is_object())
         return nullptr;
     auto it = m_coolingConf.find(advNum(n));
-    if (it == m_coolingConf.end() || !it->is_array() || it->size() < 2 || !util::jsonInt32((*it)[0]))
+    if (it == m_coolingConf.end() || !it->is_array() || it->size() < 2 || !ScriptPanel::int32((*it)[0]))
         return nullptr;
     return &*it;
 }
@@ -496,7 +497,7 @@ void Members::drawCoolingOffer() {
             continue;
         ItemSlotParam p;
         p.parent = cell;
-        p.typeId = util::jsonInt32((*item)[0]);
+        p.typeId = ScriptPanel::int32((*item)[0]);
         p.num = ItemCount(ScriptPanel::number((*item)[1]).value_or(0));
         p.iconType = Const::ICONTYPE::NOTIP;
         p.callBack = [this, n] { chooseCooling(n); };
@@ -588,7 +589,7 @@ void Members::drawPet(const json& reply) {
     }
     // The figure and the cost set need the whole row of values; a shorter one leaves them be.
     if (m_special.is_array() && m_special.size() >= 5) {
-        const auto effect = util::jsonInt32(m_special[0]);
+        const auto effect = ScriptPanel::int32(m_special[0]);
         if (effect && *effect > 0) {
             drawEffect("pet_main", effect, advCoord(at(m_special, 2)), advCoord(at(m_special, 3)));
             showNode("pet_pet", false);

@@ -419,7 +419,7 @@ void IndexLevelScreen::drawCost() {
             const nlohmann::json& e = m_items[k];
             if (!e.is_array() || e.size() < 2)
                 continue;
-            auto id = util::jsonInt32(e[0]);
+            auto id = ScriptPanel::int32(e[0]);
             auto num = ScriptPanel::number(e[1]);
             if (id && num)
                 cost.emplace_back(*id, *num);

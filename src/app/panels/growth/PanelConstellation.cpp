@@ -142,7 +142,7 @@ void PanelConstellation::reqData(const nlohmann::json& body) {
         p.parent = box;
         if (const nlohmann::json* first = entry(1); first && first->is_object()) {
             const auto item = first->find("item");
-            if (auto id = item == first->end() ? std::nullopt : util::jsonInt32(*item); id && *id > 0) {
+            if (auto id = item == first->end() ? std::nullopt : ScriptPanel::int32(*item); id && *id > 0) {
                 p.typeId = *id;
                 p.num = ItemCount(number(*first, "num").value_or(0));
             }
@@ -212,7 +212,7 @@ void PanelConstellation::showTips(int sign) const {
         return;
     TipsRequest tips;
     tips.visible = true;
-    tips.typeId = util::jsonInt32(*typeId);
+    tips.typeId = ScriptPanel::int32(*typeId);
     if (tips.typeId)
         NetClient.dispatchEvent(tips.toEvent());
 }

@@ -56,7 +56,7 @@ void PanelCultivationRealm::drawCosts(const nlohmann::json& needItems) {
         ItemSlotParam p;
         p.parent = slot;
         if (const nlohmann::json* entry = at(needItems, n); entry && entry->is_array() && entry->size() >= 2) {
-            if (auto id = util::jsonInt32((*entry)[0]); id && *id > 0) {
+            if (auto id = ScriptPanel::int32((*entry)[0]); id && *id > 0) {
                 p.typeId = *id;
                 p.num = ItemCount(ScriptPanel::number((*entry)[1]).value_or(0));
             }

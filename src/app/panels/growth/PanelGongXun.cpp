@@ -289,7 +289,7 @@ void PanelGongXun::drawRecord() {
 void PanelGongXun::iconFly(const nlohmann::json& body) {
     auto fly = find("iconFly");
     const nlohmann::json* id = body.is_object() && body.contains("typeId") ? &body["typeId"] : nullptr;
-    const std::optional<int32_t> typeId = id ? util::jsonInt32(*id) : std::nullopt;
+    const std::optional<int32_t> typeId = id ? ScriptPanel::int32(*id) : std::nullopt;
     if (!fly || !typeId || *typeId <= 0)
         return;
     fly->stopAllActions();

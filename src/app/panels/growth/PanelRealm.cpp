@@ -45,7 +45,7 @@ host::Vec2 realmEffectPlace(const nlohmann::json& current) {
 std::optional<std::pair<int32_t, ItemCount>> realmCost(const nlohmann::json& entry) {
     if (!entry.is_array() || entry.size() != 2)
         return std::nullopt;
-    const auto id = util::jsonInt32(entry[0]);
+    const auto id = ScriptPanel::int32(entry[0]);
     const auto count = ScriptPanel::number(entry[1]);
     if (!id || !count)
         return std::nullopt;
@@ -160,7 +160,7 @@ void PanelRealm::drawAnimation(const nlohmann::json& current) {
     }
     sprite->stopAllActions();
     const auto id = integer(current, "effectsid");
-    const auto id32 = id ? util::jsonInt32(nlohmann::json(*id)) : std::nullopt;
+    const auto id32 = id ? ScriptPanel::int32(nlohmann::json(*id)) : std::nullopt;
     if (!id32)
         return;
     if (util::playEffectLoop(sprite, *id32, AVATAR_RES::TITLE, kRealmAnimParam))

@@ -252,7 +252,7 @@ void PanelReincarnation::initInterface() {
         const Purchase& p = purchase(index);
         const nlohmann::json* item = list(d, p.item);
         const nlohmann::json* id = item ? at(*item, 1) : nullptr;
-        const auto typeId = id ? util::jsonInt32(*id) : std::nullopt;
+        const auto typeId = id ? ScriptPanel::int32(*id) : std::nullopt;
         auto cell = find(p.cell);
         if (!typeId || !cell)
             continue;

@@ -103,7 +103,7 @@ void PanelRuleMethod::initInterface() {
         p.num = ItemCount(0.0);
         const nlohmann::json* entry = consume ? at(*consume, i) : nullptr;
         if (entry && entry->is_array() && entry->size() == 2) {
-            const auto id = util::jsonInt32((*entry)[0]);
+            const auto id = ScriptPanel::int32((*entry)[0]);
             const auto count = ScriptPanel::number((*entry)[1]);
             if (id && count) {
                 p.typeId = *id;

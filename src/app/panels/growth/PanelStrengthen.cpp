@@ -108,7 +108,7 @@ void PanelStrengthen::drawIcons(const nlohmann::json& body) {
         p.parent = icon;
         // An entry that is missing or no item id leaves an empty cell.
         if (const nlohmann::json* entry = at(*items, i))
-            p.typeId = util::jsonInt32(*entry);
+            p.typeId = ScriptPanel::int32(*entry);
         UIItem::getItem(p);
     }
 }

@@ -139,7 +139,7 @@ void PanelXXZL::drawPrices(const nlohmann::json& body) {
         ItemSlotParam slot;
         slot.parent = holder;
         // A price that is not a number reads as 0.
-        const auto id = p.contains("needCurrencyId") ? util::jsonInt32(p["needCurrencyId"]) : std::nullopt;
+        const auto id = p.contains("needCurrencyId") ? ScriptPanel::int32(p["needCurrencyId"]) : std::nullopt;
         slot.typeId = id.value_or(0);
         const auto num = number(p, "needNum").value_or(0);
         slot.num = ItemCount(std::isfinite(num) ? num : 0.0);
@@ -156,7 +156,7 @@ void PanelXXZL::drawEffect(const nlohmann::json& effectinfo) {
     const auto group = integer(effectinfo, "ngefftype");
     const auto id = integer(effectinfo, "ngeffid");
     // Only the animation manager's groups play; anything else shows no effect.
-    if (!group || *group < AVATAR_RES::CLOTH || *group > AVATAR_RES::SHIELD || !id || !util::jsonInt32(*id)) {
+    if (!group || *group < AVATAR_RES::CLOTH || *group > AVATAR_RES::SHIELD || !id || !ScriptPanel::int32(*id)) {
         util::removeEffect(holder, kEffectSprite);
         return;
     }

@@ -28,7 +28,7 @@ std::string repairNumbered(std::string_view prefix, int n) {
 std::optional<RepairStageScreen::CostEntry> repairCost(const json& entry) {
     if (!entry.is_array() || entry.size() < 2)
         return std::nullopt;
-    auto id = util::jsonInt32(entry[0]);
+    auto id = ScriptPanel::int32(entry[0]);
     if (!id || *id <= 0)
         return std::nullopt;
     return RepairStageScreen::CostEntry{*id, ItemCount(ScriptPanel::number(entry[1]).value_or(0))};

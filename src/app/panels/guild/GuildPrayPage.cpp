@@ -26,7 +26,7 @@ constexpr const char* kPrayTipName = "rich_pray_attr";
 // Levels past the 32-bit range read as 0, so that sums and the next level stay in range.
 int64_t prayLevel(const nlohmann::json& entry, const char* key) {
     const auto it = entry.is_object() ? entry.find(key) : entry.end();
-    return it == entry.end() ? 0 : util::jsonInt32(*it).value_or(0);
+    return it == entry.end() ? 0 : ScriptPanel::int32(*it).value_or(0);
 }
 
 std::string prayWrap(const std::string& inner) {

@@ -39,7 +39,7 @@ void activatePlay(const host::NodePtr& holder, const nlohmann::json& entry, cons
     if (host::Node::isNull(holder))
         return;
     const int id =
-        util::jsonInt32(entry.is_object() && entry.contains("resources1") ? entry["resources1"] : nlohmann::json())
+        ScriptPanel::int32(entry.is_object() && entry.contains("resources1") ? entry["resources1"] : nlohmann::json())
             .value_or(0);
     util::removeEffect(holder, kActivateEffect);
     util::addEffect(holder, kActivateEffect, AVATAR_RES::EFFECT, id,
@@ -174,7 +174,7 @@ void PanelActivate::updatainfoatt() {
     // names an item: only that one is drawn, however long the list.
     if (const nlohmann::json* cost = list(*entry, "cost"))
         for (auto item = cost->rbegin(); item != cost->rend(); ++item) {
-            const auto id = item->is_array() && item->size() >= 2 ? util::jsonInt32((*item)[0]) : std::nullopt;
+            const auto id = item->is_array() && item->size() >= 2 ? ScriptPanel::int32((*item)[0]) : std::nullopt;
             if (!id)
                 continue;
             ItemSlotParam p;

@@ -34,7 +34,7 @@ void artifactSlot(const host::WidgetPtr& slot, const nlohmann::json* pair) {
     ItemSlotParam p;
     p.parent = slot;
     if (pair && pair->is_array() && pair->size() >= 2) {
-        if (auto id = util::jsonInt32((*pair)[0]); id && *id > 0) {
+        if (auto id = ScriptPanel::int32((*pair)[0]); id && *id > 0) {
             p.typeId = *id;
             p.num = ItemCount(ScriptPanel::number((*pair)[1]).value_or(0));
         }

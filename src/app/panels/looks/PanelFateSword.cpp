@@ -34,7 +34,7 @@ void fateCostSlot(const host::WidgetPtr& slot, const nlohmann::json* pair) {
     slot->removeAllChildren();
     if (!pair || !pair->is_array() || pair->size() < 2)
         return;
-    const std::optional<int32_t> id = util::jsonInt32((*pair)[0]);
+    const std::optional<int32_t> id = ScriptPanel::int32((*pair)[0]);
     if (!id || *id <= 0)
         return;
     ItemSlotParam p;

@@ -87,7 +87,7 @@ void PanelGlove::drawNext(const nlohmann::json* entry) {
         const nlohmann::json* pair = items ? at(*items, n) : nullptr;
         if (!pair || !pair->is_array() || pair->size() < 2)
             continue;
-        const std::optional<int32_t> id = util::jsonInt32((*pair)[0]);
+        const std::optional<int32_t> id = ScriptPanel::int32((*pair)[0]);
         if (!id || *id <= 0)
             continue;
         ItemSlotParam p;

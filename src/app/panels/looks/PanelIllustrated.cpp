@@ -146,7 +146,8 @@ void PanelIllustrated::drawEntries() {
         auto box = std::dynamic_pointer_cast<host::Widget>(panel->findByName("item_box"));
         if (!box)
             continue;
-        const auto id = entry.is_object() && entry.contains("itemid") ? util::jsonInt32(entry["itemid"]) : std::nullopt;
+        const auto id =
+            entry.is_object() && entry.contains("itemid") ? ScriptPanel::int32(entry["itemid"]) : std::nullopt;
         if (!id) {
             // No item to show: an earlier group's item must not stay.
             box->removeAllChildren();

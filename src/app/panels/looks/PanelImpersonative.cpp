@@ -44,7 +44,7 @@ std::optional<float> impersonativeScale(const nlohmann::json& look, const char* 
 }
 
 std::optional<int> impersonativeInt(const nlohmann::json& look, const char* field) {
-    return look.contains(field) ? util::jsonInt32(look[field]) : std::nullopt;
+    return look.contains(field) ? ScriptPanel::int32(look[field]) : std::nullopt;
 }
 
 // The effect group of a look: the effects' own group unless the look names another.
@@ -222,7 +222,7 @@ void PanelImpersonative::showLook(const nlohmann::json& look) {
         const nlohmann::json* items = list(look, "item");
         const nlohmann::json* need = items ? at(*items, 1) : nullptr;
         if (need && need->is_array() && need->size() >= 2)
-            if (auto id = util::jsonInt32((*need)[0])) {
+            if (auto id = ScriptPanel::int32((*need)[0])) {
                 ItemSlotParam p;
                 p.parent = slot;
                 p.typeId = *id;

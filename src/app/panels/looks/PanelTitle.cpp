@@ -96,7 +96,7 @@ void PanelTitle::updatainfoatt() {
                 y = titleCoord(xy[1]);
             }
         }
-        const auto id = detail.contains("resources") ? util::jsonInt32(detail["resources"]) : std::nullopt;
+        const auto id = detail.contains("resources") ? ScriptPanel::int32(detail["resources"]) : std::nullopt;
         util::removeEffect(holder, kTitleEffect);
         util::addEffect(holder, kTitleEffect, AVATAR_RES::EFFECT, id.value_or(0), util::OptionalPos{x, y});
     }
@@ -107,7 +107,8 @@ void PanelTitle::updatainfoatt() {
             if (!slot)
                 continue;
             const nlohmann::json* item = at(*cost, i);
-            const auto id = item && item->is_array() && item->size() >= 2 ? util::jsonInt32((*item)[0]) : std::nullopt;
+            const auto id =
+                item && item->is_array() && item->size() >= 2 ? ScriptPanel::int32((*item)[0]) : std::nullopt;
             if (!id) {
                 // A shorter cost costs nothing more: an earlier title's item must not stay.
                 if (!item)

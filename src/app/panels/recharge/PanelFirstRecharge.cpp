@@ -56,7 +56,7 @@ void PanelFirstRecharge::showItem(const host::WidgetPtr& holder, const nlohmann:
     p.parent = holder;
     p.typeId = 0;
     const nlohmann::json* id = ids ? at(*ids, i) : nullptr;
-    if (auto typeId = id ? util::jsonInt32(*id) : std::nullopt; typeId && *typeId > 0) {
+    if (auto typeId = id ? ScriptPanel::int32(*id) : std::nullopt; typeId && *typeId > 0) {
         p.typeId = *typeId;
         if (const nlohmann::json* num = nums ? at(*nums, i) : nullptr)
             if (auto count = ScriptPanel::number(*num))

@@ -23,7 +23,7 @@ void firstPaySlot(const host::WidgetPtr& holder, const nlohmann::json* entry) {
     p.parent = holder;
     p.typeId = 0;
     if (entry && entry->is_array() && entry->size() == 2) {
-        auto typeId = util::jsonInt32((*entry)[0]);
+        auto typeId = ScriptPanel::int32((*entry)[0]);
         auto count = ScriptPanel::number((*entry)[1]);
         if (typeId && *typeId > 0 && count) {
             p.typeId = *typeId;

@@ -31,7 +31,7 @@ void rechargeItemSlot(const host::WidgetPtr& box, const nlohmann::json* entry) {
     p.parent = box;
     p.typeId = 0;
     if (entry && entry->is_array() && entry->size() == 2) {
-        auto typeId = util::jsonInt32((*entry)[0]);
+        auto typeId = ScriptPanel::int32((*entry)[0]);
         auto count = ScriptPanel::number((*entry)[1]);
         if (typeId && count) {
             p.typeId = *typeId;

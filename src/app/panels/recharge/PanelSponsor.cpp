@@ -37,6 +37,8 @@ std::vector<std::pair<std::string, nlohmann::json>> sponsorAttrs(std::string_vie
     if (table == ordered->end() || !table->is_object())
         return out;
     for (const auto& [key, value] : table->items()) {
+        if (out.size() >= ScriptPanel::kRowCap)
+            break;
         const auto n = ScriptPanel::number(nlohmann::json(value));
         out.emplace_back(key, n ? nlohmann::json(*n) : nlohmann::json());
     }

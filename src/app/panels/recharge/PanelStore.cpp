@@ -66,7 +66,7 @@ void storeSlot(const host::WidgetPtr& slot, const nlohmann::json& offer) {
     p.parent = slot;
     p.typeId = 0;
     if (auto it = offer.find("itemID"); it != offer.end())
-        if (auto id = util::jsonInt32(*it)) {
+        if (auto id = ScriptPanel::int32(*it)) {
             p.typeId = *id;
             if (auto num = ScriptPanel::number(offer, "itemnum"))
                 p.num = ItemCount(*num);

@@ -43,7 +43,7 @@ std::optional<int32_t> welfareInt32(const nlohmann::json& obj, const char* key) 
     if (!obj.is_object())
         return std::nullopt;
     auto it = obj.find(key);
-    return it == obj.end() ? std::nullopt : util::jsonInt32(*it);
+    return it == obj.end() ? std::nullopt : ScriptPanel::int32(*it);
 }
 
 // The n-th (1-based) reward of an entry's awardItem list; nothing when there is none.

@@ -31,7 +31,7 @@ void xstxOutline2(const host::WidgetPtr& label) {
 std::optional<int32_t> xstxEntryType(const nlohmann::json* entry) {
     if (!entry || !entry->is_array() || entry->empty())
         return std::nullopt;
-    return util::jsonInt32((*entry)[0]);
+    return ScriptPanel::int32((*entry)[0]);
 }
 
 const nlohmann::json* xstxFirstItem(const nlohmann::json& record) {

@@ -338,12 +338,12 @@ void drawSixiangcuiti(MapEntry& s, const json& a) {
     auto rowOf = [&](int64_t i) { return static_cast<std::size_t>(i) <= rows.size() ? rows[i - 1] : nullptr; };
     auto itemOf = [&](int64_t i) -> std::optional<int32_t> {
         const json* e = items ? ScriptPanel::at(*items, i) : nullptr;
-        return e ? util::jsonInt32(*e) : std::nullopt;
+        return e ? ScriptPanel::int32(*e) : std::nullopt;
     };
     auto levelOf = [&](int64_t i) -> std::optional<int64_t> {
         const json* base = rowOf(i) ? ScriptPanel::at(*rowOf(i), 1) : nullptr;
         const auto item = itemOf(i);
-        const auto b = base ? util::jsonInt32(*base) : std::nullopt;
+        const auto b = base ? ScriptPanel::int32(*base) : std::nullopt;
         if (!item || !b)
             return std::nullopt;
         return static_cast<int64_t>(*item) - *b;

@@ -26,12 +26,13 @@ std::optional<MapListEntry> MapListEntry::read(const nlohmann::json& value) {
         // Six cells: the rest of a longer list is cut.
         const std::size_t n = std::min(items->size(), kItems);
         for (std::size_t i = 0; i < n; ++i)
-            e.items.push_back(util::jsonInt32((*items)[i]));
+            e.items.push_back(ScriptPanel::int32((*items)[i]));
     }
     return e;
 }
 
-MapListScreen::MapListScreen(Setup setup) : ScriptPanel({setup.module, kPath, {}}), m_setup(std::move(setup)) {
+MapListScreen::MapListScreen(Setup setup)
+    : ScriptPanel({setup.module, kPath, {}, "actionid", kMaxEntries}), m_setup(std::move(setup)) {
     on("reqData", [this](const nlohmann::json& body) { fill(body); });
 }
 
@@ -89,8 +90,9 @@ void MapListScreen::fill(const nlohmann::json& body) {
         m_dataList.push_back(MapListEntry::read((*list)[i]));
     takeExtra(body);
     if (auto view = find<UITableView>("dalulist"))
-        reloadList(*view, static_cast<int64_t>(m_dataList.size()),
-                   [this](host::Widget& row, int64_t t) { updateListShop(row, t); });
+        reloadList(
+            *view, static_cast<int64_t>(m_dataList.size()),
+            [this](host::Widget& row, int64_t t) { updateListShop(row, t); }, kMaxEntries);
     updata();
 }
 

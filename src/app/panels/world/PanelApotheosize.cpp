@@ -37,7 +37,7 @@ void PanelApotheosize::takeAnswer(const nlohmann::json& body) {
     const nlohmann::json* items = data ? list(*data, "items") : nullptr;
     for (std::size_t i = 0; i < kRewards && items; ++i)
         if (const nlohmann::json* id = at(*items, static_cast<int64_t>(i + 1)))
-            m_rewards[i] = util::jsonInt32(*id);
+            m_rewards[i] = ScriptPanel::int32(*id);
     setText("info11", "当前拥有令牌:" + text(body, "num"));
     setText("info12", "每日可免费进入3次: (" + text(body, "num_mf") + "/3)");
     initData();

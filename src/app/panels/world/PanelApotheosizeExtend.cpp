@@ -46,7 +46,7 @@ void apotheosizeFillCell(const host::WidgetPtr& cell, const nlohmann::json* entr
     if (!entry || !entry->is_array())
         return;
     const nlohmann::json* id = ScriptPanel::at(*entry, 1);
-    const std::optional<int32_t> typeId = id ? util::jsonInt32(*id) : std::nullopt;
+    const std::optional<int32_t> typeId = id ? ScriptPanel::int32(*id) : std::nullopt;
     if (!typeId)
         return;
     ItemSlotParam p;

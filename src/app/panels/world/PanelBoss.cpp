@@ -14,16 +14,6 @@
 
 namespace {
 
-// A value shown as text: a text as it stands, a number as its text; nothing for other kinds.
-std::optional<std::string> panelBossText(const nlohmann::json& obj, std::string_view key) {
-    if (!obj.is_object())
-        return std::nullopt;
-    auto it = obj.find(key);
-    if (it == obj.end() || !(it->is_string() || it->is_number()))
-        return std::nullopt;
-    return ScriptPanel::text(obj, key);
-}
-
 std::string panelBossLine(const nlohmann::json& line) {
     return ScriptPanel::text(line);
 }
@@ -217,9 +207,9 @@ std::string PanelBoss::respawnMinutes(double freshTime) {
 }
 
 void PanelBoss::showMonInfo(const nlohmann::json& detail) {
-    if (auto name = panelBossText(detail, "monName"))
+    if (auto name = ScriptPanel::textOf(detail, "monName"))
         setText("labBossName", "BOSS名称：" + *name);
-    if (auto level = panelBossText(detail, "monLev"))
+    if (auto level = ScriptPanel::textOf(detail, "monLev"))
         setText("labBossLevel", "BOSS等级：" + *level + "级");
     if (auto time = find("labTime")) {
         const std::optional<double> fresh = number(detail, "freshTime");
@@ -235,7 +225,7 @@ void PanelBoss::showMonInfo(const nlohmann::json& detail) {
             ItemSlotParam p;
             p.parent = cell;
             if (i < drops->size())
-                if (auto id = util::jsonInt32((*drops)[i])) {
+                if (auto id = ScriptPanel::int32((*drops)[i])) {
                     p.typeId = *id;
                     p.num = ItemCount(1.0);
                 }

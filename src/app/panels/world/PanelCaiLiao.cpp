@@ -175,7 +175,7 @@ void PanelCaiLiao::drawDetail(const nlohmann::json& detail) {
         p.parent = cell;
         if (award->is_object()) {
             if (auto id = award->find("id"); id != award->end())
-                p.typeId = util::jsonInt32(*id);
+                p.typeId = ScriptPanel::int32(*id);
             if (auto num = award->find("num"); num != award->end())
                 if (auto n = ScriptPanel::number(*num))
                     p.num = ItemCount(*n);

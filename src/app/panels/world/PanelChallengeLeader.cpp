@@ -58,7 +58,7 @@ std::optional<PanelChallengeLeader::Boss> PanelChallengeLeader::Boss::read(const
         b.time = static_cast<int64_t>(std::clamp(std::floor(*t), 0.0, static_cast<double>(kMaxSeconds)));
     if (const nlohmann::json* drops = list(value, "itemdro"))
         for (std::size_t i = 0; i < std::min(drops->size(), kDrops); ++i)
-            b.drops.push_back(util::jsonInt32((*drops)[i]));
+            b.drops.push_back(ScriptPanel::int32((*drops)[i]));
     b.item = text(value, "item");
     b.mapname = text(value, "mapname");
     b.xiaohao = challengeLeaderNumber(value, "xiaohao");
@@ -69,7 +69,7 @@ std::optional<PanelChallengeLeader::Boss> PanelChallengeLeader::Boss::read(const
     if (auto s = number(value, "sace"))
         b.scale = std::clamp(*s, 0.0, kMaxScalePercent);
     if (auto it = value.find("saceid"); it != value.end())
-        b.figure = util::jsonInt32(*it);
+        b.figure = ScriptPanel::int32(*it);
     return b;
 }
 

@@ -44,15 +44,6 @@ std::optional<int64_t> defendStateOf(const nlohmann::json& record, const char* k
     return ScriptPanel::whole(record, key);
 }
 
-// What a label shows of a field: a text, or a number as its text; nothing for any other kind, so
-// that the label keeps what it showed.
-std::optional<std::string> defendTextOf(const nlohmann::json& record, const char* key) {
-    auto it = record.find(key);
-    if (it == record.end() || !(it->is_string() || it->is_number()))
-        return std::nullopt;
-    return ScriptPanel::text(record, key);
-}
-
 // The cell becomes an item slot of one {id, count}; an entry without a usable id empties it.
 void defendAwardSlot(const host::WidgetPtr& cell, const nlohmann::json* award) {
     if (!cell)
@@ -61,7 +52,7 @@ void defendAwardSlot(const host::WidgetPtr& cell, const nlohmann::json* award) {
     p.parent = cell;
     if (award && award->is_object()) {
         if (auto id = award->find("id"); id != award->end())
-            p.typeId = util::jsonInt32(*id);
+            p.typeId = ScriptPanel::int32(*id);
         // A text count is shown as it comes, a number in the slot's own form.
         if (auto count = award->find("count"); p.typeId && count != award->end()) {
             if (count->is_string())
@@ -186,7 +177,7 @@ void PanelDefend::drawLevel(const nlohmann::json& record) {
                  {"lbl_times_remain", "remainTimes"},
                  {"lbl_remian_times", "remainDesp"}};
     for (const auto& t : texts)
-        if (auto value = defendTextOf(record, t.field))
+        if (auto value = ScriptPanel::textOf(record, t.field))
             setText(t.label, *value);
 
     defendAwardSlot(find("icon_first_award"), object(record, "firstAward"));

@@ -57,14 +57,6 @@ int64_t impericalSeatNumber(const nlohmann::json& seat, const char* key) {
     return static_cast<int64_t>(v);
 }
 
-// What a plain label shows of a field: a text, or a number as its text; nothing for another kind.
-std::optional<std::string> impericalLabelText(const nlohmann::json& obj, const char* key) {
-    auto it = obj.find(key);
-    if (it == obj.end() || !(it->is_string() || it->is_number()))
-        return std::nullopt;
-    return ScriptPanel::text(obj, key);
-}
-
 template <class T> std::shared_ptr<T> impericalChild(const host::NodePtr& holder, const char* name) {
     return std::dynamic_pointer_cast<T>(holder->getChildByName(name));
 }
@@ -146,10 +138,10 @@ void PanelImpericalCity::pushBagButton(const std::string& button) {
 }
 
 void PanelImpericalCity::freshPanel(const nlohmann::json& body) {
-    if (auto open = impericalLabelText(body, "openTime"))
+    if (auto open = ScriptPanel::textOf(body, "openTime"))
         setText("lbl_open_time", *open);
     if (auto guild = find("lbl_guild_name")) {
-        if (auto name = impericalLabelText(body, "guildName"))
+        if (auto name = ScriptPanel::textOf(body, "guildName"))
             setText("lbl_guild_name", *name);
         guild->setLocalZOrder(10);
     }
@@ -165,7 +157,7 @@ void PanelImpericalCity::updateInnerLooks(const nlohmann::json* seat, int n) {
     const std::string index = std::to_string(n);
 
     if (flagPresent(s, "name")) {
-        if (auto name = impericalLabelText(s, "name"))
+        if (auto name = ScriptPanel::textOf(s, "name"))
             setText("lbl_name" + index, *name);
     } else {
         setText("lbl_name" + index, "");

@@ -95,7 +95,7 @@ void PanelMapTransfer::showOffer(const nlohmann::json& offer) {
             continue;
         ItemSlotParam p;
         p.parent = cell;
-        p.typeId = util::jsonInt32(offer[2 * k]);
+        p.typeId = ScriptPanel::int32(offer[2 * k]);
         if (auto n = ScriptPanel::number(offer[2 * k + 1]))
             p.num = ItemCount(*n);
         p.isshowtip = true;
@@ -138,7 +138,7 @@ void PanelMapTransfer::initInterface(const nlohmann::json& info) {
     const std::size_t count = items ? std::min(items->size(), kCells) : 0;
     for (std::size_t i = 0; i < count; ++i) {
         auto cell = find("bagimg_cell" + std::to_string(i + 1));
-        auto id = util::jsonInt32((*items)[i]);
+        auto id = ScriptPanel::int32((*items)[i]);
         if (!cell || !id)
             continue;
         ItemSlotParam p;

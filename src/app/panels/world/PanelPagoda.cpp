@@ -33,15 +33,6 @@ template <class T = host::Widget> std::shared_ptr<T> pagodaPart(host::Widget& ce
     return std::dynamic_pointer_cast<T>(cell.findByName(name));
 }
 
-// What a label shows of a field: a text, or a number as its text; nothing for any other kind, so
-// that the label keeps what it showed.
-std::optional<std::string> pagodaTextOf(const nlohmann::json& obj, const char* key) {
-    auto it = obj.find(key);
-    if (it == obj.end() || !(it->is_string() || it->is_number()))
-        return std::nullopt;
-    return ScriptPanel::text(obj, key);
-}
-
 // An opened box faces the other way.
 void pagodaShowOpenedBox(host::ImageView& box) {
     box.setTouchEnabled(false);
@@ -51,7 +42,7 @@ void pagodaShowOpenedBox(host::ImageView& box) {
 
 } // namespace
 
-PanelPagoda::PanelPagoda() : ScriptPanel({kModule, kPath, {}}) {
+PanelPagoda::PanelPagoda() : ScriptPanel({kModule, kPath, {}, "actionid", kMaxStages}) {
     on("fresh", [this](const nlohmann::json& body) { initPageView(body); });
     on("getTaskInfo", [this](const nlohmann::json& body) {
         if (const nlohmann::json* config = object(body, "config"))
@@ -135,9 +126,9 @@ void PanelPagoda::initPageView(const nlohmann::json& body) {
             view->setContentOffset({0, -kRowHeight * static_cast<float>(below)});
         }
     }
-    if (auto ticket = pagodaTextOf(body, "ticket"))
+    if (auto ticket = ScriptPanel::textOf(body, "ticket"))
         setText("lbl_section_info", *ticket);
-    if (auto tries = pagodaTextOf(body, "challengeTimes"))
+    if (auto tries = ScriptPanel::textOf(body, "challengeTimes"))
         setText("lbl_section_challtime", *tries);
 }
 
@@ -237,9 +228,9 @@ void PanelPagoda::updateCurSectionInfo(const nlohmann::json& config) {
         if (flagPresent(config, "name") && util::isSafeResName(name, "tower stage picture"))
             picture->loadTexture(name, host::TextureResType::Plist);
     }
-    if (auto level = pagodaTextOf(config, "limitlv"))
+    if (auto level = ScriptPanel::textOf(config, "limitlv"))
         setText("lblinfo_level", *level);
-    if (auto cost = pagodaTextOf(config, "ticket"))
+    if (auto cost = ScriptPanel::textOf(config, "ticket"))
         setText("lblinfo_num", *cost);
 
     // A record that is no JSON counts no tries.
@@ -281,8 +272,8 @@ void PanelPagoda::updateCurSectionInfo(const nlohmann::json& config) {
         if (!cell)
             continue;
         const nlohmann::json* reward = rewards ? at(*rewards, static_cast<int64_t>(i)) : nullptr;
-        const auto id =
-            reward && reward->is_object() && reward->contains("id") ? util::jsonInt32((*reward)["id"]) : std::nullopt;
+        const auto id = reward && reward->is_object() && reward->contains("id") ? ScriptPanel::int32((*reward)["id"])
+                                                                                : std::nullopt;
         cell->setVisible(id.has_value());
         if (!id)
             continue;

@@ -18,17 +18,6 @@
 
 namespace {
 
-// What a label shows of a field: a text, or a number as its text; any other kind leaves the
-// layout's text.
-std::optional<std::string> shaozhuTextOf(const nlohmann::json& param, const char* key) {
-    if (!param.is_object())
-        return std::nullopt;
-    auto it = param.find(key);
-    if (it == param.end() || !(it->is_string() || it->is_number()))
-        return std::nullopt;
-    return ScriptPanel::text(param, key);
-}
-
 void shaozhuSetLabel(const host::WidgetPtr& root, const std::string& name, const std::optional<std::string>& value) {
     if (!value)
         return;
@@ -84,8 +73,8 @@ host::WidgetPtr PanelShaozhuAward::initView(const NotifyEvent& record) {
     // list counts, even one without the fields.
     if (param == record.fields.end() || !(param->is_object() || param->is_array()))
         return m_root;
-    shaozhuSetLabel(m_root, "lbl_pass_section", shaozhuTextOf(*param, "pass_title_str"));
-    shaozhuSetLabel(m_root, "lbl_exp_total", shaozhuTextOf(*param, "exp_str"));
+    shaozhuSetLabel(m_root, "lbl_pass_section", ScriptPanel::textOf(*param, "pass_title_str"));
+    shaozhuSetLabel(m_root, "lbl_exp_total", ScriptPanel::textOf(*param, "exp_str"));
     util::asyncload(m_root, "bg", kBackdrop);
     const int64_t exp = baseExp(*param);
     for (std::size_t i = 0; i < kOptions; ++i) {

@@ -6,19 +6,6 @@
 #include <optional>
 #include <string>
 
-namespace {
-
-// A name as a label shows it: a text, or a number as its text; any other kind leaves the label as
-// it was.
-std::optional<std::string> vorkasNameOf(const nlohmann::json& body, const char* key) {
-    auto it = body.find(key);
-    if (it == body.end() || !(it->is_string() || it->is_number()))
-        return std::nullopt;
-    return ScriptPanel::text(body, key);
-}
-
-} // namespace
-
 PanelVorkas::PanelVorkas() : ScriptPanel({kModule, kPath, {}}) {
     // The answers to the actions and "vorkasState" draw nothing here.
     on("fresh", [this](const nlohmann::json& body) { refreshVorkas(body); });
@@ -51,8 +38,8 @@ void PanelVorkas::onScreenOpen(const NotifyEvent& record) {
 
 void PanelVorkas::refreshVorkas(const nlohmann::json& body) {
     // Plain labels: a name is shown as it is written, never read as mark-up.
-    if (auto lord = vorkasNameOf(body, "leaderOfKing"))
+    if (auto lord = ScriptPanel::textOf(body, "leaderOfKing"))
         setText("Label_czName", *lord);
-    if (auto guild = vorkasNameOf(body, "guildName"))
+    if (auto guild = ScriptPanel::textOf(body, "guildName"))
         setText("Label_ssgh", *guild);
 }

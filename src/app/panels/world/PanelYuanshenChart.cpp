@@ -105,7 +105,7 @@ void PanelYuanshenChart::update(host::Widget& row, int64_t place) {
     if (auto cell = std::dynamic_pointer_cast<host::Widget>(row.findByName("img_item"))) {
         ItemSlotParam p;
         p.parent = cell;
-        p.typeId = util::jsonInt32(yuanshenField(e, "award"));
+        p.typeId = ScriptPanel::int32(yuanshenField(e, "award"));
         if (auto n = ScriptPanel::number(yuanshenField(e, "num")))
             p.num = ItemCount(*n);
         UIItem::getItem(p);
