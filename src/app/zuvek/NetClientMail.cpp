@@ -221,8 +221,11 @@ void NetClientObject::onResGetMails(netmsg::ResGetMails&& m) {
         mail.content = util::escapeRichText(mail.content);
         if (util::checkMailPriority(mail) == 1 && countChanged && tips.size() < socialcap::kMaxTipEntries)
             tips.push_back(mail.id);
-        mails.insert(mails.begin(), std::move(mail));
+        mails.push_back(std::move(mail));
     }
+    // Newest on the wire last: the list starts reversed (inserting each at the front costs the
+    // square of the count).
+    std::reverse(mails.begin(), mails.end());
     std::stable_sort(mails.begin(), mails.end(), [](const singleMail& a, const singleMail& b) {
         if ((a.isOpen == 0) != (b.isOpen == 0))
             return a.isOpen == 0;
