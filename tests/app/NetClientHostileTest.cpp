@@ -6,6 +6,7 @@
 #include "app/util/Capped.h"
 #include "app/zuvek/NetMessagesSocial.h"
 #include "app/zuvek/NetMessagesWorld.h"
+#include "core/NativeNetClient.h"
 #include "host/Clock.h"
 #include "host/Log.h"
 #include "support/GamePeer.h"
@@ -342,6 +343,36 @@ TEST_F(Hostile, ALongTypedListKeepsItsFirstRowsAndTheNextMessageIsReadWhole) {
     EXPECT_EQ(net.mChartData[100].rows[0].name, "甲");
     EXPECT_EQ(logsWith("net: mail list over its cap, " + std::to_string(sent - int32_t(socialcap::kMaxMails))), 1u);
     net.disconnect(true);
+}
+
+// Texts of the flagged messages the core keeps on ghosts: the client's own readers take them by
+// the core's rule, so the two never disagree and neither holds more than the cap.
+TEST_F(Hostile, FlaggedTeamAndGuildTextsAreCleanedAndCutAsTheCoreKeepsThem) {
+    const size_t cap = core::NativeNetClient::kMaxGhostTextBytes;
+    const struct {
+        const char* what;
+        std::string wire, kept;
+    } cases[] = {
+        {"a plain name", "青龙会", "青龙会"},
+        {"an over-long text", std::string(100000, 'a'), std::string(cap, 'a')},
+        {"control characters", "青\x01龙\n会\x7f\t", "青龙会"},
+        {"a cut inside a character", std::string(cap - 1, 'a') + "龙", std::string(cap - 1, 'a')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::ByteArray team;
+        team.writeInt(7).writeInt(3).writeString(c.wire);
+        const netmsg::NotifyTeamInfo t = netmsg::NotifyTeamInfo::decode(team);
+        EXPECT_TRUE(team.ok());
+        EXPECT_EQ(t.teamName, c.kept);
+
+        core::ByteArray guild = msg(NetProtocol::cNotifyGuildInfo);
+        guild.writeString(c.wire).writeInt(102).writeString("k" + c.wire);
+        feed(guild);
+        EXPECT_EQ(net.mCharacter.mGuildName, c.kept);
+        EXPECT_EQ(net.mCharacter.mGuildSeedId, core::NativeNetClient::ghostText("k" + c.wire));
+        EXPECT_LE(net.mCharacter.mGuildSeedId.size(), cap);
+    }
 }
 
 TEST(CappedTable, OldestKeysGoAndReplacingKeepsTheAge) {

@@ -8,6 +8,7 @@
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/NetClientHost.h"
 #include "core/ByteArray.h"
+#include "core/NativeNetClient.h"
 #include "host/Log.h"
 
 #include <algorithm>
@@ -138,10 +139,11 @@ GuildRecord* NetClientObject::guildRecordFor(const std::string& name) {
 // ---------------------------------------------------------------- decoders
 
 netmsg::NotifyGuildInfo netmsg::NotifyGuildInfo::decode(core::ByteArray& ba) {
+    // The core keeps the same texts for the own character's plate: one rule for both readers.
     NotifyGuildInfo m;
-    m.name = ba.readString();
+    m.name = core::NativeNetClient::ghostText(ba.readStringView());
     m.title = ba.readInt();
-    m.key = ba.readString();
+    m.key = core::NativeNetClient::ghostText(ba.readStringView());
     return m;
 }
 
