@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -223,5 +224,58 @@ void BM_EncodePlainDumpBaseline(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EncodePlainDumpBaseline)->Unit(benchmark::kMicrosecond);
+
+// The longest typed list messages a server can send: 100,000 entries of a ranking board, a guild's
+// member list and a mailbox, each through the whole message path. What the client keeps of them
+// is capped, so the cost is that of the cap, not of the count.
+core::ByteArray longTypedList(int kind, int32_t entries) {
+    core::ByteArray m;
+    switch (kind) {
+    case 0:
+        m.writeUShort(NetProtocol::cResGetChartInfo).writeInt(100).writeInt(1).writeInt(entries);
+        for (int32_t i = 0; i < entries; ++i) {
+            m.writeString("玩家" + std::to_string(i)).writeInt64(1000000 - i).writeString("青龙会").writeString("");
+            m.writeInt(100).writeInt(80).writeByte(0).writeInt(3).writeInt(200).writeInt64(7000).writeInt64(8000);
+        }
+        break;
+    case 1:
+        m.writeUShort(NetProtocol::cResListGuildMember).writeString("青龙会").writeInt(101).writeInt(entries);
+        for (int32_t i = 0; i < entries; ++i) {
+            m.writeString("成员" + std::to_string(i)).writeShort(102).writeShort(1).writeShort(200);
+            m.writeShort(100).writeShort(60).writeInt(0).writeInt(0).writeInt(0);
+        }
+        break;
+    default:
+        m.writeUShort(NetProtocol::cResGetMails).writeInt(entries);
+        for (int32_t i = 0; i < entries; ++i) {
+            m.writeString("m" + std::to_string(i)).writeString("标题").writeString("内容");
+            m.writeInt(1700000000).writeInt(0).writeInt(0).writeInt(0); // date, read, taken, no items
+        }
+        break;
+    }
+    return m;
+}
+
+void BM_TypedListMessage(benchmark::State& state) {
+    host::LogSink old = host::setLogSink([](std::string_view) {});
+    NetClientObject net;
+    const std::vector<uint8_t> bytes = longTypedList(int(state.range(0)), int32_t(state.range(1))).bytes();
+    // Each round needs a fresh copy of several MB, which would dwarf a refused message: only the
+    // message path is timed, over a fixed number of rounds.
+    for (auto _ : state) {
+        core::ByteArray ba(bytes);
+        const auto start = std::chrono::steady_clock::now();
+        net.ParseMsg(ba);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+    host::setLogSink(old);
+}
+BENCHMARK(BM_TypedListMessage)
+    ->ArgsProduct({{0, 1, 2}, {1000, 100000}})
+    ->ArgNames({"kind", "entries"})
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -119,13 +119,17 @@ public:
     // Bounds of the untrusted buff definitions: per message, and kept in all.
     static constexpr int kMaxBuffDespPerMessage = 1024;
     static constexpr size_t kMaxBuffDefs = 8192;
+    // Bytes of a buff definition's description, a tooltip of a few lines; its name and icon take
+    // kMaxGhostTextBytes. 8192 definitions at the caps hold about 10 MiB.
+    static constexpr size_t kMaxBuffDespBytes = 1024;
     static constexpr size_t kMaxMapOptions = 4096;
     // Bound of the ghost table. A crowded map shows a few hundred actors and drops around the own
     // character; a ghost with its drawn actor and plate costs about 7 KiB, so a full table stays
     // near 15 MiB. Past it a newcomer drops the ghost farthest from the own character.
     static constexpr size_t kMaxGhosts = 2000;
-    // Bytes of each text a ghost takes from the wire (name, spouse, team, guild name and key): a
-    // plate shows a few dozen characters, and 128 bytes hold 42 of three bytes each.
+    // Bytes of each text a ghost, map mark or buff takes from the wire (name, spouse, team, guild
+    // name and key, an NPC mark's names, a buff's name and icon): a plate shows a few dozen
+    // characters, and 128 bytes hold 42 of three bytes each.
     static constexpr size_t kMaxGhostTextBytes = 128;
     // A text from the wire as a ghost keeps it: without control characters (it reaches the name
     // plates), then cut to kMaxGhostTextBytes before a character that would not fit whole.

@@ -8,6 +8,7 @@
 #include "core/GhostManager.h"
 #include "core/MainAvatar.h"
 #include "core/NativeNetClient.h"
+#include "host/Utf8.h"
 
 #include <algorithm>
 #include <tuple>
@@ -257,9 +258,10 @@ bool ActorConsumer::buffDesp() {
         d.id = b.readInt();
         d.ui = b.readInt();
         d.uisort = b.readInt();
-        d.name = b.readString();
-        d.desp = b.readString();
-        d.icon = b.readString();
+        d.name = NativeNetClient::ghostText(b.readStringView());
+        // A description keeps its line breaks; it is only cut.
+        d.desp = host::utf8::clip(b.readStringView(), NativeNetClient::kMaxBuffDespBytes);
+        d.icon = std::string(host::utf8::clipped(b.readStringView(), NativeNetClient::kMaxGhostTextBytes));
         defs.push_back(std::move(d));
     }
     if (b.isBad())

@@ -66,8 +66,8 @@ struct NativeConsumer {
 // flag; int map type.
 MapNpcMark readNpcMark(ByteArray& in) {
     MapNpcMark m;
-    m.name = in.readString();
-    m.shortName = in.readString();
+    m.name = NativeNetClient::ghostText(in.readStringView());
+    m.shortName = NativeNetClient::ghostText(in.readStringView());
     m.x = in.readInt();
     m.y = in.readInt();
     m.flyId = in.readInt();

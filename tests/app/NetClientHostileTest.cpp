@@ -4,6 +4,9 @@
 
 #include "app/Notify.h"
 #include "app/util/Capped.h"
+#include "app/zuvek/NetMessagesSocial.h"
+#include "app/zuvek/NetMessagesWorld.h"
+#include "core/NativeNetClient.h"
 #include "host/Clock.h"
 #include "host/Log.h"
 #include "support/GamePeer.h"
@@ -213,6 +216,163 @@ TEST_F(Hostile, OpenedFunctionsAndDefinitionTablesAreCapped) {
     feed(push("allGuiButtons", json({{"allFuncs", funcs}}).dump()));
     EXPECT_EQ(net.mAllFuncs.size(), Const::CAP::allFuncEntries);
     EXPECT_EQ(logsWith("mAllFuncs over its cap"), 1u);
+}
+
+// The typed messages whose lists become rows: how one is written (its head, then entry i) and
+// what its decoder keeps (rows, entries left unread). Entries of zero bytes are whole records
+// whose texts are empty.
+struct TypedList {
+    const char* name;
+    size_t cap;
+    size_t entryBytes;
+    void (*head)(core::ByteArray&);
+    std::pair<size_t, size_t> (*decode)(core::ByteArray&);
+};
+
+template <class Msg, auto Rows> std::pair<size_t, size_t> decodedRows(core::ByteArray& ba) {
+    Msg m = Msg::decode(ba);
+    return {(m.*Rows).size(), m.unread};
+}
+
+void noHead(core::ByteArray&) {}
+
+const TypedList kTypedLists[] = {
+    {"chart", socialcap::kMaxChartRows, ChartRow::kMinWireBytes,
+     [](core::ByteArray& b) { b.writeInt(100).writeInt(1); },
+     &decodedRows<netmsg::ResGetChartInfo, &netmsg::ResGetChartInfo::rows>},
+    {"guild list", Const::CAP::screenRows, wireBytesOf("zizii"), &noHead,
+     &decodedRows<netmsg::ResListGuild, &netmsg::ResListGuild::records>},
+    {"guild members", Const::CAP::screenRows, GuildMember::kMinWireBytes,
+     [](core::ByteArray& b) { b.writeString("青龙会").writeInt(101); },
+     &decodedRows<netmsg::ResListGuildMember, &netmsg::ResListGuildMember::members>},
+    {"guild wars", Const::CAP::screenRows, wireBytesOf("z"), &noHead,
+     &decodedRows<netmsg::NotifyGuildWar, &netmsg::NotifyGuildWar::guilds>},
+    {"guild depot", Const::CAP::screenRows, wireBytesOf("iiiili"), &noHead,
+     &decodedRows<netmsg::ResListGuildDepot, &netmsg::ResListGuildDepot::entries>},
+    {"red packet log", Const::CAP::screenRows, RedPacketLogEntry::kMinWireBytes, &noHead,
+     &decodedRows<netmsg::ResGuildRedPacketLog, &netmsg::ResGuildRedPacketLog::logs>},
+    {"guild item log", Const::CAP::screenRows, wireBytesOf("zzii"), &noHead,
+     &decodedRows<netmsg::ResGuildItemLog, &netmsg::ResGuildItemLog::logs>},
+    {"mail list", socialcap::kMaxMails, wireBytesOf("zzziiii"), &noHead,
+     &decodedRows<netmsg::ResGetMails, &netmsg::ResGetMails::mails>},
+    {"market list", socialcap::kMaxConsignItems, ConsignItem::kMinWireBytes,
+     [](core::ByteArray& b) { b.writeInt(1).writeInt(0).writeInt(0); },
+     &decodedRows<netmsg::ResGetConsignableItems, &netmsg::ResGetConsignableItems::items>},
+    {"shop goods", Const::CAP::screenRows, NetShopItem::kMinWireBytes,
+     [](core::ByteArray& b) { b.writeInt(9).writeString("").writeInt(0); },
+     &decodedRows<netmsg::ResNPCShop, &netmsg::ResNPCShop::goods>},
+};
+
+core::ByteArray typedList(const TypedList& t, int32_t count, size_t entries) {
+    core::ByteArray b;
+    t.head(b);
+    b.writeInt(count);
+    const std::vector<uint8_t> zeros(entries * t.entryBytes, 0);
+    b.writeBytes(zeros.data(), zeros.size());
+    return b;
+}
+
+TEST(TypedLists, EntriesPastTheRowCapAreLeftUnreadAndBrokenCountsRefused) {
+    struct Case {
+        const char* what;
+        int32_t count;
+        size_t entries; // on the wire
+        bool ok;
+    };
+    for (const TypedList& t : kTypedLists) {
+        SCOPED_TRACE(t.name);
+        ASSERT_LE(t.cap, Const::CAP::screenRows);
+        const int32_t cap = int32_t(t.cap);
+        const Case cases[] = {
+            {"100,000 entries", 100000, 100000, true},
+            {"one past the cap", cap + 1, size_t(cap) + 1, true},
+            {"the cap", cap, size_t(cap), true},
+            {"a count the bytes cannot hold", 100000, size_t(cap) + 5, false},
+            {"a huge count", INT32_MAX, 10, false},
+            {"a negative count", -1, 0, false},
+            {"a cut entry within the cap", 3, 2, false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            core::ByteArray b = typedList(t, c.count, c.entries);
+            const auto [rows, unread] = t.decode(b);
+            EXPECT_EQ(b.ok(), c.ok);
+            EXPECT_EQ(b.available(), 0u) << "nothing after the list is read as a later field";
+            if (c.ok) {
+                EXPECT_EQ(rows, std::min(size_t(c.count), t.cap));
+                EXPECT_EQ(unread, size_t(c.count) - rows);
+            }
+        }
+    }
+}
+
+// A mailbox of 100,000 mails (within a frame) and then a ranking page, over a real connection:
+// the mailbox keeps the first mails up to its cap, one line is logged, and the next message is
+// read whole.
+TEST_F(Hostile, ALongTypedListKeepsItsFirstRowsAndTheNextMessageIsReadWhole) {
+    record({std::string(Notify::EVENT_GET_MAILS), std::string(Notify::EVENT_REQCHART_LIST)});
+    GamePeer peer;
+    sockets.setMessageCallback([this](core::ByteArray& m) { net.ParseMsg(m); });
+    net.connect("127.0.0.1", peer.port());
+    ASSERT_TRUE(pollUntil(sockets, [&] { return net._connected; }));
+    const int32_t sent = 100000;
+    core::ByteArray mails = msg(NetProtocol::cResGetMails);
+    mails.writeInt(sent);
+    for (int32_t i = 0; i < sent; ++i)
+        mails.writeString("m" + std::to_string(i))
+            .writeString("t")
+            .writeString("")
+            .writeInt(i)
+            .writeInt(1)
+            .writeInt(1)
+            .writeInt(0);
+    core::ByteArray chart = msg(NetProtocol::cResGetChartInfo);
+    chart.writeInt(100).writeInt(1).writeInt(1);
+    chart.writeString("甲").writeInt64(9).writeString("g").writeString("").writeInt(101).writeInt(60);
+    chart.writeByte(0).writeInt(0).writeInt(200).writeInt64(0).writeInt64(0);
+    peer.send(mails);
+    peer.send(chart);
+    ASSERT_TRUE(pollUntil(
+        sockets, [&] { return countOf(Notify::EVENT_REQCHART_LIST) >= 1; }, std::chrono::seconds(30)));
+    ASSERT_EQ(net.mails.size(), socialcap::kMaxMails);
+    // Newest date first: the last kept mail on the wire leads.
+    EXPECT_EQ(net.mails.front().id, "m" + std::to_string(socialcap::kMaxMails - 1));
+    EXPECT_EQ(net.mails.back().id, "m0");
+    EXPECT_EQ(countOf(Notify::EVENT_GET_MAILS), 1u);
+    ASSERT_EQ(net.mChartData[100].rows.size(), 1u);
+    EXPECT_EQ(net.mChartData[100].rows[0].name, "甲");
+    EXPECT_EQ(logsWith("net: mail list over its cap, " + std::to_string(sent - int32_t(socialcap::kMaxMails))), 1u);
+    net.disconnect(true);
+}
+
+// Texts of the flagged messages the core keeps on ghosts: the client's own readers take them by
+// the core's rule, so the two never disagree and neither holds more than the cap.
+TEST_F(Hostile, FlaggedTeamAndGuildTextsAreCleanedAndCutAsTheCoreKeepsThem) {
+    const size_t cap = core::NativeNetClient::kMaxGhostTextBytes;
+    const struct {
+        const char* what;
+        std::string wire, kept;
+    } cases[] = {
+        {"a plain name", "青龙会", "青龙会"},
+        {"an over-long text", std::string(100000, 'a'), std::string(cap, 'a')},
+        {"control characters", "青\x01龙\n会\x7f\t", "青龙会"},
+        {"a cut inside a character", std::string(cap - 1, 'a') + "龙", std::string(cap - 1, 'a')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::ByteArray team;
+        team.writeInt(7).writeInt(3).writeString(c.wire);
+        const netmsg::NotifyTeamInfo t = netmsg::NotifyTeamInfo::decode(team);
+        EXPECT_TRUE(team.ok());
+        EXPECT_EQ(t.teamName, c.kept);
+
+        core::ByteArray guild = msg(NetProtocol::cNotifyGuildInfo);
+        guild.writeString(c.wire).writeInt(102).writeString("k" + c.wire);
+        feed(guild);
+        EXPECT_EQ(net.mCharacter.mGuildName, c.kept);
+        EXPECT_EQ(net.mCharacter.mGuildSeedId, core::NativeNetClient::ghostText("k" + c.wire));
+        EXPECT_LE(net.mCharacter.mGuildSeedId.size(), cap);
+    }
 }
 
 TEST(CappedTable, OldestKeysGoAndReplacingKeepsTheAge) {

@@ -7,6 +7,7 @@
 #include "core/NativeNetClient.h"
 #include "core/ScriptEvents.h"
 #include "host/Log.h"
+#include "host/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -343,6 +344,34 @@ TEST_F(Actors, BuffDefinitionsAreKeptAndReplaced) {
     // The definitions outlive the session.
     nc.initClient();
     EXPECT_TRUE(nc.getBuffDef(2));
+}
+
+// A definition's name and icon are kept as a ghost's texts; its description, a tooltip of a few
+// lines, keeps its line breaks and is only cut.
+TEST_F(Actors, BuffDefinitionTextsAreCutPerString) {
+    const size_t nameCap = NativeNetClient::kMaxGhostTextBytes, despCap = NativeNetClient::kMaxBuffDespBytes;
+    const struct {
+        const char* what;
+        std::string name, desp;
+        std::string keptName, keptDesp;
+    } cases[] = {
+        {"plain texts", "护盾", "挡伤害\n十秒", "护盾", "挡伤害\n十秒"},
+        {"over-long texts", std::string(100000, 'a'), std::string(100000, 'd'), std::string(nameCap, 'a'),
+         std::string(despCap, 'd')},
+        {"control characters", "护\x01盾\n", "挡\x01", "护盾", "挡\x01"},
+        {"a cut inside a character", std::string(nameCap - 1, 'a') + "盾", std::string(despCap - 2, 'd') + "伤",
+         std::string(nameCap - 1, 'a'), std::string(despCap - 2, 'd')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        feed(buffDesp({{1, 0, 0, c.name, c.desp, c.name}}));
+        const BuffDef* d = nc.getBuffDef(1);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->name, c.keptName);
+        EXPECT_EQ(d->desp, c.keptDesp);
+        EXPECT_LE(d->icon.size(), nameCap);
+        EXPECT_EQ(d->icon, std::string(host::utf8::clipped(c.name, nameCap)));
+    }
 }
 
 TEST_F(Actors, CutShortUnknownKindsAndRefusedCountsChangeNothing) {

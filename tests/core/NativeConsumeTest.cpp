@@ -3,6 +3,7 @@
 #include "core/ByteArray.h"
 #include "core/GhostManager.h"
 #include "core/MainAvatar.h"
+#include "core/MapMessages.h"
 #include "core/NativeCore.h"
 #include "core/NativeNetClient.h"
 #include "core/ScriptEvents.h"
@@ -424,6 +425,33 @@ TEST_F(Consume, GuildInfoIsTheOwnCharactersAlsoWhenItComesFirst) {
     EXPECT_EQ(own->attrText(attr::guild_id), "g-key");
     feed(guildInfo("", 0, ""));
     EXPECT_EQ(own->attrText(attr::guild_name), "");
+}
+
+// An NPC mark's names reach the mini-map's labels through the core and the client alike: both
+// read them with readNpcMark, which keeps them as a ghost keeps its texts.
+TEST(NpcMarkNames, AreCleanedAndCutAtACharacter) {
+    const size_t cap = NativeNetClient::kMaxGhostTextBytes;
+    const struct {
+        const char* what;
+        std::string wire, kept;
+    } cases[] = {
+        {"a plain name", "铁匠", "铁匠"},
+        {"an over-long name", std::string(100000, 'n'), std::string(cap, 'n')},
+        {"control characters", "\x1b[31m铁\r\n匠\x7f", "[31m铁匠"},
+        {"a cut inside a character", std::string(cap - 2, 'n') + "匠", std::string(cap - 2, 'n')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ByteArray b;
+        b.writeString(c.wire).writeString("s" + c.wire).writeInt(1).writeInt(2).writeInt(3).writeInt(4).writeInt(5);
+        const MapNpcMark m = readNpcMark(b);
+        ASSERT_TRUE(b.ok());
+        EXPECT_EQ(b.available(), 0u);
+        EXPECT_EQ(m.name, c.kept);
+        EXPECT_EQ(m.shortName, NativeNetClient::ghostText("s" + c.wire));
+        EXPECT_LE(m.shortName.size(), cap);
+        EXPECT_EQ(m.num, 5);
+    }
 }
 
 TEST_F(Consume, MapOptionsNpcMarksAndExits) {

@@ -189,7 +189,8 @@ netmsg::NotifyTeamInfo netmsg::NotifyTeamInfo::decode(core::ByteArray& ba) {
     NotifyTeamInfo m;
     m.ghostId = ba.readInt();
     m.teamId = ba.readInt();
-    m.teamName = ba.readString();
+    // The core keeps this text on the ghost: the client reads it by the same rule.
+    m.teamName = core::NativeNetClient::ghostText(ba.readStringView());
     return m;
 }
 

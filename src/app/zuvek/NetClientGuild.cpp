@@ -8,6 +8,7 @@
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/NetClientHost.h"
 #include "core/ByteArray.h"
+#include "core/NativeNetClient.h"
 #include "host/Log.h"
 
 #include <algorithm>
@@ -138,10 +139,11 @@ GuildRecord* NetClientObject::guildRecordFor(const std::string& name) {
 // ---------------------------------------------------------------- decoders
 
 netmsg::NotifyGuildInfo netmsg::NotifyGuildInfo::decode(core::ByteArray& ba) {
+    // The core keeps the same texts for the own character's plate: one rule for both readers.
     NotifyGuildInfo m;
-    m.name = ba.readString();
+    m.name = core::NativeNetClient::ghostText(ba.readStringView());
     m.title = ba.readInt();
-    m.key = ba.readString();
+    m.key = core::NativeNetClient::ghostText(ba.readStringView());
     return m;
 }
 
@@ -172,8 +174,9 @@ netmsg::NotifyListGuildItem netmsg::NotifyListGuildItem::decode(core::ByteArray&
 
 netmsg::ResListGuild netmsg::ResListGuild::decode(core::ByteArray& ba) {
     ResListGuild m;
-    int32_t count = ba.readCount(int32_t(socialcap::kMaxGuilds), wireBytesOf("zizii"));
-    for (int32_t i = 0; i < count && ba.ok(); ++i) {
+    const ListCount count = readListCount(ba, Const::CAP::screenRows, wireBytesOf("zizii"));
+    m.unread = count.unread;
+    for (int32_t i = 0; i < count.read && ba.ok(); ++i) {
         GuildRecord r;
         r.mName = ba.readString();
         r.mMemberNumber = ba.readInt();
@@ -182,6 +185,7 @@ netmsg::ResListGuild netmsg::ResListGuild::decode(core::ByteArray& ba) {
         r.mLeader = ba.readString();
         m.records.push_back(std::move(r));
     }
+    skipUnread(ba, count);
     return m;
 }
 
@@ -189,17 +193,21 @@ netmsg::ResListGuildMember netmsg::ResListGuildMember::decode(core::ByteArray& b
     ResListGuildMember m;
     m.guild = ba.readString();
     m.listType = ba.readInt();
-    int32_t count = ba.readCount(socialcap::kMaxGuildRecords, GuildMember::kMinWireBytes);
-    for (int32_t i = 0; i < count && ba.ok(); ++i)
+    const ListCount count = readListCount(ba, Const::CAP::screenRows, GuildMember::kMinWireBytes);
+    m.unread = count.unread;
+    for (int32_t i = 0; i < count.read && ba.ok(); ++i)
         m.members.push_back(GuildMember::read(ba));
+    skipUnread(ba, count);
     return m;
 }
 
 netmsg::NotifyGuildWar netmsg::NotifyGuildWar::decode(core::ByteArray& ba) {
     NotifyGuildWar m;
-    int32_t count = ba.readCount(int32_t(socialcap::kMaxGuilds), wireBytesOf("z"));
-    for (int32_t i = 0; i < count && ba.ok(); ++i)
+    const ListCount count = readListCount(ba, Const::CAP::screenRows, wireBytesOf("z"));
+    m.unread = count.unread;
+    for (int32_t i = 0; i < count.read && ba.ok(); ++i)
         m.guilds.push_back(ba.readString());
+    skipUnread(ba, count);
     return m;
 }
 
@@ -218,8 +226,9 @@ netmsg::ResGetGuildInfo netmsg::ResGetGuildInfo::decode(core::ByteArray& ba) {
 
 netmsg::ResListGuildDepot netmsg::ResListGuildDepot::decode(core::ByteArray& ba) {
     ResListGuildDepot m;
-    int32_t count = ba.readCount(socialcap::kMaxGuildRecords, wireBytesOf("iiiili"));
-    for (int32_t i = 0; i < count && ba.ok(); ++i) {
+    const ListCount count = readListCount(ba, Const::CAP::screenRows, wireBytesOf("iiiili"));
+    m.unread = count.unread;
+    for (int32_t i = 0; i < count.read && ba.ok(); ++i) {
         GuildDepotEntry e;
         e.pos = ba.readInt();
         e.typeID = ba.readInt();
@@ -229,14 +238,17 @@ netmsg::ResListGuildDepot netmsg::ResListGuildDepot::decode(core::ByteArray& ba)
         e.job = ba.readInt();
         m.entries.push_back(e);
     }
+    skipUnread(ba, count);
     return m;
 }
 
 netmsg::ResGuildRedPacketLog netmsg::ResGuildRedPacketLog::decode(core::ByteArray& ba) {
     ResGuildRedPacketLog m;
-    int32_t count = ba.readCount(socialcap::kMaxGuildRecords, RedPacketLogEntry::kMinWireBytes);
-    for (int32_t i = 0; i < count && ba.ok(); ++i)
+    const ListCount count = readListCount(ba, Const::CAP::screenRows, RedPacketLogEntry::kMinWireBytes);
+    m.unread = count.unread;
+    for (int32_t i = 0; i < count.read && ba.ok(); ++i)
         m.logs.push_back(RedPacketLogEntry::read(ba));
+    skipUnread(ba, count);
     return m;
 }
 
@@ -246,8 +258,9 @@ netmsg::NotifyGuildRedPacketLog netmsg::NotifyGuildRedPacketLog::decode(core::By
 
 netmsg::ResGuildItemLog netmsg::ResGuildItemLog::decode(core::ByteArray& ba) {
     ResGuildItemLog m;
-    int32_t count = ba.readCount(socialcap::kMaxGuildRecords, wireBytesOf("zzii"));
-    for (int32_t i = 0; i < count && ba.ok(); ++i) {
+    const ListCount count = readListCount(ba, Const::CAP::screenRows, wireBytesOf("zzii"));
+    m.unread = count.unread;
+    for (int32_t i = 0; i < count.read && ba.ok(); ++i) {
         GuildItemLogEntry e;
         e.name = ba.readString();
         e.itemName = ba.readString();
@@ -255,6 +268,7 @@ netmsg::ResGuildItemLog netmsg::ResGuildItemLog::decode(core::ByteArray& ba) {
         e.time = ba.readInt();
         m.logs.push_back(std::move(e));
     }
+    skipUnread(ba, count);
     return m;
 }
 
@@ -302,6 +316,8 @@ void NetClientObject::onNotifyListGuildEnd(netmsg::Empty&&) {
 }
 
 void NetClientObject::onResListGuild(netmsg::ResListGuild&& m) {
+    if (m.unread)
+        m_capLog.dropped("guild list", m.unread);
     mGuildList.clear();
     for (GuildRecord& r : m.records) {
         if (!isRecordName(r.mName))
@@ -312,6 +328,8 @@ void NetClientObject::onResListGuild(netmsg::ResListGuild&& m) {
 }
 
 void NetClientObject::onResListGuildMember(netmsg::ResListGuildMember&& m) {
+    if (m.unread)
+        m_capLog.dropped("guild members", m.unread);
     std::map<std::string, GuildMember> members;
     for (GuildMember& member : m.members) {
         if (!isRecordName(member.nick_name))
@@ -335,6 +353,8 @@ void NetClientObject::onNotifyGuildMemberChange(netmsg::Empty&&) {
 }
 
 void NetClientObject::onNotifyGuildWar(netmsg::NotifyGuildWar&& m) {
+    if (m.unread)
+        m_capLog.dropped("guild wars", m.unread);
     GuildWar = std::move(m.guilds);
     if (!GuildWar.empty())
         mWarState |= Const::WAR_STATE::GROUP_WAR;
@@ -357,10 +377,14 @@ void NetClientObject::onResGetGuildInfo(netmsg::ResGetGuildInfo&& m) {
 }
 
 void NetClientObject::onResListGuildDepot(netmsg::ResListGuildDepot&& m) {
+    if (m.unread)
+        m_capLog.dropped("guild depot", m.unread);
     notify(Notify::EVENT_GUILD_REPERTORY, {{"data", m.entries}});
 }
 
 void NetClientObject::onResGuildRedPacketLog(netmsg::ResGuildRedPacketLog&& m) {
+    if (m.unread)
+        m_capLog.dropped("red packet log", m.unread);
     notify(Notify::EVENT_GUILD_HONGBAO_LOGS, {{"logs", m.logs}});
 }
 
@@ -369,5 +393,7 @@ void NetClientObject::onNotifyGuildRedPacketLog(netmsg::NotifyGuildRedPacketLog&
 }
 
 void NetClientObject::onResGuildItemLog(netmsg::ResGuildItemLog&& m) {
+    if (m.unread)
+        m_capLog.dropped("guild item log", m.unread);
     notify(Notify::EVENT_GUILD_ITEM_LOGS, {{"logs", m.logs}});
 }

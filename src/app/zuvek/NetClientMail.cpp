@@ -127,8 +127,9 @@ void NetClientObject::CheckPlayerEquip(const std::string& name) {
 
 netmsg::ResGetMails netmsg::ResGetMails::decode(core::ByteArray& ba) {
     ResGetMails m;
-    int32_t count = ba.readCount(socialcap::kMaxMails, wireBytesOf("zzziiii"));
-    for (int32_t i = 0; i < count && ba.ok(); ++i) {
+    const ListCount count = readListCount(ba, size_t(socialcap::kMaxMails), wireBytesOf("zzziiii"));
+    m.unread = count.unread;
+    for (int32_t i = 0; i < count.read && ba.ok(); ++i) {
         singleMail mail;
         mail.id = ba.readString();
         mail.title = ba.readString();
@@ -145,6 +146,7 @@ netmsg::ResGetMails netmsg::ResGetMails::decode(core::ByteArray& ba) {
         }
         m.mails.push_back(std::move(mail));
     }
+    skipUnread(ba, count);
     return m;
 }
 
@@ -153,9 +155,11 @@ netmsg::ResGetConsignableItems netmsg::ResGetConsignableItems::decode(core::Byte
     m.type = ba.readInt();
     m.job = ba.readInt();
     m.condition = ba.readInt();
-    int32_t count = ba.readCount(socialcap::kMaxConsignItems, ConsignItem::kMinWireBytes);
-    for (int32_t i = 0; i < count && ba.ok(); ++i)
+    const ListCount count = readListCount(ba, size_t(socialcap::kMaxConsignItems), ConsignItem::kMinWireBytes);
+    m.unread = count.unread;
+    for (int32_t i = 0; i < count.read && ba.ok(); ++i)
         m.items.push_back(ConsignItem::read(ba));
+    skipUnread(ba, count);
     return m;
 }
 
@@ -174,9 +178,11 @@ netmsg::ResGetChartInfo netmsg::ResGetChartInfo::decode(core::ByteArray& ba) {
     ResGetChartInfo m;
     m.chartType = ba.readInt();
     m.page = ba.readInt();
-    int32_t count = ba.readCount(socialcap::kMaxChartRows, ChartRow::kMinWireBytes);
-    for (int32_t i = 0; i < count && ba.ok(); ++i)
+    const ListCount count = readListCount(ba, size_t(socialcap::kMaxChartRows), ChartRow::kMinWireBytes);
+    m.unread = count.unread;
+    for (int32_t i = 0; i < count.read && ba.ok(); ++i)
         m.rows.push_back(ChartRow::read(ba));
+    skipUnread(ba, count);
     return m;
 }
 
@@ -202,6 +208,8 @@ netmsg::ResInfoPlayer netmsg::ResInfoPlayer::decode(core::ByteArray& ba) {
 // ---------------------------------------------------------------- apply: mail
 
 void NetClientObject::onResGetMails(netmsg::ResGetMails&& m) {
+    if (m.unread)
+        m_capLog.dropped("mail list", m.unread);
     const int32_t count = int32_t(m.mails.size());
     const bool need2SelectFirst = mails.empty();
     const bool countChanged = mailCount && *mailCount != count;
@@ -213,8 +221,11 @@ void NetClientObject::onResGetMails(netmsg::ResGetMails&& m) {
         mail.content = util::escapeRichText(mail.content);
         if (util::checkMailPriority(mail) == 1 && countChanged && tips.size() < socialcap::kMaxTipEntries)
             tips.push_back(mail.id);
-        mails.insert(mails.begin(), std::move(mail));
+        mails.push_back(std::move(mail));
     }
+    // Newest on the wire last: the list starts reversed (inserting each at the front costs the
+    // square of the count).
+    std::reverse(mails.begin(), mails.end());
     std::stable_sort(mails.begin(), mails.end(), [](const singleMail& a, const singleMail& b) {
         if ((a.isOpen == 0) != (b.isOpen == 0))
             return a.isOpen == 0;
@@ -249,6 +260,8 @@ void NetClientObject::onResConsignItem(netmsg::Result&& m) {
 }
 
 void NetClientObject::onResGetConsignableItems(netmsg::ResGetConsignableItems&& m) {
+    if (m.unread)
+        m_capLog.dropped("market list", m.unread);
     json param = {
         {"mType", m.type}, {"job", m.job}, {"condition", m.condition}, {"count", m.items.size()}, {"items", m.items}};
     notify(Notify::EVENT_CONSIGN_LIST, {{"param", std::move(param)}});
@@ -271,6 +284,8 @@ void NetClientObject::onResTakeBackVCoin(netmsg::ResTakeBackVCoin&& m) {
 // ---------------------------------------------------------------- apply: rankings and inspection
 
 void NetClientObject::onResGetChartInfo(netmsg::ResGetChartInfo&& m) {
+    if (m.unread)
+        m_capLog.dropped("chart rows", m.unread);
     if (!mChartData.count(m.chartType) && mChartData.size() >= socialcap::kMaxChartTypes)
         mChartData.erase(mChartData.begin());
     ChartList list;

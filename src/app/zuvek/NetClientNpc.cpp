@@ -8,9 +8,6 @@
 
 namespace {
 
-// Far more goods than a shop page shows; a bigger count is a broken message.
-constexpr int32_t kMaxShopGoods = 10000;
-
 constexpr int32_t kMainTaskId = 1000;
 
 NetShopItem readShopItem(core::ByteArray& ba) {
@@ -61,11 +58,13 @@ netmsg::ResNPCShop netmsg::ResNPCShop::decode(core::ByteArray& ba) {
     m.shop.srcid = ba.readInt();
     m.shop.msg = ba.readString();
     m.shop.page = ba.readInt();
-    int32_t count = ba.readCount(kMaxShopGoods, NetShopItem::kMinWireBytes);
-    m.shop.num = count;
-    m.goods.reserve(size_t(std::max(count, 0)));
-    for (int32_t i = 0; i < count && ba.ok(); ++i)
+    const ListCount count = readListCount(ba, Const::CAP::screenRows, NetShopItem::kMinWireBytes);
+    m.shop.num = count.read;
+    m.unread = count.unread;
+    m.goods.reserve(size_t(count.read));
+    for (int32_t i = 0; i < count.read && ba.ok(); ++i)
         m.goods.push_back(readShopItem(ba));
+    skipUnread(ba, count);
     return m;
 }
 
@@ -213,6 +212,8 @@ void NetClientObject::onNotifyItemTalk(netmsg::NotifyItemTalk&& m) {
 }
 
 void NetClientObject::onResNPCShop(netmsg::ResNPCShop&& m) {
+    if (m.unread)
+        m_capLog.dropped("shop goods", m.unread);
     mShopNpc = std::move(m.shop);
     mShopItemInfo = std::move(m.goods);
     if (mVcoinShopItem.empty() && mVcoinShopNpcID && mShopNpc.srcid == *mVcoinShopNpcID && mShopNpc.page == 0)

@@ -84,6 +84,7 @@ struct NotifyListGuildItem {
 
 struct ResListGuild {
     std::vector<GuildRecord> records; // the five fields of the short form
+    size_t unread = 0;                // entries past the row cap
     static ResListGuild decode(core::ByteArray& ba);
 };
 
@@ -91,11 +92,13 @@ struct ResListGuildMember {
     std::string guild;
     int32_t listType = 0;
     std::vector<GuildMember> members; // in wire order
+    size_t unread = 0;
     static ResListGuildMember decode(core::ByteArray& ba);
 };
 
 struct NotifyGuildWar {
     std::vector<std::string> guilds;
+    size_t unread = 0;
     static NotifyGuildWar decode(core::ByteArray& ba);
 };
 
@@ -110,11 +113,13 @@ struct ResGetGuildInfo {
 
 struct ResListGuildDepot {
     std::vector<GuildDepotEntry> entries;
+    size_t unread = 0;
     static ResListGuildDepot decode(core::ByteArray& ba);
 };
 
 struct ResGuildRedPacketLog {
     std::vector<RedPacketLogEntry> logs;
+    size_t unread = 0;
     static ResGuildRedPacketLog decode(core::ByteArray& ba);
 };
 
@@ -125,6 +130,7 @@ struct NotifyGuildRedPacketLog {
 
 struct ResGuildItemLog {
     std::vector<GuildItemLogEntry> logs;
+    size_t unread = 0;
     static ResGuildItemLog decode(core::ByteArray& ba);
 };
 
@@ -149,12 +155,14 @@ struct NotifyTradeItemChange {
 
 struct ResGetMails {
     std::vector<singleMail> mails; // in wire order
+    size_t unread = 0;
     static ResGetMails decode(core::ByteArray& ba);
 };
 
 struct ResGetConsignableItems {
     int32_t type = 0, job = 0, condition = 0;
     std::vector<ConsignItem> items;
+    size_t unread = 0;
     static ResGetConsignableItems decode(core::ByteArray& ba);
 };
 
@@ -172,6 +180,7 @@ struct ResTakeBackVCoin {
 struct ResGetChartInfo {
     int32_t chartType = 0, page = 0;
     std::vector<ChartRow> rows;
+    size_t unread = 0;
     static ResGetChartInfo decode(core::ByteArray& ba);
 };
 

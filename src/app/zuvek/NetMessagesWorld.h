@@ -235,6 +235,7 @@ struct NotifyItemTalk {
 struct ResNPCShop {
     NetShopNpc shop;
     std::vector<NetShopItem> goods;
+    size_t unread = 0; // goods past the row cap
     static ResNPCShop decode(core::ByteArray& ba);
 };
 

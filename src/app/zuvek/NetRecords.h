@@ -2,6 +2,7 @@
 #pragma once
 #include "core/ByteArray.h"
 
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,28 @@ constexpr size_t wireBytesOf(std::string_view letters) {
     for (char c : letters)
         n += c == 'l' ? 8 : c == 's' ? 2 : 4;
     return n;
+}
+
+// The count of a list that becomes rows, as its decoder reads it. A negative count, or one the
+// remaining bytes cannot hold at minRecordBytes each, marks the array bad; a count above keep
+// is read as keep, and the entries past it stay unread (skipUnread) so that a long list costs
+// what its cap allows.
+struct ListCount {
+    int32_t read = 0;
+    size_t unread = 0;
+};
+inline ListCount readListCount(core::ByteArray& ba, size_t keep, size_t minRecordBytes) {
+    const int32_t sent = ba.readInt();
+    if (!ba.checkCount(sent, INT32_MAX, minRecordBytes))
+        return {};
+    const size_t n = size_t(sent);
+    return n > keep ? ListCount{int32_t(keep), n - keep} : ListCount{sent, 0};
+}
+// After the read entries of a list cut short, the rest of the message is not read: the list's
+// tail and whatever follows it are skipped whole.
+inline void skipUnread(core::ByteArray& ba, const ListCount& count) {
+    if (count.unread > 0 && ba.ok())
+        ba.setPosition(ba.length());
 }
 
 // Readers of one field by its getValues letter, for the records' field lists.

@@ -15,14 +15,13 @@
 // Caps on what the server can make the client keep by name or by count; far above any real
 // session, low enough that a forged stream cannot grow the mirror without end.
 namespace socialcap {
-inline constexpr size_t kMaxNameBytes = 64;       // a player, guild or mail-id key
-inline constexpr size_t kMaxFriends = 2000;       // mFriends records
-inline constexpr size_t kMaxRecent = 200;         // recent private-chat partners
-inline constexpr size_t kMaxTipEntries = 50;      // each of tip_friend, tip_group, tip_trade, tip_mail
-inline constexpr int32_t kMaxGroupMembers = 64;   // team members in one message
-inline constexpr size_t kMaxNearbyGroups = 2000;  // nearByGroupInfo entries
-inline constexpr size_t kMaxGuilds = 2000;        // mGuildList records
-inline constexpr int32_t kMaxGuildRecords = 5000; // members, depot slots, log lines in one message
+inline constexpr size_t kMaxNameBytes = 64;      // a player, guild or mail-id key
+inline constexpr size_t kMaxFriends = 2000;      // mFriends records
+inline constexpr size_t kMaxRecent = 200;        // recent private-chat partners
+inline constexpr size_t kMaxTipEntries = 50;     // each of tip_friend, tip_group, tip_trade, tip_mail
+inline constexpr int32_t kMaxGroupMembers = 64;  // team members in one message
+inline constexpr size_t kMaxNearbyGroups = 2000; // nearByGroupInfo entries
+inline constexpr size_t kMaxGuilds = 2000;       // mGuildList records
 inline constexpr int32_t kMaxMails = 1000;
 inline constexpr int32_t kMaxMailItems = 100;
 inline constexpr int32_t kMaxConsignItems = 1000;

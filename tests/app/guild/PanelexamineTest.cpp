@@ -386,12 +386,12 @@ TEST_F(ExamineScreen, ClosingGivesTheGuildScreensMembersPageTheRealMembers) {
 
 TEST_F(ExamineScreen, TheMostApplicantsAMessageCarriesBuildOnlyTheVisibleCellsAndGoInOneRequest) {
     std::vector<ExamineApplicant> many;
-    for (int i = 0; i < socialcap::kMaxGuildRecords; ++i)
+    for (int i = 0; i < int(Const::CAP::screenRows); ++i)
         many.push_back({"p" + std::to_string(100000 + i), static_cast<int16_t>(100 + i % 3), 10});
     openReview();
     applicants(many);
     ASSERT_TRUE(review());
-    EXPECT_EQ(list()->getTotalLength(), socialcap::kMaxGuildRecords);
+    EXPECT_EQ(list()->getTotalLength(), int(Const::CAP::screenRows));
     EXPECT_LE(shown().size(), 8u);
     EXPECT_FALSE(shown().empty());
     mark();
@@ -400,7 +400,7 @@ TEST_F(ExamineScreen, TheMostApplicantsAMessageCarriesBuildOnlyTheVisibleCellsAn
     ASSERT_EQ(sent.size(), 1u);
     const json body = json::parse(sent[0].substr(sent[0].find(' ') + 1));
     ASSERT_TRUE(body["memberName"].is_array());
-    EXPECT_EQ(body["memberName"].size(), static_cast<size_t>(socialcap::kMaxGuildRecords));
+    EXPECT_EQ(body["memberName"].size(), Const::CAP::screenRows);
     EXPECT_EQ(body["memberName"].front(), "p100000");
 }
 
