@@ -4,13 +4,15 @@
 //   list the server fills is capped.
 // - The time to refuse a body over the JSON decoder's budget (goal: under 10 ms), alone and as a
 //   zipped push through the whole message path.
-// - Whole streams (actors entering view, a chat flood, notices that land in the chat, an update
-//   manifest that inflates to 30 MiB): peak and held resident size and the CPU time they cost.
+// - Whole streams (actors entering view, a chat flood, notices drawn on the notice bands and
+//   landing in the chat, an update manifest that inflates to 30 MiB): peak and held resident size
+//   and the CPU time they cost.
 #include "app/Const.h"
 #include "app/GameEvent.h"
 #include "app/NetProtocol.h"
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
+#include "app/ui/UIInfoPart.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UILeftBottom.h"
 #include "app/util/Encoding.h"
@@ -490,7 +492,7 @@ core::ByteArray hostileChat(int k) {
     return m;
 }
 
-// A notice that lands in the chat history as well as in every notice queue.
+// A notice that lands in the chat history as well as in every notice queue and on every band.
 core::ByteArray hostileChatAlert(int k) {
     static const char* const kPrefixes[] = {"[world]", "[near]", ""};
     core::ByteArray m;
@@ -501,13 +503,26 @@ core::ByteArray hostileChatAlert(int k) {
 
 // `count` messages at 20 a second of virtual time through ParseMsg, the frames between them
 // stepped; CPU time also per 1,000 messages and as the share of one core it takes at that rate.
-void hostileChatStream(benchmark::State& state, int count, const std::function<core::ByteArray(int)>& make) {
+// With the notice bands, the game scene's notice part is on the stage too, so that notices are
+// drawn as the running client draws them.
+void hostileChatStream(benchmark::State& state, int count, const std::function<core::ByteArray(int)>& make,
+                       bool noticeBands = false) {
     constexpr int kFramesPerMessage = 3; // 20 messages a second at 60 frames a second
     HostileQuietLog quiet;
     ChatStripStage stage(std::string(CLIENT_SOURCE_DIR) + "/"); // the shipped layout
     if (!stage.root) {
         state.SkipWithError("layout not found");
         return;
+    }
+    host::WidgetPtr bands;
+    if (noticeBands) {
+        bands = UILayoutLoader::load("uilayout/InfoPart.uif");
+        if (!bands) {
+            state.SkipWithError("notice layout not found");
+            return;
+        }
+        stage.scene->addChild(bands, 300);
+        UIInfoPart::init_ui(bands);
     }
     size_t chatEvents = 0;
     NetEventProxy counter(NetClient);
@@ -532,6 +547,7 @@ void hostileChatStream(benchmark::State& state, int count, const std::function<c
     state.counters["chat_events"] = double(chatEvents);
     state.counters["history_kept"] = double(NetClient.mChatHistroy.size());
     quiet.report(state);
+    UIInfoPart::reset();
 }
 
 void BM_HostileStreamChatFlood(benchmark::State& state) {
@@ -540,7 +556,7 @@ void BM_HostileStreamChatFlood(benchmark::State& state) {
 BENCHMARK(BM_HostileStreamChatFlood)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 void BM_HostileStreamChatAlerts(benchmark::State& state) {
-    hostileChatStream(state, 5000, hostileChatAlert);
+    hostileChatStream(state, 5000, hostileChatAlert, true);
 }
 BENCHMARK(BM_HostileStreamChatAlerts)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 

@@ -160,6 +160,63 @@ TEST_F(Bands, AMarqueeTextCrossesTheTopBandAtAHundredPixelsASecond) {
     EXPECT_FALSE(top->isVisible()) << "hidden when the queue ran dry";
 }
 
+// A notice far longer than a band can show: each band lays out only its start, the queues keep
+// what came within their own caps.
+TEST_F(Bands, ALongNoticeShowsOnlyItsStartOnEveryBand) {
+    start();
+    // Two ASCII bytes, then three-byte characters: the byte cap falls inside a character.
+    std::string text = "xy";
+    while (text.size() < 60000)
+        text += "长";
+    const std::string shown = "xy" + text.substr(2, (UIAlertAttrPlus::kShownBytes - 2) / 3 * 3);
+    NetClient.alertLocalMsg(text);
+    NetClient.alertLocalMsg(text, "mid");
+    NetClient.alertLocalMsg(json::array({json::array({text, "30FF00"})}).dump(), "right");
+    NetClient.alertLocalMsg(text, "post");
+    for (const char* name : {"news_bg", "post_mid_bg", "post_right_bg"}) {
+        auto lines = UIAlertAttrPlus::movingHints(*band(name));
+        ASSERT_EQ(lines.size(), 1u) << name;
+        EXPECT_EQ(textOf(lines[0]), shown) << name;
+        EXPECT_LT(lines[0]->getContentSize().width, 26.0f * UIAlertAttrPlus::kShownBytes) << name;
+    }
+    EXPECT_EQ(colourOf(UIAlertAttrPlus::movingHints(*band("post_right_bg"))[0]), (host::Color3B{0x30, 0xff, 0x00}));
+    EXPECT_EQ(textOf(UIAnimation::lastMsg(*band("post_bg"))), shown);
+    EXPECT_EQ(UIAnimation::queueOf(*band("post_bg"))->front().msg, shown) << "the marquee waits with the start only";
+    // The notice queue holds the whole text, and past its byte cap drops the oldest.
+    ASSERT_EQ(NetClient.m_alertListAlert.size(), 1u);
+    EXPECT_EQ(NetClient.m_alertListAlert.back(), text);
+    NetClient.alertLocalMsg("1" + text.substr(1));
+    ASSERT_EQ(NetClient.m_alertListAlert.size(), 1u);
+    EXPECT_EQ(NetClient.m_alertListAlert.front()[0], '1');
+    auto lines = UIAlertAttrPlus::movingHints(*band("news_bg"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(textOf(lines[0]), "1" + shown.substr(1));
+    seconds(4.1);
+    EXPECT_EQ(band("news_bg")->getChildrenCount(), 0u);
+}
+
+TEST(NoticeShownText, CutsAtACharacterAndBeforeAnOpenTag) {
+    const size_t cap = UIAlertAttrPlus::kShownBytes;
+    const std::string a(cap, 'a');
+    const struct {
+        std::string text, shown;
+    } cases[] = {
+        {"", ""},
+        {"<font color=#ff0000>短</font>", "<font color=#ff0000>短</font>"},
+        {a, a},
+        {a + "b", a},
+        {a.substr(2) + "长", a.substr(2)},                    // no half character
+        {a.substr(5) + "<font color=#ff0000>x", a.substr(5)}, // the tag the cut opens
+        {a.substr(3) + "<b>x", a.substr(3) + "<b>"},          // a whole tag stays
+        {"<" + a, ""},                                        // all one open tag
+        {"a > b " + a, "a > b " + a.substr(6)},               // a lone '>' is text
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UIAlertAttrPlus::shownText(c.text), c.shown) << c.text.substr(0, 40);
+        EXPECT_LE(UIAlertAttrPlus::shownText(c.text).size(), cap);
+    }
+}
+
 // ---------------------------------------------------------------- attribute rises
 
 struct Rises : TipsFixture {

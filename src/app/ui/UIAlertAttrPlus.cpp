@@ -6,6 +6,7 @@
 #include "host/Action.h"
 #include "host/Display.h"
 #include "host/ImageView.h"
+#include "host/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -140,6 +141,16 @@ void startShift(const host::WidgetPtr& layer) {
 
 } // namespace
 
+std::string shownText(std::string_view text) {
+    if (text.size() <= kShownBytes)
+        return std::string(text);
+    std::string_view kept = host::utf8::clipped(text, kShownBytes);
+    const size_t open = kept.rfind('<');
+    if (open != std::string_view::npos && kept.find('>', open) == std::string_view::npos)
+        kept = kept.substr(0, open);
+    return std::string(kept);
+}
+
 std::optional<std::string> htmlColour(std::string_view colour) {
     if (!colour.empty() && colour[0] == '#')
         colour.remove_prefix(1);
@@ -174,7 +185,8 @@ void handleAttrPlus(const host::WidgetPtr& parent, const NoticeDrawParam& param)
     ensureBandDefaults(*parent);
     if (!param.msgTable || param.msgTable->empty() || !param.richlabel)
         return;
-    const std::string& text = param.msgTable->back();
+    // Only the start of a long text is laid out: the label is one line as wide as its text.
+    const std::string text = shownText(util::clearJsonColor(param.msgTable->back()));
     const float fontSize = param.fontSize;
     const float length = static_cast<float>(util::getColorJsonLength(text));
     UIRichLabel::Options o;
@@ -185,8 +197,7 @@ void handleAttrPlus(const host::WidgetPtr& parent, const NoticeDrawParam& param)
     const host::Vec2 pos = param.pos.value_or(host::Vec2{0, 0});
     line->setPosition(pos.x, 0);
     parent->addChild(line);
-    host::Size laidOut =
-        line->setRichLabel(coloured(util::clearJsonColor(text), param.htmlcolor), std::nullopt, fontSize);
+    host::Size laidOut = line->setRichLabel(coloured(text, param.htmlcolor), std::nullopt, fontSize);
 
     if (param.resBg) {
         auto bg = host::ImageView::create();

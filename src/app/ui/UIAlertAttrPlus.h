@@ -5,10 +5,12 @@
 #include "app/NotifyEvent.h"
 #include "host/Widget.h"
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The draw request of the notice bands.
@@ -39,6 +41,14 @@ using Lines = std::vector<std::weak_ptr<host::Node>>; // newest first
 // Tags of the attribute-rise list's two timers on its layer.
 inline constexpr int RUN_BOTTOM = 1;
 inline constexpr int RUN_BOTTOM_STACK = 2;
+
+// The most of a notice's text a band lays out. A stack line is one line of the screen (under a
+// hundred characters at its font) and a marquee crosses the band in about a minute at 1 KiB;
+// what lies beyond is never seen, and laying it out would cost a frame per notice.
+inline constexpr std::size_t kShownBytes = 1024;
+// The start of a notice text that a band shows: at most kShownBytes, cut at a character boundary
+// and before a tag the cut would leave open (which would show as text).
+std::string shownText(std::string_view text);
 
 // "#RRGGBB" for a colour of six hex digits with or without "#"; nothing otherwise.
 std::optional<std::string> htmlColour(std::string_view colour);

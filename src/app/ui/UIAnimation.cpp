@@ -114,7 +114,7 @@ void onMessage(const NoticeDrawParam& param) {
     band->setVisible(true);
     auto& q = queue(*band);
     if (param.msg)
-        q.push_back({*param.msg, param.onClick});
+        q.push_back({UIAlertAttrPlus::shownText(*param.msg), param.onClick});
     while (q.size() > kQueueCap)
         q.erase(q.begin() + (lastMsg(*band) ? 1 : 0));
     clipOf(*band);

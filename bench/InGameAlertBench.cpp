@@ -1,0 +1,123 @@
+// Long server notices as the running client takes them: the client in-process on its first map
+// against the local test server, each notice written by the server, read off the socket and drawn
+// on every notice band of the game scene, three frames between notices (20 a second). The time is
+// the client thread's processor time, the server's threads left out.
+#include "ClientRun.h"
+#include "TestServer.h"
+#include "app/NetProtocol.h"
+#include "app/Notify.h"
+#include "app/zuvek/NetClient.h"
+#include "app/zuvek/game.h"
+#include "app/zuvek/scenes/SceneNewCreateRole.h"
+#include "app/zuvek/scenes/selectserver.h"
+#include "core/ByteArray.h"
+#include "host/Clock.h"
+#include "host/KeyValueStore.h"
+#include "host/Log.h"
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <time.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+double inGameThreadCpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// About 60 KB of mark-up, emoticon codes and wide characters, different per k.
+std::string inGameAlertText(int k) {
+    static const std::string kPiece = "<b>大</b> /01 &amp; [url] 帮会 ";
+    std::string s = std::to_string(k) + ":";
+    while (s.size() < 60000)
+        s += kPiece;
+    return s;
+}
+
+// A notice for every band (alert, chat, mid, bottom, post, right).
+core::ByteArray inGameAlert(int k) {
+    core::ByteArray m;
+    m.writeUShort(NetProtocol::cNotifyAlert).writeInt(111111).writeInt(0).writeString(inGameAlertText(k));
+    return m;
+}
+
+struct InGameRoad {
+    testserver::TestServer server{testserver::Scenario::defaults()};
+    std::string folder;
+    InGameRoad() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "client_alert_bench_XXXXXX").string();
+        folder = ::mkdtemp(pattern.data()) ? pattern : std::filesystem::temp_directory_path().string();
+        host::Clock::useVirtual();
+        host::setLogSink([](std::string_view) {});
+        server.start();
+    }
+    ~InGameRoad() {
+        host::KeyValueStore::destroyInstance();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        host::setLogSink(nullptr);
+        host::Clock::useReal();
+    }
+};
+
+bool inGameToFirstMap(testserver::ClientRun& run) {
+    if (!run.runUntilScene("login") || !run.typeLogin("t1", "123456") || !run.runUntil([] {
+            auto s = testserver::ClientRun::runningAs<selectserver>();
+            return s && s->root() && !game::disEnterButton;
+        }))
+        return false;
+    testserver::ClientRun::runningAs<selectserver>()->pushLoginButton();
+    if (!run.runUntil([] {
+            auto s = testserver::ClientRun::runningAs<SceneNewCreateRole>();
+            return s && s->root() && !NetClient._netChars.empty();
+        }))
+        return false;
+    testserver::ClientRun::runningAs<SceneNewCreateRole>()->onEnterGame();
+    return run.runUntilScene("SceneGame") && run.runUntil([] { return NetClient.mNetMap.mMapID.has_value(); });
+}
+
+void BM_InGameLongAlerts(benchmark::State& state) {
+    const int count = int(state.range(0));
+    InGameRoad road;
+    testserver::ClientRun::freshClientState();
+    testserver::ClientRun run(road.server, road.folder);
+    run.start();
+    if (!inGameToFirstMap(run)) {
+        state.SkipWithError("the first map was not reached");
+        testserver::ClientRun::shutdownClient();
+        return;
+    }
+    run.runUntil([] { return false; }, 120); // the entry's own work settles
+    size_t drawn = 0;
+    NetEventProxy counter(NetClient);
+    counter.addEventListener(std::string(Notify::EVENT_ADD_ALERT), [&drawn](const NotifyEvent&) { ++drawn; });
+    size_t applied = 0;
+    for (auto _ : state) {
+        const double cpu0 = inGameThreadCpuSeconds();
+        for (int k = 0; k < count; ++k) {
+            const size_t before = drawn;
+            road.server.sendToAllSessions(inGameAlert(k));
+            if (!run.runUntil([&] { return drawn > before; }, 600))
+                break;
+            ++applied;
+            run.runUntil([] { return false; }, 2);
+        }
+        const double cpu = inGameThreadCpuSeconds() - cpu0;
+        state.counters["applied"] = double(applied);
+        state.counters["client_cpu_s"] = cpu;
+        state.counters["client_cpu_ms_per_alert"] = applied ? cpu * 1000 / double(applied) : 0;
+    }
+    if (applied < size_t(count))
+        state.SkipWithError("not every notice was applied");
+    counter.removeAllEventListeners();
+    testserver::ClientRun::shutdownClient();
+}
+BENCHMARK(BM_InGameLongAlerts)->Arg(200)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
