@@ -117,8 +117,9 @@ void PanelPagoda::initPageView(const nlohmann::json& body) {
     m_nextAsked = false;
 
     if (auto view = find<UITableView>("pagodaList")) {
-        reloadList(*view, static_cast<int64_t>(m_claimable.size()),
-                   [this](host::Widget& cell, int64_t row) { drawFloor(cell, row); });
+        reloadList(
+            *view, static_cast<int64_t>(m_claimable.size()),
+            [this](host::Widget& cell, int64_t row) { drawFloor(cell, row); }, kMaxStages);
         view->setSliderVisible(false);
         if (current <= kOffsetStages) {
             // At offset 0 stage 1 is the bottom row; each stage below the current one moves the tower down a row.
