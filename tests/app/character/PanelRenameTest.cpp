@@ -212,7 +212,7 @@ TEST_F(RenameScreen, OtherPushesAndNamelessConfirmations) {
     };
     const Case cases[] = {
         {"no name", "PanelRename", R"({"cmd":"initexit"})", true},
-        {"a number for the name", "PanelRename", R"({"cmd":"initexit","name":5})", true},
+        {"an object for the name", "PanelRename", R"({"cmd":"initexit","name":{"n":5}})", true},
         {"a null name", "PanelRename", R"({"cmd":"initexit","name":null})", true},
         {"a list for the name", "PanelRename", R"({"cmd":"initexit","name":["新"]})", true},
         {"another cmd", "PanelRename", R"({"cmd":"refuse","name":"新名字"})", false},

@@ -341,7 +341,8 @@ TEST_F(ContactScreen, AGetRevengePushBecomesTheRevengeChangeEvent) {
         {R"({"cmd":"getRevenge","str":"血债血偿"})", "血债血偿"},
         {R"({"cmd":"getRevenge","str":""})", ""},
         {R"({"cmd":"getRevenge"})", nullptr},
-        {R"({"cmd":"getRevenge","str":5})", nullptr},
+        {R"({"cmd":"getRevenge","str":5})", "5"},
+        {R"({"cmd":"getRevenge","str":[5]})", nullptr},
         {R"({"cmd":"other","str":"x"})", nullptr},
     };
     // Whichever page is on show.

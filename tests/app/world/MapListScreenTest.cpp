@@ -349,7 +349,7 @@ TEST_F(MapListScreens, ItemsPastSixAreCutAndBadEntriesAndPictureNamesAreSkipped)
         {{"Name", "a"}, {"show", 1}, {"minimap", "../secret"}, {"item", {1, "x", 3, nullptr, 5, 6, 7, 8}}},
         "not a record",
         {{"Name", 7}, {"show", 1}, {"minimap", "zero"}, {"item", "101"}},
-        {{"Name", "c"}, {"show", 1}, {"minimap", 102}},
+        {{"Name", "c"}, {"show", 1}, {"minimap", {102}}},
     });
     maps(kMainland, entries);
     EXPECT_EQ(cells(kMainland), (std::vector<std::optional<int32_t>>{1, kNoItem, 3, kNoItem, 5, 6}));

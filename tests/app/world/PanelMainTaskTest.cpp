@@ -221,7 +221,7 @@ TEST_F(MainTaskScreen, AMessageThatIsNoJsonLeavesNoTextNoSlotsAndNothingPending)
     } cases[] = {
         {"m_tasknpc: talk to me", "not JSON"},
         {R"(["m_tasknpc"])", "not a record"},
-        {R"({"m_tasknpc":1,"desc":5,"award":"many","event":7,"task_name":""})", "fields of the wrong kind"},
+        {R"({"m_tasknpc":1,"desc":[5],"award":"many","event":{"e":7},"task_name":""})", "fields of the wrong kind"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

@@ -81,12 +81,10 @@ void PanelRename::confirm() {
 
 void PanelRename::onInitExit(const nlohmann::json& body) {
     NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_CLOSE_PANEL, {{"str", kKey}}));
-    auto name = body.find("name");
-    if (name != body.end() && name->is_string()) {
-        const std::string& renamed = name->get_ref<const std::string&>();
+    if (const auto renamed = textOf(body, "name")) {
         for (NetChar& c : NetClient._netChars)
             if (c.mName == game::chrName)
-                c.mName = renamed;
+                c.mName = *renamed;
     }
     game::ExitToRelogin();
 }

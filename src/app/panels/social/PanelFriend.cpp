@@ -90,8 +90,8 @@ std::vector<PanelFriend::Entry> PanelFriend::setFriendListInfos(List list) {
 }
 
 void PanelFriend::onRevenge(const nlohmann::json& body) {
-    auto words = body.find("str");
-    if (words == body.end() || !words->is_string())
+    const auto words = ScriptPanel::textOf(body, "str");
+    if (!words)
         return;
     NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_REVENGE_CHANGE, {{"str", *words}}));
 }

@@ -20,8 +20,7 @@ std::optional<MapListEntry> MapListEntry::read(const nlohmann::json& value) {
     MapListEntry e;
     e.name = ScriptPanel::text(value, "Name");
     e.open = ScriptPanel::flagPresent(value, "show");
-    if (auto it = value.find("minimap"); it != value.end() && it->is_string())
-        e.minimap = it->get<std::string>();
+    e.minimap = ScriptPanel::text(value, "minimap");
     if (const nlohmann::json* items = ScriptPanel::list(value, "item")) {
         // Six cells: the rest of a longer list is cut.
         const std::size_t n = std::min(items->size(), kItems);

@@ -66,8 +66,8 @@ void PanelChuMo::pressAccept() {
 void PanelChuMo::draw(const nlohmann::json& state) {
     if (!state.is_object() || !view())
         return;
-    if (auto name = state.find("npcName"); name != state.end() && name->is_string())
-        setText("lbl_npc_name", name->get<std::string>());
+    if (auto name = textOf(state, "npcName"))
+        setText("lbl_npc_name", *name);
     setText("lbl_times_remain", "今日剩余次数：" + text(state, "timesRemain"));
 
     const double cost = number(state, "acceptCost").value_or(0);
@@ -77,16 +77,15 @@ void PanelChuMo::draw(const nlohmann::json& state) {
     }
     if (const nlohmann::json* award = object(state, "taskAward")) {
         for (auto [key, label] : {std::pair{"exp", "lbl_award_exp"}, std::pair{"reputation", "lbl_award_reputation"}})
-            if (auto v = award->find(key); v != award->end() && (v->is_string() || v->is_number()))
-                setText(label, text(*award, key));
+            if (auto v = textOf(*award, key))
+                setText(label, *v);
     }
     if (auto refresh = find("btn_refresh_star")) {
         const bool can = flag(state, "canRefresh");
         refresh->setBright(can);
         refresh->setTouchEnabled(can);
     }
-    auto desp = state.find("taskDesp");
-    drawDescription(desp != state.end() && desp->is_string() ? desp->get<std::string>() : std::string());
+    drawDescription(text(state, "taskDesp"));
     drawState(state, cost);
 
     const int64_t level = integer(state, "taskLevel").value_or(1);

@@ -62,11 +62,11 @@ host::WidgetPtr PanelMainTask::initView(const NotifyEvent& record) {
         icon->setPositionX(static_cast<float>(first + (kSlotWidth + kSlotGap) * (i - 1)));
     }
 
-    if (auto event = msg.find("event"); event != msg.end() && event->is_string())
-        m_event = event->get<std::string>();
-    if (auto name = msg.find("task_name"); name != msg.end() && name->is_string() && !name->get<std::string>().empty())
+    if (auto event = ScriptPanel::textOf(msg, "event"))
+        m_event = *event;
+    if (const std::string name = ScriptPanel::text(msg, "task_name"); !name.empty())
         if (auto label = HudPart::find<host::Text>(m_root, "lbl_task_name"))
-            label->setString(name->get<std::string>());
+            label->setString(name);
 
     auto area = HudPart::find<host::ListView>(m_root, "lblList1");
     if (area) {
@@ -91,7 +91,7 @@ host::WidgetPtr PanelMainTask::initView(const NotifyEvent& record) {
         auto label = UIRichLabel::create(o);
         label->setAnchorPoint({0, 0});
         label->setPosition(0, 0);
-        const std::string desc = msg.contains("desc") && msg["desc"].is_string() ? msg["desc"].get<std::string>() : "";
+        const std::string desc = ScriptPanel::text(msg, "desc");
         // The area keeps its size: a short text sits at its bottom, a long one is clipped at its top.
         area->getInnerContainer()->addChild(label);
         label->setRichLabel("     <font color=#dfcdaa>" + desc + "</font>", std::string(kChatOwner), 20.f);
