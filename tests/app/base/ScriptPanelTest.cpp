@@ -447,6 +447,39 @@ TEST(ScriptPanelReaders, EveryReaderOverEveryKindOfField) {
     }
 }
 
+// The readers for a range or a kind a Part names.
+TEST(ScriptPanelReaders, RangeAndKindReaders) {
+    const struct {
+        const char* name;
+        PushJson value;
+        std::optional<int32_t> int32;
+        std::optional<std::string> textOf, textOnly;
+        std::optional<double> numberOnly;
+    } rows[] = {
+        {"6", PushJson(6), 6, "6", nullopt, 6.0},
+        {"text 6", PushJson("6"), 6, "6", "6", nullopt},
+        {"6.5", PushJson(6.5), 6, "6.5", nullopt, 6.5},
+        {"empty text", PushJson(""), nullopt, "", "", nullopt},
+        {"2^31", PushJson(2147483648LL), nullopt, "2147483648", nullopt, 2147483648.0},
+        {"-2^31", PushJson(-2147483648LL), INT32_MIN, "-2147483648", nullopt, -2147483648.0},
+        {"NaN", PushJson(std::nan("")), nullopt, nullopt, nullopt, nullopt},
+        {"true", PushJson(true), nullopt, nullopt, nullopt, nullopt},
+        {"null", PushJson(nullptr), nullopt, nullopt, nullopt, nullopt},
+        {"array", PushJson::array({6}), nullopt, nullopt, nullopt, nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const PushJson obj{{"v", row.value}};
+        EXPECT_EQ(ScriptPanel::int32(obj, "v"), row.int32);
+        EXPECT_EQ(ScriptPanel::textOf(obj, "v"), row.textOf);
+        EXPECT_EQ(ScriptPanel::textOnly(obj, "v"), row.textOnly);
+        EXPECT_EQ(ScriptPanel::numberOnly(obj, "v"), row.numberOnly);
+        EXPECT_EQ(ScriptPanel::int32(row.value), row.int32);
+        EXPECT_EQ(ScriptPanel::textOf(row.value), row.textOf);
+    }
+    EXPECT_EQ(ScriptPanel::textOf(PushJson::object(), "v"), nullopt) << "absent";
+}
+
 TEST(ScriptPanelReaders, AFieldOfSomethingThatIsNoObjectIsAbsent) {
     for (const PushJson& holder :
          {PushJson(nullptr), PushJson(5), PushJson("v"), PushJson::array({PushJson{{"v", 1}}})}) {

@@ -271,6 +271,22 @@ std::string ScriptPanel::text(const nlohmann::json& value) {
     return "";
 }
 
+std::optional<double> ScriptPanel::numberOnly(const nlohmann::json& value) {
+    return value.is_number() ? util::jsonNumber(value) : std::nullopt;
+}
+
+std::optional<double> ScriptPanel::numberOnly(const nlohmann::json& obj, std::string_view key) {
+    return numberOnly(scriptFieldOrNull(obj, key));
+}
+
+std::optional<std::string> ScriptPanel::textOnly(const nlohmann::json& value) {
+    return value.is_string() ? std::optional<std::string>(value.get<std::string>()) : std::nullopt;
+}
+
+std::optional<std::string> ScriptPanel::textOnly(const nlohmann::json& obj, std::string_view key) {
+    return textOnly(scriptFieldOrNull(obj, key));
+}
+
 std::optional<std::string> ScriptPanel::textOf(const nlohmann::json& value) {
     if (value.is_string() || value.is_number_integer() || value.is_number_unsigned() || util::jsonNumber(value))
         return text(value);

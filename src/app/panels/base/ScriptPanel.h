@@ -88,6 +88,12 @@ public:
     // left as it is for a field that is no text, while "" still empties it.
     static std::optional<std::string> textOf(const nlohmann::json& obj, std::string_view key);
     static std::optional<std::string> textOf(const nlohmann::json& value);
+    // Only a JSON number, or only a JSON text: for fields whose Part reads them only so ("when it is
+    // a number", "not a text: empty"), so a numeric text or a number is not taken for them.
+    static std::optional<double> numberOnly(const nlohmann::json& obj, std::string_view key);
+    static std::optional<double> numberOnly(const nlohmann::json& value);
+    static std::optional<std::string> textOnly(const nlohmann::json& obj, std::string_view key);
+    static std::optional<std::string> textOnly(const nlohmann::json& value);
     // The flag rule above.
     static bool flag(const nlohmann::json& obj, std::string_view key);
     static bool flag(const nlohmann::json& value);

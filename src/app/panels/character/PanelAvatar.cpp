@@ -12,9 +12,10 @@ namespace {
 
 // A choice that names a tab: a whole number within the tab numbers' range.
 std::optional<int> panelAvatarTabNumber(const nlohmann::json& v) {
-    if (!v.is_number())
+    const auto n = ScriptPanel::numberOnly(v);
+    if (!n)
         return std::nullopt;
-    const double d = v.get<double>();
+    const double d = *n;
     if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
         d > std::numeric_limits<int>::max())
         return std::nullopt;
@@ -98,7 +99,7 @@ void PanelAvatar::onScreenOpen(const NotifyEvent& record) {
             return;
         }
     for (const char* key : {"tab", "index"})
-        if (const nlohmann::json* v = panelAvatarField(f, key); v && v->is_number()) {
+        if (const nlohmann::json* v = panelAvatarField(f, key); v && ScriptPanel::numberOnly(*v)) {
             selectTab(*v);
             return;
         }

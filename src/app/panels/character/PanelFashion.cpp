@@ -298,9 +298,10 @@ void PanelFashion::onScreenOpen(const NotifyEvent& record) {
     const nlohmann::json* tab = field("tab");
     const nlohmann::json* index = field("index");
     const auto number = [](const nlohmann::json* v) -> std::optional<int64_t> {
-        if (!v || !v->is_number() || !std::isfinite(v->get<double>()))
+        const auto n = v ? ScriptPanel::numberOnly(*v) : std::nullopt;
+        if (!n)
             return std::nullopt;
-        const double d = v->get<double>();
+        const double d = *n;
         if (d < -1e9 || d > 1e9)
             return std::nullopt;
         return static_cast<int64_t>(d);

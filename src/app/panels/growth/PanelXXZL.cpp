@@ -29,7 +29,7 @@ constexpr double kXxzlMaxScale = 10000; // percent
 // A list [x, y] as a point; (0, 0) for anything but two numbers.
 host::Vec2 xxzlPlace(const nlohmann::json& info, const char* key) {
     const nlohmann::json* p = ScriptPanel::list(info, key);
-    if (!p || p->size() != 2 || !(*p)[0].is_number() || !(*p)[1].is_number())
+    if (!p || p->size() != 2 || !ScriptPanel::numberOnly((*p)[0]) || !ScriptPanel::numberOnly((*p)[1]))
         return {0, 0};
     const auto bounded = [](const nlohmann::json& v) {
         return static_cast<float>(std::clamp(v.get<double>(), -kXxzlFar, kXxzlFar));

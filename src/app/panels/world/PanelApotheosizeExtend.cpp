@@ -104,7 +104,7 @@ void PanelApotheosizeExtend::drawCard(host::Widget& card, int64_t i, const nlohm
     }
     // Only a 0 leaves a pack to buy; a pack without its flag counts as bought.
     const nlohmann::json* flag = entryOf("isBuyed");
-    const std::optional<double> buyed = flag && flag->is_number() ? ScriptPanel::number(*flag) : std::nullopt;
+    const std::optional<double> buyed = flag ? ScriptPanel::numberOnly(*flag) : std::nullopt;
     const bool forSale = !sent || (buyed && *buyed == 0);
     if (price)
         price->setVisible(sent && forSale);

@@ -42,19 +42,9 @@ constexpr const char* kImpericalSeatLists[PanelImpericalCity::kSeats] = {"kingIn
 
 // A seat number: a JSON number, cut towards zero; anything else, or beyond 64 bits, is 0.
 int64_t impericalSeatNumber(const nlohmann::json& seat, const char* key) {
-    auto it = seat.find(key);
-    if (it == seat.end() || !it->is_number())
+    if (!ScriptPanel::numberOnly(seat, key))
         return 0;
-    if (it->is_number_integer())
-        return it->is_number_unsigned() &&
-                       it->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
-                   ? 0
-                   : it->get<int64_t>();
-    const double v = std::trunc(it->get<double>());
-    // 2^63 itself does not fit.
-    if (!std::isfinite(v) || v < -9.2233720368547758e18 || v >= 9.2233720368547758e18)
-        return 0;
-    return static_cast<int64_t>(v);
+    return ScriptPanel::integer(seat, key).value_or(0);
 }
 
 template <class T> std::shared_ptr<T> impericalChild(const host::NodePtr& holder, const char* name) {

@@ -34,16 +34,6 @@ constexpr const char* kReplyLine1 = "img_npc_talk_line1";
 constexpr const char* kReplyLine2 = "img_npc_talk_line2";
 constexpr float kReplyRootY = 550;
 
-// A text field; anything else counts as absent.
-std::optional<std::string> replyString(const nlohmann::json& obj, std::string_view key) {
-    if (!obj.is_object())
-        return std::nullopt;
-    auto it = obj.find(key);
-    if (it == obj.end() || !it->is_string())
-        return std::nullopt;
-    return it->get<std::string>();
-}
-
 void replySend(const std::string& path, const std::string& cmd) {
     nlohmann::ordered_json body{{"cmd", cmd}};
     NetClient.PushScriptTable(path, util::encode(body));
@@ -157,20 +147,20 @@ void PanelNpcTalk::onPanelOpen(const NotifyEvent& record) {
     m_content = nlohmann::json::object();
     auto result = record.fields.find("result");
     if (result != record.fields.end() && ScriptPanel::flagPresent(record.fields, "result")) {
-        if (auto kind = replyString(*result, "panelType"))
+        if (auto kind = ScriptPanel::textOnly(*result, "panelType"))
             m_kind = *kind;
         if (ScriptPanel::flagPresent(*result, "talk_str"))
             m_content = (*result)["talk_str"];
-        if (auto name = replyString(*result, "npcName"))
+        if (auto name = ScriptPanel::textOnly(*result, "npcName"))
             m_npcName = *name;
-        if (auto btn = replyString(*result, "btn"))
+        if (auto btn = ScriptPanel::textOnly(*result, "btn"))
             m_btn = *btn;
     }
     updatePanelType(m_kind);
     if (m_content.is_object()) {
         if (const nlohmann::json* res = ScriptPanel::object(m_content, "resData"))
             setPanelResource(*res);
-        if (auto func = replyString(m_content, "func"))
+        if (auto func = ScriptPanel::textOnly(m_content, "func"))
             m_func = *func;
     }
 }
@@ -202,7 +192,7 @@ void PanelNpcTalk::updatePanelType(const std::string& kind) {
             count->setString(caption + ScriptPanel::text(m_content, "count"));
     };
     if (kind == "npc") {
-        const std::string greeting = c.is_string() ? c.get<std::string>() : std::string();
+        const std::string greeting = ScriptPanel::textOnly(c).value_or("");
         fillList1("     <font color=#dfcdaa>" + greeting + "</font>");
         show("lblList2", false);
         setPanelResource({{"talkTitle", "对话"}, {"btnName", "关闭"}});
@@ -249,7 +239,7 @@ void PanelNpcTalk::updatePanelType(const std::string& kind) {
         show(kReplyName, false);
         countLine(ScriptPanel::text(c, "strs2"));
         const nlohmann::json* res = ScriptPanel::object(c, "resData");
-        if (res && replyString(*res, "btnRes") == std::string())
+        if (res && ScriptPanel::textOnly(*res, "btnRes") == std::string())
             show(kReplyButton, false);
     }
     // "kingguard" and unknown kinds: the common first step only.
@@ -336,18 +326,10 @@ void PanelNpcTalk::updateList(const std::string& listName, const nlohmann::json&
 }
 
 void PanelNpcTalk::setPanelResource(const nlohmann::json& resData) {
-    auto shown = [](const nlohmann::json& obj, const char* key) -> std::optional<std::string> {
-        if (!obj.is_object() || !obj.contains(key))
-            return std::nullopt;
-        const nlohmann::json& v = obj[key];
-        if (v.is_string() || v.is_number())
-            return ScriptPanel::text(obj, key);
-        return std::nullopt;
-    };
-    if (auto title = shown(resData, "talkTitle"))
+    if (auto title = ScriptPanel::textOf(resData, "talkTitle"))
         if (auto label = find<host::Text>(kReplyTitle))
             label->setString(*title);
-    if (auto caption = shown(resData, "btnName"))
+    if (auto caption = ScriptPanel::textOf(resData, "btnName"))
         if (auto button = find<host::Button>(kReplyButton))
             button->setTitleText(*caption);
 }
