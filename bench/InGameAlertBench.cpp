@@ -2,6 +2,7 @@
 // against the local test server, each notice written by the server, read off the socket and drawn
 // on every notice band of the game scene, three frames between notices (20 a second). The time is
 // the client thread's processor time, the server's threads left out.
+#include "BenchServerRoad.h"
 #include "ClientRun.h"
 #include "TestServer.h"
 #include "app/NetProtocol.h"
@@ -47,25 +48,6 @@ core::ByteArray inGameAlert(int k) {
     return m;
 }
 
-struct InGameRoad {
-    testserver::TestServer server{testserver::Scenario::defaults()};
-    std::string folder;
-    InGameRoad() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "client_alert_bench_XXXXXX").string();
-        folder = ::mkdtemp(pattern.data()) ? pattern : std::filesystem::temp_directory_path().string();
-        host::Clock::useVirtual();
-        host::setLogSink([](std::string_view) {});
-        server.start();
-    }
-    ~InGameRoad() {
-        host::KeyValueStore::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-        host::setLogSink(nullptr);
-        host::Clock::useReal();
-    }
-};
-
 bool inGameToFirstMap(testserver::ClientRun& run) {
     if (!run.runUntilScene("login") || !run.typeLogin("t1", "123456") || !run.runUntil([] {
             auto s = testserver::ClientRun::runningAs<selectserver>();
@@ -84,7 +66,7 @@ bool inGameToFirstMap(testserver::ClientRun& run) {
 
 void BM_InGameLongAlerts(benchmark::State& state) {
     const int count = int(state.range(0));
-    InGameRoad road;
+    BenchServerRoad road("client_alert_bench");
     testserver::ClientRun::freshClientState();
     testserver::ClientRun run(road.server, road.folder);
     run.start();

@@ -3,6 +3,7 @@
 // verification, authentication, character list, game entry, preload, character load). Frames run
 // on the virtual clock as fast as they can; the time is the client's own work plus the loopback
 // round trips to the server.
+#include "BenchServerRoad.h"
 #include "ClientRun.h"
 #include "TestServer.h"
 #include "app/zuvek/NetClient.h"
@@ -21,30 +22,6 @@
 #include <string>
 
 namespace {
-
-std::string benchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "client_login_bench_XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return std::filesystem::temp_directory_path().string();
-    return pattern;
-}
-
-struct Road {
-    testserver::TestServer server{testserver::Scenario::defaults()};
-    std::string folder = benchFolder();
-    Road() {
-        host::Clock::useVirtual();
-        host::setLogSink([](std::string_view) {});
-        server.start();
-    }
-    ~Road() {
-        host::KeyValueStore::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-        host::setLogSink(nullptr);
-        host::Clock::useReal();
-    }
-};
 
 bool toLogin(testserver::ClientRun& run) {
     return run.runUntilScene("login");
@@ -67,7 +44,7 @@ bool toFirstMap(testserver::ClientRun& run) {
 }
 
 void BM_StartToLoginScene(benchmark::State& state) {
-    Road road;
+    BenchServerRoad road("client_login_bench");
     for (auto _ : state) {
         testserver::ClientRun::freshClientState();
         testserver::ClientRun run(road.server, road.folder);
@@ -81,7 +58,7 @@ void BM_StartToLoginScene(benchmark::State& state) {
 BENCHMARK(BM_StartToLoginScene)->Unit(benchmark::kMillisecond);
 
 void BM_StartToFirstMap(benchmark::State& state) {
-    Road road;
+    BenchServerRoad road("client_login_bench");
     for (auto _ : state) {
         testserver::ClientRun::freshClientState();
         testserver::ClientRun run(road.server, road.folder);
