@@ -1,7 +1,7 @@
 #include "ScreenSamples.h"
 #include "app/GameEvent.h"
+#include "app/NetMessages.h"
 #include "app/NetProtocol.h"
-#include "app/NetTestUtil.h"
 #include "app/Notify.h"
 #include "app/layers/LayerPanel.h"
 #include "app/zuvek/NetClient.h"
