@@ -32,36 +32,6 @@ std::map<std::string, std::vector<PushTime>>& results() {
     return all;
 }
 
-// The quoted field name that ends last before `at` in a JSON text, if any.
-std::string fieldBefore(const std::string& text, size_t at) {
-    const size_t colon = text.rfind("\":", at);
-    if (colon == std::string::npos)
-        return "";
-    const size_t open = text.rfind('"', colon - 1);
-    return open == std::string::npos ? "" : text.substr(open + 1, colon - open - 1);
-}
-
-// What a variant of hostilePushes is, by its place in the list and what changed against the sample.
-std::string kindOf(const std::string& sample, const std::string& body, size_t index, size_t count) {
-    if (index < 4)
-        return "random bytes";
-    if (!sample.empty() && index < 8)
-        return "cut short";
-    if (index + 1 == count)
-        return "deep nesting";
-    const std::string base = nlohmann::json::parse(sample).dump();
-    size_t at = 0;
-    while (at < base.size() && at < body.size() && base[at] == body[at])
-        ++at;
-    const std::string field = fieldBefore(body, at);
-    const std::string where = field.empty() ? " (body)" : " in \"" + field + "\"";
-    if (body.size() >= testsupport::kHostileTextBytes && body.find("\"a中中", at > 0 ? at - 1 : 0) != std::string::npos)
-        return "1 MB text" + where;
-    if (body.size() >= sample.size() + testsupport::kHostileListEntries)
-        return "100,000-entry list" + where;
-    return "another kind" + where;
-}
-
 template <class F> double timedMs(F&& f) {
     const auto start = std::chrono::steady_clock::now();
     f();
@@ -70,7 +40,7 @@ template <class F> double timedMs(F&& f) {
 
 // One key through the walk's feeding, each hostile push timed.
 std::vector<PushTime> feedScreen(const std::string& key) {
-    using testsupport::hostilePushes;
+    using testsupport::labelledHostilePushes;
     using testsupport::pushSeed;
     std::vector<PushTime> out;
     testsupport::ScreenStage stage(false);
@@ -79,10 +49,6 @@ std::vector<PushTime> feedScreen(const std::string& key) {
     stage.open(key);
     if (!stage.isOpen(key) || row == samples.end())
         return out;
-    auto record = [&](const std::string& type, const std::string& sample, const std::string& body, size_t index,
-                      size_t count, double ms) {
-        out.push_back({key, type + ": " + kindOf(sample, body, index, count), ms});
-    };
     std::vector<std::string> types;
     if (const auto* screen = dynamic_cast<const ScriptPanel*>(stage.panels->moduleOf(key)))
         types = screen->pushTypes();
@@ -103,15 +69,14 @@ std::vector<PushTime> feedScreen(const std::string& key) {
             }
             stage.push(type, sample.body);
             stage.frames(2);
-            const auto bodies = hostilePushes(sample.body, pushSeed(seed));
-            for (size_t i = 0; i < bodies.size(); ++i) {
+            for (const auto& push : labelledHostilePushes(sample.body, pushSeed(seed))) {
                 if (!stage.isOpen(key))
                     stage.open(key, openWith);
                 const double ms = timedMs([&] {
-                    stage.push(type, bodies[i]);
+                    stage.push(type, push.body);
                     stage.frames(2);
                 });
-                record(type, sample.body, bodies[i], i, bodies.size(), ms);
+                out.push_back({key, type + ": " + push.kind, ms});
             }
         }
     }
@@ -126,14 +91,12 @@ std::vector<PushTime> feedScreen(const std::string& key) {
             stage.completeAtlas(key);
             stage.frames(2);
         };
-        const auto bodies = hostilePushes(sample.body, pushSeed(key + sample.type));
-        for (size_t i = 0; i < bodies.size(); ++i) {
+        for (const auto& push : labelledHostilePushes(sample.body, pushSeed(key + sample.type))) {
             if (stage.isOpen(key)) {
                 stage.close(key);
                 stage.frames(1);
             }
-            record("opening " + sample.type, sample.body, bodies[i], i, bodies.size(),
-                   timedMs([&] { send(bodies[i]); }));
+            out.push_back({key, "opening " + sample.type + ": " + push.kind, timedMs([&] { send(push.body); })});
         }
     }
     stage.closeAll();
@@ -187,6 +150,18 @@ void slowestOverall(benchmark::State& state) {
     std::printf("%10s  %-28s  %s\n", "ms", "key", "push");
     for (size_t i = 0; i < all.size() && i < 10; ++i)
         std::printf("%10.3f  %-28s  %s\n", all[i].ms, all[i].key.c_str(), all[i].kind.c_str());
+    // By kind of variant: how many pushes pass the goal, and the worst.
+    std::map<std::string, std::pair<size_t, double>> byKind;
+    for (const auto& t : all) {
+        std::string kind = t.kind.substr(t.kind.find(": ") + 2);
+        kind = kind.substr(0, kind.find(" at "));
+        auto& [over, worst] = byKind[kind];
+        over += t.ms > kGoalMs;
+        worst = std::max(worst, t.ms);
+    }
+    std::printf("\n%-16s  %8s  %10s\n", "kind", "over 4ms", "worst ms");
+    for (const auto& [kind, v] : byKind)
+        std::printf("%-16s  %8zu  %10.3f\n", kind.c_str(), v.first, v.second);
     std::fflush(stdout);
     state.counters["screens"] = static_cast<double>(results().size());
     state.counters["pushes"] = static_cast<double>(all.size());
