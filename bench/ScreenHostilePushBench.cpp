@@ -2,7 +2,8 @@
 // them (random bytes, cut JSON, fields of another kind, 1 MB texts, 100,000-entry lists, deep
 // nesting), each opening sample's variants sent to the closed screen: one benchmark per key reports
 // its slowest push, and the last one the slowest overall with a table of the ten slowest. One push
-// is the message and the two frames after it, in which table cells are filled.
+// is the client's reading of its messages and the two frames after it, in which table cells are
+// filled.
 #include "app/ScreenSamples.h"
 #include "app/panels/base/ScriptPanel.h"
 #include "support/HostilePushes.h"
@@ -80,25 +81,32 @@ std::vector<PushTime> feedScreen(const std::string& key) {
             }
         }
     }
+    // A typed sample builds its messages from the JSON body; only the client's reading of them is
+    // timed.
+    double parsed = 0;
+    const auto saved = screentest::setSampleMessageSink(
+        [&](core::ByteArray& m) { parsed += timedMs([&] { NetClient.ParseMsg(m); }); });
     for (const auto& sample : row->second) {
         if (!sample.opens)
             continue;
-        auto send = [&](const std::string& body) {
-            if (sample.send)
-                sample.send(body);
-            else
-                stage.push(sample.type, body);
-            stage.completeAtlas(key);
-            stage.frames(2);
-        };
         for (const auto& push : labelledHostilePushes(sample.body, pushSeed(key + sample.type))) {
             if (stage.isOpen(key)) {
                 stage.close(key);
                 stage.frames(1);
             }
-            out.push_back({key, "opening " + sample.type + ": " + push.kind, timedMs([&] { send(push.body); })});
+            parsed = 0;
+            if (sample.send)
+                sample.send(push.body);
+            else
+                stage.push(sample.type, push.body);
+            const double frames = timedMs([&] {
+                stage.completeAtlas(key);
+                stage.frames(2);
+            });
+            out.push_back({key, "opening " + sample.type + ": " + push.kind, parsed + frames});
         }
     }
+    screentest::setSampleMessageSink(saved);
     stage.closeAll();
     stage.cleanUp();
     return out;
