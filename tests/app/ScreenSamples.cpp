@@ -1,7 +1,7 @@
 #include "ScreenSamples.h"
 #include "app/GameEvent.h"
+#include "app/NetMessages.h"
 #include "app/NetProtocol.h"
-#include "app/NetTestUtil.h"
 #include "app/Notify.h"
 #include "app/layers/LayerPanel.h"
 #include "app/zuvek/NetClient.h"
@@ -16,6 +16,18 @@
 namespace screentest {
 
 namespace {
+
+MessageSink& sampleMessageSink() {
+    static MessageSink sink;
+    return sink;
+}
+
+void parseSampleMessage(core::ByteArray& m) {
+    if (sampleMessageSink())
+        sampleMessageSink()(m);
+    else
+        NetClient.ParseMsg(m);
+}
 
 // An inspection as the server answers it: the worn items of "items" ({"pos", "type"} each), then
 // the player-information reply for "name", asked for first as an inspect action does.
@@ -34,12 +46,12 @@ void screenSampleInspection(const std::string& body) {
             core::ByteArray m = nettest::msg(NetProtocol::cNotifyInfoItemChange);
             nettest::writeOtherItem(m, 9, pos && pos->is_number_integer() ? pos->get<int32_t>() : 0,
                                     type && type->is_number_integer() ? type->get<int32_t>() : 0);
-            NetClient.ParseMsg(m);
+            parseSampleMessage(m);
         }
     core::ByteArray reply = nettest::msg(NetProtocol::cResInfoPlayer);
     reply.writeInt(2).writeString(who).writeString("").writeString("").writeInt(101).writeInt(201);
     reply.writeInt(88000).writeInt(70).writeInt(5).writeInt(305).writeInt(9);
-    NetClient.ParseMsg(reply);
+    parseSampleMessage(reply);
 }
 
 // The strengthening screen's pushes, one of each cmd, under both of its keys.
@@ -89,7 +101,7 @@ void screenSampleServerOpens(const std::string& body) {
     });
     core::ByteArray m = nettest::msg(NetProtocol::cNotifyPushScriptTable);
     m.writeString("PanelOne").writeInt(0).writeString(body);
-    NetClient.ParseMsg(m);
+    parseSampleMessage(m);
     scene.removeAllEventListeners();
 }
 
@@ -99,7 +111,7 @@ void screenSampleActivityNotice(const std::string& body) {
     NetClient.tipsMsg.erase("tip_activity");
     core::ByteArray m = nettest::msg(NetProtocol::cNotifyPushScriptTable);
     m.writeString("activityOpen").writeInt(0).writeString(body);
-    NetClient.ParseMsg(m);
+    parseSampleMessage(m);
     NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, {{"str", "panel_acttip"}}));
 }
 
@@ -159,7 +171,7 @@ void screenSampleTradeInfo(const std::string& body) {
     m.writeInt64(whole("money")).writeInt64(whole("vcoin")).writeInt(int32_t(whole("submit")));
     m.writeString(word("partner")).writeInt64(whole("desMoney")).writeInt64(whole("desVcoin"));
     m.writeInt(int32_t(whole("desSubmit"))).writeInt(int32_t(whole("desLevel"))).writeInt(int32_t(whole("result")));
-    NetClient.ParseMsg(m);
+    parseSampleMessage(m);
 }
 
 // The review opened as the guild screen's apply button opens it, while the main avatar belongs to
@@ -180,7 +192,7 @@ void screenSampleGuildApplicants(const std::string& body) {
     NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, {{"str", "extend_examine"}}));
     core::ByteArray list = nettest::msg(NetProtocol::cResListGuild);
     list.writeInt(1).writeString(guild).writeInt(20).writeString("").writeInt(3).writeString("lead");
-    NetClient.ParseMsg(list);
+    parseSampleMessage(list);
     const nlohmann::json* people = field(j, "applicants");
     core::ByteArray members = nettest::msg(NetProtocol::cResListGuildMember);
     members.writeString(guild).writeInt(100).writeInt(people && people->is_array() ? int32_t(people->size()) : 0);
@@ -195,7 +207,7 @@ void screenSampleGuildApplicants(const std::string& body) {
         members.writeShort(0).writeShort(shortOf("job")).writeShort(shortOf("level"));
         members.writeInt(0).writeInt(0).writeInt(1700000000);
     }
-    NetClient.ParseMsg(members);
+    parseSampleMessage(members);
     game::hooks.getMainRole = savedRole;
 }
 
@@ -224,20 +236,20 @@ void screenSampleGuildRecords(const std::string& body) {
     NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, {{"str", "extend_GuildNew"}}));
     frames_callback("uipic/PanelGuildNew"); // its pictures loaded: the screen is built before the records come
     core::ByteArray begin = nettest::msg(NetProtocol::cNotifyListGuildBegin);
-    NetClient.ParseMsg(begin);
+    parseSampleMessage(begin);
     for (const auto& g : list("guilds")) {
         core::ByteArray m = nettest::msg(NetProtocol::cNotifyListGuildItem);
         m.writeString(text(g, "name")).writeString(text(g, "seed")).writeInt(number(g, "members")).writeString("");
         m.writeInt(0).writeInt(number(g, "entering")).writeString(text(g, "leader")).writeInt(number(g, "level"));
         m.writeInt(0).writeInt(0).writeInt(0);
-        NetClient.ParseMsg(m);
+        parseSampleMessage(m);
     }
     core::ByteArray end = nettest::msg(NetProtocol::cNotifyListGuildEnd);
-    NetClient.ParseMsg(end);
+    parseSampleMessage(end);
     core::ByteArray i = nettest::msg(NetProtocol::cResGetGuildInfo);
     i.writeString(text(info, "name")).writeInt(1).writeString("").writeString(text(info, "notice"));
     i.writeString(text(info, "leader")).writeInt(number(info, "level")).writeInt(0).writeString("k");
-    NetClient.ParseMsg(i);
+    parseSampleMessage(i);
     const nlohmann::json members = list("members");
     core::ByteArray m = nettest::msg(NetProtocol::cResListGuildMember);
     m.writeString(text(j, "guild")).writeInt(101).writeInt(static_cast<int32_t>(members.size()));
@@ -247,7 +259,7 @@ void screenSampleGuildRecords(const std::string& body) {
         m.writeShort(static_cast<int16_t>(number(e, "job"))).writeShort(static_cast<int16_t>(number(e, "level")));
         m.writeInt(0).writeInt(0).writeInt(0);
     }
-    NetClient.ParseMsg(m);
+    parseSampleMessage(m);
     game::hooks.getMainRole = savedRole;
 }
 
@@ -272,7 +284,7 @@ void screenSampleChartAnswer(const std::string& body) {
         m.writeInt(100).writeInt(int32_t(whole(r, "lv"))).writeByte(0).writeInt(int32_t(whole(r, "zslv")));
         m.writeInt(200).writeInt64(whole(r, "weapon")).writeInt64(whole(r, "cloth"));
     }
-    NetClient.ParseMsg(m);
+    parseSampleMessage(m);
 }
 
 // The reward hall as the server opens it, its tab list's one tab showing the page of nameStr, then
@@ -281,7 +293,7 @@ void screenSampleHallPage(const char* nameStr, const std::string& body) {
     const auto pushBytes = [](const std::string& type, const std::string& text) {
         core::ByteArray m = nettest::msg(NetProtocol::cNotifyPushScriptTable);
         m.writeString(type).writeInt(0).writeString(text);
-        NetClient.ParseMsg(m);
+        parseSampleMessage(m);
     };
     pushBytes("open", R"({"name":"PanelActivities","extend":{"index":3}})");
     frames_callback(LayerPanel::atlasOf(panel_all().at("PanelActivities")));
@@ -296,7 +308,7 @@ void screenSampleZhuanPan(const std::string& body) {
     const auto pushBytes = [](const std::string& t, const std::string& text) {
         core::ByteArray m = nettest::msg(NetProtocol::cNotifyPushScriptTable);
         m.writeString(t).writeInt(0).writeString(text);
-        NetClient.ParseMsg(m);
+        parseSampleMessage(m);
     };
     pushBytes("open", R"({"name":"PanelZhuanPan"})");
     frames_callback(LayerPanel::atlasOf(panel_all().at("PanelZhuanPan")));
@@ -312,7 +324,7 @@ void screenSampleWheelHallPage(const std::string& hall, const char* tabKey, cons
     const auto pushBytes = [](const std::string& t, const std::string& text) {
         core::ByteArray m = nettest::msg(NetProtocol::cNotifyPushScriptTable);
         m.writeString(t).writeInt(0).writeString(text);
-        NetClient.ParseMsg(m);
+        parseSampleMessage(m);
     };
     auto& director = host::Director::getInstance();
     pushBytes("open", R"({"name":")" + hall + R"("})");
@@ -351,6 +363,11 @@ void screenSampleWheelHallPage(const std::string& hall, const char* tabKey, cons
 
 // One row per panel key whose screen takes pushes, with a body for each of its push types as the
 // server sends it, e.g. {"panel_boss", {{"PanelBoss", R"({"cmd":"fresh","list":[...]})"}}}.
+MessageSink setSampleMessageSink(MessageSink sink) {
+    std::swap(sampleMessageSink(), sink);
+    return sink;
+}
+
 const SampleTable& screenSamples() {
     static const SampleTable table{
         {"extend_download", {{"PanelDownLoad", R"({"isGetLoadAwarded":1})"}}},
@@ -407,7 +424,7 @@ const SampleTable& screenSamples() {
                    return;
                core::ByteArray m = nettest::msg(NetProtocol::cResNPCTalk);
                m.writeUInt(7).writeInt(1).writeInt(2).writeString("title").writeString(body);
-               NetClient.ParseMsg(m);
+               parseSampleMessage(m);
            }}}},
         {"panel_minimap", {{"open", R"({"name":"panel_minimap"})", true}}},
         // The trade window opens on a trade info that names a partner.

@@ -4,6 +4,8 @@
 // the network client turns into the opening, or a typed message): the walk sends it and its fuzzed
 // variants each to a closed screen.
 #pragma once
+#include "core/ByteArray.h"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -31,5 +33,10 @@ struct PushSample {
 using SampleTable = std::map<std::string, std::vector<PushSample>, std::less<>>;
 
 const SampleTable& screenSamples();
+
+// Where the messages a sample's send builds go: the network client's ParseMsg unless a sink is set
+// (the screens' benchmark times them apart from building them). Returns the sink it replaces.
+using MessageSink = std::function<void(core::ByteArray& message)>;
+MessageSink setSampleMessageSink(MessageSink sink);
 
 } // namespace screentest

@@ -438,6 +438,18 @@ TEST(ScreenWalkFuzz, TheFuzzedPushesCoverEveryKindOfBadInputAndRepeatForASeed) {
     EXPECT_EQ(bigLists, 1u);
     EXPECT_EQ(longTexts, 2u) << "one for each text field";
     EXPECT_GE(otherKinds, 1u);
+
+    // The benchmark's labels name each variant, the bodies the same.
+    const auto labelled = testsupport::labelledHostilePushes(sample, 7);
+    ASSERT_EQ(labelled.size(), a.size());
+    std::vector<std::string> kinds;
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(labelled[i].body, a[i]) << i;
+        kinds.push_back(labelled[i].kind);
+    }
+    for (const char* kind : {"random bytes", "cut short", "another kind at /n", "1 MB text at /cmd",
+                             "1 MB text at /rows/0/t", "long list at /rows", "deep nesting"})
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
 }
 
 } // namespace screen_walk_test

@@ -79,38 +79,47 @@ uint32_t pushSeed(std::string_view key) {
     return h;
 }
 
-std::vector<std::string> hostilePushes(const std::string& sample, uint32_t seed) {
+std::vector<HostilePush> labelledHostilePushes(const std::string& sample, uint32_t seed) {
     std::mt19937 rng(seed);
-    std::vector<std::string> out;
+    std::vector<HostilePush> out;
     for (int i = 0; i < 4; ++i) {
         std::string bytes(rng() % 64, '\0');
         for (auto& b : bytes)
             b = static_cast<char>(rng());
-        out.push_back(bytes);
+        out.push_back({bytes, "random bytes"});
     }
     for (int i = 0; i < 4 && !sample.empty(); ++i)
-        out.push_back(sample.substr(0, rng() % sample.size()));
+        out.push_back({sample.substr(0, rng() % sample.size()), "cut short"});
     const nlohmann::json body = nlohmann::json::parse(sample);
     std::vector<nlohmann::json::json_pointer> paths;
     valuePaths(body, nlohmann::json::json_pointer(), 0, paths);
     for (const auto& p : paths) {
+        const std::string at = " at " + p.to_string();
         for (int i = 0; i < 2; ++i) {
             nlohmann::json changed = body;
             changed[p] = otherKind(changed[p], rng);
-            out.push_back(changed.dump());
+            out.push_back({changed.dump(), "another kind" + at});
         }
         if (body[p].is_string())
-            out.push_back(spliced(body, p, longText()));
+            out.push_back({spliced(body, p, longText()), "1 MB text" + at});
         if (body[p].is_array())
-            out.push_back(spliced(body, p, longList(body[p].empty() ? nlohmann::json(0) : body[p][0])));
+            out.push_back(
+                {spliced(body, p, longList(body[p].empty() ? nlohmann::json(0) : body[p][0])), "long list" + at});
     }
     if (body.is_array())
-        out.push_back(longList(body.empty() ? nlohmann::json(0) : body[0]));
+        out.push_back({longList(body.empty() ? nlohmann::json(0) : body[0]), "long list body"});
     nlohmann::json deep = body.is_object() ? body : nlohmann::json::object();
     deep["deep"] = nullptr;
     std::string nested = deep.dump();
     nested.insert(nested.size() - 1, std::string(",\"x\":") + std::string(600, '[') + std::string(600, ']'));
-    out.push_back(nested);
+    out.push_back({nested, "deep nesting"});
+    return out;
+}
+
+std::vector<std::string> hostilePushes(const std::string& sample, uint32_t seed) {
+    std::vector<std::string> out;
+    for (auto& push : labelledHostilePushes(sample, seed))
+        out.push_back(std::move(push.body));
     return out;
 }
 

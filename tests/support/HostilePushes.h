@@ -19,5 +19,11 @@ inline constexpr std::size_t kHostileListEntries = 100'000;
 uint32_t pushSeed(std::string_view key);
 // The variants of sample, a JSON text.
 std::vector<std::string> hostilePushes(const std::string& sample, uint32_t seed);
+// The same variants, each with what it is ("1 MB text at /name") for a report.
+struct HostilePush {
+    std::string body;
+    std::string kind;
+};
+std::vector<HostilePush> labelledHostilePushes(const std::string& sample, uint32_t seed);
 
 } // namespace testsupport
