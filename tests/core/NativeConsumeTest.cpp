@@ -431,6 +431,10 @@ TEST_F(Consume, GuildInfoIsTheOwnCharactersAlsoWhenItComesFirst) {
 // read them with readNpcMark, which keeps them as a ghost keeps its texts.
 TEST(NpcMarkNames, AreCleanedAndCutAtACharacter) {
     const size_t cap = NativeNetClient::kMaxGhostTextBytes;
+    // Appended in place: g++ 12 at -O2 takes the moved temporary of std::string(n, c) + "..." for
+    // an overflow (a false -Warray-bounds) when the standard headers come precompiled.
+    std::string cutInside(cap - 2, 'n');
+    cutInside.append("匠");
     const struct {
         const char* what;
         std::string wire, kept;
@@ -438,7 +442,7 @@ TEST(NpcMarkNames, AreCleanedAndCutAtACharacter) {
         {"a plain name", "铁匠", "铁匠"},
         {"an over-long name", std::string(100000, 'n'), std::string(cap, 'n')},
         {"control characters", "\x1b[31m铁\r\n匠\x7f", "[31m铁匠"},
-        {"a cut inside a character", std::string(cap - 2, 'n') + "匠", std::string(cap - 2, 'n')},
+        {"a cut inside a character", cutInside, std::string(cap - 2, 'n')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
