@@ -2,6 +2,7 @@
 
 #include "host/Utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -74,6 +75,152 @@ template <class Json> std::optional<Json> decodeJsonAny(std::string_view text) {
     return value;
 }
 
+// The text with the caps applied before it is parsed, so that what is cut is never made: each
+// string (keys too) keeps its first textBytes bytes as written, cut before an escape, a character
+// or a pair of surrogate escapes that would not fit whole (what it decodes to is never longer than
+// that); each list keeps its first listEntries entries and the rest, up to its closing bracket, is
+// left out. A text that is no JSON stays no JSON.
+std::string capJsonText(std::string_view text, JsonCaps caps, JsonCapsHit& hit) {
+    const size_t n = text.size();
+    std::string out;
+    out.reserve(std::min(n, size_t(64) << 10));
+    // Entries begun so far in each open container; kObject for an object.
+    constexpr size_t kObject = SIZE_MAX;
+    std::vector<size_t> open;
+    auto hexAt = [&](size_t at, unsigned& v) {
+        if (at + 4 > n)
+            return false;
+        v = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            const char c = text[at + k];
+            const int d = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+            if (d < 0)
+                return false;
+            v = v * 16 + static_cast<unsigned>(d);
+        }
+        return true;
+    };
+    // The bytes of the piece of a string at i: an escape (a surrogate pair as one), or a character.
+    auto pieceAt = [&](size_t i) -> size_t {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\\') {
+            unsigned hi = 0, lo = 0;
+            if (i + 1 < n && text[i + 1] == 'u' && hexAt(i + 2, hi)) {
+                if (hi >= 0xD800 && hi <= 0xDBFF && i + 11 < n && text[i + 6] == '\\' && text[i + 7] == 'u' &&
+                    hexAt(i + 8, lo) && lo >= 0xDC00 && lo <= 0xDFFF)
+                    return 12;
+                return 6;
+            }
+            return 2;
+        }
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        // A character cut by the end of the text, or broken, goes byte by byte.
+        for (size_t k = 1; k < len; ++k)
+            if (i + k >= n || (static_cast<unsigned char>(text[i + k]) >> 6) != 0x2)
+                return 1;
+        return len;
+    };
+    // Past the string whose opening quote is at i: the index after its closing quote, or npos
+    // when it has none.
+    auto skipString = [&](size_t i) {
+        for (++i; i < n; ++i) {
+            if (text[i] == '\\')
+                ++i;
+            else if (text[i] == '"')
+                return i + 1;
+        }
+        return std::string_view::npos;
+    };
+    size_t i = 0;
+    while (i < n) {
+        const char c = text[i];
+        if (c == '"') {
+            if (!open.empty() && open.back() == 0)
+                open.back() = 1; // a text as the first entry of the list around
+            out += '"';
+            size_t at = i + 1, kept = 0;
+            bool cut = false;
+            while (at < n && text[at] != '"') {
+                const size_t len = std::min(pieceAt(at), n - at);
+                if (kept + len > caps.textBytes) {
+                    cut = true;
+                    break;
+                }
+                out.append(text.data() + at, len);
+                kept += len;
+                at += len;
+            }
+            if (cut) {
+                ++hit.textsCut;
+                at = skipString(i);
+                if (at == std::string_view::npos)
+                    break; // an unclosed string stays unclosed
+                out += '"';
+                i = at;
+                continue;
+            }
+            if (at < n)
+                out += '"';
+            i = at + 1;
+            continue;
+        }
+        if (c == '[' || c == '{') {
+            if (!open.empty() && open.back() != kObject && open.back() == 0)
+                open.back() = 1; // the first entry of the list around
+            open.push_back(c == '[' ? 0 : kObject);
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c == ']' || c == '}') {
+            if (!open.empty())
+                open.pop_back();
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c == ',' && !open.empty() && open.back() != kObject) {
+            if (open.back() < caps.listEntries) {
+                ++open.back();
+                out += c;
+                ++i;
+                continue;
+            }
+            // The entries past the cap, to the list's own closing bracket.
+            size_t depth = 0, dropped = 1;
+            for (++i; i < n; ++i) {
+                const char d = text[i];
+                if (d == '"') {
+                    const size_t end = skipString(i);
+                    if (end == std::string_view::npos) {
+                        i = n;
+                        break;
+                    }
+                    i = end - 1;
+                } else if (d == '[' || d == '{') {
+                    ++depth;
+                } else if (d == ']' || d == '}') {
+                    if (depth == 0)
+                        break;
+                    --depth;
+                } else if (d == ',' && depth == 0) {
+                    ++dropped;
+                }
+            }
+            hit.entriesDropped += dropped;
+            continue; // the closing bracket, if any, is copied next
+        }
+        if (!open.empty() && open.back() == 0 && c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            open.back() = 1; // a scalar first entry
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
 } // namespace
 
 std::optional<nlohmann::json> decodeJson(std::string_view text) {
@@ -85,56 +232,9 @@ std::optional<nlohmann::ordered_json> decodeOrderedJson(std::string_view text) {
 std::optional<nlohmann::json> decodeJsonCapped(std::string_view text, JsonCaps caps, JsonCapsHit* hit) {
     if (!jsonWithinBudget(text))
         return std::nullopt;
-    using Event = nlohmann::json::parse_event_t;
-    // Entries made so far of each open list, by depth (SIZE_MAX for an object).
-    constexpr size_t kObject = SIZE_MAX;
-    std::vector<size_t> open;
     JsonCapsHit seen;
-    auto entryFits = [&](int depth) {
-        if (depth <= 0 || static_cast<size_t>(depth) > open.size())
-            return true;
-        size_t& count = open[static_cast<size_t>(depth) - 1];
-        if (count == kObject)
-            return true;
-        if (++count <= caps.listEntries)
-            return true;
-        ++seen.entriesDropped;
-        return false;
-    };
-    auto onEvent = [&](int depth, Event event, nlohmann::json& parsed) {
-        switch (event) {
-        case Event::object_start:
-        case Event::array_start: {
-            // Called with the depth of the new container, before it is entered.
-            const bool keep = entryFits(depth);
-            open.resize(static_cast<size_t>(depth));
-            open.push_back(event == Event::array_start ? 0 : kObject);
-            return keep;
-        }
-        case Event::object_end:
-        case Event::array_end:
-            return true;
-        case Event::key:
-            if (parsed.is_string() && parsed.get_ref<const std::string&>().size() > caps.textBytes) {
-                ++seen.entriesDropped;
-                return false;
-            }
-            return true;
-        case Event::value:
-            if (!entryFits(depth))
-                return false;
-            if (parsed.is_string()) {
-                auto& s = parsed.get_ref<std::string&>();
-                if (s.size() > caps.textBytes) {
-                    s.resize(utf8::clipped(s, caps.textBytes).size());
-                    ++seen.textsCut;
-                }
-            }
-            return true;
-        }
-        return true;
-    };
-    nlohmann::json value = nlohmann::json::parse(text.begin(), text.end(), onEvent, false);
+    const std::string capped = capJsonText(text, caps, seen);
+    nlohmann::json value = nlohmann::json::parse(capped.begin(), capped.end(), nullptr, false);
     if (value.is_discarded())
         return std::nullopt;
     if (hit)

@@ -23,10 +23,10 @@ std::optional<nlohmann::ordered_json> decodeOrderedJson(std::string_view text);
 // Whether decodeJson would give a value, without making the tree.
 bool acceptsJson(std::string_view text);
 
-// What a decoded tree may hold for a reader that shows it: every text (string value) at most
+// What a decoded tree may hold for a reader that shows it: every text (keys too) at most
 // textBytes, cut before a character that would not fit whole; every list at most listEntries, the
-// entries past it left out while parsing (so they are never built); an entry whose key is longer
-// than textBytes left out.
+// entries past it left out. Both are cut in the text before it is parsed, so what is cut costs a
+// scan of its bytes and is never made.
 struct JsonCaps {
     size_t textBytes;
     size_t listEntries;
@@ -34,7 +34,7 @@ struct JsonCaps {
 // What the caps took out of one text.
 struct JsonCapsHit {
     size_t textsCut = 0;
-    size_t entriesDropped = 0; // list entries and entries with over-long keys
+    size_t entriesDropped = 0;
     bool any() const { return textsCut != 0 || entriesDropped != 0; }
 };
 // decodeJson with the caps applied.

@@ -1,6 +1,7 @@
 #include "app/util/Encoding.h"
 #include "app/util/NumberText.h"
 #include "host/Http.h"
+#include "host/Json.h"
 #include "support/HttpPeer.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,44 @@ TEST(UtilJson, BodiesOverTheByteBudgetAreRefused) {
         {"[\"" + std::string(util::kMaxJsonBytes - 100, 'x') + "\",1,2,3]", false},
         {"[\"" + std::string(util::kMaxJsonBytes + 1, 'x') + "\"]", false},
     });
+}
+
+// Caps applied to the text before it is parsed: strings cut before an escape, a character or a
+// surrogate pair; lists without their tail, whatever the tail holds.
+TEST(UtilJson, CappedDecodeCutsTextsAndListTailsBeforeParsing) {
+    const host::JsonCaps caps{4, 2};
+    const struct {
+        const char* what;
+        std::string text;
+        std::string want; // the decoded value's dump; "" when it does not decode
+        size_t cut, dropped;
+    } rows[] = {
+        {"within the caps", R"(["abcd",[1,2]])", R"(["abcd",[1,2]])", 0, 0},
+        {"a long text", R"("abcdef")", R"("abcd")", 1, 0},
+        {"a character that would not fit", "\"ab中\"", R"("ab")", 1, 0},
+        {"an escape that would not fit", R"("abc\n")", R"("abc")", 1, 0},
+        {"an escape is measured as written", R"("\u4e2d")", R"("")", 1, 0},
+        {"escapes within the cap", R"(["\n","a\"b"])", R"(["\n","a\"b"])", 0, 0},
+        {"a surrogate pair is one piece", R"("a\ud83d\ude00")", R"("a")", 1, 0},
+        {"a long key", R"({"abcdef":1})", R"({"abcd":1})", 1, 0},
+        {"a list's tail", R"([1,2,3,4])", R"([1,2])", 0, 2},
+        {"a tail with brackets and quotes", R"([[1],"x",["]",{"a":[1,2,3]}],5])", R"([[1],"x"])", 0, 2},
+        {"nested lists each keep their head", R"([[1,2,3],[4,5,6],[7]])", R"([[1,2],[4,5]])", 0, 3},
+        {"text entries count", R"(["a","b","c"])", R"(["a","b"])", 0, 1},
+        {"an empty list", R"([ ])", R"([])", 0, 0},
+        {"no JSON stays no JSON", R"([1,2,3)", "", 0, 1},
+        {"a cut string stays no JSON", R"("abcdef)", "", 1, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        host::JsonCapsHit hit;
+        const auto v = host::decodeJsonCapped(r.text, caps, &hit);
+        EXPECT_EQ(v ? v->dump() : std::string(), r.want);
+        if (v) {
+            EXPECT_EQ(hit.textsCut, r.cut);
+            EXPECT_EQ(hit.entriesDropped, r.dropped);
+        }
+    }
 }
 
 TEST(UtilUnicodeToUtf8, FollowsTheLegacyRules) {
