@@ -8,9 +8,6 @@
 #include "app/NetProtocol.h"
 #include "app/Notify.h"
 #include "app/zuvek/NetClient.h"
-#include "app/zuvek/game.h"
-#include "app/zuvek/scenes/SceneNewCreateRole.h"
-#include "app/zuvek/scenes/selectserver.h"
 #include "core/ByteArray.h"
 #include "host/Clock.h"
 #include "host/KeyValueStore.h"
@@ -49,19 +46,8 @@ core::ByteArray inGameAlert(int k) {
 }
 
 bool inGameToFirstMap(testserver::ClientRun& run) {
-    if (!run.runUntilScene("login") || !run.typeLogin("t1", "123456") || !run.runUntil([] {
-            auto s = testserver::ClientRun::runningAs<selectserver>();
-            return s && s->root() && !game::disEnterButton;
-        }))
-        return false;
-    testserver::ClientRun::runningAs<selectserver>()->pushLoginButton();
-    if (!run.runUntil([] {
-            auto s = testserver::ClientRun::runningAs<SceneNewCreateRole>();
-            return s && s->root() && !NetClient._netChars.empty();
-        }))
-        return false;
-    testserver::ClientRun::runningAs<SceneNewCreateRole>()->onEnterGame();
-    return run.runUntilScene("SceneGame") && run.runUntil([] { return NetClient.mNetMap.mMapID.has_value(); });
+    return run.runUntilScene("login") && benchLoginToGame(run) &&
+           run.runUntil([] { return NetClient.mNetMap.mMapID.has_value(); });
 }
 
 void BM_InGameLongAlerts(benchmark::State& state) {

@@ -7,9 +7,6 @@
 #include "ClientRun.h"
 #include "TestServer.h"
 #include "app/zuvek/NetClient.h"
-#include "app/zuvek/game.h"
-#include "app/zuvek/scenes/SceneNewCreateRole.h"
-#include "app/zuvek/scenes/selectserver.h"
 #include "host/Clock.h"
 #include "host/FileUtils.h"
 #include "host/KeyValueStore.h"
@@ -25,22 +22,6 @@ namespace {
 
 bool toLogin(testserver::ClientRun& run) {
     return run.runUntilScene("login");
-}
-
-bool toFirstMap(testserver::ClientRun& run) {
-    if (!run.typeLogin("t1", "123456") || !run.runUntil([] {
-            auto s = testserver::ClientRun::runningAs<selectserver>();
-            return s && s->root() && !game::disEnterButton;
-        }))
-        return false;
-    testserver::ClientRun::runningAs<selectserver>()->pushLoginButton();
-    if (!run.runUntil([] {
-            auto s = testserver::ClientRun::runningAs<SceneNewCreateRole>();
-            return s && s->root() && !NetClient._netChars.empty();
-        }))
-        return false;
-    testserver::ClientRun::runningAs<SceneNewCreateRole>()->onEnterGame();
-    return run.runUntilScene("SceneGame");
 }
 
 void BM_StartToLoginScene(benchmark::State& state) {
@@ -63,7 +44,7 @@ void BM_StartToFirstMap(benchmark::State& state) {
         testserver::ClientRun::freshClientState();
         testserver::ClientRun run(road.server, road.folder);
         run.start();
-        if (!toLogin(run) || !toFirstMap(run))
+        if (!toLogin(run) || !benchLoginToGame(run))
             state.SkipWithError("the first map was not reached");
         testserver::ClientRun::shutdownClient();
         host::KeyValueStore::destroyInstance();

@@ -240,6 +240,16 @@ TEST(ScreenWalkSamples, EverySampleRowIsForARegisteredScreen) {
 
 // --- broken screens for the walk's own test
 
+// A view of one label, "lbl".
+host::WidgetPtr screenWalkLabelRoot() {
+    auto root = host::Widget::create();
+    root->setContentSize({200, 100});
+    auto label = host::Text::create("", "", 20);
+    label->setName("lbl");
+    root->addChild(label);
+    return root;
+}
+
 // Reads its pushes with care and clones at most the capped number of rows.
 class ScreenWalkGood : public ScriptPanel {
 public:
@@ -261,14 +271,7 @@ public:
     }
     // The pushes of the second sample of its type that reached it.
     static inline int others = 0;
-    host::WidgetPtr initView(const NotifyEvent&) override {
-        auto root = host::Widget::create();
-        root->setContentSize({200, 100});
-        auto label = host::Text::create("", "", 20);
-        label->setName("lbl");
-        root->addChild(label);
-        return root;
-    }
+    host::WidgetPtr initView(const NotifyEvent&) override { return screenWalkLabelRoot(); }
 };
 
 // Shows the raw text of its push, past the readers and their caps.
@@ -277,14 +280,7 @@ public:
     ScreenWalkUncapped() : ScriptPanel({"WalkUncapped", "gui.WalkUncapped.onPanelData", {}}) {
         on("fresh", [this](const nlohmann::json&) { setText("lbl", std::string(ScriptPanelPush::text())); });
     }
-    host::WidgetPtr initView(const NotifyEvent&) override {
-        auto root = host::Widget::create();
-        root->setContentSize({200, 100});
-        auto label = host::Text::create("", "", 20);
-        label->setName("lbl");
-        root->addChild(label);
-        return root;
-    }
+    host::WidgetPtr initView(const NotifyEvent&) override { return screenWalkLabelRoot(); }
 };
 
 class ScreenWalkNoSample : public ScriptPanel {
