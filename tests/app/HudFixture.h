@@ -1,6 +1,7 @@
 // Fixture of the main-screen parts: the widget fixture (virtual clock, running scene, the global
-// network client on an unconnected socket, every event recorded) plus server pushes fed as real
-// script-table messages, the parts' layouts and a main character with server parameters.
+// network client on an unconnected socket, every event recorded) on a fresh session (every picture
+// there), plus server pushes fed as real script-table messages, the parts' layouts and a main
+// character with server parameters.
 #pragma once
 #include "UtilWidgetFixture.h"
 
@@ -29,32 +30,8 @@ inline void tap(const host::WidgetPtr& widget) {
     widget->onTouchEnded(t);
 }
 
-class HudFixture : public utiltest::UtilWidgetFixture {
+class HudFixture : public utiltest::UtilWidgetFixture, protected testsupport::SessionWorld {
 protected:
-    HudFixture() {
-        game::resetSession();
-        static_cast<NetSession&>(NetClient) = NetSession{};
-        NetClient.last_ReqMapMonGen_time.reset();
-        AttrConfig.reset();
-        savedLinks = NetClient.links;
-        NetClient.links.mainRole = [] { return NetClientLinks::MainRoleState{7, 0, 0, 0}; };
-        host::setPictureSizeResolver(
-            [this](const std::string& name, host::TextureResType) -> std::optional<host::Size> {
-                ++pictureLoads[name];
-                auto it = pictureSizes.find(name);
-                // Every picture is there, 64 x 64 unless the test gives another size.
-                return it == pictureSizes.end() ? host::Size{64, 64} : it->second;
-            });
-    }
-    ~HudFixture() override {
-        host::setPictureSizeResolver(nullptr);
-        NetClient.links = savedLinks;
-        game::resetSession();
-        static_cast<NetSession&>(NetClient) = NetSession{};
-        AttrConfig.reset();
-        core::resetAll();
-    }
-
     // A server push on the script-table channel, as the server sends it.
     void push(const std::string& type, const std::string& body) {
         core::ByteArray b;
@@ -102,10 +79,6 @@ protected:
         role = core::GhostManager::getInstance().getPixesGhostByID(7);
         (void)ghost;
     }
-
-    NetClientLinks savedLinks;
-    std::map<std::string, host::Size> pictureSizes;
-    std::map<std::string, int> pictureLoads;
 };
 
 } // namespace hudtest

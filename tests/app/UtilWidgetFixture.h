@@ -1,6 +1,6 @@
-// Fixture of the widget-side utilities: virtual clock, a running scene, the global network client
-// on an unconnected socket (requests stay in the send buffer), every event recorded, and the
-// utilities' neighbour entries cleared.
+// Fixture of the widget-side utilities: the widget world (virtual clock, a running scene, the global
+// network client on an unconnected socket, requests kept in the send buffer, every event and log
+// line recorded, the utilities' neighbour entries cleared) and its look-ups.
 #pragma once
 #include "app/Const.h"
 #include "app/Notify.h"
@@ -19,6 +19,7 @@
 #include "host/Log.h"
 #include "host/Scene.h"
 #include "host/TouchDispatcher.h"
+#include "support/StageParts.h"
 
 #include <gtest/gtest.h>
 
@@ -37,44 +38,8 @@ inline void tapThrough(const host::NodePtr& node) {
     touches.touchEnded(1, at);
 }
 
-class UtilWidgetFixture : public ::testing::Test {
+class UtilWidgetFixture : public ::testing::Test, protected testsupport::WidgetWorld {
 protected:
-    UtilWidgetFixture() {
-        host::Clock::useVirtual();
-        auto& d = host::Director::getInstance();
-        d.reset();
-        scene = host::Scene::create();
-        d.runWithScene(scene);
-        host::TouchDispatcher::shared().setRootProvider(
-            [] { return host::Director::getInstance().getRunningScene().get(); });
-        host::Display::getInstance().setFrameSize({1920, 1080});
-        NetClient.removeAllEventListeners();
-        NetClient.setSocketManager(&sockets);
-        sendBuffer = &sockets.getSendByteArray();
-        util::resetServices();
-        ItemConfig.reset();
-        game::hooks.getMainRole = [this]() -> std::shared_ptr<core::PixesGhost> { return role; };
-        oldSink = host::setLogSink([this](std::string_view l) { logs.emplace_back(l); });
-        for (auto name : Notify::all())
-            NetClient.proxy().addEventListener(std::string(name),
-                                               [this](const NotifyEvent& e) { events.push_back(e); });
-    }
-    ~UtilWidgetFixture() override {
-        host::setLogSink(oldSink);
-        NetClient.removeAllEventListeners();
-        NetClient.setSocketManager(nullptr);
-        game::hooks.getMainRole = nullptr;
-        util::resetServices();
-        ItemConfig.reset();
-        host::TouchDispatcher::shared().cancelAllTouches();
-        host::Director::getInstance().reset();
-        host::Clock::useReal();
-    }
-
-    void frames(unsigned n) { host::Director::getInstance().stepFrames(n); }
-    // Frames worth the given seconds at 60 per second.
-    void seconds(double s) { frames(static_cast<unsigned>(s * 60 + 0.5)); }
-
     // A main character standing at a tile, in a guild or not.
     void makeRole(int x, int y, const std::string& guild = "") {
         auto ghost = std::make_shared<core::NetGhost>(7, 0);
@@ -121,14 +86,6 @@ protected:
         c.Type = type;
         ItemConfig.LoadConfig(c);
     }
-
-    host::ScenePtr scene;
-    core::SocketManager sockets;
-    core::ByteArray* sendBuffer = nullptr;
-    std::shared_ptr<core::PixesGhost> role;
-    std::vector<NotifyEvent> events;
-    std::vector<std::string> logs;
-    host::LogSink oldSink;
 };
 
 } // namespace utiltest

@@ -22,7 +22,7 @@
 #include "host/Sprite.h"
 #include "support/GamePeer.h"
 #include "support/Polling.h"
-#include "support/TempDir.h"
+#include "support/StageParts.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -78,72 +78,18 @@ private:
     std::function<void(const std::string&)> savedPlayEffect;
 };
 
-class ScreenFixture : public hudtest::HudFixture {
+class ScreenFixture : public hudtest::HudFixture, protected testsupport::ScreenWorld {
 protected:
-    // The zone a screen that reads the device clock sees: UTC+8, no summer time.
-    static constexpr const char* kTimeZone = "CST-8";
-    static constexpr int kLevel = 50;
-    static constexpr float kFrameSeconds = 1.f / 60;
-
-    explicit ScreenFixture(const PanelRegistry& registry = panel_all()) {
-        GameEvent::links.isInGame = [] { return true; };
-        game::hooks.mainRoleLevel = [] { return std::optional<int>(kLevel); };
-        if (const char* tz = std::getenv("TZ"))
-            savedZone = tz;
-        ::setenv("TZ", kTimeZone, 1);
-        ::tzset();
-        auto& files = host::FileUtils::getInstance();
-        savedWritable = files.getWritablePath();
-        host::KeyValueStore::destroyInstance();
-        files.setWritablePath(settingsDir.path());
-        alerts = LayerAlert::init();
-        scene->addChild(alerts, 110);
-        panels = LayerPanel::create(registry);
-        scene->addChild(panels, 50);
+    explicit ScreenFixture(const PanelRegistry& registry = panel_all()) : ScreenWorld(scene, registry) {
         bool up = false;
         sockets.startSocketAsync("127.0.0.1", peer.port(), [&](bool ok) { up = ok; });
         EXPECT_TRUE(testsupport::pollUntil(sockets, [&] { return up; })) << "no loopback server";
         frames(1);
         events.clear();
     }
-    ~ScreenFixture() override {
-        scene->removeAllChildren();
-        panels.reset();
-        alerts.reset();
-        sockets.stopSocket();
-        GameEvent::links.isInGame = nullptr;
-        game::hooks.mainRoleLevel = nullptr;
-        UserConfig::reset();
-        GlobalDef::load(); // the switches a loaded config mirrored (the stick, the sounds) back to their start
-        host::KeyValueStore::destroyInstance();
-        host::FileUtils::getInstance().setWritablePath(savedWritable);
-        if (savedZone)
-            ::setenv("TZ", savedZone->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
+    ~ScreenFixture() override { sockets.stopSocket(); }
 
     // --- screens
-    // Opens a key as a client control does; the atlas of a res row is loaded at once unless
-    // loadAtlas is false (then completeAtlas finishes it).
-    void open(const std::string& key, nlohmann::json extra = nlohmann::json::object(), bool loadAtlas = true) {
-        if (!extra.is_object())
-            extra = nlohmann::json::object();
-        extra["str"] = key;
-        NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_OPEN_PANEL, extra));
-        if (loadAtlas)
-            completeAtlas(key);
-    }
-    void completeAtlas(const std::string& key) {
-        auto row = panels->registry().find(key);
-        if (row != panels->registry().end() && row->second.res && panels->getPanel(key))
-            frames_callback(LayerPanel::atlasOf(row->second));
-    }
-    void close(const std::string& key) {
-        NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_CLOSE_PANEL, {{"str", key}}));
-    }
-    bool isOpen(const std::string& key) const { return panels->getPanel(key) != nullptr; }
     host::WidgetPtr holder(const std::string& key) const { return panels->getPanel(key); }
     template <class T> T* module(const std::string& key) const { return dynamic_cast<T*>(panels->moduleOf(key)); }
     // Drawn: the widget of an open screen and every widget above it up to its holder are visible.
@@ -290,10 +236,7 @@ protected:
         host::KeyValueStore::destroyInstance();
     }
 
-    LayerPanelPtr panels;
-    host::WidgetPtr alerts;
     testsupport::GamePeer peer;
-    testsupport::TempDir settingsDir;
 
 private:
     static constexpr uint16_t kMark = 0xfffe;
@@ -334,8 +277,6 @@ private:
         })) << "the loopback server got no mark";
     }
 
-    std::optional<std::string> savedZone;
-    std::string savedWritable;
     size_t seenBase = 0;
 };
 
