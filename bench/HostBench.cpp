@@ -2,6 +2,7 @@
 #include "host/Action.h"
 #include "host/Clock.h"
 #include "host/Director.h"
+#include "host/Json.h"
 #include "host/Scene.h"
 
 #include <benchmark/benchmark.h>
@@ -107,3 +108,29 @@ static void BM_NodeAddRemoveFromTheMiddle(benchmark::State& state) {
     benchmark::DoNotOptimize(parent->getChildrenCount());
 }
 BENCHMARK(BM_NodeAddRemoveFromTheMiddle)->Arg(10)->Arg(10000)->Arg(160000);
+
+// A pushed text decoded within the screens' caps (4 KiB texts, 1,000 entries): a list of 20,000
+// records (as many as the decoder's budget of values lets through; the entries past the cap are
+// skipped in the text), and one text of 1 MB. The byte rate is what a push's size costs before any
+// screen sees it.
+static std::string cappedSample(int64_t kind) {
+    if (kind == 0) {
+        const std::string one = R"({"id":123456,"name":"名字名字","num":3,"state":1,"list":[1,2,3]})";
+        std::string out = "{\"data\":[";
+        for (int i = 0; i < 20'000; ++i)
+            out.append(i ? "," : "").append(one);
+        return out.append("]}");
+    }
+    std::string out = "{\"text\":\"";
+    while (out.size() < (1u << 20))
+        out.append("中文abc");
+    return out.append("\"}");
+}
+static void BM_DecodeJsonCapped(benchmark::State& state) {
+    const std::string text = cappedSample(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(host::decodeJsonCapped(text, {4u << 10, 1000}));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.SetLabel(state.range(0) == 0 ? "20,000 records" : "1 MB text");
+}
+BENCHMARK(BM_DecodeJsonCapped)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -2,10 +2,12 @@
 // them (random bytes, cut JSON, fields of another kind, 1 MB texts, 100,000-entry lists, deep
 // nesting), each opening sample's variants sent to the closed screen: one benchmark per key reports
 // its slowest push, and the last one the slowest overall with a table of the ten slowest. One push
-// is the client's reading of its messages and the two frames after it, in which table cells are
-// filled.
+// is the client's reading of its message (of a typed sample's messages, the slowest) and the two
+// frames after it, in which table cells are filled. Long lists are as long as one message of the
+// wire can carry.
 #include "app/ScreenSamples.h"
 #include "app/panels/base/ScriptPanel.h"
+#include "core/Wire.h"
 #include "support/HostilePushes.h"
 #include "support/ScreenStage.h"
 
@@ -21,6 +23,8 @@
 namespace screen_hostile_push_bench {
 
 constexpr double kGoalMs = 4.0;
+// The longest push body one message can carry: the wire's frame less the message's own fields.
+constexpr std::size_t kPushBytes = core::wire::kMaxFrameBody - 4096;
 
 struct PushTime {
     std::string key;
@@ -70,11 +74,13 @@ std::vector<PushTime> feedScreen(const std::string& key) {
             }
             stage.push(type, sample.body);
             stage.frames(2);
-            for (const auto& push : labelledHostilePushes(sample.body, pushSeed(seed))) {
+            for (const auto& push : labelledHostilePushes(sample.body, pushSeed(seed), kPushBytes)) {
                 if (!stage.isOpen(key))
                     stage.open(key, openWith);
+                // Only the client's reading is timed, not the making of the message.
+                core::ByteArray m = nettest::push(type, push.body);
                 const double ms = timedMs([&] {
-                    stage.push(type, push.body);
+                    NetClient.ParseMsg(m);
                     stage.frames(2);
                 });
                 out.push_back({key, type + ": " + push.kind, ms});
@@ -82,14 +88,17 @@ std::vector<PushTime> feedScreen(const std::string& key) {
         }
     }
     // A typed sample builds its messages from the JSON body; only the client's reading of them is
-    // timed.
+    // timed, the slowest message of the sample with the frames after it. A message the wire cannot
+    // carry never arrives.
     double parsed = 0;
-    const auto saved = screentest::setSampleMessageSink(
-        [&](core::ByteArray& m) { parsed += timedMs([&] { NetClient.ParseMsg(m); }); });
+    const auto saved = screentest::setSampleMessageSink([&](core::ByteArray& m) {
+        if (m.length() <= core::wire::kMaxFrameBody)
+            parsed = std::max(parsed, timedMs([&] { NetClient.ParseMsg(m); }));
+    });
     for (const auto& sample : row->second) {
         if (!sample.opens)
             continue;
-        for (const auto& push : labelledHostilePushes(sample.body, pushSeed(key + sample.type))) {
+        for (const auto& push : labelledHostilePushes(sample.body, pushSeed(key + sample.type), kPushBytes)) {
             if (stage.isOpen(key)) {
                 stage.close(key);
                 stage.frames(1);

@@ -676,9 +676,13 @@ inline constexpr std::size_t screenHeldBytes = 8u << 20; // bytes of the pushes 
 // longest list (a ranking board) 100 entries.
 inline constexpr std::size_t screenTextBytes = 4u << 10; // a pushed text
 inline constexpr std::size_t screenRows = 1000;          // entries of a pushed list or typed-message list
-inline constexpr std::size_t mapListEntries = 10000;     // entries of a pushed map list
-inline constexpr std::size_t lookEntries = 1000;         // entries of a pushed look overview or look list
-inline constexpr std::size_t lookBytes = 1u << 20;       // bytes of the texts of one look overview
+// A push a screen decodes: 1,000 rows of 1 KiB. Its whole text is read to apply the caps above, so
+// a longer push is refused unread rather than scanned.
+inline constexpr std::size_t screenPushBytes = 1u << 20;
+// Values a screen's push makes once cut (1,000 rows of 50): a longer one is refused unmade.
+inline constexpr std::size_t screenPushValues = 50'000;
+inline constexpr std::size_t lookEntries = 1000;   // entries of a pushed look overview or look list
+inline constexpr std::size_t lookBytes = 1u << 20; // bytes of the texts of one look overview
 // Chat texts and names as they arrive are clipped to what a player can send and the chat shows:
 // a text to the byte limit of the chat requests, the most a chat input can send (a Chinese
 // character counts three); a name to the record-name cap (socialcap::kMaxNameBytes), which holds

@@ -5,11 +5,47 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace host {
 
 namespace {
+
+// The bytes that matter outside a string: the brackets, separators and quotes.
+constexpr auto kStructural = [] {
+    std::array<uint8_t, 256> t{};
+    for (unsigned char c : std::string_view("\"[]{},"))
+        t[c] = 1;
+    return t;
+}();
+
+// The index just past the closing quote of the string whose opening quote is at `open`, or npos
+// when it has none. A quote is escaped when an odd run of back-slashes stands before it; memchr
+// finds the candidates, so a long text costs little more than a copy.
+size_t stringEnd(std::string_view text, size_t open) {
+    const size_t n = text.size();
+    // Most strings are short: a plain loop ends them sooner than a call.
+    size_t i = open + 1;
+    for (const size_t shortEnd = std::min(n, open + 33); i < shortEnd; ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i + 1;
+    }
+    for (; i < n; ++i) {
+        const void* q = std::memchr(text.data() + i, '"', n - i);
+        if (!q)
+            break;
+        i = static_cast<size_t>(static_cast<const char*>(q) - text.data());
+        size_t slashes = 0;
+        while (i - slashes > open + 1 && text[i - slashes - 1] == '\\')
+            ++slashes;
+        if (slashes % 2 == 0)
+            return i + 1;
+    }
+    return std::string_view::npos;
+}
 
 // One pass over the text before parsing: bracket depth outside strings (the parser and the writer
 // recurse per level), and the tree's size. Values are counted as containers plus separators, an
@@ -18,36 +54,22 @@ namespace {
 bool jsonWithinBudget(std::string_view text) {
     if (text.size() > kMaxJsonBytes)
         return false;
-    // Bytes that matter: outside a string the brackets, separators and quotes; inside one the
-    // quote and the escape. Runs of other bytes are skipped in a tight loop.
-    static constexpr auto kMarks = [] {
-        std::array<uint8_t, 256> t{};
-        for (unsigned char c : std::string_view("\"[]{},"))
-            t[c] |= 1;
-        for (unsigned char c : std::string_view("\"\\"))
-            t[c] |= 2;
-        return t;
-    }();
+    // Runs of bytes that are no bracket, separator or quote are skipped in a tight loop.
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
     size_t depth = 0, values = 1;
     for (size_t i = 0; i < n; ++i) {
-        while (i < n && !(kMarks[p[i]] & 1))
+        while (i < n && !kStructural[p[i]])
             ++i;
         if (i == n)
             break;
         switch (p[i]) {
-        case '"':
-            // The string's body: up to its closing quote, an escape taking the byte after it.
-            ++i;
-            while (i < n) {
-                while (i < n && !(kMarks[p[i]] & 2))
-                    ++i;
-                if (i == n || p[i] == '"')
-                    break;
-                i += 2; // the back-slash and the escaped byte
-            }
+        case '"': {
+            // The string's body, up to its closing quote.
+            const size_t end = stringEnd(text, i);
+            i = end == std::string_view::npos ? n : end - 1; // unclosed: the parser refuses it
             break;
+        }
         case '[':
         case '{':
             if (++depth > kMaxJsonDepth)
@@ -79,10 +101,14 @@ template <class Json> std::optional<Json> decodeJsonAny(std::string_view text) {
 // string (keys too) keeps its first textBytes bytes as written, cut before an escape, a character
 // or a pair of surrogate escapes that would not fit whole (what it decodes to is never longer than
 // that); each list keeps its first listEntries entries and the rest, up to its closing bracket, is
-// left out. A text that is no JSON stays no JSON.
-std::string capJsonText(std::string_view text, JsonCaps caps, JsonCapsHit& hit) {
+// left out. A text broken outside the tails left out stays broken. The same pass measures the whole text against the
+// decoder's budget, as jsonWithinBudget does: false, and nothing to parse, for a text over it.
+bool capJsonText(std::string_view text, JsonCaps caps, JsonCapsHit& hit, std::string& out) {
     const size_t n = text.size();
-    std::string out;
+    if (n > kMaxJsonBytes)
+        return false;
+    size_t values = 1, kept = 1; // values in the whole text, and in what is kept of it
+    out.clear();
     out.reserve(std::min(n, size_t(64) << 10));
     // Entries begun so far in each open container; kObject for an object.
     constexpr size_t kObject = SIZE_MAX;
@@ -125,15 +151,7 @@ std::string capJsonText(std::string_view text, JsonCaps caps, JsonCapsHit& hit) 
     };
     // Past the string whose opening quote is at i: the index after its closing quote, or npos
     // when it has none.
-    auto skipString = [&](size_t i) {
-        for (++i; i < n; ++i) {
-            if (text[i] == '\\')
-                ++i;
-            else if (text[i] == '"')
-                return i + 1;
-        }
-        return std::string_view::npos;
-    };
+    auto skipString = [&](size_t i) { return stringEnd(text, i); };
     size_t i = 0;
     while (i < n) {
         const char c = text[i];
@@ -168,6 +186,12 @@ std::string capJsonText(std::string_view text, JsonCaps caps, JsonCapsHit& hit) 
             continue;
         }
         if (c == '[' || c == '{') {
+            if (open.size() >= kMaxJsonDepth || ++values > kMaxJsonElements)
+                return false;
+            if (++kept > caps.values) {
+                hit.tooManyValues = true;
+                return false;
+            }
             if (!open.empty() && open.back() != kObject && open.back() == 0)
                 open.back() = 1; // the first entry of the list around
             open.push_back(c == '[' ? 0 : kObject);
@@ -182,16 +206,27 @@ std::string capJsonText(std::string_view text, JsonCaps caps, JsonCapsHit& hit) 
             ++i;
             continue;
         }
+        if (c == ',' && ++values > kMaxJsonElements)
+            return false;
         if (c == ',' && !open.empty() && open.back() != kObject) {
             if (open.back() < caps.listEntries) {
+                if (++kept > caps.values) {
+                    hit.tooManyValues = true;
+                    return false;
+                }
                 ++open.back();
                 out += c;
                 ++i;
                 continue;
             }
-            // The entries past the cap, to the list's own closing bracket.
+            // The entries past the cap, to the list's own closing bracket; runs of bytes that are
+            // no bracket, separator or quote are passed in a tight loop.
             size_t depth = 0, dropped = 1;
             for (++i; i < n; ++i) {
+                while (i < n && !kStructural[static_cast<unsigned char>(text[i])])
+                    ++i;
+                if (i == n)
+                    break;
                 const char d = text[i];
                 if (d == '"') {
                     const size_t end = skipString(i);
@@ -201,13 +236,16 @@ std::string capJsonText(std::string_view text, JsonCaps caps, JsonCapsHit& hit) 
                     }
                     i = end - 1;
                 } else if (d == '[' || d == '{') {
-                    ++depth;
+                    if (open.size() + ++depth > kMaxJsonDepth || ++values > kMaxJsonElements)
+                        return false;
                 } else if (d == ']' || d == '}') {
                     if (depth == 0)
                         break;
                     --depth;
-                } else if (d == ',' && depth == 0) {
-                    ++dropped;
+                } else {
+                    if (++values > kMaxJsonElements)
+                        return false;
+                    dropped += depth == 0;
                 }
             }
             hit.entriesDropped += dropped;
@@ -215,10 +253,28 @@ std::string capJsonText(std::string_view text, JsonCaps caps, JsonCapsHit& hit) 
         }
         if (!open.empty() && open.back() == 0 && c != ' ' && c != '\t' && c != '\n' && c != '\r')
             open.back() = 1; // a scalar first entry
+        if (c == ',' && ++kept > caps.values) {
+            hit.tooManyValues = true; // the fields of an object, or values at the top
+            return false;
+        }
         out += c;
         ++i;
     }
-    return out;
+    return n + values * kJsonValueCost <= kMaxJsonBytes;
+}
+
+template <class Json> std::optional<Json> decodeCapped(std::string_view text, JsonCaps caps, JsonCapsHit* hit) {
+    JsonCapsHit seen;
+    std::string capped;
+    const bool within = capJsonText(text, caps, seen, capped);
+    if (hit)
+        *hit = seen;
+    if (!within)
+        return std::nullopt;
+    Json value = Json::parse(capped.begin(), capped.end(), nullptr, false);
+    if (value.is_discarded())
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
@@ -230,20 +286,19 @@ std::optional<nlohmann::ordered_json> decodeOrderedJson(std::string_view text) {
     return decodeJsonAny<nlohmann::ordered_json>(text);
 }
 std::optional<nlohmann::json> decodeJsonCapped(std::string_view text, JsonCaps caps, JsonCapsHit* hit) {
-    if (!jsonWithinBudget(text))
-        return std::nullopt;
-    JsonCapsHit seen;
-    const std::string capped = capJsonText(text, caps, seen);
-    nlohmann::json value = nlohmann::json::parse(capped.begin(), capped.end(), nullptr, false);
-    if (value.is_discarded())
-        return std::nullopt;
-    if (hit)
-        *hit = seen;
-    return value;
+    return decodeCapped<nlohmann::json>(text, caps, hit);
+}
+std::optional<nlohmann::ordered_json> decodeOrderedJsonCapped(std::string_view text, JsonCaps caps, JsonCapsHit* hit) {
+    return decodeCapped<nlohmann::ordered_json>(text, caps, hit);
 }
 
 bool acceptsJson(std::string_view text) {
     return jsonWithinBudget(text) && nlohmann::json::accept(text.begin(), text.end());
+}
+bool acceptsJsonCapped(std::string_view text, JsonCaps caps) {
+    JsonCapsHit seen;
+    std::string capped;
+    return capJsonText(text, caps, seen, capped) && nlohmann::json::accept(capped.begin(), capped.end());
 }
 
 } // namespace host

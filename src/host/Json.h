@@ -3,6 +3,7 @@
 // become a tree of hundreds of megabytes or a recursion deep enough to overflow the stack.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -27,17 +28,25 @@ bool acceptsJson(std::string_view text);
 // textBytes, cut before a character that would not fit whole; every list at most listEntries, the
 // entries past it left out. Both are cut in the text before it is parsed, so what is cut costs a
 // scan of its bytes and is never made.
+// With `values`, a text that would still make more values than that once cut is refused whole: the
+// tree's making is what a long text costs once its strings and lists are cut.
 struct JsonCaps {
     size_t textBytes;
     size_t listEntries;
+    size_t values = SIZE_MAX;
 };
-// What the caps took out of one text.
+// What the caps took out of one text; tooManyValues when it was refused for its values.
 struct JsonCapsHit {
     size_t textsCut = 0;
     size_t entriesDropped = 0;
-    bool any() const { return textsCut != 0 || entriesDropped != 0; }
+    bool tooManyValues = false;
+    bool any() const { return textsCut != 0 || entriesDropped != 0 || tooManyValues; }
 };
 // decodeJson with the caps applied.
 std::optional<nlohmann::json> decodeJsonCapped(std::string_view text, JsonCaps caps, JsonCapsHit* hit = nullptr);
+std::optional<nlohmann::ordered_json> decodeOrderedJsonCapped(std::string_view text, JsonCaps caps,
+                                                              JsonCapsHit* hit = nullptr);
+// Whether decodeJsonCapped would give a value, without making the tree.
+bool acceptsJsonCapped(std::string_view text, JsonCaps caps);
 
 } // namespace host

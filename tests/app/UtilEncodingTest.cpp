@@ -8,8 +8,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace util_encoding_test {
@@ -125,12 +127,26 @@ TEST(UtilJson, BodiesOverTheElementBudgetAreRefused) {
     });
 }
 
+// Texts built in place (a chain of + on long strings trips a false overflow warning of g++ 12).
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::string_view p : parts)
+        out.append(p);
+    return out;
+}
+// A text past the bytes a short string's end is looked for in.
+const std::string kForty(40, 'a');
+
 TEST(UtilJson, SeparatorsInsideTextsAreNoValues) {
     expectJsonBudget({
         {"[\"" + std::string(util::kMaxJsonElements * 2, ',') + "\"]", true},
         // An escaped quote does not end a text; an escaped backslash before a quote does.
         {"[\"\\\"" + std::string(util::kMaxJsonElements * 2, ',') + "\"]", true},
         {"[\"\\\\\"" + zeros(util::kMaxJsonElements + 1).substr(2), false},
+        // The same far into a long text.
+        {joined({"[\"", kForty, "\\\"", std::string(util::kMaxJsonElements * 2, ','), "\"]"}), true},
+        {joined({"[\"", kForty, "\\\\\\\"", std::string(util::kMaxJsonElements * 2, ','), "\"]"}), true},
+        {joined({"[\"", kForty, "\\\\\"", zeros(util::kMaxJsonElements + 1).substr(2)}), false},
     });
 }
 
@@ -180,6 +196,9 @@ TEST(UtilJson, CappedDecodeCutsTextsAndListTailsBeforeParsing) {
         {"an empty list", R"([ ])", R"([])", 0, 0},
         {"no JSON stays no JSON", R"([1,2,3)", "", 0, 1},
         {"a cut string stays no JSON", R"("abcdef)", "", 1, 0},
+        // Past a short string's first bytes the end is found another way; escapes count the same.
+        {"a long text with escaped quotes", joined({"[\"a", kForty, "\\\"b\\\\\\\"c\",1]"}), R"(["aaaa",1])", 1, 0},
+        {"a tail with a long text", joined({"[1,2,\"", kForty, "\\\"]\\\\\",3]"}), R"([1,2])", 0, 2},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);

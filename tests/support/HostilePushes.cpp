@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 
 namespace testsupport {
@@ -45,12 +47,14 @@ std::string spliced(nlohmann::json body, const nlohmann::json::json_pointer& p, 
     return at == std::string::npos ? text : text.replace(at, quoted.size(), value);
 }
 
-std::string longList(const nlohmann::json& entry) {
+// A list of the entry, kHostileListEntries long or as long as fits in maxBytes.
+std::string longList(const nlohmann::json& entry, std::size_t maxBytes) {
     const std::string one = entry.dump();
+    const std::size_t entries = std::min(kHostileListEntries, (maxBytes > 2 ? maxBytes - 2 : 0) / (one.size() + 1));
     std::string out;
-    out.reserve((one.size() + 1) * kHostileListEntries + 2);
+    out.reserve((one.size() + 1) * entries + 2);
     out += '[';
-    for (std::size_t i = 0; i < kHostileListEntries; ++i) {
+    for (std::size_t i = 0; i < entries; ++i) {
         if (i != 0)
             out += ',';
         out += one;
@@ -79,7 +83,7 @@ uint32_t pushSeed(std::string_view key) {
     return h;
 }
 
-std::vector<HostilePush> labelledHostilePushes(const std::string& sample, uint32_t seed) {
+std::vector<HostilePush> labelledHostilePushes(const std::string& sample, uint32_t seed, std::size_t maxBytes) {
     std::mt19937 rng(seed);
     std::vector<HostilePush> out;
     for (int i = 0; i < 4; ++i) {
@@ -102,12 +106,15 @@ std::vector<HostilePush> labelledHostilePushes(const std::string& sample, uint32
         }
         if (body[p].is_string())
             out.push_back({spliced(body, p, longText()), "1 MB text" + at});
-        if (body[p].is_array())
+        if (body[p].is_array()) {
+            const std::string rest = spliced(body, p, "[]");
+            const std::size_t room = maxBytes > rest.size() ? maxBytes - rest.size() + 2 : 0;
             out.push_back(
-                {spliced(body, p, longList(body[p].empty() ? nlohmann::json(0) : body[p][0])), "long list" + at});
+                {spliced(body, p, longList(body[p].empty() ? nlohmann::json(0) : body[p][0], room)), "long list" + at});
+        }
     }
     if (body.is_array())
-        out.push_back({longList(body.empty() ? nlohmann::json(0) : body[0]), "long list body"});
+        out.push_back({longList(body.empty() ? nlohmann::json(0) : body[0], maxBytes), "long list body"});
     nlohmann::json deep = body.is_object() ? body : nlohmann::json::object();
     deep["deep"] = nullptr;
     std::string nested = deep.dump();

@@ -24,6 +24,9 @@ struct HostilePush {
     std::string body;
     std::string kind;
 };
-std::vector<HostilePush> labelledHostilePushes(const std::string& sample, uint32_t seed);
+// With maxBytes, a long list holds only the entries that keep the whole push within it (at most
+// kHostileListEntries): the benchmark sends what the wire can carry in one message.
+std::vector<HostilePush> labelledHostilePushes(const std::string& sample, uint32_t seed,
+                                               std::size_t maxBytes = SIZE_MAX);
 
 } // namespace testsupport

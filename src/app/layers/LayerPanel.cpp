@@ -1184,7 +1184,11 @@ void LayerPanel::handleTranslucentBg(bool hideAll) {
 
 void LayerPanel::handlePushData(const NotifyEvent& record) {
     const std::string type = record.get<std::string>("type", "");
-    const std::string data = record.get<std::string>("data", "");
+    // Read in place: a push may be megabytes long.
+    static const std::string kNone;
+    auto body = record.fields.find("data");
+    const std::string& data =
+        body != record.fields.end() && body->is_string() ? body->get_ref<const std::string&>() : kNone;
     std::vector<std::pair<std::string, std::shared_ptr<PanelModule>>> open(m_panelFiles.begin(), m_panelFiles.end());
     for (auto& [key, module] : open) {
         auto now = m_panelFiles.find(key);

@@ -1,6 +1,7 @@
 #include "app/ui/HudPart.h"
 
 #include "app/Notify.h"
+#include "app/PushedBody.h"
 #include "app/util/Encoding.h"
 #include "app/util/NumberText.h"
 #include "app/zuvek/NetClient.h"
@@ -41,17 +42,14 @@ void sendScript(const std::string& path, const nlohmann::ordered_json& body) {
     NetClient.PushScriptTable(path, util::encode(body));
 }
 
-std::optional<nlohmann::json> pushBody(const NotifyEvent& e) {
-    auto it = e.fields.find("data");
-    if (it == e.fields.end() || !it->is_string())
-        return std::nullopt;
-    return util::decode(it->get_ref<const std::string&>());
+std::shared_ptr<const nlohmann::json> pushBody(const NotifyEvent& e) {
+    return PushedBody::of(e);
 }
 
-std::optional<nlohmann::json> pushOfType(const NotifyEvent& e, std::string_view type) {
+std::shared_ptr<const nlohmann::json> pushOfType(const NotifyEvent& e, std::string_view type) {
     auto t = e.fields.find("type");
     if (t == e.fields.end() || !t->is_string() || t->get_ref<const std::string&>() != type)
-        return std::nullopt;
+        return nullptr;
     return pushBody(e);
 }
 

@@ -52,11 +52,11 @@ void alignToScreen(host::Node& node, host::Vec2 corner);
 void openPanel(const std::string& key, nlohmann::json extra = nlohmann::json::object());
 // A server-script request with a JSON body (fields in the given order).
 void sendScript(const std::string& path, const nlohmann::ordered_json& body);
-// The decoded JSON of an EVENT_PUSH_PANEL_DATA of that type; nothing for another type or a body
-// that does not decode.
-std::optional<nlohmann::json> pushOfType(const NotifyEvent& e, std::string_view type);
-// The decoded JSON of any push; nothing when it does not decode.
-std::optional<nlohmann::json> pushBody(const NotifyEvent& e);
+// The decoded JSON of an EVENT_PUSH_PANEL_DATA of that type, within the screens' caps and shared
+// by every part that hears the push; nullptr for another type or a body that does not decode.
+std::shared_ptr<const nlohmann::json> pushOfType(const NotifyEvent& e, std::string_view type);
+// The decoded JSON of any push, as above; nullptr when it does not decode.
+std::shared_ptr<const nlohmann::json> pushBody(const NotifyEvent& e);
 // A whole number from data (integer, fraction cut, or numeric text), or nothing.
 std::optional<int64_t> integer(const nlohmann::json& obj, std::string_view key);
 // A text field as it stands, a number as its text; "" for anything else.

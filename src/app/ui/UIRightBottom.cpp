@@ -509,7 +509,7 @@ void handlePanelData(const NotifyEvent& event) {
     const std::string type = event.get<std::string>("type");
     auto body = HudPart::pushBody(event);
     if (type == "weiZhiAnDian") {
-        updateAndianBoss(body.value_or(nlohmann::json::array()));
+        updateAndianBoss(body ? *body : nlohmann::json::array());
     } else if (type == "hideWeiZhiAnDian") {
         if (auto tip = state.bossTip.lock())
             tip->setVisible(false);

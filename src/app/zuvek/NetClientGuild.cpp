@@ -10,6 +10,7 @@
 #include "core/ByteArray.h"
 #include "core/NativeNetClient.h"
 #include "host/Log.h"
+#include "host/Utf8.h"
 
 #include <algorithm>
 
@@ -366,8 +367,9 @@ void NetClientObject::onNotifyGuildWar(netmsg::NotifyGuildWar&& m) {
 void NetClientObject::onResGetGuildInfo(netmsg::ResGetGuildInfo&& m) {
     if (GuildRecord* g = guildRecordFor(m.name)) {
         g->mMemberNumber = m.memberNumber;
-        g->mDesp = util::escapeRichText(m.desp);
-        g->mNotice = util::escapeRichText(m.notice);
+        // Texts a screen shows, within a screen's text cap.
+        g->mDesp = util::escapeRichText(host::utf8::clipped(m.desp, Const::CAP::screenTextBytes));
+        g->mNotice = util::escapeRichText(host::utf8::clipped(m.notice, Const::CAP::screenTextBytes));
         g->mLeader = std::move(m.leader);
         g->mLevelGuild = m.level;
         g->mGuildExp = m.exp;

@@ -3,6 +3,7 @@
 #include "app/NetProtocol.h"
 #include "app/Notify.h"
 #include "app/NotifyEvent.h"
+#include "app/PushedBody.h"
 #include "app/util/Encoding.h"
 #include "app/zuvek/NetClient.h"
 #include "app/zuvek/NetClientHost.h"
@@ -78,11 +79,10 @@ void NetClientObject::ServerScript(const std::string& text) {
 }
 
 namespace {
-// The pushes of buildPushTable (keep the two lists alike): the function lists and tips, kept under
-// caps of their own.
+// The pushes of buildPushTable that keep caps of their own (keep the two lists alike): the
+// function lists, which hold more entries than a screen's list; the tips take the screens' caps.
 bool pushKeepsOwnCaps(std::string_view type) {
-    for (std::string_view t : {"allGuiButtons", "allfunc", "newfunc", "funcPreview", "tip_guild", "tipsMsg",
-                               "showBottomMsg", "activityOpen"})
+    for (std::string_view t : {"allGuiButtons", "allfunc", "newfunc", "funcPreview"})
         if (type == t)
             return true;
     return false;
@@ -120,14 +120,20 @@ void NetClientObject::onNotifyPushScriptTable(netmsg::NotifyPushScriptTable&& m)
         // The shared decoder refuses texts nested too deep to copy without exhausting the stack.
         // The lists kept here have caps of their own; what goes on to screens, dialogs and notices
         // is decoded within the screens' caps.
-        std::optional<json> value =
-            pushKeepsOwnCaps(type)
-                ? util::decode(body)
-                : host::decodeJsonCapped(body, {Const::CAP::screenTextBytes, Const::CAP::screenRows});
+        std::optional<json> value;
+        if (pushKeepsOwnCaps(type))
+            value = util::decode(body);
+        else if (body.size() <= Const::CAP::screenPushBytes)
+            value = host::decodeJsonCapped(
+                body, {Const::CAP::screenTextBytes, Const::CAP::screenRows, Const::CAP::screenPushValues});
         (this->*(it->second))(type, value ? &*value : nullptr, body);
         return;
     }
-    notify(Notify::EVENT_PUSH_PANEL_DATA, {{"type", type}, {"data", body}});
+    // The body moves into the event: a long push is not copied on its way to the screens; the
+    // parts that read every push share one decoding of it.
+    NotifyEvent event(Notify::EVENT_PUSH_PANEL_DATA, {{"type", type}, {"data", std::move(m.body)}});
+    PushedBody::share(event);
+    dispatchEvent(event);
 }
 
 // ---------------------------------------------------------------- function opening pushes

@@ -423,11 +423,12 @@ TEST_F(MapListScreens, ALongListIsTakenWholeAndDrawnInAFewReusedCells) {
         return entries;
     };
     open(kSafe);
+    const auto n = static_cast<int64_t>(MapListScreen::kMaxEntries);
     maps(kSafe, longList(MapListScreen::kMaxEntries));
     auto view = list(kSafe);
     ASSERT_TRUE(view);
-    EXPECT_EQ(view->getTotalLength(), 10000);
-    EXPECT_EQ(module<MapListScreen>(kSafe)->dataList().size(), 10000u);
+    EXPECT_EQ(view->getTotalLength(), n);
+    EXPECT_EQ(module<MapListScreen>(kSafe)->dataList().size(), MapListScreen::kMaxEntries);
     EXPECT_EQ(module<MapListScreen>(kSafe)->dataList().back()->items.size(), MapListEntry::kItems);
     auto& table = *view->getTableView();
     EXPECT_LT(table.getCellsInUse().size(), 20u);
@@ -443,7 +444,7 @@ TEST_F(MapListScreens, ALongListIsTakenWholeAndDrawnInAFewReusedCells) {
     settle(2);
     EXPECT_LT(table.getCellsInUse().size(), 20u);
     int reused = 0, recordToNone = 0;
-    for (int64_t t = 9960; t <= 10000; ++t) {
+    for (int64_t t = n - 40; t <= n; ++t) {
         auto r = row(kSafe, t);
         if (!r)
             continue;
@@ -468,7 +469,7 @@ TEST_F(MapListScreens, ALongListIsTakenWholeAndDrawnInAFewReusedCells) {
     const host::Vec2 lo = table.minContainerOffset(), hi = table.maxContainerOffset();
     view->setContentOffset({(lo.x + hi.x) / 2, (lo.y + hi.y) / 2});
     std::vector<int64_t> inView;
-    for (int64_t t = 1; t <= 10000; ++t)
+    for (int64_t t = 1; t <= n; ++t)
         if (row(kSafe, t))
             inView.push_back(t);
     ASSERT_GE(inView.size(), 3u);
@@ -485,9 +486,9 @@ TEST_F(MapListScreens, ALongListIsTakenWholeAndDrawnInAFewReusedCells) {
     maps(kSafe, longList(MapListScreen::kMaxEntries + 3));
     const auto& kept = module<MapListScreen>(kSafe)->dataList();
     ASSERT_EQ(kept.size(), MapListScreen::kMaxEntries);
-    EXPECT_EQ(list(kSafe)->getTotalLength(), 10000);
+    EXPECT_EQ(list(kSafe)->getTotalLength(), n);
     EXPECT_EQ(kept.front()->name, "m0");
-    EXPECT_EQ(kept.back()->name, "m9999");
+    EXPECT_EQ(kept.back()->name, "m" + std::to_string(n - 1));
 }
 
 } // namespace map_list_screen_test

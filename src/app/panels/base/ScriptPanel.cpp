@@ -107,7 +107,7 @@ void ScriptPanel::onPushPanelData(const std::string& type, const std::string& da
         return;
     // Held as text, which bounds what a hostile server can park here; text that is no JSON at all
     // takes no place.
-    if (!host::acceptsJson(data))
+    if (data.size() > m_channel.bytes || !host::acceptsJsonCapped(data, {kTextCap, m_channel.rows, m_channel.values}))
         return;
     if (m_held.size() >= kHeldPushes || m_heldBytes + data.size() > kHeldBytes) {
         m_capLog.dropped(m_channel.module + " pushes before opening", 1);
@@ -118,8 +118,14 @@ void ScriptPanel::onPushPanelData(const std::string& type, const std::string& da
 }
 
 std::optional<nlohmann::json> ScriptPanel::decodePush(std::string_view data) {
+    if (data.size() > m_channel.bytes) {
+        m_capLog.dropped(m_channel.module + " pushes over " + std::to_string(m_channel.bytes) + " bytes", 1);
+        return std::nullopt;
+    }
     host::JsonCapsHit hit;
-    auto body = host::decodeJsonCapped(data, {kTextCap, m_channel.rows}, &hit);
+    auto body = host::decodeJsonCapped(data, {kTextCap, m_channel.rows, m_channel.values}, &hit);
+    if (hit.tooManyValues)
+        m_capLog.dropped(m_channel.module + " pushes over " + std::to_string(m_channel.values) + " values", 1);
     if (hit.textsCut != 0)
         m_capLog.dropped(m_channel.module + " pushed texts cut", hit.textsCut);
     if (hit.entriesDropped != 0)

@@ -35,6 +35,10 @@ public:
         std::string actionKey = "actionid";
         // Entries a pushed list keeps; the rest are left out as the push is decoded.
         std::size_t rows = Const::CAP::screenRows;
+        // Bytes of a push the screen decodes, and the values it makes once cut; a longer one is
+        // refused.
+        std::size_t bytes = Const::CAP::screenPushBytes;
+        std::size_t values = Const::CAP::screenPushValues;
     };
     using Handler = std::function<void(const nlohmann::json& body)>;
     using CellFill = std::function<void(host::Widget& cell, int64_t row)>;

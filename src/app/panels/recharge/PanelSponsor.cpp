@@ -8,6 +8,7 @@
 #include "app/util/Encoding.h"
 #include "app/util/NumberText.h"
 #include "host/ImageView.h"
+#include "host/Json.h"
 #include "host/ListView.h"
 #include "host/Text.h"
 
@@ -30,7 +31,9 @@ double sponsorAmount(const nlohmann::json& obj, const char* key) {
 // keeps its place with no value.
 std::vector<std::pair<std::string, nlohmann::json>> sponsorAttrs(std::string_view data) {
     std::vector<std::pair<std::string, nlohmann::json>> out;
-    const auto ordered = util::decodeOrdered(data);
+    // Read again in the order it was written, within the screens' caps.
+    const auto ordered = host::decodeOrderedJsonCapped(
+        data, {ScriptPanel::kTextCap, ScriptPanel::kRowCap, Const::CAP::screenPushValues});
     if (!ordered || !ordered->is_object())
         return out;
     auto table = ordered->find("attrTable");

@@ -31,7 +31,7 @@ std::optional<MapListEntry> MapListEntry::read(const nlohmann::json& value) {
 }
 
 MapListScreen::MapListScreen(Setup setup)
-    : ScriptPanel({setup.module, kPath, {}, "actionid", kMaxEntries}), m_setup(std::move(setup)) {
+    : ScriptPanel({setup.module, kPath, {}, "actionid"}), m_setup(std::move(setup)) {
     on("reqData", [this](const nlohmann::json& body) { fill(body); });
 }
 

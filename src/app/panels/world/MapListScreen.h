@@ -30,7 +30,7 @@ public:
     // The frame's width less this is the width the picture is scaled to.
     static constexpr float kPictureInset = 15;
     static constexpr float kClipCut = 20;
-    static constexpr std::size_t kMaxEntries = Const::CAP::mapListEntries;
+    static constexpr std::size_t kMaxEntries = Const::CAP::screenRows;
 
     struct Setup {
         std::string module;

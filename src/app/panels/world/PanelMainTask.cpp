@@ -11,6 +11,7 @@
 #include "app/zuvek/NetClient.h"
 #include "host/Action.h"
 #include "host/Button.h"
+#include "host/Json.h"
 #include "host/ListView.h"
 #include "host/Text.h"
 
@@ -40,7 +41,8 @@ host::WidgetPtr PanelMainTask::initView(const NotifyEvent& record) {
         return nullptr;
     PanelNpcTalk::loadTalkBackground(m_root, kBackground);
     // Anything but a JSON record counts as no message.
-    std::optional<nlohmann::json> decoded = util::decode(NetClient.m_strNpcTalkMsg);
+    std::optional<nlohmann::json> decoded = host::decodeJsonCapped(
+        NetClient.m_strNpcTalkMsg, {ScriptPanel::kTextCap, ScriptPanel::kRowCap, Const::CAP::screenPushValues});
     const nlohmann::json msg = decoded && decoded->is_object() ? *decoded : nlohmann::json::object();
 
     const nlohmann::json* awards = ScriptPanel::list(msg, "award");

@@ -42,7 +42,7 @@ void pagodaShowOpenedBox(host::ImageView& box) {
 
 } // namespace
 
-PanelPagoda::PanelPagoda() : ScriptPanel({kModule, kPath, {}, "actionid", kMaxStages}) {
+PanelPagoda::PanelPagoda() : ScriptPanel({kModule, kPath, {}, "actionid"}) {
     on("fresh", [this](const nlohmann::json& body) { initPageView(body); });
     on("getTaskInfo", [this](const nlohmann::json& body) {
         if (const nlohmann::json* config = object(body, "config"))

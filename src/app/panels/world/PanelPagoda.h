@@ -28,7 +28,7 @@ public:
     static constexpr int64_t kOffsetStages = 26;
     static constexpr std::size_t kAwards = 6;
     // Stages kept from one tower answer; a longer list loses its top.
-    static constexpr std::size_t kMaxStages = 10'000;
+    static constexpr std::size_t kMaxStages = Const::CAP::screenRows;
     static constexpr float kBoxScale = 0.85f;
     static constexpr double kBlinkSeconds = 0.6;
     // The power digits and the stage numbers of the floors.

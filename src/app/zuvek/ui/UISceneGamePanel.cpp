@@ -45,18 +45,21 @@ std::optional<int32_t> dropId(const nlohmann::json& data, const std::string& key
 
 void UISceneGameObject::handlePanelData(const NotifyEvent& event) {
     const std::string type = event.get<std::string>("type");
-    std::optional<nlohmann::json> decoded = HudPart::pushBody(event);
-    const bool record = decoded && decoded->is_object();
-    static const nlohmann::json kNone = nlohmann::json::object();
-    const nlohmann::json& data = record ? *decoded : kNone;
-
     if (type == "Transfer") {
         PlayAudio::play(std::string(Const::SOUND::convey));
-    } else if (type == "Medicine") {
-        PlayAudio::play(std::string(Const::SOUND::medicine));
-    } else if (!record) {
         return;
-    } else if (type == "PanelOne") {
+    }
+    if (type == "Medicine") {
+        PlayAudio::play(std::string(Const::SOUND::medicine));
+        return;
+    }
+    if (type != "PanelOne" && type != "showBossDropItems" && type != "PanelOffline" && type != "PanelVorkas")
+        return; // only these look into the body
+    std::shared_ptr<const nlohmann::json> decoded = HudPart::pushBody(event);
+    if (!decoded || !decoded->is_object())
+        return;
+    const nlohmann::json& data = *decoded;
+    if (type == "PanelOne") {
         if (auto it = data.find("panelName"); it != data.end() && it->is_string())
             HudPart::openPanel(it->get<std::string>());
     } else if (type == "showBossDropItems") {
