@@ -386,11 +386,12 @@ TEST_F(AppLinksTest, RoleReportsReadTheNetworkClientsRecords) {
 TEST_F(AppLinksTest, TheSiegeCandidateMarksItsGuildOnTheNamePlates) {
     GameEvent::load();
     auto& nc = core::NativeNetClient::getInstance();
-    nc.getGhostByID(2)->setNetValue(Const::net_guild_name, std::string("青龙"));
+    // Met after the load, so its plate has the client's labels.
+    nc.addGhost(5, Const::GHOST_PLAYER, 11, 12, "mate")->setNetValue(Const::net_guild_name, std::string("青龙"));
     core::ByteArray push = nettest::msg(NetProtocol::cNotifyPushScriptTable);
     push.writeString("KHcandidate").writeInt(0).writeString(R"({"vorkasState":1,"KHcandidate":"青龙"})");
     NetClient.ParseMsg(push);
-    auto guild = std::dynamic_pointer_cast<host::Text>(actor(2)->getNameSprite()->getChildByName("mGuildLabel"));
+    auto guild = std::dynamic_pointer_cast<host::Text>(actor(5)->getNameSprite()->getChildByName("mGuildLabel"));
     ASSERT_TRUE(guild);
     EXPECT_EQ(guild->getString().rfind("[赤垣城]青龙", 0), 0u) << guild->getString();
 }
