@@ -82,6 +82,9 @@ core::PixesGhostPtr avatarOf(UserConfig::GhostId id) {
     return core::GhostManager::getInstance().getPixesAvatarByID(id);
 }
 
+// The relation code of a friend (101 is an enemy, 102 a blocked player).
+constexpr int32_t kFriendRelation = 100;
+
 std::string guildNameOf(const core::PixesGhost& g) {
     return core::toText(g.NetAttr(Const::net_guild_name));
 }
@@ -170,6 +173,21 @@ void bindItemServices() {
 void bindPlatformLinks() {
     auto& l = PlatformTool::links;
     l.zoneCode = [] { return zuvek_ZoneId; };
+    l.fightPoint = [] { return NetClient.mCharacter.mFightPoint; };
+    l.vcoin = [] { return NetClient.mCharacter.mVCoin; };
+    l.friendNames = [] {
+        std::vector<std::string> names;
+        for (const auto& entry : NetClient.mFriends)
+            if (entry.second.title == kFriendRelation)
+                names.push_back(entry.second.name);
+        return names;
+    };
+    l.playerModel = [](int64_t ghostId, int model) -> int64_t {
+        // Ids outside the ghost id range belong to no ghost.
+        if (ghostId < 0 || ghostId > std::numeric_limits<uint32_t>::max())
+            return 0;
+        return NetClient.getPlayerModel(static_cast<uint32_t>(ghostId), model);
+    };
     l.mainAvatar = []() -> std::optional<PlatformTool::MainAvatarInfo> {
         auto me = core::GhostManager::getInstance().getMainAvatar();
         if (!me)
@@ -238,6 +256,10 @@ void bindUserConfigGhosts() {
             a->setHideTitle(hidden);
     };
     g.setGlobalHideEffects = [](bool hidden) { core::GhostManager::getInstance().setHideEffects(hidden); };
+    g.mainRoleAvatar = []() -> std::optional<UserConfig::GhostId> {
+        auto me = MainRole.state._mainAvatar.lock();
+        return me ? std::optional<UserConfig::GhostId>(me->getID()) : std::nullopt;
+    };
     g.guildName = [](UserConfig::GhostId id) {
         auto a = avatarOf(id);
         return a ? guildNameOf(*a) : std::string();
@@ -266,6 +288,12 @@ void bindGameEventLinks() {
     };
     l.tabHuishou = [](int index) { return index >= 1 && index <= 21 ? Tab_huishou[index - 1] : 0.0; };
     l.isInGame = [] { return MAIN_IS_IN_GAME; };
+    l.getPlayerModel = [](int64_t ghostId, int model) -> int64_t {
+        if (ghostId < 0 || ghostId > std::numeric_limits<uint32_t>::max())
+            return 0;
+        return NetClient.getPlayerModel(static_cast<uint32_t>(ghostId), model);
+    };
+    l.KHcandidate = [] { return NetClient.KHcandidate; };
     l.setTimeFormat2 = [](int64_t seconds) {
         // Seconds from a ghost attribute: held where the millisecond count cannot overflow.
         constexpr int64_t kMaxSeconds = std::numeric_limits<int64_t>::max() / 1000;
@@ -327,6 +355,13 @@ void bindMainRoleLinks() {
     auto& h = game::hooks;
     h.mainRoleInitVar = [] { MainRole.initVar(); };
     h.getMainRole = []() -> std::shared_ptr<core::PixesGhost> { return MainRole.updateAttr(); };
+    h.mainRoleLevel = []() -> std::optional<int> {
+        auto me = core::GhostManager::getInstance().getMainAvatar();
+        if (!me)
+            return std::nullopt;
+        return static_cast<int>(std::clamp<int64_t>(core::toInt(me->NetAttr(Const::net_level)),
+                                                    std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
     h.mainRoleStopAutoFight = [] {
         MainRole.state._moveToNearAttack = false;
         MainRole.stopAutoFight();
@@ -376,6 +411,23 @@ void bindMainRoleLinks() {
     };
     util::services().startAutoMoveToMap = [](const std::string& mapId, int x, int y, int flag) {
         MainRole.startAutoMoveToMap(mapId, x, y, flag);
+    };
+    // The own character's walk to a tile of the current map, planned by its path finder.
+    util::services().startAutoMoveToPos = [](int x, int y, int mode) {
+        if (auto me = core::GhostManager::getInstance().getMainAvatar())
+            me->autoMoveTo(x, y, mode);
+    };
+    // The server's skill order plays the cast pose at once; the core draws no effect resource.
+    l.actionUseSkill = [](int effectType, int x, int y, uint32_t targetId, int, int) {
+        if (auto me = core::GhostManager::getInstance().getMainAvatar())
+            me->actionUseSkill(effectType, x, y, targetId);
+    };
+    // A map entry drops every actor's effects and the pictures nothing uses any more.
+    l.clearMapEffects = [] {
+        for (const auto& entry : core::GhostManager::getInstance().getGhosts())
+            if (entry.second)
+                entry.second->removeAllEffects();
+        core::CacheManager::getInstance().removeUnusedTextures();
     };
     l.checkAutoMove = [] { MainRole.checkAutoMove(); };
     l.checkMonKilled = [](uint32_t ghostId) { MainRole.checkMonKilled(ghostId); };

@@ -65,12 +65,13 @@ void GameScene::refreshMap() {
         return;
     const host::NodePtr& root = map->getRoot();
     root->setScale(static_cast<float>(m_zoom));
-    // Camera: the own avatar's sprite in the middle of the scene.
+    // Camera: the own avatar's feet (the middle of its tile) in the middle of the scene; the
+    // sprite's origin is the tile's top-left corner.
     auto me = GhostManager::getInstance().getMainAvatar();
     if (!me || host::Node::isNull(me->getSprite()))
         return;
     const host::Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
-    const host::Vec2 at = convertToNodeSpace(me->getSprite()->convertToWorldSpace({0, 0}));
+    const host::Vec2 at = convertToNodeSpace(me->getSprite()->convertToWorldSpace({kFeetX, kFeetY}));
     root->setPosition(root->getPosition() + (centre - at));
     // The ground under the screen, with a piece to spare around it for the next steps.
     const host::Vec2 a = map->screenToMap(convertToWorldSpace({0, 0}));

@@ -724,6 +724,18 @@ NodeRenderer::QuadPath NodeRenderer::planQuad(int iw, int ih, Rect dst, SDL_FRec
     out.src = src;
     out.dst = SDL_FRect{centre.x - w / 2, centre.y - h / 2, w, h};
     out.angle = angle * 180 / std::numbers::pi_v<float>;
+    if (angle == 0) {
+        // SDL truncates the corner and the size each to whole pixels, so two pictures that meet at a
+        // fractional edge leave a column or row between them unpainted. Both edges go to the pixel
+        // grid instead: a shared edge lands on the same pixel for both. Each picture computes the
+        // edge on its own, a rounding step apart, so an edge just short of a pixel counts as on it.
+        constexpr float kOnGrid = 1.0f / 256;
+        auto grid = [](float v) { return std::floor(v + kOnGrid); };
+        float x0 = grid(out.dst.x), y0 = grid(out.dst.y), x1 = grid(out.dst.x + w), y1 = grid(out.dst.y + h);
+        if (!(x1 > x0) || !(y1 > y0))
+            return QuadPath::Nothing;
+        out.dst = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+    }
     return QuadPath::Copy;
 }
 

@@ -6,6 +6,8 @@
 #include "NetTestUtil.h"
 #include "app/Const.h"
 #include "app/GameEvent.h"
+#include "app/GlobalDef.h"
+#include "app/MainRole.h"
 #include "app/Notify.h"
 #include "app/config/ItemConfig.h"
 #include "app/init.h"
@@ -13,6 +15,7 @@
 #include "app/util/Link.h"
 #include "app/util/Services.h"
 #include "app/zuvek/api.h"
+#include "app/zuvek/game.h"
 #include "app/zuvek/myapp.h"
 #include "app/zuvek/scenes/login.h"
 #include "core/GhostManager.h"
@@ -289,6 +292,145 @@ TEST_F(AppLinksTest, ItemServicesReadAndUseTheClientsItems) {
     EXPECT_EQ(sent.readInt(), 1001);
     EXPECT_EQ(sent.readInt(), 2);
     ItemConfig.reset();
+}
+
+// A task link's walk on the current map goes to the own character, which walks the path its path
+// finder plans around the blocks, one tile per step.
+TEST_F(AppLinksTest, ATaskLinkWalksTheOwnCharacterToTheTile) {
+    auto me = core::GhostManager::getInstance().getMainAvatar();
+    ASSERT_TRUE(me);
+    for (int y = 8; y <= 12; ++y)
+        map->setBlock(12, y, true); // a wall between the character and the tile
+    util::litenerTaskLink("local_walkto_14_10");
+    ASSERT_TRUE(me->isAutoMoving());
+    EXPECT_EQ(me->getAutoMoveTarget(), (core::Tile{14, 10}));
+    EXPECT_GT(me->getPathSteps().size(), 4u); // around the wall, not the four tiles straight
+    for (int i = 0; i < 600 && me->isAutoMoving(); ++i)
+        core::GhostManager::getInstance().update(1.0f / 30);
+    EXPECT_FALSE(me->isAutoMoving());
+    EXPECT_EQ(me->getTile(), (core::Tile{14, 10}));
+
+    // A blocked tile is no walk; the character stays.
+    util::litenerTaskLink("local_goto_12_10");
+    EXPECT_FALSE(me->isAutoMoving());
+    EXPECT_EQ(me->getTile(), (core::Tile{14, 10}));
+
+    // Without the own character the link does nothing.
+    core::GhostManager::getInstance().detach(1);
+    util::litenerTaskLink("local_walkto_20_20");
+}
+
+// The level gates read the own character's level attribute.
+TEST_F(AppLinksTest, LevelGatesSeeTheOwnCharactersLevel) {
+    auto me = core::NativeNetClient::getInstance().getMainGhost();
+    me->setNetValue(Const::net_level, int64_t(30));
+    EXPECT_TRUE(game::MainRoleLevelHigherThen(30));
+    EXPECT_TRUE(game::MainRoleLevelHigherThen(1));
+    EXPECT_FALSE(game::MainRoleLevelHigherThen(31));
+    // A level past the int range stays the highest level, not a wrapped low one.
+    me->setNetValue(Const::net_level, int64_t(1) << 40);
+    EXPECT_TRUE(game::MainRoleLevelHigherThen(std::numeric_limits<int>::max()));
+    core::GhostManager::getInstance().detach(1);
+    EXPECT_FALSE(game::MainRoleLevelHigherThen(1));
+}
+
+// The guild visitor compares with the main role's cached avatar, which the character load sets.
+TEST_F(AppLinksTest, TheGuildVisitorComparesWithTheMainRolesAvatar) {
+    auto& nc = core::NativeNetClient::getInstance();
+    nc.getMainGhost()->setNetValue(Const::net_guild_name, std::string("青龙"));
+    nc.getGhostByID(2)->setNetValue(Const::net_guild_name, std::string("青龙"));
+    nc.getGhostByID(3)->setNetValue(Const::net_guild_name, std::string("白虎"));
+    G_ShieldGuild = 1;
+    MainRole.state._mainAvatar.reset();
+    UserConfig_ShieldGuild(Const::GHOST_PLAYER, 2); // no cached avatar yet: nothing
+    EXPECT_FALSE(actor(2)->isHideFigure());
+    NetClient.links.setMainAvatar();
+    UserConfig_ShieldGuild(Const::GHOST_PLAYER, 2);
+    UserConfig_ShieldGuild(Const::GHOST_PLAYER, 3);
+    EXPECT_TRUE(actor(2)->isHideFigure());
+    EXPECT_FALSE(actor(3)->isHideFigure());
+    G_ShieldGuild = 0;
+    MainRole.state._mainAvatar.reset();
+}
+
+// The role report and the quick-pay player record read the character's power, ingots, friends
+// and VIP level from the network client.
+TEST_F(AppLinksTest, RoleReportsReadTheNetworkClientsRecords) {
+    installBridge(PlatformKind::Android);
+    PlatformTool::doSubmitExtendData(PlatformTool::TYPE_LEVEL_UP);
+    ASSERT_EQ(hostLog.calls.size(), 1u);
+    EXPECT_EQ(hostLog.calls[0]["gameRolePower"], "0");
+    EXPECT_EQ(hostLog.calls[0]["friendlist"], "0");
+
+    NetClient.mCharacter.mFightPoint = 4321;
+    NetClient.mCharacter.mVCoin = 88;
+    FriendInfo ann, foe, blocked;
+    ann.name = "Ann", ann.title = 100;
+    foe.name = "Foe", foe.title = 101;
+    blocked.name = "Bo", blocked.title = 102;
+    NetClient.mFriends = {{"Ann", ann}, {"Foe", foe}, {"Bo", blocked}};
+    core::ByteArray model = nettest::msg(NetProtocol::cNotifySetModel);
+    model.writeUInt(1).writeInt(5).writeInt(3); // VIP level 3 of the own ghost
+    NetClient.ParseMsg(model);
+
+    PlatformTool::doSubmitExtendData(PlatformTool::TYPE_LEVEL_UP);
+    PlatformTool::setQuickPlayerInfo();
+    ASSERT_EQ(hostLog.calls.size(), 3u);
+    EXPECT_EQ(hostLog.calls[1]["gameRolePower"], 4321);
+    EXPECT_EQ(hostLog.calls[1]["friendlist"], "Ann,");
+    EXPECT_EQ(hostLog.calls[2]["vcoin"], 88);
+    EXPECT_EQ(hostLog.calls[2]["viplevel"], 3);
+}
+
+// The castle-siege candidate that the server pushes marks the guild line of its members.
+TEST_F(AppLinksTest, TheSiegeCandidateMarksItsGuildOnTheNamePlates) {
+    GameEvent::load();
+    auto& nc = core::NativeNetClient::getInstance();
+    // Met after the load, so its plate has the client's labels.
+    nc.addGhost(5, Const::GHOST_PLAYER, 11, 12, "mate")->setNetValue(Const::net_guild_name, std::string("青龙"));
+    core::ByteArray push = nettest::msg(NetProtocol::cNotifyPushScriptTable);
+    push.writeString("KHcandidate").writeInt(0).writeString(R"({"vorkasState":1,"KHcandidate":"青龙"})");
+    NetClient.ParseMsg(push);
+    auto guild = std::dynamic_pointer_cast<host::Text>(actor(5)->getNameSprite()->getChildByName("mGuildLabel"));
+    ASSERT_TRUE(guild);
+    EXPECT_EQ(guild->getString().rfind("[赤垣城]青龙", 0), 0u) << guild->getString();
+}
+
+// From VIP level 2 on, each step of the own character sends the recycling switches.
+TEST_F(AppLinksTest, TheStepHandlerReadsTheOwnVipLevel) {
+    GameEvent::load();
+    const core::ByteArray& buffer = sockets.getSendByteArray(); // the shared buffer, emptied here
+    auto lastRequest = [&]() -> std::string {
+        core::ByteArray sent(buffer.bytes());
+        if (sent.available() < 2 || sent.readUShort() != NetProtocol::cReqPushScriptTable)
+            return "";
+        return sent.readString();
+    };
+    walk_update(Const::GHOST_THIS);
+    EXPECT_EQ(lastRequest(), ""); // VIP level 0
+    core::ByteArray model = nettest::msg(NetProtocol::cNotifySetModel);
+    model.writeUInt(1).writeInt(5).writeInt(2);
+    NetClient.ParseMsg(model);
+    walk_update(Const::GHOST_THIS);
+    EXPECT_EQ(lastRequest(), "gui.StepZiDongHS.handlePanelData");
+}
+
+// A map entry in the running game drops the actors' effects; the server's skill order plays the
+// cast on the own character.
+TEST_F(AppLinksTest, MapEntryClearsEffectsAndTheServersCastPlaysOnTheCharacter) {
+    actor(2)->addEffect("buff", 1, 7, 1, {0, 0});
+    ASSERT_TRUE(actor(2)->hasEffect("buff"));
+    MAIN_IS_IN_GAME = true;
+    NetClient.mNetMap.mMapID = "m1";
+    NetClient.GameEnterMap();
+    MAIN_IS_IN_GAME = false;
+    EXPECT_FALSE(actor(2)->hasEffect("buff"));
+
+    auto me = core::GhostManager::getInstance().getMainAvatar();
+    ASSERT_TRUE(NetClient.links.actionUseSkill);
+    NetClient.links.actionUseSkill(5, 13, 10, 2, 0, 1);
+    EXPECT_EQ(me->getState(), core::STATE_MAGIC);
+    EXPECT_EQ(me->PAttr(core::avatar::dir), 2); // facing right, towards the target
 }
 
 } // namespace app_links_test

@@ -24,30 +24,25 @@
 
 namespace link_slots_test {
 
+// Each slot left here ends in the engine or the phone host, which this build does not have.
 const std::set<std::string> kAllowedEmpty = {
+    // The Director's own scheduler runs the timers; there is no engine scheduler to bind.
     "StartupHooks.bindScheduler",
+    // The entry program installs it with the application it runs.
     "StartupHooks.runApp",
     // Headless builds open no view.
     "StartupHooks.openView",
+    // The native render rate and default font are the engine's; the Director's frame interval and
+    // the front end's font library stand in for them.
     "appinit::hooks.setRenderRate",
     "appinit::hooks.setDefaultFont",
-    "game::hooks.mainRoleLevel",
+    // The channel SDK's second logout entry: only a phone host has one.
     "game::hooks.sdkLogout2",
-    // The map and chat handlers' calls into the game scene and the HUD.
-    "NetClient.links.clearMapEffects",
-    "NetClient.links.actionUseSkill",
+    // The channel SDK's start-up report: only a phone host sends it.
     "PlatformTool::links.sceneStartHandStart",
-    "PlatformTool::links.fightPoint",
-    "PlatformTool::links.vcoin",
-    "PlatformTool::links.friendNames",
-    "PlatformTool::links.playerModel",
-    "UserConfig::ghosts.mainRoleAvatar",
-    "GameEvent::links.getPlayerModel",
-    "GameEvent::links.KHcandidate",
-    "util::services().startAutoMoveToPos",
 };
 // Lower this with the list; never raise it (but for a new struct of slots whose modules are not built).
-constexpr size_t kMaxAllowedEmpty = 18;
+constexpr size_t kMaxAllowedEmpty = 7;
 
 // The link structs as a fresh process has them, then wired as the entry module wires them.
 class LinkSlots : public ::testing::Test {
@@ -115,9 +110,9 @@ TEST_F(LinkSlots, StartUpLogsOneLinePerStructWithEmptySlots) {
     host::LogSink old = host::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
     logEmptyLinkSlots(startup);
     host::setLogSink(old);
-    ASSERT_EQ(lines.size(), 8u); // the structs with an empty slot
+    ASSERT_EQ(lines.size(), 4u); // the structs with an empty slot
     EXPECT_EQ(lines[0], "links empty: StartupHooks: bindScheduler, runApp, openView");
-    EXPECT_EQ(lines[5], "links empty: UserConfig::ghosts: mainRoleAvatar");
+    EXPECT_EQ(lines[3], "links empty: PlatformTool::links: sceneStartHandStart");
     size_t named = 0;
     for (const auto& l : lines)
         named += std::count(l.begin(), l.end(), ',') + 1;

@@ -103,11 +103,16 @@ TEST_F(GameSceneTest, ZoomIgnoresBadFactorsAndTheCameraFollowsTheAvatar) {
     EXPECT_DOUBLE_EQ(scene->getZoom(), 1.5);
     auto root = nc.getMap()->getRoot();
     EXPECT_FLOAT_EQ(root->getScaleX(), 1.5f);
-    // The avatar's sprite lands in the middle of the scene.
-    auto sprite = GhostManager::getInstance().getMainAvatar()->getSprite();
-    const host::Vec2 onScreen = sprite->convertToWorldSpace({0, 0});
-    EXPECT_NEAR(onScreen.x, scene->getContentSize().width / 2, 0.5);
-    EXPECT_NEAR(onScreen.y, scene->getContentSize().height / 2, 0.5);
+    // The avatar's feet, the middle of its tile, land in the middle of the scene, also mid-step.
+    auto me = GhostManager::getInstance().getMainAvatar();
+    const auto map = nc.getMap();
+    auto feetOnScreen = [&] { return me->getSprite()->convertToWorldSpace({kFeetX, kFeetY}); };
+    EXPECT_NEAR(map->mapToScreen(map->tileCenter(10, 10)).x, scene->getContentSize().width / 2, 0.5);
+    EXPECT_NEAR(map->mapToScreen(map->tileCenter(10, 10)).y, scene->getContentSize().height / 2, 0.5);
+    ASSERT_TRUE(me->autoMoveTo(12, 10));
+    host::Director::getInstance().stepFrames(5);
+    EXPECT_NEAR(feetOnScreen().x, scene->getContentSize().width / 2, 0.5);
+    EXPECT_NEAR(feetOnScreen().y, scene->getContentSize().height / 2, 0.5);
 }
 
 TEST_F(GameSceneTest, SwitchAndResetRaiseLeaveForEveryDroppedGhost) {

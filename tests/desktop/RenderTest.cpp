@@ -389,4 +389,40 @@ TEST_F(Render, ClippingNodesClipToTheirStencilsRectangle) {
     EXPECT_TRUE(same(pixelAtDesign({290, 110}), {0, 255, 0, 255}));
 }
 
+// Pictures laid edge to edge, as the map's ground pieces are, leave no unpainted seam between
+// them at any scale or sub-pixel offset of their parent.
+TEST_F(Render, PicturesLaidEdgeToEdgeLeaveNoSeamAtAnyScaleOrOffset) {
+    writePicture(dir / "piece.png", 40, 40, {90, 160, 60, 255});
+    struct Case {
+        float scale, x, y;
+    };
+    for (const Case& c : {Case{1, 10.5f, 20.25f}, Case{0.93f, 10.3f, 20.7f}, Case{1.37f, 3.6f, 5.5f},
+                          Case{0.61f, 7.8f, 30.1f}, Case{1.27f, -20.4f, -10.6f}}) {
+        scene->removeAllChildren();
+        auto ground = Node::create();
+        ground->setScale(c.scale);
+        ground->setPosition(c.x, c.y);
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 6; ++col) {
+                auto piece = Sprite::create("piece.png");
+                piece->setAnchorPoint({0, 1});
+                piece->setPosition(col * 40.f, 160.f - row * 40.f);
+                ground->addChild(piece, -1);
+            }
+        scene->addChild(ground);
+        frame();
+        // The pixels well inside the laid area, in frame pixels.
+        const host::Vec2 a = host::Display::getInstance().designToFrame({c.x + 2, c.y + 158 * c.scale});
+        const host::Vec2 b = host::Display::getInstance().designToFrame({c.x + 238 * c.scale, c.y + 2});
+        const int x0 = std::max(0, static_cast<int>(std::min(a.x, b.x)));
+        const int x1 = std::min(kW - 1, static_cast<int>(std::max(a.x, b.x)));
+        const int y0 = std::max(0, static_cast<int>(std::min(a.y, b.y)));
+        const int y1 = std::min(kH - 1, static_cast<int>(std::max(a.y, b.y)));
+        ASSERT_LT(x0, x1);
+        ASSERT_LT(y0, y1);
+        EXPECT_EQ(count(x0, y0, x1 - x0 + 1, y1 - y0 + 1, isBlack), 0)
+            << "scale " << c.scale << " at " << c.x << ", " << c.y;
+    }
+}
+
 } // namespace render_test
