@@ -102,7 +102,7 @@ void PanelPagoda::initPageView(const nlohmann::json& body) {
     m_claimable.clear();
     const std::size_t kept = std::min(stages->size(), kMaxStages);
     if (kept < stages->size())
-        m_capLog.dropped("PanelPagoda stages", stages->size() - kept);
+        m_capLog.dropped("PanelPagoda stages", stages->size() - kept, util::Dropped::Newest);
     m_claimable.reserve(kept);
     for (std::size_t i = 0; i < kept; ++i) {
         const nlohmann::json& stage = (*stages)[i];
