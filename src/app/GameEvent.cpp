@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -349,7 +350,16 @@ void downFileSuccess(const std::string& fileName) {
         return;
     if (!((game::totalLoadNum > 0 || game::isDownloadAllState) && !game::downloadAll))
         return;
-    if (game::needLoadNum > 0)
+    // A listed file counts once, when it leaves the missing list: a file queued again while in
+    // flight arrives twice, and files outside the pack arrive too.
+    bool counts = true;
+    if (!game::needLoadRes.empty()) {
+        auto it = std::find(game::needLoadRes.begin(), game::needLoadRes.end(), fileName);
+        counts = it != game::needLoadRes.end();
+        if (counts)
+            game::needLoadRes.erase(it);
+    }
+    if (counts && game::needLoadNum > 0)
         --game::needLoadNum;
     if (game::totalLoadNum > 0 && game::needLoadNum <= 0)
         game::downloadAll = true;

@@ -289,6 +289,15 @@ json getInfos(const std::string& key, const std::string& store) {
     return it == s.end() ? json() : *it;
 }
 
+std::vector<std::string> infoKeys(const std::string& store) {
+    std::vector<std::string> keys;
+    const json& s = storeRef(store);
+    if (s.is_object())
+        for (const auto& [key, value] : s.items())
+            keys.push_back(key);
+    return keys;
+}
+
 void setInfos(const std::string& key, const json& value, const std::string& store) {
     json& s = storeRef(store);
     if (value.is_null())

@@ -60,6 +60,8 @@ void reset();
 void loadConfig();
 // The entry (null when absent); creates the store empty in memory when missing.
 nlohmann::json getInfos(const std::string& key, const std::string& store);
+// The keys of the store's entries.
+std::vector<std::string> infoKeys(const std::string& store);
 // Sets the entry (null removes it); no mirror, no save.
 void setInfos(const std::string& key, const nlohmann::json& value, const std::string& store);
 nlohmann::json getConf(const std::string& key);

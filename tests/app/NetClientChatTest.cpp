@@ -83,6 +83,33 @@ TEST_F(Chat, WorldChatWaitsTenSeconds) {
     EXPECT_EQ(lastId, NetProtocol::cReqWorldChat);
 }
 
+TEST_F(Chat, TheLastChannelPicksTheRequestThatSendsAnItemMarkUp) {
+    // A near message is followed on the map channel; the horn, known by the shout label, and no
+    // channel at all on the world channel.
+    using Send = std::function<void()>;
+    const struct {
+        Send send;
+        std::string label;
+        uint16_t followedBy;
+    } cases[] = {
+        {[&] { net.NormalChat("n"); }, std::string(Const::str_chat_near), NetProtocol::cReqMapChat},
+        {[&] { net.HornChat("h"); }, std::string(Const::str_chat_shout), NetProtocol::cReqWorldChat},
+        {[&] { net.GuildChat("g"); }, std::string(Const::str_chat_guild), NetProtocol::cReqGuildChat},
+        {[&] { net.GroupChat("t"); }, std::string(Const::str_chat_group), NetProtocol::cReqGroupChat},
+        {[&] { net.MapChat("m"); }, std::string(Const::str_chat_group), NetProtocol::cReqGroupChat},
+        {[&] { net.lastChatChannel.reset(); }, "", NetProtocol::cReqWorldChat},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        host::Clock::advance(10);
+        c.send();
+        EXPECT_EQ(net.lastChatChannel.value_or(""), c.label);
+        net.sendChatToLastChannel("<item>");
+        lastSent();
+        EXPECT_EQ(lastId, c.followedBy);
+    }
+}
+
 TEST_F(Chat, HistoryCapRefusedChannelsAndBlacklist) {
     for (int k = 0; k < 201; ++k)
         feed(said(NetProtocol::cNotifyWorldChat, "mate", std::to_string(k)));

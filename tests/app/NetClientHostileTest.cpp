@@ -183,8 +183,10 @@ TEST_F(Hostile, EveryServerFilledListDropsItsOldestAtTheCap) {
     EXPECT_EQ(countOf(Notify::EVENT_ADD_ALERT), shown);
 
     // One line per list per minute, with the count dropped since the last line.
+    // Each line says which went: the kept oldest, or the newest refused.
     EXPECT_EQ(logsWith("net: tipsMsg over its cap, 1 oldest dropped"), 1u);
-    EXPECT_EQ(logsWith("tipsMsg keys over its cap"), 1u);
+    EXPECT_EQ(logsWith("net: tipsMsg keys over its cap, 1 newest dropped"), 1u);
+    EXPECT_EQ(logsWith("net: notice queue post over its cap, 1 newest dropped"), 1u);
     EXPECT_EQ(logsWith("notice queue alert over its cap"), 1u);
     host::Clock::advance(61);
     feed(alert(1, "late"));
@@ -373,6 +375,29 @@ TEST_F(Hostile, FlaggedTeamAndGuildTextsAreCleanedAndCutAsTheCoreKeepsThem) {
         EXPECT_EQ(net.mCharacter.mGuildSeedId, core::NativeNetClient::ghostText("k" + c.wire));
         EXPECT_LE(net.mCharacter.mGuildSeedId.size(), cap);
     }
+}
+
+TEST_F(Hostile, ACapLogLineCountsWhatWentSinceTheLastLineByWhichEnd) {
+    util::CapLog log;
+    log.dropped("l", 2, util::Dropped::Newest);
+    log.dropped("l", 5, util::Dropped::Oldest);
+    log.dropped("l", 1, util::Dropped::Cut);
+    log.dropped("l", 3, util::Dropped::Newest);
+    host::Clock::advance(61);
+    log.dropped("l", 1, util::Dropped::Cut);
+    EXPECT_EQ(logs, (std::vector<std::string>{"net: l over its cap, 2 newest dropped",
+                                              "net: l over its cap, 5 oldest dropped, 3 newest dropped, 2 cut"}));
+
+    // A trim takes the oldest first; the newest goes only when it alone is over the byte cap.
+    logs.clear();
+    std::vector<std::string> seq{"aa", "bb", "cc", "dddddddddddd"};
+    auto size = [](const std::string& e) { return e.size(); };
+    EXPECT_EQ(util::trimToCap(seq, {3, 10}, util::Oldest::Front, size, log, "seq"), 4u);
+    EXPECT_TRUE(seq.empty());
+    host::Clock::advance(61);
+    log.dropped("seq", 0, util::Dropped::Oldest);
+    EXPECT_EQ(logs, (std::vector<std::string>{"net: seq over its cap, 3 oldest dropped",
+                                              "net: seq over its cap, 1 newest dropped"}));
 }
 
 TEST(CappedTable, OldestKeysGoAndReplacingKeepsTheAge) {

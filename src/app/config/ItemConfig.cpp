@@ -133,7 +133,7 @@ void ItemConfigTable::LoadConfig(const ItemCfg& cfg) {
         ++dropped;
     }
     if (dropped)
-        _capLog.dropped("ItemConfig", dropped);
+        _capLog.dropped("ItemConfig", dropped, util::Dropped::Oldest);
 }
 
 const ItemCfg* ItemConfigTable::GetConfig(int64_t id) const {

@@ -180,7 +180,7 @@ void handlePanelData(const NotifyEvent& event) {
     // Each refresh walks the whole table for every button, so a huge list must not be kept.
     const std::size_t kept = std::min(infos->size(), Const::CAP::screenClones);
     if (kept < infos->size())
-        state.capLog.dropped("UIExtendModel activityInfos", infos->size() - kept);
+        state.capLog.dropped("UIExtendModel activityInfos", infos->size() - kept, util::Dropped::Newest);
     for (std::size_t i = 0; i < kept; ++i) {
         const auto& rec = (*infos)[i];
         auto field = [&](const char* k) { return rec.is_object() && rec.contains(k) ? rec[k] : nlohmann::json(); };

@@ -32,19 +32,26 @@ std::size_t jsonBytes(const nlohmann::json& value) {
     return total;
 }
 
-void CapLog::dropped(std::string_view list, std::size_t count) {
+void CapLog::dropped(std::string_view list, std::size_t count, Dropped which) {
     auto it = m_lists.find(list);
     if (it == m_lists.end())
         it = m_lists.emplace(std::string(list), Entry{}).first;
     Entry& e = it->second;
-    e.pending += count;
+    e.pending[static_cast<int>(which)] += count;
     const int64_t now = host::Clock::millis();
     if (e.logged && now - e.lastMs < kIntervalMs)
         return;
-    host::log("net: " + it->first + " over its cap, " + std::to_string(e.pending) + " oldest dropped");
+    static constexpr const char* kWhat[] = {" oldest dropped", " newest dropped", " cut"};
+    std::string line = "net: " + it->first + " over its cap";
+    for (int k = 0; k < 3; ++k) {
+        if (e.pending[k] == 0)
+            continue;
+        line.append(", ").append(std::to_string(e.pending[k])).append(kWhat[k]);
+        e.pending[k] = 0;
+    }
+    host::log(line);
     e.logged = true;
     e.lastMs = now;
-    e.pending = 0;
 }
 
 } // namespace util

@@ -1,6 +1,6 @@
 // The one policy for what the server can make the client keep: every list, queue and table filled
 // from the network has an entry cap and a byte cap (the values are in Const::CAP). Over a cap the
-// oldest entries go, and each list logs its drops at most once a minute.
+// oldest entries go, and each list logs its drops at most once a minute, saying what went.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,17 +23,22 @@ struct Cap {
 std::size_t jsonBytes(const nlohmann::json& value);
 inline constexpr std::size_t kJsonValueBytes = 32;
 
+// What a cap took: the oldest entries kept, the newest ones (refused on arrival, or the tail of
+// an arriving list past its cap), or the end of a text cut short.
+enum class Dropped { Oldest, Newest, Cut };
+
 // Rate-limited log of dropped entries: one line per list per minute on the host clock, with the
-// count dropped since the list's last line. List names are the client's own, never server text.
+// counts dropped since the list's last line, each with what it took. List names are the client's
+// own, never server text.
 class CapLog {
 public:
-    void dropped(std::string_view list, std::size_t count);
+    void dropped(std::string_view list, std::size_t count, Dropped which);
     static constexpr int64_t kIntervalMs = 60'000;
 
 private:
     struct Entry {
         int64_t lastMs = 0;
-        std::size_t pending = 0;
+        std::size_t pending[3] = {}; // by Dropped
         bool logged = false;
     };
     std::map<std::string, Entry, std::less<>> m_lists;
@@ -50,7 +55,9 @@ std::size_t trimToCap(Seq& seq, Cap cap, Oldest oldest, SizeOf sizeOf, CapLog& l
     for (const auto& e : seq)
         total += sizeOf(e);
     std::size_t dropped = 0;
+    bool newest = false;
     while (!seq.empty() && (seq.size() > cap.entries || total > cap.bytes)) {
+        newest = seq.size() == 1;
         if (oldest == Oldest::Front) {
             total -= sizeOf(seq.front());
             seq.erase(seq.begin());
@@ -60,8 +67,10 @@ std::size_t trimToCap(Seq& seq, Cap cap, Oldest oldest, SizeOf sizeOf, CapLog& l
         }
         ++dropped;
     }
-    if (dropped)
-        log.dropped(list, dropped);
+    if (dropped > (newest ? 1u : 0u))
+        log.dropped(list, dropped - (newest ? 1 : 0), Dropped::Oldest);
+    if (newest)
+        log.dropped(list, 1, Dropped::Newest);
     return dropped;
 }
 
@@ -86,17 +95,21 @@ void putCapped(Map& map, TableOrder<typename Map::key_type>& order, const typena
         order.keys.push_back(key);
     }
     std::size_t dropped = 0;
+    bool newest = false;
     while (!order.keys.empty() && (map.size() > cap.entries || order.bytes > cap.bytes)) {
         auto old = map.find(order.keys.front());
         order.keys.pop_front();
         if (old == map.end())
             continue;
+        newest = map.size() == 1;
         order.bytes -= sizeOf(old->second);
         map.erase(old);
         ++dropped;
     }
-    if (dropped)
-        log.dropped(list, dropped);
+    if (dropped > (newest ? 1u : 0u))
+        log.dropped(list, dropped - (newest ? 1 : 0), Dropped::Oldest);
+    if (newest)
+        log.dropped(list, 1, Dropped::Newest);
 }
 
 } // namespace util

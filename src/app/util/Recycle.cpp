@@ -86,7 +86,7 @@ void RecycleLists::add(const nlohmann::json* data) {
     nlohmann::json entry = data && data->is_array() ? *data : nlohmann::json::array();
     const std::size_t bytes = jsonBytes(entry);
     if (m_lists.size() >= Const::CAP::recycleGroups || m_bytes + bytes > Const::CAP::recycleBytes) {
-        m_capLog.dropped(m_name, 1);
+        m_capLog.dropped(m_name, 1, util::Dropped::Newest);
         return;
     }
     m_bytes += bytes;

@@ -259,7 +259,7 @@ void NetClientObject::addToMsgHistory(netChat chat) {
         return;
     if (chatEntryBytes(chat) > Const::CAP::chatHistoryBytes) {
         // Larger than the whole history may hold: neither kept nor shown.
-        m_capLog.dropped("chat history", 1);
+        m_capLog.dropped("chat history", 1, util::Dropped::Newest);
         return;
     }
     mChatHistroy.push_back(std::move(chat));

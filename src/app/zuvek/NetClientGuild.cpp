@@ -318,7 +318,7 @@ void NetClientObject::onNotifyListGuildEnd(netmsg::Empty&&) {
 
 void NetClientObject::onResListGuild(netmsg::ResListGuild&& m) {
     if (m.unread)
-        m_capLog.dropped("guild list", m.unread);
+        m_capLog.dropped("guild list", m.unread, util::Dropped::Newest);
     mGuildList.clear();
     for (GuildRecord& r : m.records) {
         if (!isRecordName(r.mName))
@@ -330,7 +330,7 @@ void NetClientObject::onResListGuild(netmsg::ResListGuild&& m) {
 
 void NetClientObject::onResListGuildMember(netmsg::ResListGuildMember&& m) {
     if (m.unread)
-        m_capLog.dropped("guild members", m.unread);
+        m_capLog.dropped("guild members", m.unread, util::Dropped::Newest);
     std::map<std::string, GuildMember> members;
     for (GuildMember& member : m.members) {
         if (!isRecordName(member.nick_name))
@@ -355,7 +355,7 @@ void NetClientObject::onNotifyGuildMemberChange(netmsg::Empty&&) {
 
 void NetClientObject::onNotifyGuildWar(netmsg::NotifyGuildWar&& m) {
     if (m.unread)
-        m_capLog.dropped("guild wars", m.unread);
+        m_capLog.dropped("guild wars", m.unread, util::Dropped::Newest);
     GuildWar = std::move(m.guilds);
     if (!GuildWar.empty())
         mWarState |= Const::WAR_STATE::GROUP_WAR;
@@ -380,13 +380,13 @@ void NetClientObject::onResGetGuildInfo(netmsg::ResGetGuildInfo&& m) {
 
 void NetClientObject::onResListGuildDepot(netmsg::ResListGuildDepot&& m) {
     if (m.unread)
-        m_capLog.dropped("guild depot", m.unread);
+        m_capLog.dropped("guild depot", m.unread, util::Dropped::Newest);
     notify(Notify::EVENT_GUILD_REPERTORY, {{"data", m.entries}});
 }
 
 void NetClientObject::onResGuildRedPacketLog(netmsg::ResGuildRedPacketLog&& m) {
     if (m.unread)
-        m_capLog.dropped("red packet log", m.unread);
+        m_capLog.dropped("red packet log", m.unread, util::Dropped::Newest);
     notify(Notify::EVENT_GUILD_HONGBAO_LOGS, {{"logs", m.logs}});
 }
 
@@ -396,6 +396,6 @@ void NetClientObject::onNotifyGuildRedPacketLog(netmsg::NotifyGuildRedPacketLog&
 
 void NetClientObject::onResGuildItemLog(netmsg::ResGuildItemLog&& m) {
     if (m.unread)
-        m_capLog.dropped("guild item log", m.unread);
+        m_capLog.dropped("guild item log", m.unread, util::Dropped::Newest);
     notify(Notify::EVENT_GUILD_ITEM_LOGS, {{"logs", m.logs}});
 }

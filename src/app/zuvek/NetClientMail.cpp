@@ -209,7 +209,7 @@ netmsg::ResInfoPlayer netmsg::ResInfoPlayer::decode(core::ByteArray& ba) {
 
 void NetClientObject::onResGetMails(netmsg::ResGetMails&& m) {
     if (m.unread)
-        m_capLog.dropped("mail list", m.unread);
+        m_capLog.dropped("mail list", m.unread, util::Dropped::Newest);
     const int32_t count = int32_t(m.mails.size());
     const bool need2SelectFirst = mails.empty();
     const bool countChanged = mailCount && *mailCount != count;
@@ -261,7 +261,7 @@ void NetClientObject::onResConsignItem(netmsg::Result&& m) {
 
 void NetClientObject::onResGetConsignableItems(netmsg::ResGetConsignableItems&& m) {
     if (m.unread)
-        m_capLog.dropped("market list", m.unread);
+        m_capLog.dropped("market list", m.unread, util::Dropped::Newest);
     json param = {
         {"mType", m.type}, {"job", m.job}, {"condition", m.condition}, {"count", m.items.size()}, {"items", m.items}};
     notify(Notify::EVENT_CONSIGN_LIST, {{"param", std::move(param)}});
@@ -285,7 +285,7 @@ void NetClientObject::onResTakeBackVCoin(netmsg::ResTakeBackVCoin&& m) {
 
 void NetClientObject::onResGetChartInfo(netmsg::ResGetChartInfo&& m) {
     if (m.unread)
-        m_capLog.dropped("chart rows", m.unread);
+        m_capLog.dropped("chart rows", m.unread, util::Dropped::Newest);
     if (!mChartData.count(m.chartType) && mChartData.size() >= socialcap::kMaxChartTypes)
         mChartData.erase(mChartData.begin());
     ChartList list;

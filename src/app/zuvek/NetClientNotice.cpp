@@ -57,7 +57,7 @@ std::string NetClientObject::capRecordText(std::string text) {
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
         --end;
     text.resize(end);
-    m_capLog.dropped("record text", 1);
+    m_capLog.dropped("record text", 1, util::Dropped::Cut);
     return text;
 }
 
@@ -100,7 +100,7 @@ void NetClientObject::alertLocalMsg(const std::string& msg, const std::string& m
     }
     if (text.size() + util::kJsonValueBytes > Const::CAP::alertBytes) {
         // Larger than its whole queue may hold: neither kept nor shown.
-        m_capLog.dropped("notice queue " + kind, 1);
+        m_capLog.dropped("notice queue " + kind, 1, util::Dropped::Newest);
         return;
     }
     queue->push_back(text);

@@ -213,7 +213,7 @@ void NetClientObject::onNotifyItemTalk(netmsg::NotifyItemTalk&& m) {
 
 void NetClientObject::onResNPCShop(netmsg::ResNPCShop&& m) {
     if (m.unread)
-        m_capLog.dropped("shop goods", m.unread);
+        m_capLog.dropped("shop goods", m.unread, util::Dropped::Newest);
     mShopNpc = std::move(m.shop);
     mShopItemInfo = std::move(m.goods);
     if (mVcoinShopItem.empty() && mVcoinShopNpcID && mShopNpc.srcid == *mVcoinShopNpcID && mShopNpc.page == 0)

@@ -408,7 +408,7 @@ void NetClientObject::pushRecitemnet(const std::string&, json* v, const std::str
     json group = fieldOrNull(v, "data");
     if (Recitemnet_to.size() >= Const::CAP::recycleGroups ||
         util::jsonBytes(Recitemnet_to) + util::jsonBytes(group) > Const::CAP::recycleBytes) {
-        m_capLog.dropped("Recitemnet_to", 1);
+        m_capLog.dropped("Recitemnet_to", 1, util::Dropped::Newest);
         return;
     }
     Recitemnet_to.push_back(std::move(group));

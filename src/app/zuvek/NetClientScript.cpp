@@ -156,7 +156,7 @@ void NetClientObject::pushAllGuiButtons(const std::string&, json* value, const s
                 all[*id] = rec;
             }
     if (refused)
-        m_capLog.dropped("mAllFuncs", refused);
+        m_capLog.dropped("mAllFuncs", refused, util::Dropped::Newest);
     json basic = json::object();
     for (const auto& [id, rec] : all) {
         std::optional<std::string> key = keyText(field(&rec, "funcKey"));
@@ -176,7 +176,7 @@ void NetClientObject::pushAllGuiButtons(const std::string&, json* value, const s
     mAllFuncs = std::move(all);
     mExtendButtons = fieldOrNull(value, "extend");
     if (entryBytes(mExtendButtons) > Const::CAP::buttonBytes) {
-        m_capLog.dropped("mExtendButtons", 1);
+        m_capLog.dropped("mExtendButtons", 1, util::Dropped::Newest);
         mExtendButtons = json();
     }
     mBasicButtons = std::move(basic);
@@ -184,7 +184,7 @@ void NetClientObject::pushAllGuiButtons(const std::string&, json* value, const s
         if (entryBytes(*pushed) <= Const::CAP::buttonBytes)
             mBasicButtons = *pushed;
         else
-            m_capLog.dropped("mBasicButtons", 1);
+            m_capLog.dropped("mBasicButtons", 1, util::Dropped::Newest);
     }
     notify(Notify::EVENT_GUI_BUTTON);
 }
@@ -216,7 +216,7 @@ void NetClientObject::pushAllFunc(const std::string&, json* value, const std::st
         }
     }
     if (dropped)
-        m_capLog.dropped("m_func", dropped);
+        m_capLog.dropped("m_func", dropped, util::Dropped::Newest);
 }
 
 void NetClientObject::pushNewFunc(const std::string&, json* value, const std::string& body) {
@@ -249,14 +249,14 @@ void NetClientObject::pushNewFunc(const std::string&, json* value, const std::st
         ++dropped;
     }
     if (dropped)
-        m_capLog.dropped("m_func", dropped);
+        m_capLog.dropped("m_func", dropped, util::Dropped::Oldest);
     if (*mType == "menu")
         menuChange = true;
     if (netHost::guiding()) {
         if (body.size() <= Const::CAP::recordBytes)
             guideTab[1] = body;
         else
-            m_capLog.dropped("guideTab", 1);
+            m_capLog.dropped("guideTab", 1, util::Dropped::Newest);
     } else
         notify(Notify::EVENT_OPEN_NEWFUNC, {{"data", body}});
 }
@@ -267,7 +267,7 @@ void NetClientObject::pushFuncPreview(const std::string&, json* value, const std
     // The preview reads visible, level and pushicon of the push.
     json data = pick(value, {"visible", "level", "pushicon"});
     if (entryBytes(data) > Const::CAP::recordBytes) {
-        m_capLog.dropped("mFuncPreview", 1);
+        m_capLog.dropped("mFuncPreview", 1, util::Dropped::Newest);
         return;
     }
     json visible = fieldOrNull(value, "visible");
@@ -310,7 +310,7 @@ std::vector<json>* NetClientObject::tipList(const std::string& key) {
                 break;
             }
     if (tipsMsg.size() >= Const::CAP::tipKeys) {
-        m_capLog.dropped("tipsMsg keys", 1);
+        m_capLog.dropped("tipsMsg keys", 1, util::Dropped::Newest);
         return nullptr;
     }
     return &tipsMsg[key];

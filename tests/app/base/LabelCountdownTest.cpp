@@ -2,6 +2,8 @@
 
 #include "app/panels/base/LabelCountdown.h"
 #include "host/Action.h"
+#include "host/Clock.h"
+#include "host/Director.h"
 #include "host/Text.h"
 
 #include <functional>
@@ -71,6 +73,21 @@ TEST_F(LabelCountdownTest, CountsWholeSecondsDownThenEndsOnce) {
         EXPECT_EQ(textsOverSeconds(static_cast<int>(c.after.size())), c.after);
         EXPECT_EQ(ends, 1);
         EXPECT_FALSE(LabelCountdown::running(label));
+    }
+}
+
+TEST_F(LabelCountdownTest, AStartLateInASecondStillReadsOneSecondLessAtItsFirstTick) {
+    for (double within : {0.0, 0.5, 0.99}) {
+        SCOPED_TRACE(within);
+        host::Clock::setWallSeconds(host::Clock::wallSeconds() + 1);
+        host::Clock::advance(within);
+        startOn(10);
+        // The frame that brings the first second ends a little after it, past the next whole second.
+        host::Director::getInstance().step(0.5);
+        host::Director::getInstance().step(0.52);
+        EXPECT_EQ(label->getString(), "9");
+        EXPECT_EQ(textsOverSeconds(2), (std::vector<std::string>{"8", "7"}));
+        LabelCountdown::stop(label);
     }
 }
 

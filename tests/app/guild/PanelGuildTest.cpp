@@ -1084,15 +1084,18 @@ TEST_F(GuildScreen, RedPacketFiguresOutOfRangeGiveABoundedCountdown) {
     struct Case {
         std::string body, remain;
         int64_t kept;
-        std::string aSecondLater;
+        std::string atOnce, aSecondLater;
     };
+    // A whole day reads as 24 hours, not as a clock wrapped to 0.
     const Case cases[] = {
-        {R"({"cmd":"guildHongbao","numRemain":3,"timeRemain":9223372036854775807})", "3", 86400, "23:59:59"},
-        {R"({"cmd":"guildHongbao","numRemain":3,"timeRemain":86401})", "3", 86400, "23:59:59"},
-        {R"({"cmd":"guildHongbao","numRemain":3,"timeRemain":86399})", "3", 86399, "23:59:58"},
-        {R"({"cmd":"guildHongbao","numRemain":3,"timeRemain":1e300})", "3", 0, "00:00:00"},
-        {R"({"cmd":"guildHongbao","numRemain":{"a":1},"timeRemain":-9223372036854775807})", "", 0, "00:00:00"},
-        {R"({"cmd":"guildHongbao","numRemain":[1,2],"timeRemain":[]})", "", 0, "00:00:00"},
+        {R"({"cmd":"guildHongbao","numRemain":3,"timeRemain":9223372036854775807})", "3", 86400, "24:00:00",
+         "23:59:59"},
+        {R"({"cmd":"guildHongbao","numRemain":3,"timeRemain":86401})", "3", 86400, "24:00:00", "23:59:59"},
+        {R"({"cmd":"guildHongbao","numRemain":3,"timeRemain":86399})", "3", 86399, "23:59:59", "23:59:58"},
+        {R"({"cmd":"guildHongbao","numRemain":3,"timeRemain":1e300})", "3", 0, "00:00:00", "00:00:00"},
+        {R"({"cmd":"guildHongbao","numRemain":{"a":1},"timeRemain":-9223372036854775807})", "", 0, "00:00:00",
+         "00:00:00"},
+        {R"({"cmd":"guildHongbao","numRemain":[1,2],"timeRemain":[]})", "", 0, "00:00:00", "00:00:00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -1100,6 +1103,7 @@ TEST_F(GuildScreen, RedPacketFiguresOutOfRangeGiveABoundedCountdown) {
         frames(1);
         EXPECT_EQ(label("lbl_hongbao_remain"), c.remain);
         EXPECT_EQ(screen()->state().mHongBaoTime, c.kept);
+        EXPECT_EQ(label("lbl_hongbao_time"), c.atOnce);
         seconds(1);
         EXPECT_EQ(label("lbl_hongbao_time"), c.aSecondLater);
     }

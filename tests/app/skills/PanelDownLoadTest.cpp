@@ -204,6 +204,38 @@ TEST_F(DownloadScreen, AFileAfterAPauseLeavesThePackIncompleteWhileFilesAreMissi
     EXPECT_EQ(downAllSent(), 0u);
 }
 
+TEST_F(DownloadScreen, AFileFetchedTwiceCountsOnceAndThePackWaitsForTheLastListedFile) {
+    // A start right after a pause queues again the files still in flight: each arrives twice.
+    onDeviceBut({tile, wing, cloth});
+    open(kKey);
+    tapThrough(widget(kKey, "btn_start"));
+    EXPECT_EQ(step(), (std::vector<std::string>{cloth, wing}));
+    tapThrough(widget(kKey, "btn_pause"));
+    tapThrough(widget(kKey, "btn_start"));
+    transport->answerAll();
+    step();
+    EXPECT_EQ(game::needLoadNum, 1);
+    EXPECT_EQ(game::needLoadRes, (std::vector<std::string>{tile}));
+    EXPECT_EQ(step(), (std::vector<std::string>{cloth, wing})); // the second copies
+    transport->answerAll();
+    step();
+    EXPECT_EQ(game::needLoadNum, 1);
+    EXPECT_FALSE(game::downloadAll);
+    EXPECT_FALSE(awardOffered());
+    EXPECT_EQ(downAllSent(), 0u);
+    // A file outside the pack counts for nothing either.
+    ::downFileSuccess("cloth/stale.png");
+    EXPECT_EQ(game::needLoadNum, 1);
+    EXPECT_FALSE(game::downloadAll);
+
+    EXPECT_EQ(step(), (std::vector<std::string>{tile}));
+    transport->answerAll();
+    step();
+    EXPECT_EQ(game::needLoadNum, 0);
+    EXPECT_TRUE(game::downloadAll);
+    EXPECT_EQ(downAllSent(), 1u);
+}
+
 TEST_F(DownloadScreen, AfterTheRewardNothingCountsAgain) {
     game::isGetLoadAwarded = 1;
     open(kKey);

@@ -161,12 +161,10 @@ TEST_F(QuickSetScreen, ABagItemKindOnItemEntry2ShowsOnPotionSlot2) {
     open(kKey, {{"mParam", {{"type", 2}}}});
     frames(2);
     EXPECT_EQ(text(widget<UITableView>(kKey, "list_item")->getModelByIndex(2), "lbl_name"), "金创药");
-    // Entries five and six are shown as the server holds them, and a tap picks neither.
-    EXPECT_EQ(positionIcon("btn_item5"), "pic/skill/100.png");
-    for (const char* shownOnly : {"btn_item5", "btn_item6"}) {
-        tapThrough(widget(kKey, shownOnly));
-        EXPECT_EQ(module<PanelQuickSet>(kKey)->pickedPosition(), 0) << shownOnly;
-    }
+    // The editor shows the four entries it writes; entries five and six (the fifth holds the
+    // stand-in) are the server's and stay off the page.
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(widget(kKey, "btn_item" + std::to_string(i))->isVisible(), i <= 4) << i;
     tapThrough(widget(kKey, "btn_item2"));
     EXPECT_EQ(module<PanelQuickSet>(kKey)->pickedPosition(), Const::SHORT_SKILL_END + 2);
     tapThrough(candidate("list_item", 2));

@@ -3,6 +3,7 @@
 #include "app/panels/social/PanelContact.h"
 #include "app/UserConfig.h"
 #include "app/ui/UITableView.h"
+#include "host/KeyValueStore.h"
 #include "support/ScreenFixture.h"
 
 namespace panel_contact_test {
@@ -245,6 +246,41 @@ TEST_F(ContactScreen, AnOnlineFriendIsStoredAtOnceAndShownFromTheStoreWhenOfflin
     UserConfig::loadConfig();
     EXPECT_EQ(UserConfig::getInfos("fay", "EnemyList").value("level", 0), 33);
     EXPECT_TRUE(UserConfig::getInfos("eve", "FriendList").is_null());
+}
+
+TEST_F(ContactScreen, AFriendWhoLeavesTheListLosesItsRecordAndAnUnchangedRecordIsNotWrittenAgain) {
+    relation("ann", 100, 1, 55, "青龙");
+    relation("bob", 100, 1, 12, "");
+    open(kKey);
+    frames(2);
+    // What a redraw that saves the friends' store would overwrite.
+    auto& kv = host::KeyValueStore::getInstance();
+    const std::string saved = kv.get("FriendList").value_or("");
+    ASSERT_NE(saved.find("ann"), std::string::npos);
+    kv.set("FriendList", "probe");
+    relation("cat", 101, 1, 20, ""); // a relation change redraws the page, the friends unchanged
+    frames(2);
+    EXPECT_EQ(kv.get("FriendList"), "probe") << "nothing changed, nothing written";
+    kv.set("FriendList", saved);
+
+    // ann is removed, bob becomes an enemy: both records leave the friends' store, saved at once.
+    relation("ann", 0, 0, 55, "青龙");
+    relation("bob", 101, 1, 12, "");
+    frames(2);
+    ASSERT_EQ(screen()->friendPage()->entries().size(), 0u);
+    reopenSettings();
+    UserConfig::loadConfig();
+    EXPECT_TRUE(UserConfig::getInfos("ann", "FriendList").is_null());
+    EXPECT_TRUE(UserConfig::getInfos("bob", "FriendList").is_null());
+    EXPECT_TRUE(UserConfig::getInfos("bob", "EnemyList").is_null()) << "the enemies' page was not shown";
+    // A changed record is written.
+    relation("dan", 100, 1, 40, "");
+    frames(2);
+    relation("dan", 100, 1, 41, "");
+    frames(2);
+    reopenSettings();
+    UserConfig::loadConfig();
+    EXPECT_EQ(UserConfig::getInfos("dan", "FriendList").value("level", 0), 41);
 }
 
 TEST_F(ContactScreen, StoredRecordsThatDoNotDecodeShowTheOfflinePlayerAsNotStored) {

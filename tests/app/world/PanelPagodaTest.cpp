@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -478,8 +479,22 @@ TEST_F(PagodaScreen, TheWarningShowsOnlyWhileThePlayerIsBelowThePower) {
         std::optional<int64_t> own;
         json power;
         bool danger;
-    } cases[] = {{12000, 12000, false},    {11999, 12000, true}, {12001, 12000, false}, {std::nullopt, 1, true},
-                 {std::nullopt, 0, false}, {5, "6", true},       {5, nullptr, false},   {5, "强", false}};
+    } cases[] = {{12000, 12000, false},
+                 {11999, 12000, true},
+                 {12001, 12000, false},
+                 {std::nullopt, 1, true},
+                 {std::nullopt, 0, false},
+                 {5, "6", true},
+                 {5, nullptr, false},
+                 {5, "强", false},
+                 // Past 2^53 a double no longer tells neighbours apart; fractions still count.
+                 {int64_t(1) << 53, (int64_t(1) << 53) + 1, true},
+                 {(int64_t(1) << 53) + 1, int64_t(1) << 53, false},
+                 {(int64_t(1) << 53) + 1, std::to_string((int64_t(1) << 53) + 2), true},
+                 {(int64_t(1) << 53) + 1, (int64_t(1) << 53) + 1, false},
+                 {100, 100.5, true},
+                 {101, 100.5, false},
+                 {std::numeric_limits<int64_t>::max(), 1e30, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.own ? std::to_string(*c.own) : "no power") << " against "
                                         << c.power.dump());

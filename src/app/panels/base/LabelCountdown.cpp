@@ -2,6 +2,7 @@
 
 #include "app/util/Format.h"
 #include "host/Action.h"
+#include "host/Clock.h"
 #include "host/Text.h"
 
 #include <algorithm>
@@ -19,23 +20,29 @@ void LabelCountdown::start(const host::NodePtr& label, int64_t seconds, Tick tic
     }
     if (tick)
         tick(*label, seconds);
-    auto left = util::remedyCount(static_cast<double>(seconds));
-    auto step = host::CallFuncN::create([seconds, left, tick = std::move(tick), end = std::move(end)](host::Node* n) {
-        if (host::Node::isNull(n))
-            return;
-        // A device clock set back never counts above the start.
-        const int64_t now = std::min(seconds, left());
-        if (now > 0) {
-            if (tick)
-                tick(*n, now);
-            return;
-        }
-        // Stopped before end runs, so an end that starts a new countdown on the label keeps it.
-        auto finish = end;
-        n->stopAllActionsByTag(kTag);
-        if (finish)
-            finish(*n);
-    });
+    // Counted from the start's own instant, not from the whole second it fell in: a start late in
+    // a second would read one lower at its first tick. The slack takes a tick that comes a hair
+    // before the wall clock's full second.
+    const double startWall = host::Clock::wallTime();
+    auto step =
+        host::CallFuncN::create([seconds, startWall, tick = std::move(tick), end = std::move(end)](host::Node* n) {
+            if (host::Node::isNull(n))
+                return;
+            constexpr double kSlack = 0.01;
+            const double passed = std::floor(host::Clock::wallTime() - startWall + kSlack);
+            // A device clock set back never counts above the start.
+            const int64_t now = passed <= 0 ? seconds : passed >= double(seconds) ? 0 : seconds - int64_t(passed);
+            if (now > 0) {
+                if (tick)
+                    tick(*n, now);
+                return;
+            }
+            // Stopped before end runs, so an end that starts a new countdown on the label keeps it.
+            auto finish = end;
+            n->stopAllActionsByTag(kTag);
+            if (finish)
+                finish(*n);
+        });
     auto loop = host::RepeatForever::create(host::Sequence::create({host::DelayTime::create(1), step}));
     loop->setTag(kTag);
     label->runAction(loop);

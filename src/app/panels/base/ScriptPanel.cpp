@@ -110,7 +110,7 @@ void ScriptPanel::onPushPanelData(const std::string& type, const std::string& da
     if (data.size() > m_channel.bytes || !host::acceptsJsonCapped(data, {kTextCap, m_channel.rows, m_channel.values}))
         return;
     if (m_held.size() >= kHeldPushes || m_heldBytes + data.size() > kHeldBytes) {
-        m_capLog.dropped(m_channel.module + " pushes before opening", 1);
+        m_capLog.dropped(m_channel.module + " pushes before opening", 1, util::Dropped::Newest);
         return;
     }
     m_heldBytes += data.size();
@@ -127,9 +127,9 @@ std::optional<nlohmann::json> ScriptPanel::decodePush(std::string_view data) {
     if (hit.tooManyValues)
         m_capLog.dropped(m_channel.module + " pushes over " + std::to_string(m_channel.values) + " values", 1);
     if (hit.textsCut != 0)
-        m_capLog.dropped(m_channel.module + " pushed texts cut", hit.textsCut);
+        m_capLog.dropped(m_channel.module + " pushed texts cut", hit.textsCut, util::Dropped::Cut);
     if (hit.entriesDropped != 0)
-        m_capLog.dropped(m_channel.module + " pushed entries", hit.entriesDropped);
+        m_capLog.dropped(m_channel.module + " pushed entries", hit.entriesDropped, util::Dropped::Newest);
     return body;
 }
 
@@ -358,7 +358,7 @@ const nlohmann::json* ScriptPanel::at(const nlohmann::json& list, int64_t index)
 std::size_t ScriptPanel::cloneCount(std::size_t entries, std::string_view list) {
     if (entries <= kCloneCap)
         return entries;
-    m_capLog.dropped(m_channel.module + " " + std::string(list), entries - kCloneCap);
+    m_capLog.dropped(m_channel.module + " " + std::string(list), entries - kCloneCap, util::Dropped::Newest);
     return kCloneCap;
 }
 
@@ -366,7 +366,8 @@ void ScriptPanel::reloadList(UITableView& view, int64_t count, CellFill fill, st
     static util::CapLog rowLog;
     count = std::max<int64_t>(count, 0);
     if (static_cast<uint64_t>(count) > cap) {
-        rowLog.dropped("table rows", static_cast<std::size_t>(static_cast<uint64_t>(count) - cap));
+        rowLog.dropped("table rows", static_cast<std::size_t>(static_cast<uint64_t>(count) - cap),
+                       util::Dropped::Newest);
         count = static_cast<int64_t>(cap);
     }
     view.reloadData(static_cast<double>(count), [fill = std::move(fill)](host::Widget& cell) {

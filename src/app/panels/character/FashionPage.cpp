@@ -474,7 +474,7 @@ struct FashionPage::Impl : std::enable_shared_from_this<FashionPage::Impl> {
                 overview.push_back(std::move(o));
             }
             if (dropped)
-                capLog.dropped(std::string(traits().key) + " look overview", dropped);
+                capLog.dropped(std::string(traits().key) + " look overview", dropped, util::Dropped::Newest);
         }
         itemChanged(Const::ITEM_FASHION_CLOTH_POSITION);
     }
@@ -501,7 +501,7 @@ struct FashionPage::Impl : std::enable_shared_from_this<FashionPage::Impl> {
             mountLooks.emplace(*id, *look);
         }
         if (dropped)
-            capLog.dropped("mount look list", dropped);
+            capLog.dropped("mount look list", dropped, util::Dropped::Newest);
     }
 
     // ---- figures

@@ -137,7 +137,7 @@ void PanelAchieveAward::awardList(const nlohmann::json& body) {
     // Every row may become a widget (a group row or an entry), so the rows read are capped.
     std::size_t taken = rows->size();
     if (taken > ScriptPanel::kCloneCap) {
-        m_capLog.dropped("PanelAchieveAward rows", taken - ScriptPanel::kCloneCap);
+        m_capLog.dropped("PanelAchieveAward rows", taken - ScriptPanel::kCloneCap, util::Dropped::Newest);
         taken = ScriptPanel::kCloneCap;
     }
     std::vector<std::string> keys;

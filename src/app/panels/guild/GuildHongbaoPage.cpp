@@ -23,8 +23,10 @@ constexpr const char* kHongbaoHalo = "btn_normal_light3";
 constexpr const char* kHongbaoRowText = "rich_hongbao_log";
 constexpr float kHongbaoRowWidth = 308, kHongbaoRowHeight = 30, kHongbaoRowFont = 16;
 
+// HH:MM:SS with the hours in full: a whole day reads 24:00:00, not a clock wrapped to 00:00:00.
 std::string hongbaoClock(int64_t seconds) {
-    return util::setTimeFormat(std::max<int64_t>(0, seconds) * 1000, 2);
+    const int64_t s = std::max<int64_t>(0, seconds);
+    return util::formatText("%02d:%02d:%02d", {s / 3600, s / 60 % 60, s % 60});
 }
 
 } // namespace

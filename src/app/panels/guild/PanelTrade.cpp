@@ -214,7 +214,7 @@ void PanelTrade::getLocalRecord() {
         read.push_back(entry.get<std::string>());
     }
     if (read.size() > socialcap::kMaxTradeRecords) {
-        tradeCapLog().dropped("stored trade records", read.size() - socialcap::kMaxTradeRecords);
+        tradeCapLog().dropped("stored trade records", read.size() - socialcap::kMaxTradeRecords, util::Dropped::Newest);
         read.resize(socialcap::kMaxTradeRecords);
     }
     records = std::move(read);

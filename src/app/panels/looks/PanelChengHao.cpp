@@ -258,7 +258,7 @@ std::vector<nlohmann::json> PanelChengHao::takeList(const nlohmann::json& body, 
         out.push_back(e);
     }
     if (dropped)
-        m_capLog.dropped(std::string("PanelChengHao ") + field, dropped);
+        m_capLog.dropped(std::string("PanelChengHao ") + field, dropped, util::Dropped::Newest);
     return out;
 }
 

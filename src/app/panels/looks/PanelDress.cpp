@@ -402,7 +402,7 @@ void PanelDress::takeList(int tab, const nlohmann::json& body) {
             entries.push_back(std::move(entry));
         }
         if (dropped)
-            m_capLog.dropped("wardrobe looks", dropped);
+            m_capLog.dropped("wardrobe looks", dropped, util::Dropped::Newest);
     }
     m_entries = std::move(entries);
     m_listTab = tab;

@@ -64,7 +64,7 @@ const PanelQuickSet::PageInfo& PanelQuickSet::itemPage() {
     static const PageInfo info{.key = kItemPage,
                                .layout = "uilayout/PanelQuickSetItem.uif",
                                .first = Const::SHORT_SKILL_END + 1,
-                               .count = kItemEntries,
+                               .count = kItemEntriesWritten,
                                .written = kItemEntriesWritten,
                                .type = kTypeItem,
                                .buttonPrefix = "btn_item",
@@ -124,6 +124,12 @@ const PanelQuickSet::PageInfo* PanelQuickSet::shownPage() const {
 }
 
 void PanelQuickSet::bindPositions(host::Widget& page, const PageInfo& info) {
+    for (int i = info.count + 1;; ++i) {
+        auto button = HudPart::find<host::Widget>(page.shared_from_this(), info.buttonPrefix + std::to_string(i));
+        if (!button)
+            break;
+        button->setVisible(false);
+    }
     for (int i = 1; i <= info.written; ++i) {
         auto button = HudPart::find<host::Widget>(page.shared_from_this(), info.buttonPrefix + std::to_string(i));
         if (!button)

@@ -17,9 +17,8 @@ public:
     static constexpr const char* kLayout = "uilayout/PanelQuickSet.uif";
     static constexpr const char* kSkillPage = "skill";
     static constexpr const char* kItemPage = "item";
-    // The item entries that follow the skill positions, as the potion slots show them; the editor
-    // writes the first four (the server keeps the normal attack's stand-in in the fifth).
-    static constexpr int kItemEntries = 6;
+    // The item entries that follow the skill positions: the editor shows and writes the first four.
+    // The server keeps the normal attack's stand-in in the fifth; the potion slots show all six.
     static constexpr int kItemEntriesWritten = 4;
     static constexpr int kTypeItem = 1, kTypeSkill = 2;
 
@@ -28,7 +27,7 @@ public:
         const char* key;
         const char* layout;
         int first;
-        int count;   // shown
+        int count;   // shown; the layout's buttons past it are hidden
         int written; // the first ones, which a tap picks
         int type;
         const char* buttonPrefix;

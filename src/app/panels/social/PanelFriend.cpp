@@ -71,13 +71,25 @@ std::vector<PanelFriend::Entry> PanelFriend::setFriendListInfos(List list) {
     const int32_t relation = relationOf(list);
     std::vector<Entry> out;
     bool changed = false;
+    // The store keeps the list's players only: a removed one, or one moved to another list, goes.
+    for (const std::string& name : UserConfig::infoKeys(store)) {
+        auto it = NetClient.mFriends.find(name);
+        if (it == NetClient.mFriends.end() || it->second.title != relation) {
+            UserConfig::setInfos(name, nullptr, store);
+            changed = true;
+        }
+    }
     for (const auto& [name, f] : NetClient.mFriends) {
         if (f.title != relation)
             continue;
         Entry e{f, false};
         if (f.online_state == 1) {
-            UserConfig::setInfos(name, nlohmann::json(f), store);
-            changed = true;
+            // Written only when the record changed: the page redraws often while a player is online.
+            nlohmann::json record(f);
+            if (UserConfig::getInfos(name, store) != record) {
+                UserConfig::setInfos(name, record, store);
+                changed = true;
+            }
         } else {
             e.stored = readStored(UserConfig::getInfos(name, store), e.info);
             e.info.online_state = 0;

@@ -24,7 +24,8 @@ public:
     static const char* storeOf(List list);
     static int32_t relationOf(List list);
     // The list's players in name order: online ones are stored under their name (the store saved at
-    // once), offline ones read from their stored record with online_state 0.
+    // once when a record changed), offline ones read from their stored record with online_state 0.
+    // A player the network client no longer lists under this relation loses the list's record.
     static std::vector<Entry> setFriendListInfos(List list);
     // A stored record over the network's; false for one that is no record of that player.
     static bool readStored(const nlohmann::json& stored, FriendInfo& info);

@@ -83,7 +83,7 @@ void MapListScreen::fill(const nlohmann::json& body) {
     // Only the tail goes over the cap, so the places sent back still name the same entries.
     const std::size_t kept = std::min(list->size(), kMaxEntries);
     if (kept < list->size())
-        m_capLog.dropped(m_setup.module + " map list", list->size() - kept);
+        m_capLog.dropped(m_setup.module + " map list", list->size() - kept, util::Dropped::Newest);
     m_dataList.reserve(kept);
     for (std::size_t i = 0; i < kept; ++i)
         m_dataList.push_back(MapListEntry::read((*list)[i]));

@@ -216,7 +216,7 @@ void PanelMiniMap::drawMiniNpc() {
             }
         }
         if (over)
-            m_capLog.dropped("full map NPC marks", over);
+            m_capLog.dropped("full map NPC marks", over, util::Dropped::Newest);
     }
     drawMiniMonster();
 }
@@ -229,7 +229,7 @@ void PanelMiniMap::drawMiniMonster() {
     std::size_t drawn = 0;
     for (const auto& boss : NetClient.mMapMonGen) {
         if (drawn >= kMarkCap) {
-            m_capLog.dropped("full map boss marks", NetClient.mMapMonGen.size() - drawn);
+            m_capLog.dropped("full map boss marks", NetClient.mMapMonGen.size() - drawn, util::Dropped::Newest);
             break;
         }
         ++drawn;
@@ -304,7 +304,7 @@ void PanelMiniMap::drawMapConn() {
         m_mapConMarks->addChild(label);
     }
     if (over)
-        m_capLog.dropped("full map exit marks", over);
+        m_capLog.dropped("full map exit marks", over, util::Dropped::Newest);
 }
 
 void PanelMiniMap::touchTarget(host::Vec2 tile) {

@@ -308,7 +308,7 @@ void PanelNpcTalk::updateList(const std::string& listName, const nlohmann::json&
         }
     }
     if (dropped > 0)
-        m_capLog.dropped(std::string(kKey) + " " + listName, dropped);
+        m_capLog.dropped(std::string(kKey) + " " + listName, dropped, util::Dropped::Newest);
     list->removeAllItems();
     list->setItemsMargin(kEntrySpace);
     const float width = list->getContentSize().width;

@@ -102,7 +102,7 @@ void PanelPagoda::initPageView(const nlohmann::json& body) {
     m_claimable.clear();
     const std::size_t kept = std::min(stages->size(), kMaxStages);
     if (kept < stages->size())
-        m_capLog.dropped("PanelPagoda stages", stages->size() - kept);
+        m_capLog.dropped("PanelPagoda stages", stages->size() - kept, util::Dropped::Newest);
     m_claimable.reserve(kept);
     for (std::size_t i = 0; i < kept; ++i) {
         const nlohmann::json& stage = (*stages)[i];
@@ -248,8 +248,15 @@ void PanelPagoda::updateCurSectionInfo(const nlohmann::json& config) {
 
     const auto power = number(config, "power");
     if (auto danger = find("lblinfo_danger")) {
-        const auto own = static_cast<double>(NetClient.mCharacter.mFightPoint.value_or(0));
-        danger->setVisible(power && own < *power);
+        const int64_t own = NetClient.mCharacter.mFightPoint.value_or(0);
+        // A whole power compares as an integer: through a double, powers past 2^53 lose digits.
+        const auto wholePower = integer(config, "power");
+        bool below = false;
+        if (power && wholePower && static_cast<double>(*wholePower) == *power)
+            below = own < *wholePower;
+        else if (power)
+            below = static_cast<double>(own) < *power;
+        danger->setVisible(below);
     }
     if (auto holder = find("lblinfo_power")) {
         auto digits = m_powerDigits.lock();

@@ -170,7 +170,7 @@ void PanelTaskOverview::takeContinents(const nlohmann::json& body) {
         for (std::size_t i = 0; i < n; ++i)
             kept.push_back((*list)[i]);
         if (list->size() > n)
-            m_dropLog.dropped(std::string(kModule) + " " + what, list->size() - n);
+            m_dropLog.dropped(std::string(kModule) + " " + what, list->size() - n, util::Dropped::Newest);
         return kept;
     };
     m_continents = firstTwelve(list(body, "bossdata"), "continents");
