@@ -724,6 +724,9 @@ const PanelRegistry& panel_all() {
         // The gameplay schedule and the first-drop and first-kill records, opened by their module names.
         {"PanelWanfa",
          row("PanelWanfa", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelWanfa>)},
+        // The main screen's gameplay-schedule button.
+        {"extend_playing",
+         row("PanelWanfa", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelWanfa>)},
         {"Panelshoubao", row("Panelshoubao", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
                              .screen(makePanel<Panelshoubao>)},
     };
