@@ -368,6 +368,17 @@ MessageSink setSampleMessageSink(MessageSink sink) {
     return sink;
 }
 
+// The gameplay schedule's samples, for both of its keys.
+std::vector<PushSample> screenSamplesWanfa() {
+    return {{"PanelWanfa", R"({"cmd":"fresh","timeday":0,"time":1800,"index":1,"data":[{"id":3,"time":20,)"
+                           R"("timecx":30,"isservice":1,"opentime":"20:00","endtime":"20:30","miaoshu":"元宝",)"
+                           R"("icon":"wanfa_1","item":[[10001,1],[10002,5]],"info1":"每日开启","info2":"0"},)"
+                           R"({"id":4,"time":60,"timecx":10,"opentime":"21:00","endtime":"21:30","icon":"wanfa_2"}]})"},
+            {"PanelWanfa", R"({"cmd":"upfresh","timeday":5,"time":900000,"data":[{"id":5,)"
+                           R"("opentime":"12:00","endtime":"13:00","miaoshu":"经验","icon":"wanfa_3",)"
+                           R"("item":[[10003,2]],"info1":"限时"}]})"}};
+}
+
 const SampleTable& screenSamples() {
     static const SampleTable table{
         {"extend_download", {{"PanelDownLoad", R"({"isGetLoadAwarded":1})"}}},
@@ -1517,14 +1528,8 @@ const SampleTable& screenSamples() {
                            R"("attrTable":{"HpMax":500,"Luck":1,"DC":0},"level":10})"}}},
         // The gameplay schedule: the opening's list on the server's first day, a weekday's later one;
         // the first-drop and first-kill records, each a JSON text inside the push.
-        {"PanelWanfa",
-         {{"PanelWanfa", R"({"cmd":"fresh","timeday":0,"time":1800,"index":1,"data":[{"id":3,"time":20,)"
-                         R"("timecx":30,"isservice":1,"opentime":"20:00","endtime":"20:30","miaoshu":"元宝",)"
-                         R"("icon":"wanfa_1","item":[[10001,1],[10002,5]],"info1":"每日开启","info2":"0"},)"
-                         R"({"id":4,"time":60,"timecx":10,"opentime":"21:00","endtime":"21:30","icon":"wanfa_2"}]})"},
-          {"PanelWanfa", R"({"cmd":"upfresh","timeday":5,"time":900000,"data":[{"id":5,)"
-                         R"("opentime":"12:00","endtime":"13:00","miaoshu":"经验","icon":"wanfa_3",)"
-                         R"("item":[[10003,2]],"info1":"限时"}]})"}}},
+        {"PanelWanfa", screenSamplesWanfa()},
+        {"extend_playing", screenSamplesWanfa()},
         {"Panelshoubao",
          {{"Panelshoubao", R"({"cmd":"sbflag","tdata":"[[5201601,\"甲\",\"盟重\"],[5203001,\"乙\",\"比奇\"]]"})"},
           {"Panelshoubao", R"({"cmd":"ssflag","tdata":"[[12,\"丙\",\"魔龙\"],[10101127,\"丁\",\"沃玛\"]]"})"}}},

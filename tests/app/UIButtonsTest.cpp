@@ -256,6 +256,24 @@ TEST_F(UIButtonsTest, TabsSelectOneAtATimeAndCloseGapsOfHiddenTabs) {
     EXPECT_STREQ(bar->getDescription(), "UITab");
 }
 
+// The scale switch takes a flag, but tabs are never enlarged: either way every tab stands at scale 1,
+// also once chosen.
+TEST_F(UIButtonsTest, TabsStayAtScaleOneWhicheverWayTheScaleSwitchIsSet) {
+    UITab::Params p;
+    p.size = {400, 50};
+    p.titles = {"一", "二", "三"};
+    auto bar = UITab::create(p);
+    scene->addChild(bar);
+    for (bool flag : {true, false}) {
+        SCOPED_TRACE(flag ? "on" : "off");
+        bar->getItemByIndex(2)->setScale(1.3f);
+        bar->setScaleEnabled(flag);
+        bar->setSelectedTab(flag ? 2 : 3);
+        for (const auto& tab : bar->getTabs())
+            EXPECT_FLOAT_EQ(tab->getScale(), 1) << tab->getName();
+    }
+}
+
 TEST_F(UIButtonsTest, VerticalTabsHangDownWithTitlesOneCharacterPerLine) {
     UITab::Params p;
     p.size = {200, 400};

@@ -724,6 +724,9 @@ const PanelRegistry& panel_all() {
         // The gameplay schedule and the first-drop and first-kill records, opened by their module names.
         {"PanelWanfa",
          row("PanelWanfa", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelWanfa>)},
+        // The main screen's gameplay-schedule button.
+        {"extend_playing",
+         row("PanelWanfa", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask}).screen(makePanel<PanelWanfa>)},
         {"Panelshoubao", row("Panelshoubao", 1000, 620, {Res, NoBoader, NoCache, BtnClose, NoBg, NoMask})
                              .screen(makePanel<Panelshoubao>)},
     };
@@ -1091,8 +1094,11 @@ void LayerPanel::closePanel(const std::string& key) {
     if (module && !module->checkPanelClose())
         return;
     host::WidgetPtr holder = open->second;
-    holder->removeFromParent();
     const PanelRow& row = m_registry.at(key);
+    // The closing call still finds the screen's widgets: the removal releases them.
+    if (module && row.closeCall)
+        module->onPanelClose();
+    holder->removeFromParent();
     // Keys that share a screen share its atlas: it stays while another of them is open.
     const bool atlasInUse = std::any_of(m_panelDict.begin(), m_panelDict.end(), [&](const auto& other) {
         auto r = m_registry.find(other.first);
@@ -1103,8 +1109,6 @@ void LayerPanel::closePanel(const std::string& key) {
         core::CacheManager::getInstance().removeUnusedTextures();
     }
     NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_END_GUIDE));
-    if (module && row.closeCall)
-        module->onPanelClose();
     checkGuide("onPanelClose", key);
     m_panelDict.erase(key);
     // The screen's instance goes with its holder: nothing of a closed screen survives.

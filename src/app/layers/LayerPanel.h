@@ -29,7 +29,7 @@ public:
     virtual void onPanelOpen(const NotifyEvent& record) { (void)record; }
     // First step of every closing; false keeps the screen open.
     virtual bool checkPanelClose() { return true; }
-    // During closing, for rows with closeCall only.
+    // During closing, for rows with closeCall only, while the screen still holds its widgets.
     virtual void onPanelClose() {}
     // After the manager's close button closed the screen and ran the reopening of `from`, the key
     // the opening named (empty when none). The screen's widgets are gone by then.

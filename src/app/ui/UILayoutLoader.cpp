@@ -277,6 +277,8 @@ host::WidgetPtr buildList(const UILayoutNode& r) {
     if (!g)
         return nullptr;
     UITableView::Params p;
+    // Hidden and off until a screen turns it on.
+    p.slider = true;
     if (r.d.value_or(1) == 2) {
         p.direction = 0;
         p.listlen = g->repeatX;

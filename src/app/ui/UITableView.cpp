@@ -310,6 +310,11 @@ UITableView& UITableView::autoMoveToIndex(int64_t index) {
     index = std::clamp<int64_t>(index, 1, std::max<int64_t>(1, m_totalLength));
     if (index == m_scrollIndex)
         return *this;
+    return moveToIndex(index);
+}
+
+UITableView& UITableView::moveToIndex(int64_t index) {
+    index = std::clamp<int64_t>(index, 1, std::max<int64_t>(1, m_totalLength));
     const int64_t k = (m_totalLength + m_celllen - 1) / m_celllen;
     const host::Size view = m_table->getViewSize();
     const host::Size content = getContainer()->getContentSize();

@@ -52,6 +52,9 @@ public:
     // The clone showing that entry, or null when out of range or not built.
     host::WidgetPtr getModelByIndex(int64_t index) const;
     UITableView& autoMoveToIndex(int64_t index);
+    // As autoMoveToIndex, also where the scroll index names that row already: a vertical table's
+    // scroll index stays 1 wherever the player scrolled it.
+    UITableView& moveToIndex(int64_t index);
     UITableView& moveToPreItem();
     UITableView& moveToNextItem();
     int64_t getCurIndex() const { return m_scrollIndex; }

@@ -172,4 +172,37 @@ TEST_F(HoldHelpTest, APressWhoseLinesComeLaterHearsTheHoldAndItsEnd) {
     }
 }
 
+// A control that goes while the finger rests on it (its screen closed) takes the tips with it; a
+// control that went after its touch ended, or one never pressed, closes nothing.
+TEST_F(HoldHelpTest, AControlReleasedWhileHeldClosesTheTips) {
+    bindHoldTips(help, std::vector<std::string>{"规则"});
+    auto& d = host::TouchDispatcher::shared();
+    const HoldHelpRequest closed{"all", false, nullptr};
+    d.touchBegan(1, onHelp());
+    ASSERT_EQ(boxLines(), std::vector<std::string>{"hintMsg1"});
+    events.clear();
+    help->removeFromParent();
+    EXPECT_EQ(requests(), std::vector<HoldHelpRequest>{closed});
+    EXPECT_TRUE(boxLines().empty());
+    d.touchEnded(1, onHelp());
+    EXPECT_EQ(requests(), std::vector<HoldHelpRequest>{closed}) << "the lifted finger closes nothing more";
+    EXPECT_EQ(d.activeTouchCount(), 0u);
+
+    for (bool pressed : {true, false}) {
+        SCOPED_TRACE(pressed ? "pressed and lifted" : "never pressed");
+        auto other = host::Widget::create();
+        other->setContentSize({80, 40});
+        other->setPosition(100, 100);
+        scene->addChild(other);
+        bindHoldTips(other, std::vector<std::string>{"规则"});
+        if (pressed) {
+            d.touchBegan(1, onHelp());
+            d.touchEnded(1, onHelp());
+        }
+        events.clear();
+        other->removeFromParent();
+        EXPECT_TRUE(requests().empty());
+    }
+}
+
 } // namespace hold_help_test

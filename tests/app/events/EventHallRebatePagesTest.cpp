@@ -245,6 +245,46 @@ TEST_F(EventHallRebates, EveryHallsRebateListsScrollToTheirLastTier) {
     }
 }
 
+TEST_F(EventHallRebates, TheSliderShowsWhileScrollingInTheMergedWolfFangAndBothEventHallPagesOnly) {
+    struct Case {
+        HallOf hall;
+        RebateKind kind;
+        bool slider;
+    };
+    const std::vector<Case> cases{
+        {hallpagetest::kCelebrationHall, kRebateWolf, false}, {hallpagetest::kCelebrationHall, kRebateDragon, false},
+        {hallpagetest::kHeQuHall, kRebateWolf, true},         {hallpagetest::kHeQuHall, kRebateDragon, false},
+        {hallpagetest::kJingCaiHall, kRebateWolf, true},      {hallpagetest::kJingCaiHall, kRebateDragon, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.hall.key) + " " + c.kind.tab);
+        showTab(c.hall, c.kind.tab);
+        json tiers = json::array();
+        for (int i = 1; i <= 8; ++i)
+            tiers.push_back(rebateTier(i, 0));
+        rebate(c.hall, c.kind, 100, tiers);
+        auto view = onPage<UITableView>(c.hall, c.kind.page, "awardsList");
+        ASSERT_TRUE(view);
+        auto thumb = view->getSliderThumb();
+        ASSERT_TRUE(thumb) << "a list from a layout has its slider";
+        // The slider shows while the list scrolls.
+        auto& touches = host::TouchDispatcher::shared();
+        host::Vec2 at = view->convertToWorldSpace({view->getContentSize().width / 3, 20});
+        touches.touchBegan(1, at);
+        for (int step = 0; step < 3; ++step) {
+            at.y += 40;
+            touches.touchMoved(1, at);
+            frames(1);
+        }
+        touches.touchEnded(1, at);
+        frames(1);
+        EXPECT_EQ(thumb->isVisible(), c.slider);
+        EXPECT_EQ(view->getSliderTrack()->isVisible(), c.slider);
+        close(c.hall.key);
+        frames(1);
+    }
+}
+
 TEST_F(EventHallRebates, TiersOfTheWrongShapeDrawWithoutFailing) {
     const HallOf& hall = hallpagetest::kJingCaiHall;
     showTab(hall, "tabName8");

@@ -533,4 +533,18 @@ TEST_F(WanfaScreen, TheNextOpeningAsksForMondayAgain) {
     EXPECT_EQ(wanfaList()->getTotalLength(), 0);
 }
 
+// The main screen's gameplay-schedule button names this screen by a key of its own.
+TEST_F(WanfaScreen, TheMainScreensScheduleButtonOpensTheSchedule) {
+    close(kWanfaKey);
+    frames(1);
+    forgetRequests();
+    open("extend_playing");
+    frames(1);
+    ASSERT_NE(module<PanelWanfa>("extend_playing"), nullptr);
+    EXPECT_EQ(wanfaSent(), (std::vector<json>{{{"actionid", "fresh"}, {"index", 1}}}));
+    close("extend_playing");
+    frames(1);
+    EXPECT_FALSE(isOpen("extend_playing"));
+}
+
 } // namespace panel_wanfa_test

@@ -802,6 +802,29 @@ TEST_F(OfficialScreen, TheExchangeButtonAndTheReplaceConfirmation) {
     EXPECT_EQ(sent(), std::vector<json>{json({{"actionid", "reqShengYin"}, {"params", {{"level", 4}, {"pass", 1}}}})});
 }
 
+TEST_F(OfficialScreen, ARepushedListBringsTheSelectedFirstSealBackIntoViewAfterTheListWasScrolled) {
+    host::Director::getInstance().addFrameCallback("widgets", [](float dt) { host::advanceWidgetAnimations(dt); });
+    openSeals(10);
+    auto list = on<UITableView>(seals(), "listGY");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(screen()->curSelectIdx(), 1);
+    auto offset = [&] { return list->getContainer()->getPositionY(); };
+    for (int i = 0; i < 4; ++i) {
+        tapThrough(on(seals(), "btnDown"));
+        frames(30);
+    }
+    ASSERT_FLOAT_EQ(offset(), -212.f);
+    ASSERT_FALSE(cell(1));
+    json again = json::array();
+    for (int i = 1; i <= 10; ++i)
+        again.push_back({{"id", i}});
+    reply({{"cmd", "updateGuanYinList"}, {"dataList", again}});
+    frames(30);
+    EXPECT_FLOAT_EQ(offset(), -636.f);
+    EXPECT_TRUE(cell(1));
+    EXPECT_TRUE(marked(1));
+}
+
 TEST_F(OfficialScreen, TheScrollButtonsMoveTheListOneCellAndNeitherAskNorSelect) {
     // The list scrolls as a widget animation, which the client's frame advances.
     host::Director::getInstance().addFrameCallback("widgets", [](float dt) { host::advanceWidgetAnimations(dt); });

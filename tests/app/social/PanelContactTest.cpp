@@ -3,6 +3,7 @@
 #include "app/panels/social/PanelContact.h"
 #include "app/UserConfig.h"
 #include "app/ui/UITableView.h"
+#include "host/Button.h"
 #include "host/KeyValueStore.h"
 #include "support/ScreenFixture.h"
 
@@ -115,6 +116,18 @@ TEST_F(ContactScreen, OpensOnTheFriendsPageUnlessTheRecordOrTheKeyAsksForMail) {
     }
     EXPECT_EQ(guideSteps(), std::vector<int64_t>{6});
     EXPECT_EQ(sentCount(NetProtocol::cReqGetMails), 1u);
+}
+
+// The team button opens the invitation of nearby players, by its key.
+TEST_F(ContactScreen, TheTeamButtonOpensTheInvitationScreen) {
+    open(kKey);
+    auto team = widget(kKey, "btn_page_team");
+    ASSERT_TRUE(team);
+    EXPECT_EQ(std::dynamic_pointer_cast<host::Button>(team)->getTitleText(), "组队");
+    EXPECT_FALSE(isOpen("extend_Invite"));
+    tapThrough(team);
+    frames(1);
+    EXPECT_TRUE(isOpen("extend_Invite"));
 }
 
 TEST_F(ContactScreen, TheMailListShowsTitlesATapReadsAMailAndButton10TakesItsAttachment) {

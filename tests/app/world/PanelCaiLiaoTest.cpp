@@ -323,9 +323,22 @@ TEST_F(CaiLiaoScreen, OtherPushesChangeNothing) {
     EXPECT_EQ(grid()->getTotalLength(), 3);
 }
 
+// The manager's closing runs the closing call while the widgets are still the screen's.
+TEST_F(CaiLiaoScreen, ClosingEmptiesTheValuesAndHidesTheGridBeforeTheWidgetsGo) {
+    tabs(threeTabs());
+    showDetail(detail(12));
+    auto times = widget<host::Text>(kCaiLiaoKey, "txt_times");
+    auto list = widget(kCaiLiaoKey, "tabList");
+    ASSERT_TRUE(times && list);
+    ASSERT_NE(times->getString(), "");
+    ASSERT_TRUE(list->isVisible());
+    close(kCaiLiaoKey);
+    EXPECT_FALSE(isOpen(kCaiLiaoKey));
+    EXPECT_EQ(times->getString(), "");
+    EXPECT_FALSE(list->isVisible());
+}
+
 TEST_F(CaiLiaoScreen, TheClosingCallEmptiesTheValuesAndSlotsAndHidesTheGrid) {
-    // The manager calls it while closing, after the widgets have left the screen; here it is
-    // called on the open screen, where what it does shows.
     EXPECT_TRUE(panels->registry().at(kCaiLiaoKey).closeCall);
     tabs(threeTabs());
     showDetail(detail(12));

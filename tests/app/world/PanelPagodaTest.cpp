@@ -662,7 +662,8 @@ TEST_F(PagodaScreen, ALongTowerIsCutAtItsTopAndProgressAtTheEndsOfTheRangeDrawsS
     }
 }
 
-// A layout of our own for the tower that holds a first-pass challenge button and no right side.
+// A layout of our own for the tower that holds a first-pass challenge button, a box pop-up's claim
+// button and no right side.
 class PagodaVariantScreen : public screentest::ScreenFixture {
 protected:
     PagodaVariantScreen() {
@@ -676,6 +677,8 @@ protected:
             if (line.find("n=\"rightBg\"") == std::string::npos)
                 out << line << "\n";
         out << R"(id=90 parent=1 type=2 n="btn_challenge" res="btn_1" w=120 h=50 x=600 y=300 ax=0.5 ay=0.5 v=true)"
+            << "\n";
+        out << R"(id=91 parent=1 type=2 n="btn_first_sure" res="btn_1" text="领取" w=120 h=50 x=600 y=200 ax=0.5 ay=0.5 v=true)"
             << "\n";
         std::filesystem::create_directories(dir.path() + "src/app/uilayout");
         std::ofstream(dir.path() + "src/app/uilayout/PanelPagoda.uif") << out.str();
@@ -706,6 +709,15 @@ TEST_F(PagodaVariantScreen, WithoutTheRightSideOnlyTheStageChangesAndTheChalleng
     EXPECT_EQ(scriptsTo("gui.PanelBreakUp.onPanelData"),
               std::vector<json>{json({{"actionid", "getTaskInfo"}, {"params", {3, 9}}})});
     EXPECT_EQ(sounds.files(), std::vector<std::string>{"sound/btnclick.mp3"});
+}
+
+// The claim button answers a box pop-up that this screen does not build: it is hidden, not dead.
+TEST_F(PagodaVariantScreen, TheBoxClaimButtonIsHidden) {
+    ASSERT_TRUE(isOpen(kTower));
+    auto claim = widget(kTower, "btn_first_sure");
+    ASSERT_TRUE(claim);
+    EXPECT_FALSE(claim->isVisible());
+    EXPECT_TRUE(widget(kTower, "btn_challenge")->isVisible());
 }
 
 } // namespace panel_pagoda_test

@@ -16,7 +16,8 @@ void bindHoldTips(const host::WidgetPtr& widget, HoldLines lines);
 
 // A held control whose lines come later (the server answers the press): `held` is called with
 // true when the touch starts and with false when it ends or is cancelled, after which every
-// alert box closes. Makes the widget touchable and replaces its touch listener.
+// alert box closes. A control released while held closes every alert box without calling `held`.
+// Makes the widget touchable and replaces its touch listener.
 void bindHoldPress(const host::WidgetPtr& widget, std::function<void(bool held)> held);
 // Opens the alert layer's tips box with these lines, as a held help control does.
 void showHoldTips(const std::vector<std::string>& lines);

@@ -179,7 +179,8 @@ void OfficialSealPage::onList(const nlohmann::json& body) {
         if (auto self = weak.lock())
             self->fillCell(cell, t);
     });
-    listView->autoMoveToIndex(m_state->curSelectIdx);
+    // Wherever the player left the list, the selected seal comes into view.
+    listView->moveToIndex(m_state->curSelectIdx);
 }
 
 void OfficialSealPage::fillCell(host::Widget& cell, int64_t t) {

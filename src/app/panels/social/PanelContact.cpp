@@ -1,6 +1,7 @@
 #include "app/panels/social/PanelContact.h"
 
 #include "app/Notify.h"
+#include "app/ui/HudPart.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UIRedPoint.h"
 #include "app/zuvek/NetClient.h"
@@ -39,6 +40,9 @@ host::WidgetPtr PanelContact::initView(const NotifyEvent& record) {
                      }});
     m_pages = std::make_unique<PagedPanel>(find<host::Widget>("panel_page"), std::move(pages));
     m_pages->bindButtons(root, {{"btn_page_friend", kFriendPage}, {"btn_page_mail", kMailPage}});
+    // Teams have no page of their own here: the button opens the invitation of nearby players.
+    if (auto team = find<host::Widget>("btn_page_team"))
+        UIRedPoint::addUIPoint(team, [](host::Widget&, host::TouchEventType) { HudPart::openPanel("extend_Invite"); });
     return root;
 }
 

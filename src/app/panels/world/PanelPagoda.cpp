@@ -86,12 +86,14 @@ void PanelPagoda::initPanel() {
             NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_CLOSE_PANEL, {{"str", kKey}}));
             HudPart::openPanel("btn_main_rank", {{"tab", 6}});
         });
-    // btn_challenge is bound only where a layout holds it (ours does not). btn_first_sure stays
-    // unbound: it answers a box pop-up and its box index, neither of which this screen has.
+    // btn_challenge is bound only where a layout holds it (ours does not). btn_first_sure answers a
+    // box pop-up and its box index, neither of which this screen has: hidden rather than dead.
     if (auto challenge = find("btn_challenge"))
         UIRedPoint::addUIPoint(challenge, [this](host::Widget&, host::TouchEventType) {
             send("getTaskInfo", {{"params", nlohmann::json::array({m_chapter, m_section})}});
         });
+    if (auto claim = find("btn_first_sure"))
+        claim->setVisible(false);
 }
 
 void PanelPagoda::initPageView(const nlohmann::json& body) {
