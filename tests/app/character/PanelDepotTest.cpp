@@ -214,6 +214,16 @@ TEST_F(DepotScreen, AddedPositionsGetAsManyFurtherPagesAsTheyNeed) {
     tab(7);
     EXPECT_EQ(cellPos(5), 1244);
     EXPECT_FALSE(shown(kKey, "bag_cellbox6"));
+
+    // Fewer added positions while the depot is open: the pages past them go at once.
+    core::ByteArray fewer = nettest::msg(NetProtocol::cNotifySlotAdd);
+    fewer.writeInt(5).writeInt(0).writeInt(120);
+    NetClient.ParseMsg(fewer);
+    ASSERT_EQ(NetClient.mDepotSlotAdd, 5);
+    EXPECT_FALSE(seventh->isVisible());
+    EXPECT_EQ(sixth->getNormalTexture(), ItemPageGrid::kTabSelected) << "the last page left is shown";
+    EXPECT_EQ(cellPos(5), 1204);
+    EXPECT_FALSE(shown(kKey, "bag_cellbox6"));
 }
 
 TEST_F(DepotScreen, StoringIntoAFullDepotFillsTheAddedPositionsWhichHaveTheirPage) {
