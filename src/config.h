@@ -39,8 +39,9 @@ struct BuildSwitches {
     // hit-tests the two statues by their whole picture; empty: none.
     std::string STATUE_SHAPE_OFF_TAG;
     std::string STATUE_SHAPE_OFF_VERSION;
-    // The gift-code screen's codes, compared exactly and in this order, each with the gift name the
-    // server is asked for. Set as "code:gift,code:gift"; the server judges the gift anyway.
+    // The gift-code screen's codes, compared exactly and in this order, each with the gift name sent
+    // beside a typed code that equals it, and the newbie code of the hint. Set as
+    // "code:gift,code:gift"; the server checks every code itself.
     struct GiftCode {
         std::string code;
         std::string gift;

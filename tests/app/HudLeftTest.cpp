@@ -318,6 +318,29 @@ TEST_F(LeftCentre, BelowLevelTwoAutomaticRecyclingStartsOnOnlyWhenNeverSet) {
     EXPECT_EQ(UserConfig::getConf("RECAUTOCONFIG"), json(false)) << "also after the settings are read again";
 }
 
+TEST_F(LeftCentre, WithoutAMainAvatarTheRecyclingSwitchWaitsForTheLevel) {
+    const struct {
+        int64_t level;
+        json stored;
+    } cases[] = {{30, nullptr}, {1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        UserConfig::reset();
+        UILeftCenter::reset();
+        auto kept = role;
+        role.reset();
+        build();
+        EXPECT_TRUE(UserConfig::getConf("RECAUTOCONFIG").is_null()) << "no level read yet";
+        role = kept;
+        role->getNetGhost()->setNetValue(Const::net_level, c.level);
+        NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_LEVEL_CHANGE, {{"level", c.level}}));
+        EXPECT_EQ(UserConfig::getConf("RECAUTOCONFIG"), c.stored);
+        // Only the first level news decides; later ones leave the switch.
+        NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_LEVEL_CHANGE, {{"level", 1}}));
+        EXPECT_EQ(UserConfig::getConf("RECAUTOCONFIG"), c.stored);
+    }
+}
+
 // ---------------------------------------------------------------- chat strip
 
 struct ChatStrip : HudLeftFixture {

@@ -201,7 +201,7 @@ TEST_F(OwnItems, PutOnSoundsAndTheMountEvent) {
     }
 }
 
-TEST_F(OwnItems, DepotSlotsAnnounceEachAddedPosition) {
+TEST_F(OwnItems, DepotSlotsAnnounceEachAddedPositionAndEveryChangeOfCount) {
     auto slot = [&](int depot, int bag) {
         events.clear();
         core::ByteArray m = msg(NetProtocol::cNotifySlotAdd);
@@ -217,8 +217,11 @@ TEST_F(OwnItems, DepotSlotsAnnounceEachAddedPosition) {
     EXPECT_EQ(changedPositions(), (std::vector<int>{1205, 1206, 1207, 1208, 1209}));
     slot(10, 0);
     EXPECT_TRUE(events.empty());
+    // A lower count announces no position, only the change of slots.
     slot(7, 0);
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(changedPositions().empty());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events.back().name, Notify::EVENT_SOLT_CHANGE);
     EXPECT_EQ(net.mDepotSlotAdd, 7);
     // A negative or absurd count is refused whole.
     slot(-1, 0);

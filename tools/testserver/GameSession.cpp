@@ -46,6 +46,11 @@ constexpr RechargeOffer kRechargeOffers[] = {{1001, 6, {{5001, 1}, {5002, 1}}, "
                                              {1002, 30, {{5001, 5}, {5002, 2}}, "0"},
                                              {1003, 68, {{5001, 10}, {5002, 5}}, "加赠10%"}};
 
+// The gift-code screen: its path and the notices its answers show (as alerts).
+constexpr const char* kGiftPath = "npc.voskui.a3libaoma.luaitem";
+constexpr const char* kGiftGranted = "礼包领取成功：";
+constexpr const char* kGiftUnknown = "激活码不存在，请核对后再试！";
+
 // The artifact level screens' step paths. Their level requests carry the client's claim of its
 // level (its inner power / 100) and the next one, which must match what the session told it.
 constexpr const char* kArtifactPaths[] = {"gui.StepCutting.handlePanelData", "gui.StepCuDouli.handlePanelData",
@@ -213,6 +218,8 @@ void GameSession::handle(const ByteArray& message, int64_t nowMs, Outbox& out) {
             return;
         if (path == kRechargePath && rechargeScript(payload, out))
             return;
+        if (path == kGiftPath)
+            return giftScript(payload, out);
         if (std::find(std::begin(kArtifactPaths), std::end(kArtifactPaths), path) != std::end(kArtifactPaths) &&
             artifactClaimRefused(payload))
             return;
@@ -337,6 +344,30 @@ bool GameSession::rechargeScript(const std::string& payload, Outbox& out) const 
     json body = {{"cmd", "reqData"}, {"data", std::move(data)}};
     out.messages.push_back(pushMessage(Push{"PanelRecharge", std::move(body)}, m_scenario.zipAbove));
     return true;
+}
+
+void GameSession::giftScript(const std::string& payload, Outbox& out) const {
+    // Only the code counts: a gift name sent beside it is not looked at, and a bare name alone
+    // claims nothing. Codes are not logged.
+    const json request = json::parse(payload, nullptr, false);
+    const auto code = request.is_object() ? request.find("code") : request.end();
+    const GiftCode* found = nullptr;
+    if (code != request.end() && code->is_string())
+        for (const GiftCode& g : m_scenario.giftCodes)
+            if (g.code == code->get_ref<const std::string&>()) {
+                found = &g;
+                break;
+            }
+    ByteArray b = msg(P::cNotifyAlert);
+    b.writeInt(1).writeInt(0); // an alert, no flags
+    if (!found) {
+        log("refused gift request");
+        b.writeString(kGiftUnknown);
+    } else {
+        log("gift " + found->gift);
+        b.writeString(kGiftGranted + found->gift);
+    }
+    out.messages.push_back(std::move(b));
 }
 
 void GameSession::pushStarSigns(Outbox& out) const {

@@ -105,6 +105,9 @@ private:
     void pushStarSigns(Outbox& out) const;
     // The recharge screen's opening, answered with the offer list; false for anything else on its path.
     bool rechargeScript(const std::string& payload, Outbox& out) const;
+    // The gift-code request: the code checked against the scenario's codes, the player told of
+    // the gift it names or of the refusal. Every request on the path is answered here.
+    void giftScript(const std::string& payload, Outbox& out) const;
 
     void sendWorld(Outbox& out);
     // The own character's look, level, attributes, experience and money, after its load.

@@ -329,6 +329,19 @@ std::optional<Scenario> Scenario::parse(const std::string& text, std::string& er
             s.scriptTexts = pushTable(it->value("scripts", json::object()));
             get(*it, "zipAbove", s.zipAbove);
         }
+        if (auto it = j.find("giftCodes"); it != j.end()) {
+            if (!it->is_array())
+                throw std::runtime_error("giftCodes is a list of {code, gift}");
+            s.giftCodes.clear();
+            for (const json& g : *it) {
+                GiftCode e;
+                get(g, "code", e.code);
+                get(g, "gift", e.gift);
+                if (e.code.empty() || e.gift.empty())
+                    throw std::runtime_error("a gift code has a code and a gift");
+                s.giftCodes.push_back(e);
+            }
+        }
         if (auto it = j.find("update"); it != j.end()) {
             get(*it, "versions", s.versions);
             get(*it, "files", s.updateFiles);

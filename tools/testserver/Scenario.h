@@ -123,6 +123,11 @@ struct Push {
     std::optional<std::string> sessionEnd{}; // cNotifySessionClosed with this text
 };
 
+// A gift code the server accepts and the gift it hands out for it.
+struct GiftCode {
+    std::string code, gift;
+};
+
 struct Scenario {
     std::vector<Account> accounts;
     std::vector<ServerInfo> servers;
@@ -145,6 +150,8 @@ struct Scenario {
     std::map<std::string, std::vector<Push>> pushPaths;   // answers to cReqPushScriptTable by path
     std::map<std::string, std::vector<Push>> scriptTexts; // answers to cReqServerScript by text
     size_t zipAbove = 1024;                               // push bodies longer than this go zipped
+    // The gift-code screen's codes, compared exactly, the first match deciding.
+    std::vector<GiftCode> giftCodes = {{"518", "xinshou"}, {"青云锦囊", "ruqun"}, {"VIP364", "kefu"}};
     // The generated update: versions offered in order, and the files each one adds (path -> text).
     std::vector<std::string> versions = {"1"};
     std::map<std::string, std::map<std::string, std::string>> updateFiles;

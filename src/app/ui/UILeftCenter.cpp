@@ -18,6 +18,7 @@
 #include "host/Utf8.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -317,6 +318,18 @@ void sssssssssss() {
         anchor(*r);
 }
 
+namespace {
+
+// New characters start with automatic recycling on; a switch the player has set is kept.
+void recycleForNewRole(int64_t level) {
+    if (level < 2 && UserConfig::getConf("RECAUTOCONFIG").is_null()) {
+        UserConfig::setConf("RECAUTOCONFIG", true);
+        UserConfig::save();
+    }
+}
+
+} // namespace
+
 void init_ui(const host::WidgetPtr& r) {
     g_state = State{};
     if (host::Node::isNull(r))
@@ -378,12 +391,18 @@ void init_ui(const host::WidgetPtr& r) {
     init_FormDataList1();
     playerAmj();
 
-    auto avatar = HudPart::mainAvatar();
-    const int64_t level = avatar ? core::toInt(avatar->NetAttr(core::attr::level), 0) : 0;
-    // New characters start with automatic recycling on; a switch the player has set is kept.
-    if (level < 2 && UserConfig::getConf("RECAUTOCONFIG").is_null()) {
-        UserConfig::setConf("RECAUTOCONFIG", true);
-        UserConfig::save();
+    // Without a main avatar yet its level is unknown: the check waits for the first level news.
+    if (auto avatar = HudPart::mainAvatar()) {
+        recycleForNewRole(core::toInt(avatar->NetAttr(core::attr::level), 0));
+    } else {
+        auto pending = std::make_shared<bool>(true);
+        NetClient.proxy(r).addEventListener(std::string(Notify::EVENT_LEVEL_CHANGE),
+                                            [pending](const NotifyEvent& event) {
+                                                if (!*pending)
+                                                    return;
+                                                *pending = false;
+                                                recycleForNewRole(event.get<int64_t>("level"));
+                                            });
     }
     init_ButtonEvent(r);
     HudPart::sendScript("task.task_model.get_task_cfg", {{"task_id", 1}});

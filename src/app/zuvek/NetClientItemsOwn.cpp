@@ -225,9 +225,9 @@ void NetClientObject::onNotifySlotAdd(netmsg::SlotAdd&& m) {
     // The client's bag keeps its base slots whatever the server counts.
     mBagSlotAdd = 0;
     mBagMaxSlot = m.bagMaxSlot;
-    if (mDepotSlotAdd <= before)
+    if (mDepotSlotAdd == before)
         return;
-    // Each slot the message adds, from the old count on.
+    // Each slot the message adds, from the old count on; a lower count only drops pages.
     for (int64_t i = std::max<int64_t>(before, 0); i < mDepotSlotAdd; ++i)
         notify(Notify::EVENT_ITEM_CHANGE, {{"pos", Const::ITEM_DEPOT_BEGIN + Const::ITEM_DEPOT_SIZE + i}});
     notify(Notify::EVENT_SOLT_CHANGE);

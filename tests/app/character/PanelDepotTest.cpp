@@ -11,6 +11,7 @@
 #include "host/Button.h"
 #include "host/FileUtils.h"
 #include "host/ImageView.h"
+#include "host/ScrollView.h"
 #include "host/Text.h"
 #include "support/TempDir.h"
 
@@ -214,6 +215,75 @@ TEST_F(DepotScreen, AddedPositionsGetAsManyFurtherPagesAsTheyNeed) {
     tab(7);
     EXPECT_EQ(cellPos(5), 1244);
     EXPECT_FALSE(shown(kKey, "bag_cellbox6"));
+
+    // Fewer added positions while the depot is open: the pages past them go at once.
+    core::ByteArray fewer = nettest::msg(NetProtocol::cNotifySlotAdd);
+    fewer.writeInt(5).writeInt(0).writeInt(120);
+    NetClient.ParseMsg(fewer);
+    ASSERT_EQ(NetClient.mDepotSlotAdd, 5);
+    EXPECT_FALSE(seventh->isVisible());
+    EXPECT_EQ(sixth->getNormalTexture(), ItemPageGrid::kTabSelected) << "the last page left is shown";
+    EXPECT_EQ(cellPos(5), 1204);
+    EXPECT_FALSE(shown(kKey, "bag_cellbox6"));
+}
+
+TEST_F(DepotScreen, TabsThatWouldRunBelowTheFrameScrollInsideIt) {
+    // The frame's own coordinates of a node's corners.
+    const auto box = [this](const host::NodePtr& n) {
+        const host::Size s = n->getContentSize();
+        const host::Vec2 lo = holder(kKey)->convertToNodeSpace(n->convertToWorldSpace({0, 0}));
+        const host::Vec2 hi = holder(kKey)->convertToNodeSpace(n->convertToWorldSpace({s.width, s.height}));
+        return std::pair{lo, hi};
+    };
+    // Nine pages fit in the column: the tabs stay on the frame.
+    NetClient.mDepotSlotAdd = 160;
+    open(kKey);
+    EXPECT_FALSE(holder(kKey)->findByName("listtab_scroll"));
+    ASSERT_TRUE(widget(kKey, "listtab9"));
+    EXPECT_GE(box(widget(kKey, "listtab9")).first.y, 0);
+    close(kKey);
+
+    for (int64_t added : {161, 1800}) {
+        SCOPED_TRACE(added);
+        NetClient.mDepotSlotAdd = added;
+        open(kKey);
+        const int pages = ItemPageGrid::pagesFor(added);
+        auto scroll = std::dynamic_pointer_cast<host::ScrollView>(holder(kKey)->findByName("listtab_scroll"));
+        ASSERT_TRUE(scroll);
+        const host::Size frame = holder(kKey)->getContentSize();
+        const auto [lo, hi] = box(scroll);
+        EXPECT_GE(lo.x, 0);
+        EXPECT_GE(lo.y, 0);
+        EXPECT_LE(hi.y, frame.height);
+        for (int i = 1; i <= pages; ++i) {
+            auto t = widget(kKey, "listtab" + std::to_string(i));
+            ASSERT_TRUE(t) << i;
+            EXPECT_EQ(t->getParent(), scroll->getInnerContainer().get()) << i;
+            EXPECT_TRUE(t->isVisible()) << i;
+        }
+        // The first tabs stand where the layout put them; the last one is reached by scrolling.
+        auto tab1 = widget(kKey, "listtab1");
+        const host::Vec2 first = box(tab1).first;
+        EXPECT_NEAR(first.x, 70 - tab1->getContentSize().width / 2, 0.5f);
+        EXPECT_NEAR(first.y, 650 - tab1->getContentSize().height / 2, 0.5f);
+        scroll->jumpToBottom();
+        const auto last = box(widget(kKey, "listtab" + std::to_string(pages)));
+        EXPECT_GE(last.first.y, lo.y - 0.5f);
+        tab(pages);
+        EXPECT_EQ(cellPos(1), 1000 + (pages - 1) * 40);
+        close(kKey);
+    }
+
+    // Pages dropped while the depot is open go from the scroll view as well.
+    NetClient.mDepotSlotAdd = 200;
+    open(kKey);
+    ASSERT_TRUE(holder(kKey)->findByName("listtab_scroll"));
+    core::ByteArray fewer = nettest::msg(NetProtocol::cNotifySlotAdd);
+    fewer.writeInt(40).writeInt(0).writeInt(120);
+    NetClient.ParseMsg(fewer);
+    EXPECT_TRUE(widget(kKey, "listtab6")->isVisible());
+    EXPECT_FALSE(widget(kKey, "listtab7")->isVisible());
+    EXPECT_FALSE(widget(kKey, "listtab10")->isVisible());
 }
 
 TEST_F(DepotScreen, StoringIntoAFullDepotFillsTheAddedPositionsWhichHaveTheirPage) {

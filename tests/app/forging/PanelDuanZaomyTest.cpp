@@ -343,6 +343,16 @@ TEST_F(RefineScreen, TheBagOffersEquipmentOfGroupsFifteenToFortySixAtAnyLevel) {
     pressTab("tablisth", 1);
     pressTab("tablisth", 2);
     EXPECT_EQ(listed(), (std::vector<int32_t>{1, 2, 3, 5}));
+
+    // A piece of a refining group without a local item configuration: the server's definition
+    // is what counts.
+    const int kNoConfig = 70817;
+    ASSERT_FALSE(ItemConfig.GetConfig(kNoConfig));
+    group(kNoConfig, 40);
+    item(6, kNoConfig, 4);
+    pressTab("tablisth", 1);
+    pressTab("tablisth", 2);
+    EXPECT_EQ(listed(), (std::vector<int32_t>{1, 2, 3, 5, 6}));
 }
 
 // ---- the refining record

@@ -206,7 +206,7 @@ TEST_F(RecipeListCompound, HidingTheOptionKeepsItTickedAndTheTickGoesOutWithTheC
     EXPECT_FALSE(screen()->mustSucceed());
 }
 
-TEST_F(RecipeListCompound, AComposeRequestLocksBothButtonsUntilAnyPushOfTheScreensType) {
+TEST_F(RecipeListCompound, AComposeRequestLocksBothButtonsUntilAnyPushOfTheScreensTypeEvenABrokenOne) {
     reqData(twoRecipes());
     forgetRequests();
     tapThrough(widget(key, "Button_hec1"));
@@ -229,6 +229,21 @@ TEST_F(RecipeListCompound, AComposeRequestLocksBothButtonsUntilAnyPushOfTheScree
         tapThrough(widget(key, "Button_hec"));
         EXPECT_EQ(sent(), std::vector<json>{compose("hecheng", 1, 1, false)});
         EXPECT_TRUE(screen()->composeLocked());
+    }
+    // An answer that is no JSON at all, or is cut off, releases it too; another type's does not.
+    tapThrough(widget(key, "Button_hec"));
+    push("PanelCompose", "not json");
+    frames(1);
+    EXPECT_TRUE(screen()->composeLocked());
+    for (const char* broken : {"not json", R"({"cmd":"reqData","data":[)", ""}) {
+        SCOPED_TRACE(broken);
+        ASSERT_TRUE(screen()->composeLocked());
+        push("PanelCompound", broken);
+        frames(1);
+        EXPECT_FALSE(screen()->composeLocked());
+        forgetRequests();
+        tapThrough(widget(key, "Button_hec"));
+        EXPECT_EQ(sent(), std::vector<json>{compose("hecheng", 1, 1, false)});
     }
     EXPECT_EQ(rowNames(kRecipes), (std::vector<std::string>{"神剑", "圣甲"})) << "those pushes drew nothing";
 }

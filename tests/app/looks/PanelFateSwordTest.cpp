@@ -201,6 +201,13 @@ TEST_F(FateSwordScreen, SixLocksWorkAndTheSeventhIsRefusedWithTheRowLeftOpen) {
     EXPECT_EQ(locks(), "LLLLLLo");
     EXPECT_EQ(openList(), (std::vector<int>{7}));
     EXPECT_EQ(reroll(), succinct({7}));
+
+    // The last open attribute reaching the top cannot be locked either: its row stays open.
+    json attrs = fateSwordAttrs();
+    attrs[6][1] = 2000;
+    fresh(attrs);
+    EXPECT_EQ(locks(), "LLLLLLo");
+    EXPECT_EQ(reroll(), succinct({7}));
 }
 
 TEST_F(FateSwordScreen, ReopeningAnAttributePutsItAtTheEndOfTheOpenList) {
@@ -232,7 +239,7 @@ TEST_F(FateSwordScreen, ValuesAtTheTopLockTheirRowsAndLeaveTheOpenList) {
         {"attribute 5", {5}, "ooooLoo", {1, 2, 3, 4, 6, 7}},
         {"attribute 5 with an id the formatter cannot show", {5}, "ooooLoo", {1, 2, 3, 4, 6, 7}, {5}},
         {"attributes 2 and 7", {2, 7}, "oLooooL", {1, 3, 4, 5, 6}},
-        {"all seven: the last stays open while every row shows locked", {1, 2, 3, 4, 5, 6, 7}, "LLLLLLL", {7}},
+        {"all seven: the last lock is refused and its row shows open", {1, 2, 3, 4, 5, 6, 7}, "LLLLLLo", {7}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

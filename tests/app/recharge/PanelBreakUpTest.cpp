@@ -1,6 +1,6 @@
 // The gift-code screens through the real panel manager and the keyboard stand-in. Activation: the
-// typed code matched exactly, in the configured order, against the build's codes, only the gift's
-// name sent, the two refusals, the group link handed to the browser only when it is a web address.
+// typed code sent, with the gift of the first configured code it matches exactly beside it, the
+// empty box refused, the group link handed to the browser only when it is a web address.
 // Claim: the code as typed or the default one, the box and the code emptied by a claim, the session
 // field set on return, the guide's reports, the eighteen rewards. Neither screen logs a code. Also
 // the build switches that configure them and both layouts.
@@ -230,24 +230,25 @@ TEST_F(GiftCodeScreens, ActivationPutsAnEmptyCodeBoxInItsHolderAndNamesTheNewbie
               (std::vector<std::string>{"新手礼包码：", "入群礼包码：加群获取礼包码", "客服礼包码：添加客服QQ后获得"}));
 }
 
-TEST_F(GiftCodeScreens, ActivationSendsOnlyTheGiftOfAnExactMatchAndRefusesTheRest) {
+TEST_F(GiftCodeScreens, ActivationSendsTheTypedCodeWithTheGiftOfAnExactMatchBesideIt) {
     openGift(kBreakUpKey);
     forgetRequests();
     struct Case {
         std::string typed;
-        std::string sent;   // the bare gift name; "" for nothing sent
+        json sent;          // null for nothing sent
         std::string notice; // "" for none
     };
     const std::vector<Case> cases{
-        {"", "", "请输入正确的礼包码！"},
-        {"青云锦囊", "ruqun", ""},
-        {"青云锦囊 ", "", "激活码不存在，请核对后再试！"},
-        {" 青云锦囊", "", "激活码不存在，请核对后再试！"},
-        {"518", "xinshou", ""},
-        {"VIP364", "kefu", ""},
-        {"vip364", "", "激活码不存在，请核对后再试！"},
-        {"VIP3640", "", "激活码不存在，请核对后再试！"},
-        {"tor374", "", "激活码不存在，请核对后再试！"},
+        {"", nullptr, "请输入正确的礼包码！"},
+        {"青云锦囊", {{"gift", "ruqun"}, {"code", "青云锦囊"}}, ""},
+        {"青云锦囊 ", {{"code", "青云锦囊 "}}, ""},
+        {" 青云锦囊", {{"code", " 青云锦囊"}}, ""},
+        {"518", {{"gift", "xinshou"}, {"code", "518"}}, ""},
+        {"VIP364", {{"gift", "kefu"}, {"code", "VIP364"}}, ""},
+        {"vip364", {{"code", "vip364"}}, ""},
+        {"VIP3640", {{"code", "VIP3640"}}, ""},
+        {"tor374", {{"code", "tor374"}}, ""},
+        {R"(a"b\c)", {{"code", R"(a"b\c)"}}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -259,12 +260,12 @@ TEST_F(GiftCodeScreens, ActivationSendsOnlyTheGiftOfAnExactMatchAndRefusesTheRes
         redeem();
         EXPECT_EQ(box->getText(), c.typed) << "the box keeps its text";
         const auto sent = scripts();
-        if (c.sent.empty()) {
+        if (c.sent.is_null()) {
             EXPECT_TRUE(sent.empty());
         } else {
             ASSERT_EQ(sent.size(), 1u);
             EXPECT_EQ(sent[0].first, kBreakUpPath);
-            EXPECT_EQ(sent[0].second, json(c.sent)) << "a bare word, never the code";
+            EXPECT_EQ(sent[0].second, c.sent) << "the server checks the code";
         }
         const auto shown = notices();
         EXPECT_EQ(shown, c.notice.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.notice + "|alert"});
@@ -273,7 +274,7 @@ TEST_F(GiftCodeScreens, ActivationSendsOnlyTheGiftOfAnExactMatchAndRefusesTheRes
     EXPECT_EQ(giftLogLines({"青云锦囊", "VIP364", "vip364", "tor374"}), std::vector<std::string>{});
 }
 
-TEST_F(GiftCodeScreens, ActivationTakesTheFirstOfEqualCodesAndTheBuildsOwnList) {
+TEST_F(GiftCodeScreens, ActivationNamesTheFirstOfEqualCodesFromTheBuildsOwnList) {
     buildSwitches.CONFIG_GIFT_CODES = {{"AB12", "first"}, {"AB12", "second"}, {"ab12", "lower"}};
     openGift(kBreakUpKey);
     forgetRequests();
@@ -282,15 +283,15 @@ TEST_F(GiftCodeScreens, ActivationTakesTheFirstOfEqualCodesAndTheBuildsOwnList) 
         box->setText("");
         giftType(box, typed);
         redeem();
-        EXPECT_EQ(lastScript(), (std::pair<std::string, json>{kBreakUpPath, json(gift)}));
+        EXPECT_EQ(lastScript(), (std::pair<std::string, json>{kBreakUpPath, json{{"gift", gift}, {"code", typed}}}));
     }
-    // The defaults are gone with the list they were in.
+    // The defaults are gone with the list they were in: the code goes alone.
     forgetRequests();
     auto box = breakUpBox();
     box->setText("");
     giftType(box, "青云锦囊");
     redeem();
-    EXPECT_TRUE(scripts().empty());
+    EXPECT_EQ(lastScript(), (std::pair<std::string, json>{kBreakUpPath, json{{"code", "青云锦囊"}}}));
 }
 
 TEST_F(GiftCodeScreens, TheGroupButtonOpensOnlyAWebAddress) {

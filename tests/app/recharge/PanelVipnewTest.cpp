@@ -1,13 +1,14 @@
 // The membership levels by recharge through the real panel manager: the opening request, the level
 // table built once, the selection and its refusal beyond the next level, the recharge bar and line,
-// the level digits, the six goal kinds, the buy and claim states, the red dots and their local
-// bookkeeping right after a request, and malformed pushes.
+// the level digits, the six goal kinds, the buy and claim states, the red dots moved right after a
+// purchase and after a claim only by the server's answer, and malformed pushes.
 #include "app/panels/recharge/PanelVipnew.h"
 
 #include "app/ui/UIItem.h"
 #include "app/ui/UILayoutLoader.h"
 #include "app/ui/UILoadingBar.h"
 #include "app/ui/UITableView.h"
+#include "app/zuvek/NetClient.h"
 #include "host/Text.h"
 #include "support/LayoutRows.h"
 #include "support/ScreenFixture.h"
@@ -365,15 +366,43 @@ TEST_F(VipnewScreen, CellDotsShowEitherFlagAndMissingFlagsReadAsCleared) {
     EXPECT_EQ(vipnewScreen()->flags(1), std::make_pair(false, false));
 }
 
-TEST_F(VipnewScreen, ClaimingAReachedLevelHidesItsDotsAndButtonBeforeAnyAnswer) {
+TEST_F(VipnewScreen, AClaimShowsOnlyWhatTheServersNextPushSays) {
     openVipnew();
     vipnewInfo(2, json::array({json::array({false, true}), json::array({false, true})}));
     ASSERT_TRUE(vipnewCellShows(2, "PanelVipnew_red"));
     ASSERT_TRUE(vipnewShown("Button1"));
     ASSERT_TRUE(vipnewShown("PanelVipnew_red2"));
+    const auto claimable = [&] {
+        EXPECT_TRUE(vipnewCellShows(2, "PanelVipnew_red"));
+        EXPECT_TRUE(vipnewShown("Button1"));
+        EXPECT_TRUE(vipnewShown("PanelVipnew_zt2"));
+        EXPECT_TRUE(vipnewShown("PanelVipnew_red2"));
+        EXPECT_FALSE(vipnewShown("PanelVipnew_zt13"));
+        EXPECT_EQ(vipnewScreen()->flags(2), std::make_pair(false, true));
+    };
     forgetRequests();
     vipnewTap("Button1");
     EXPECT_EQ(vipnewSent(), std::vector<json>{json({{"actionid", "ActivateVip"}, {"index", 2}})});
+    {
+        SCOPED_TRACE("before any answer");
+        claimable();
+    }
+    // Refused: a notice and no push, or a push that still shows the reward unclaimed.
+    NetClient.alertLocalMsg("领取失败", "alert");
+    frames(2);
+    {
+        SCOPED_TRACE("after a notice");
+        claimable();
+    }
+    vipnewFresh(2);
+    {
+        SCOPED_TRACE("after an unclaimed record");
+        claimable();
+    }
+
+    // Granted: the push's claimed record hides the button and both dots.
+    vipnewTap("Button1");
+    vipnewFresh(2, vipnewRecord({{"lqjl", 1}}));
     EXPECT_FALSE(vipnewCellShows(2, "PanelVipnew_red"));
     EXPECT_TRUE(vipnewCellShows(1, "PanelVipnew_red"));
     EXPECT_FALSE(vipnewShown("Button1"));
@@ -385,6 +414,12 @@ TEST_F(VipnewScreen, ClaimingAReachedLevelHidesItsDotsAndButtonBeforeAnyAnswer) 
     vipnewList()->updateCellInView();
     frames(1);
     EXPECT_FALSE(vipnewCellShows(2, "PanelVipnew_red"));
+
+    // A claimed record with no claim sent leaves the flags as the server listed them.
+    vipnewTapCell(1);
+    vipnewFresh(2, vipnewRecord({{"lqjl", 1}}));
+    EXPECT_EQ(vipnewScreen()->flags(1), std::make_pair(false, true));
+    EXPECT_TRUE(vipnewCellShows(1, "PanelVipnew_red"));
 }
 
 TEST_F(VipnewScreen, AClaimWhileTheLevelIsScrolledAwayLeavesTheDotOfTheLevelItsCellNowShows) {
@@ -411,6 +446,7 @@ TEST_F(VipnewScreen, AClaimWhileTheLevelIsScrolledAwayLeavesTheDotOfTheLevelItsC
     forgetRequests();
     vipnewTap("Button1");
     EXPECT_EQ(vipnewSent(), std::vector<json>{json({{"actionid", "ActivateVip"}, {"index", 1}})});
+    vipnewFresh(1, vipnewRecord({{"lqjl", 1}}));
     EXPECT_TRUE(vipnewCellShows(now, "PanelVipnew_red")) << "level " << now;
     EXPECT_EQ(vipnewScreen()->flags(1), std::make_pair(false, false));
 

@@ -98,6 +98,8 @@ void ScriptPanel::onPushPanelData(const std::string& type, const std::string& da
         if (auto body = decodePush(data)) {
             ScriptPushScope scope(data);
             dispatch(type, *body);
+        } else {
+            onUnreadablePush(type);
         }
         return;
     }

@@ -132,6 +132,9 @@ public:
 protected:
     // The screen's own part of onPanelOpen.
     virtual void onScreenOpen(const NotifyEvent& record) { (void)record; }
+    // A push of a type the screen takes whose text is no JSON, while the screen is open: no handler
+    // sees it, but a screen waiting for any answer may count it as one.
+    virtual void onUnreadablePush(const std::string& type) { (void)type; }
 
     // A request on the screen's channel: the action key first, then the fields in their order.
     void send(std::string_view action, const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());

@@ -24,8 +24,15 @@ ItemPageGrid::ItemPageGrid(const host::WidgetPtr& root, Options options) : m_roo
     for (int i = 1; i <= kPages; ++i) {
         auto t = HudPart::find<host::Widget>(root, "listtab" + std::to_string(i));
         m_tabs.push_back(t);
+        m_columnAt.push_back(t ? t->getPosition() : host::Vec2{});
         wireTab(t, i);
     }
+    // Each further tab one step on from the fifth, the step from the fourth to the fifth.
+    auto fourth = tab(kPages - 1), fifth = tab(kPages);
+    if (fourth && fifth)
+        m_columnStep = fifth->getPosition() - fourth->getPosition();
+    else if (fifth)
+        m_columnStep = {fifth->getContentSize().width, 0};
     for (int i = 1; i <= kCells; ++i)
         m_cells.push_back(HudPart::find<host::Widget>(root, "bag_cellbox" + std::to_string(i)));
 }
@@ -117,12 +124,9 @@ void ItemPageGrid::syncTabs() {
         auto made = last->clone();
         if (!parent || !made)
             break;
-        // Each further tab one step on from the fifth, the step from the fourth to the fifth.
-        auto fourth = tab(kPages - 1);
-        const host::Vec2 step =
-            fourth ? last->getPosition() - fourth->getPosition() : host::Vec2{last->getContentSize().width, 0};
         made->setName("listtab" + std::to_string(i));
-        made->setPosition(last->getPosition() + step * static_cast<float>(i - kPages));
+        // In the scroll view its place is set below.
+        made->setPosition(columnAt(i));
         if (auto b = std::dynamic_pointer_cast<host::Button>(made); b && !b->getTitleText().empty())
             b->setTitleText(util::numberText(i));
         parent->addChild(made);
@@ -134,6 +138,7 @@ void ItemPageGrid::syncTabs() {
     for (int i = pages + 1; i <= static_cast<int>(m_tabs.size()); ++i)
         if (auto t = tab(i))
             t->setVisible(false);
+    placeTabs(pages);
     if (m_page > pages) {
         m_page = pages;
         initButton();
@@ -142,6 +147,52 @@ void ItemPageGrid::syncTabs() {
     } else {
         // A partly filled last page may have gained positions: its cells are bound again.
         initButton();
+    }
+}
+
+host::Vec2 ItemPageGrid::columnAt(int i) const {
+    if (i >= 1 && i <= static_cast<int>(m_columnAt.size()))
+        return m_columnAt[static_cast<size_t>(i - 1)];
+    const host::Vec2 last = m_columnAt.empty() ? host::Vec2{} : m_columnAt.back();
+    return last + m_columnStep * static_cast<float>(i - static_cast<int>(m_columnAt.size()));
+}
+
+void ItemPageGrid::placeTabs(int pages) {
+    auto first = tab(1);
+    auto frame = root();
+    if (!first || !frame)
+        return;
+    const host::Size size = first->getContentSize();
+    const host::Vec2 anchor = first->getAnchorPoint();
+    const float top = columnAt(1).y + size.height * (1 - anchor.y);
+    const float bottom = columnAt(pages).y - size.height * anchor.y;
+    auto scroll = m_tabScroll.lock();
+    if (host::Node::isNull(scroll)) {
+        // The frame's foot is its origin: a column that ends above it stays as laid out.
+        if (bottom >= 0 || top <= 0)
+            return;
+        scroll = host::ScrollView::create();
+        scroll->setName(kTabScroll);
+        scroll->setDirection(host::ScrollView::Direction::Vertical);
+        scroll->setAnchorPoint({0, 0});
+        scroll->setPosition({columnAt(1).x - size.width * anchor.x, 0});
+        scroll->setContentSize({size.width, top});
+        frame->addChild(scroll);
+        m_tabScroll = scroll;
+    }
+    // The inner container holds the whole column, its top at the view's top.
+    const float height = std::max(top, top - bottom);
+    scroll->setInnerContainerSize({size.width, height});
+    const host::Vec2 origin{scroll->getPositionX(), top - height};
+    for (int i = 1; i <= static_cast<int>(m_tabs.size()); ++i) {
+        auto t = tab(i);
+        if (!t)
+            continue;
+        if (t->getParent() != scroll->getInnerContainer().get()) {
+            t->removeFromParent(false);
+            scroll->addChild(t);
+        }
+        t->setPosition(columnAt(i) - origin);
     }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include "app/Const.h"
 #include "host/Button.h"
+#include "host/ScrollView.h"
 #include "host/Widget.h"
 
 #include <cstdint>
@@ -62,8 +63,11 @@ public:
     // Rebinds the forty cells to the current page; cells past the last position are hidden.
     void fill();
     // Makes or hides the tabs after "listtab5" so that there is one per page (a current page that
-    // is gone gives way to the last one), then draws the tabs and the cells again.
+    // is gone gives way to the last one), then draws the tabs and the cells again. Once the column
+    // would run below the frame, every tab moves into a scroll view of the column's width that
+    // reaches from the first tab's top to the frame's foot.
     void syncTabs();
+    static constexpr const char* kTabScroll = "listtab_scroll";
 
     // Wires the tidy button: a press sends the sort of the container (0 the bag, 1 the depot), hides
     // the button's label and runs the cool-down; at its end the label shows again and done runs.
@@ -73,6 +77,9 @@ public:
 private:
     int64_t added() const;
     host::WidgetPtr tab(int i) const;
+    // Where tab i stands in the column, in the frame's coordinates.
+    host::Vec2 columnAt(int i) const;
+    void placeTabs(int pages);
     void wireTab(const host::WidgetPtr& button, int i);
     void tidy(const std::string& buttonName, const std::string& labelName, int32_t sortFlag,
               const std::function<void()>& done);
@@ -83,6 +90,9 @@ private:
     int m_page = 1;
     std::vector<std::weak_ptr<host::Widget>> m_tabs;  // tab i at i - 1, made ones included
     std::vector<std::weak_ptr<host::Widget>> m_cells; // cell i at i - 1
+    std::vector<host::Vec2> m_columnAt;               // the layout's tabs, as built
+    host::Vec2 m_columnStep;                          // from one made tab to the next
+    std::weak_ptr<host::ScrollView> m_tabScroll;
 };
 
 // Gold or ingots as the bag and the depot write them: the two amounts summed (an unset one counts

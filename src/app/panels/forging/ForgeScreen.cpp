@@ -319,14 +319,14 @@ std::vector<int32_t> ForgeScreen::roleEquips(WornSlotTable table, const std::fun
     return out;
 }
 
-std::vector<int32_t> ForgeScreen::bagEquips(const std::function<bool(const NetItem&)>& keep) {
+std::vector<int32_t> ForgeScreen::bagEquips(const std::function<bool(const NetItem&)>& keep, bool needsEquipConfig) {
     std::vector<int32_t> out;
     // The walk goes over the items held, not over the range; the end stops short of the depot.
     const int end = NetClient.bagEnd();
     for (auto it = NetClient.mItems.lower_bound(Const::ITEM_BAG_BEGIN); it != NetClient.mItems.end() && it->first < end;
          ++it) {
         const NetItem& item = it->second;
-        if (game::IsEquipment(item.mTypeID) && keep && keep(item))
+        if ((!needsEquipConfig || game::IsEquipment(item.mTypeID)) && keep && keep(item))
             out.push_back(it->first);
     }
     return out;
@@ -336,7 +336,7 @@ void ForgeScreen::initEquipList(const std::string& kind) {
     const bool bag = kind == kBagEquips;
     m_data.curEquipType = bag ? kBagEquips : kRoleEquips;
     auto keep = [this](const NetItem& item) { return m_page && m_page->lists(item); };
-    m_data.curEquips = bag ? bagEquips(keep) : roleEquips(m_config.roleEquipPos, keep);
+    m_data.curEquips = bag ? bagEquips(keep, m_config.bagNeedsEquipConfig) : roleEquips(m_config.roleEquipPos, keep);
     reloadPicker();
     forgeLoopEffect(find<host::Widget>("equipList"), m_config.listEffect);
 }

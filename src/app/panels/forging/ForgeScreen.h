@@ -166,6 +166,9 @@ public:
         // A page choice sets the list tabs back to tab 1 and lists the worn pieces; otherwise it
         // lists again with the kind shown.
         bool pageShowsWornList = false;
+        // The bag list takes only items the local item configuration names equipment before the
+        // page's own rule; off, the page's rule alone decides.
+        bool bagNeedsEquipConfig = true;
     };
 
     explicit ForgeScreen(Config config);
@@ -196,10 +199,11 @@ public:
     // The position that picker cell `cell` (from 1) shows: a listed one or kEmptyPos.
     int32_t cellPosition(int64_t cell) const;
 
-    // The worn pieces of the table (in table order) and the bag pieces (by position, equipment
-    // only) that the test keeps.
+    // The worn pieces of the table (in table order) and the bag pieces (by position; equipment by
+    // the local item configuration only, unless that is not asked for) that the test keeps.
     static std::vector<int32_t> roleEquips(WornSlotTable table, const std::function<bool(const NetItem&)>& keep);
-    static std::vector<int32_t> bagEquips(const std::function<bool(const NetItem&)>& keep);
+    static std::vector<int32_t> bagEquips(const std::function<bool(const NetItem&)>& keep,
+                                          bool needsEquipConfig = true);
 
     // {"actionid": action, "params": params} on the screen's path.
     void sendAction(std::string_view action, const nlohmann::ordered_json& params = nlohmann::ordered_json::object());

@@ -63,6 +63,8 @@ ForgeScreen::Config PanelDuanZaomy::config(const std::shared_ptr<RefineLocks>& l
     c.moneyLabels = {
         {"lblVcoin", MoneyField::VCoin}, {"lblMoney", MoneyField::GameMoney}, {"lblBMoney", MoneyField::GameMoneyBind}};
     c.shop = true;
+    // The server's item definition decides: a piece the local configuration lacks is listed too.
+    c.bagNeedsEquipConfig = false;
     return c;
 }
 

@@ -85,6 +85,12 @@ RecipeListScreen::RecipeListScreen(Kind kind)
     });
 }
 
+void RecipeListScreen::onUnreadablePush(const std::string& type) {
+    // A broken answer is still the answer: the compose buttons take taps again.
+    (void)type;
+    m_isbutton = true;
+}
+
 host::WidgetPtr RecipeListScreen::initView(const NotifyEvent& record) {
     (void)record;
     m_dataconf = nlohmann::json::array();

@@ -38,6 +38,7 @@ public:
 
 protected:
     void onScreenOpen(const NotifyEvent& record) override;
+    void onUnreadablePush(const std::string& type) override;
 
 private:
     void takeAll(const nlohmann::json& body);

@@ -93,6 +93,10 @@ void PanelFateSword::attrUnLock(int id) {
         m_unlockIds.push_back(id);
 }
 
+bool PanelFateSword::isOpen(int id) const {
+    return std::find(m_unlockIds.begin(), m_unlockIds.end(), id) != m_unlockIds.end();
+}
+
 bool PanelFateSword::attrLock(int id) {
     if (m_unlockIds.size() <= 1)
         return false;
@@ -163,9 +167,9 @@ void PanelFateSword::updatePanel(const nlohmann::json& body) {
             setText(fateNumbered("fatesword_attr", row), line);
             m_attrName[k] = name;
             if (pair.is_array() && pair.size() >= 2 && ScriptPanel::number(pair[1]) == kTopValue) {
-                // The lock may be refused (the last open attribute); the row shows locked anyway.
-                attrLock(row);
-                showLocked(row, true);
+                // The lock is refused for the last open attribute: that row stays open, as the
+                // next re-roll still sends it.
+                showLocked(row, attrLock(row) || !isOpen(row));
             }
         }
     }

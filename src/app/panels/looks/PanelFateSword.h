@@ -1,7 +1,8 @@
 // The fate blade: seven attribute rows, each with a lock toggle, the two items a re-roll costs
 // and the button that asks the server to re-roll the open attributes. The open list keeps the
 // order in which attributes were opened and always keeps one open; a value at the top (2000) is
-// locked by every reply. The cost shown is the table entry for the number of locked attributes.
+// locked by every reply. A row shows locked exactly when its attribute is out of the open list.
+// The cost shown is the table entry for the number of locked attributes.
 #pragma once
 #include "app/panels/base/ScriptPanel.h"
 
@@ -37,6 +38,7 @@ protected:
 
 private:
     void reset();
+    bool isOpen(int id) const;
     void updatePanel(const nlohmann::json& body);
     void changeNeedItem(std::size_t openCount);
     void showLocked(int row, bool locked) const;

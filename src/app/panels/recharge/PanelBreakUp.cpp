@@ -3,6 +3,7 @@
 #include "app/GameEvent.h"
 #include "app/PlatformTool.h"
 #include "app/panels/recharge/PanelOffline.h"
+#include "app/util/Encoding.h"
 #include "app/util/Link.h"
 #include "app/util/WidgetBuilders.h"
 #include "app/zuvek/NetClient.h"
@@ -76,13 +77,13 @@ void PanelBreakUp::redeem() {
         NetClient.alertLocalMsg(kEmptyCode, "alert");
         return;
     }
-    // The typed code stays on the device: only the gift's name is sent, and nothing is logged.
-    const std::string gift = giftFor(code);
-    if (gift.empty()) {
-        NetClient.alertLocalMsg(kUnknownCode, "alert");
-        return;
-    }
-    sendBare(gift);
+    // The server checks the typed code and hands out the gift it names; the build's table only
+    // puts the gift's name beside the code, for a server that reads the name. Nothing is logged.
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    if (const std::string gift = giftFor(code); !gift.empty())
+        body["gift"] = gift;
+    body["code"] = code;
+    sendBare(util::encode(body));
 }
 
 void PanelBreakUp::joinGroup() {

@@ -1,6 +1,6 @@
-// The gift-code activation screen: a typed code is looked up among the build's configured codes
-// and, on a match, only the gift's name goes to the server, which hands out the gift and judges
-// whether the player may have it. A second button opens the community's group-join page.
+// The gift-code activation screen: the typed code goes to the server, which checks it, hands out
+// the gift it names and tells the player; the build's configured codes only name the gift beside
+// the code and the newbie code in the hint. A second button opens the community's group-join page.
 #pragma once
 #include "app/panels/base/ScriptPanel.h"
 
@@ -19,7 +19,6 @@ public:
     static constexpr const char* kCodeBox = "breakup_code";
     static constexpr const char* kPlaceHolder = "点击输入激活码";
     static constexpr const char* kEmptyCode = "请输入正确的礼包码！";
-    static constexpr const char* kUnknownCode = "激活码不存在，请核对后再试！";
     static constexpr const char* kNewbieHint = "新手礼包码：";
     // The gift whose code the first hint line shows.
     static constexpr const char* kNewbieGift = "xinshou";

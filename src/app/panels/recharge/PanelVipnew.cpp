@@ -76,6 +76,7 @@ host::WidgetPtr PanelVipnew::initView(const NotifyEvent& record) {
     m_selected = 1;
     m_playerLevel = 0;
     m_built = false;
+    m_claimSent = 0;
     m_record = nlohmann::json::object();
     m_flags.clear();
     m_selection.reset();
@@ -157,6 +158,13 @@ void PanelVipnew::onPush(const std::string& cmd, const nlohmann::json& body) {
         if (m_selection)
             m_selection->select(m_selected);
     }
+    // The push after a claim tells whether it was granted: only a claimed record clears the dots.
+    if (m_claimSent != 0 && m_claimSent == m_selected && number(m_record, "lqjl").value_or(0) > 0) {
+        if (flags(m_selected).second)
+            hideCellDot(m_selected);
+        setFlag(m_selected, true, false);
+    }
+    m_claimSent = 0;
     drawRecharge(body, cmd == "vipinfo");
     if (auto label = HudPart::find<host::TextBMFont>(find("viplevel"), kLevelLabel))
         label->setString(util::numberText(m_selected));
@@ -256,15 +264,13 @@ void PanelVipnew::purchase() {
 
 void PanelVipnew::claim() {
     send("ActivateVip", {{"index", m_selected}});
-    if (m_playerLevel < m_selected)
-        return;
-    if (flags(m_selected).second)
-        if (auto view = find<UITableView>(kVipnewList))
-            // The cell showing the level now: cells are reused while the list scrolls.
-            if (auto cell = view->getModelByIndex(m_selected))
-                TimeLimitedOffer::show(cell->findByName(kVipnewCellDot), false);
-    if (m_record.is_object())
-        m_record["lqjl"] = 1;
-    setFlag(m_selected, true, false);
-    drawDetail();
+    if (m_playerLevel >= m_selected)
+        m_claimSent = m_selected;
+}
+
+void PanelVipnew::hideCellDot(int64_t level) {
+    if (auto view = find<UITableView>(kVipnewList))
+        // The cell showing the level now: cells are reused while the list scrolls.
+        if (auto cell = view->getModelByIndex(level))
+            TimeLimitedOffer::show(cell->findByName(kVipnewCellDot), false);
 }

@@ -1,8 +1,9 @@
 // The membership levels by recharge: a table of levels built once from the first push, and for the
 // selected level the recharge needed with its bar, the privileges, the reward items, up to four
 // goals and the buy and claim buttons. Levels beyond the next one are refused on the client. Each
-// level keeps two red-dot flags (can buy, can claim), which the screen updates itself right after
-// a request, before the server answers.
+// level keeps two red-dot flags (can buy, can claim). A purchase moves the flags at once; a claim
+// changes nothing until the server's next push shows the level claimed, so a refused claim stays
+// claimable.
 #pragma once
 #include "app/panels/base/RowSelection.h"
 #include "app/panels/base/ScriptPanel.h"
@@ -55,10 +56,13 @@ private:
     void purchase();
     void claim();
     void setFlag(int64_t level, bool claimFlag, bool on);
+    void hideCellDot(int64_t level);
 
     int64_t m_selected = 1;
     int64_t m_playerLevel = 0;
     bool m_built = false;
+    // The reached level whose claim was sent and not yet answered by a push; 0 for none.
+    int64_t m_claimSent = 0;
     nlohmann::json m_record = nlohmann::json::object();
     std::vector<std::pair<bool, bool>> m_flags;
     std::unique_ptr<RowSelection> m_selection;
