@@ -107,19 +107,16 @@ TEST_F(ItemConfigTest, RecordsAndOldNamesAreCappedOldestFirst) {
     EXPECT_EQ(ItemConfig.GetConfigByName("r" + std::to_string(n - 2))->Id, 7);
 }
 
-TEST_F(ItemConfigTest, SaleIndexSortedWithEveryLevelOfATypedRecord) {
+TEST_F(ItemConfigTest, SaleIndexSortedAndWithoutUnsoldRecords) {
     ItemConfig.LoadConfig(cfg(30, "c", 3, 1));
     ItemConfig.LoadConfig(cfg(10, "a", 3, 1));
     ItemConfig.LoadConfig(cfg(20, "b", 3, 1));
     ItemConfig.LoadConfig(cfg(40, "d", 3, 0));
-    ItemConfig.LoadConfig(cfg(45, "f", 3, -2));
     ItemConfig.LoadConfig(cfg(50, "e", 0, 2));
     ItemConfig.SetAllConfigsType();
     const auto& levels = ItemConfig.GetAllConfigsType(3);
-    ASSERT_EQ(levels.size(), 3u);
+    ASSERT_EQ(levels.size(), 1u);
     EXPECT_EQ(ids(levels.at(1)), (std::vector<int>{10, 20, 30}));
-    EXPECT_EQ(ids(levels.at(0)), (std::vector<int>{40}));
-    EXPECT_EQ(ids(levels.at(-2)), (std::vector<int>{45}));
     EXPECT_TRUE(ItemConfig.GetConfig(40));
     EXPECT_TRUE(ItemConfig.GetConfigByName("d"));
     EXPECT_TRUE(ItemConfig.GetAllConfigsType(0).empty());

@@ -151,8 +151,7 @@ const ItemCfg* ItemConfigTable::GetConfigByName(std::string_view name) const {
 void ItemConfigTable::SetAllConfigsType() {
     _cfgstype.clear();
     for (const auto& [id, cfg] : _cfgs)
-        // Every sale level counts, 0 and below too: a recycle group may cover them.
-        if (cfg->SellType > 0)
+        if (cfg->SellType > 0 && cfg->SellLevel > 0)
             _cfgstype[cfg->SellType][cfg->SellLevel].push_back(cfg);
     for (auto& [type, levels] : _cfgstype)
         for (auto& [level, list] : levels)

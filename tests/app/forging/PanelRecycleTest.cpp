@@ -421,14 +421,13 @@ TEST_F(RecycleScreen, TickingAGroupOnPageTwoStoresItsKeyAndTicksItsItemsOnly) {
 }
 
 TEST_F(RecycleScreen, TickingAGroupTakesTheLevelsItsRangeReaches) {
-    // Sale levels of 0 and below are listed by level like the others.
-    const std::vector<int> ids = {82006, 82005, 82001, 82002, 82003, 82004};
+    // Only positive sale levels are listed by level.
+    const std::vector<int> ids = {82001, 82002, 82003, 82004};
     define(82001, 1, 1);
     define(82002, 1, 5);
     define(82003, 1, 50);
     define(82004, 1, std::numeric_limits<int32_t>::max());
-    define(82005, 1, 0);
-    define(82006, 1, -3);
+    define(82005, 1, 0); // not listed, so never ticked
     define(82101, 2, 5); // another category, covered by its own list
     struct Case {
         const char* what;
@@ -437,14 +436,13 @@ TEST_F(RecycleScreen, TickingAGroupTakesTheLevelsItsRangeReaches) {
     };
     const std::vector<Case> cases = {
         {"a range past every sale level", {-1e300, 1e300}, ids},
-        {"a range from 0", {0, 5}, {82005, 82001, 82002}},
         {"a reversed range", {10, 1}, {}},
         {"a text too big for a number", {"1e400", 5}, {}},
         {"an upper bound too big for a number", {5, "1e400"}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (int id : {82001, 82002, 82003, 82004, 82005, 82006, 82101})
+        for (int id : {82001, 82002, 82003, 82004, 82005, 82101})
             UserConfig::setConf(std::to_string(id) + "rec", nullptr);
         UserConfig::setConf("RECYCCLE_1_1", nullptr);
         openRecycle();
@@ -454,7 +452,7 @@ TEST_F(RecycleScreen, TickingAGroupTakesTheLevelsItsRangeReaches) {
         frames(2);
         EXPECT_TRUE(on("RECYCCLE_1_1"));
         std::vector<int> ticked;
-        for (int id : ids)
+        for (int id : {82001, 82002, 82003, 82004, 82005})
             if (on(std::to_string(id) + "rec"))
                 ticked.push_back(id);
         EXPECT_EQ(ticked, c.ticked);
