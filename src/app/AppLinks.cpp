@@ -85,6 +85,14 @@ core::PixesGhostPtr avatarOf(UserConfig::GhostId id) {
 // The relation code of a friend (101 is an enemy, 102 a blocked player).
 constexpr int32_t kFriendRelation = 100;
 
+// A model value the network client holds for a ghost; ids outside the ghost id range belong to no
+// ghost.
+int64_t playerModelOf(int64_t ghostId, int model) {
+    if (ghostId < 0 || ghostId > std::numeric_limits<uint32_t>::max())
+        return 0;
+    return NetClient.getPlayerModel(static_cast<uint32_t>(ghostId), model);
+}
+
 std::string guildNameOf(const core::PixesGhost& g) {
     return core::toText(g.NetAttr(Const::net_guild_name));
 }
@@ -182,12 +190,7 @@ void bindPlatformLinks() {
                 names.push_back(entry.second.name);
         return names;
     };
-    l.playerModel = [](int64_t ghostId, int model) -> int64_t {
-        // Ids outside the ghost id range belong to no ghost.
-        if (ghostId < 0 || ghostId > std::numeric_limits<uint32_t>::max())
-            return 0;
-        return NetClient.getPlayerModel(static_cast<uint32_t>(ghostId), model);
-    };
+    l.playerModel = playerModelOf;
     l.mainAvatar = []() -> std::optional<PlatformTool::MainAvatarInfo> {
         auto me = core::GhostManager::getInstance().getMainAvatar();
         if (!me)
@@ -288,11 +291,7 @@ void bindGameEventLinks() {
     };
     l.tabHuishou = [](int index) { return index >= 1 && index <= 21 ? Tab_huishou[index - 1] : 0.0; };
     l.isInGame = [] { return MAIN_IS_IN_GAME; };
-    l.getPlayerModel = [](int64_t ghostId, int model) -> int64_t {
-        if (ghostId < 0 || ghostId > std::numeric_limits<uint32_t>::max())
-            return 0;
-        return NetClient.getPlayerModel(static_cast<uint32_t>(ghostId), model);
-    };
+    l.getPlayerModel = playerModelOf;
     l.KHcandidate = [] { return NetClient.KHcandidate; };
     l.setTimeFormat2 = [](int64_t seconds) {
         // Seconds from a ghost attribute: held where the millisecond count cannot overflow.

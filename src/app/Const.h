@@ -681,8 +681,8 @@ inline constexpr std::size_t screenRows = 1000;          // entries of a pushed 
 inline constexpr std::size_t screenPushBytes = 1u << 20;
 // Values a screen's push makes once cut (1,000 rows of 50): a longer one is refused unmade.
 inline constexpr std::size_t screenPushValues = 50'000;
-inline constexpr std::size_t lookEntries = 1000;   // entries of a pushed look overview or look list
-inline constexpr std::size_t lookBytes = 1u << 20; // bytes of the texts of one look overview
+inline constexpr std::size_t lookEntries = 1000;     // entries of a pushed look overview or look list
+inline constexpr std::size_t lookBytes = 256u << 10; // texts of one look overview: 1,000 of 256 bytes
 // Chat texts and names as they arrive are clipped to what a player can send and the chat shows:
 // a text to the byte limit of the chat requests, the most a chat input can send (a Chinese
 // character counts three); a name to the record-name cap (socialcap::kMaxNameBytes), which holds

@@ -1,5 +1,6 @@
 #include "SocialFixture.h"
 
+#include "app/Const.h"
 #include "app/util/AnnounceText.h"
 
 namespace net_client_guild_test {
@@ -152,6 +153,13 @@ TEST_F(Guild, DetailsAppendAnUnknownGuildWithItsNoticeEscaped) {
     EXPECT_EQ(g->mGuildExp, 1234);
     EXPECT_EQ(g->mGuildSeedId, "key-new");
     EXPECT_EQ(countOf(Notify::EVENT_GUILD_INFO), 1u);
+
+    // A notice longer than a screen shows is cut before a character.
+    std::string wide = "a";
+    while (wide.size() < (1u << 20))
+        wide += "中";
+    feed(guildInfo("new", wide));
+    EXPECT_EQ(g->mNotice, wide.substr(0, 1 + (Const::CAP::screenTextBytes - 1) / 3 * 3));
 }
 
 TEST_F(Guild, OwnGuildChangesAreTold) {

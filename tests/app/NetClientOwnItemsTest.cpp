@@ -5,6 +5,7 @@
 #include "app/UserConfig.h"
 #include "app/zuvek/GameRules.h"
 #include "host/Director.h"
+#include "host/Log.h"
 #include "host/Scene.h"
 
 namespace net_client_own_items_test {
@@ -365,8 +366,14 @@ TEST_F(OwnItems, InspectedItemsReplaceRemoveAndAnnounce) {
     inspect(-2, 0);
     EXPECT_EQ(net.mOthersItems.count(-2), 0u);
     EXPECT_EQ(eventsNamed(Notify::EVENT_PLAYEREQUIP_INFO).size(), 3u);
-    inspect(-1200, 5);
+    // Outside every container: dropped, with one log line however many come.
+    std::vector<std::string> lines;
+    auto previous = host::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
+    for (int i = 0; i < 1000; ++i)
+        inspect(-1200, 5);
+    host::setLogSink(previous);
     EXPECT_EQ(eventsNamed(Notify::EVENT_PLAYEREQUIP_INFO).size(), 3u);
+    EXPECT_EQ(lines.size(), 1u);
 }
 
 TEST_F(OwnItems, SortAndItsCompletion) {

@@ -1,7 +1,14 @@
 #include "NetTestUtil.h"
 
+#include "app/Const.h"
 #include "app/Notify.h"
+#include "app/PushedBody.h"
 #include "app/init.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace net_client_script_test {
 
@@ -50,6 +57,45 @@ TEST_F(Script, PlainZippedAndBrokenPushes) {
     bytes.resize(bytes.size() - 10);
     feed(core::ByteArray(bytes));
     EXPECT_EQ(events.size(), 3u);
+}
+
+// The main-screen parts read every forwarded push: the first reader decodes it within a screen's
+// caps and the others get the same tree.
+TEST_F(Script, AForwardedPushIsDecodedOnceForAllWhoReadIt) {
+    std::vector<std::shared_ptr<const json>> read;
+    for (int i = 0; i < 2; ++i)
+        net.proxy().addEventListener(std::string(Notify::EVENT_PUSH_PANEL_DATA),
+                                     [&read](const NotifyEvent& e) { read.push_back(PushedBody::of(e)); });
+    std::string longText = R"({"t":")";
+    longText.append(Const::CAP::screenTextBytes + 10, 'x').append(R"("})");
+    std::string tooLong = R"({"t":")";
+    tooLong.append(Const::CAP::screenPushBytes, 'x').append(R"("})");
+    const struct {
+        const char* what;
+        std::string body;
+        std::optional<size_t> kept; // the length of "t" as read, or nothing when nothing is read
+    } cases[] = {
+        {"a long text", longText, Const::CAP::screenTextBytes},
+        {"no JSON", "not json {", std::nullopt},
+        {"over a screen's byte budget", tooLong, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        read.clear();
+        feed(push("SomeScreen", c.body, 0));
+        ASSERT_EQ(read.size(), 2u);
+        EXPECT_EQ(read[0], read[1]) << "one decoding for both";
+        if (!c.kept) {
+            EXPECT_FALSE(read[0]);
+            continue;
+        }
+        ASSERT_TRUE(read[0]);
+        EXPECT_EQ(read[0]->at("t").get<std::string>().size(), *c.kept);
+    }
+    // An event raised without the shared decoding is still read.
+    NotifyEvent plain(Notify::EVENT_PUSH_PANEL_DATA, {{"type", "X"}, {"data", R"({"a":1})"}});
+    ASSERT_TRUE(PushedBody::of(plain));
+    EXPECT_EQ(PushedBody::of(plain)->at("a"), 1);
 }
 
 TEST_F(Script, DeeplyNestedBodiesOfHandledTypesCountAsNoValue) {

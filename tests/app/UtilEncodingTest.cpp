@@ -212,6 +212,27 @@ TEST(UtilJson, CappedDecodeCutsTextsAndListTailsBeforeParsing) {
     }
 }
 
+// A budget of values counts what is kept once cut: the values a push would make.
+TEST(UtilJson, CappedDecodeRefusesATextThatWouldStillMakeTooManyValues) {
+    const struct {
+        const char* what;
+        std::string text;
+        bool decodes;
+    } rows[] = {
+        {"at the budget", "[1,2]", true},
+        {"a list's tail is not counted", "[1,2,3,4,5,6]", true},
+        {"a nested list over it", "[[1],2]", false},
+        {"the fields of an object over it", R"({"a":1,"b":2,"c":3})", false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        host::JsonCapsHit hit;
+        EXPECT_EQ(host::decodeJsonCapped(r.text, {8, 2, 3}, &hit).has_value(), r.decodes);
+        EXPECT_EQ(hit.tooManyValues, !r.decodes);
+        EXPECT_EQ(host::acceptsJsonCapped(r.text, {8, 2, 3}), r.decodes);
+    }
+}
+
 TEST(UtilUnicodeToUtf8, FollowsTheLegacyRules) {
     struct Case {
         std::string in, out;

@@ -11,8 +11,9 @@
 
 namespace testsupport {
 
-// The length of the long texts and lists.
-inline constexpr std::size_t kHostileTextBytes = 1u << 20;
+// The length of the long texts and lists. A long text is 1 MB less 4 KiB, so that a sample's push
+// with it stays within the bytes a screen decodes and the text is cut, not the push refused.
+inline constexpr std::size_t kHostileTextBytes = (1u << 20) - (4u << 10);
 inline constexpr std::size_t kHostileListEntries = 100'000;
 
 // FNV-1a of a name (a key and push type).

@@ -242,7 +242,8 @@ void NetClientObject::onNotifyInfoItemChange(netmsg::InfoItemChange&& m) {
     const int32_t pos = m.item.mPosition;
     // The other player's bought slots are unknown: the bag and the depot may run up to the next container.
     if (!inAnyContainer(pos, Const::ITEM_DEPOT_BEGIN, Const::ITEM_LOTTERYDEPOT_BEGIN)) {
-        host::log("net: inspected item at position " + std::to_string(pos) + " outside every container dropped");
+        // One line a minute however many a server sends.
+        m_capLog.dropped("inspected items outside every container", 1, util::Dropped::Newest);
         return;
     }
     mOthersItems.erase(pos);

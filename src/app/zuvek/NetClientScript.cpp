@@ -79,10 +79,17 @@ void NetClientObject::ServerScript(const std::string& text) {
 }
 
 namespace {
-// The pushes of buildPushTable that keep caps of their own (keep the two lists alike): the
-// function lists, which hold more entries than a screen's list; the tips take the screens' caps.
-bool pushKeepsOwnCaps(std::string_view type) {
+// The pushes of buildPushTable (keep the lists alike) with caps of their own: the function lists,
+// which hold more entries than a screen's list, and the tips, whose lists keep records by bytes
+// (a text is cut at a whole list's bytes, so a record that could not be kept still is not).
+bool isFunctionList(std::string_view type) {
     for (std::string_view t : {"allGuiButtons", "allfunc", "newfunc", "funcPreview"})
+        if (type == t)
+            return true;
+    return false;
+}
+bool isTip(std::string_view type) {
+    for (std::string_view t : {"tip_guild", "tipsMsg", "showBottomMsg", "activityOpen"})
         if (type == t)
             return true;
     return false;
@@ -121,8 +128,11 @@ void NetClientObject::onNotifyPushScriptTable(netmsg::NotifyPushScriptTable&& m)
         // The lists kept here have caps of their own; what goes on to screens, dialogs and notices
         // is decoded within the screens' caps.
         std::optional<json> value;
-        if (pushKeepsOwnCaps(type))
+        if (isFunctionList(type))
             value = util::decode(body);
+        else if (isTip(type))
+            value = host::decodeJsonCapped(
+                body, {Const::CAP::tipBytes, Const::CAP::screenRows, Const::CAP::screenPushValues});
         else if (body.size() <= Const::CAP::screenPushBytes)
             value = host::decodeJsonCapped(
                 body, {Const::CAP::screenTextBytes, Const::CAP::screenRows, Const::CAP::screenPushValues});

@@ -181,14 +181,16 @@ TEST_F(ScriptPanelScreen, AStarTakesEveryTypeOnceOpenAndHoldsNothingWhileAnOrdin
 
 TEST_F(ScriptPanelScreen, HeldPushesTogetherStayUnderTheByteCap) {
     open("test_script", nlohmann::json::object(), false);
-    const std::string big(ScriptPanel::kHeldBytes / 2, 'x');
-    for (int n = 1; n <= 3; ++n)
+    // Pushes as long as a screen decodes: eight fill the held bytes, the ninth is dropped.
+    const std::string big(Const::CAP::screenPushBytes - 100, 'x');
+    for (int n = 1; n <= 9; ++n)
         push("ScriptProbe", nlohmann::json{{"cmd", "a"}, {"n", std::to_string(n) + big}});
-    push("ScriptProbe", nlohmann::json{{"cmd", "a"}, {"n", 4}}); // small enough for what is left
+    push("ScriptProbe", nlohmann::json{{"cmd", "a"}, {"n", 10}}); // small enough for what is left
     completeAtlas("test_script");
-    ASSERT_EQ(seen.order.size(), 3u);
+    ASSERT_EQ(seen.order.size(), 10u);
     EXPECT_EQ(seen.order[1].substr(0, 3), "a:1");
-    EXPECT_EQ(seen.order[2], "a:4");
+    EXPECT_EQ(seen.order[8].substr(0, 3), "a:8");
+    EXPECT_EQ(seen.order[9], "a:10");
 }
 
 TEST_F(ScriptPanelScreen, AHeldPushThatClosesTheScreenEndsTheReplay) {
@@ -330,12 +332,13 @@ TEST_F(ScriptPanelScreen, ClonedListsKeepTwoHundredEntriesAndTableRowsAreFilledB
 TEST_F(ScriptPanelScreen, PushedTextsAndListsReachHandlersWithinTheirCaps) {
     open("test_script");
     ASSERT_TRUE(probe());
+    // Long texts and lists, the whole push within a screen's byte budget.
     std::string wide = "a";
-    while (wide.size() < (1u << 20))
+    while (wide.size() < (200u << 10))
         wide += "中";
     nlohmann::json list = nlohmann::json::array();
-    for (int i = 0; i < 100'000; ++i)
-        list.push_back(i); // two such lists stay within the decoder's value budget
+    for (int i = 0; i < 40'000; ++i)
+        list.push_back(i);
     const std::string longKey(ScriptPanel::kTextCap + 1, 'k');
     nlohmann::json body = {{"cmd", "a"},
                            {"n", wide},
@@ -359,6 +362,44 @@ TEST_F(ScriptPanelScreen, PushedTextsAndListsReachHandlersWithinTheirCaps) {
     EXPECT_EQ(got["fit"].get<std::string>().size(), ScriptPanel::kTextCap) << "at the cap: whole";
     EXPECT_EQ(got["rows"].size(), ScriptPanel::kRowCap);
     EXPECT_EQ(logs.size(), 2u) << "one line for the texts, one for the entries";
+}
+
+// Every byte of a push is read to cut it, and every value kept is made: past a screen's budget of
+// either the push is refused whole, with a line.
+TEST_F(ScriptPanelScreen, APushOverTheScreensByteOrValueBudgetIsRefusedWithOneLine) {
+    open("test_script");
+    ASSERT_TRUE(probe());
+    const auto rows = [](size_t fields) {
+        nlohmann::json row = nlohmann::json::object();
+        for (size_t f = 0; f < fields; ++f)
+            row["f" + std::to_string(f)] = 1;
+        return nlohmann::json{{"cmd", "a"}, {"rows", std::vector<nlohmann::json>(ScriptPanel::kRowCap, row)}}.dump();
+    };
+    std::string big = R"({"cmd":"a","n":")";
+    big.append(Const::CAP::screenPushBytes, 'x').append(R"("})");
+    const struct {
+        const char* what;
+        std::string body;
+        bool reaches;
+        const char* line; // a part of the one log line, or "" for none
+    } cases[] = {
+        {"a text longer than the byte budget", big, false, "pushes over 1048576 bytes"},
+        {"1,000 rows of 60 fields", rows(60), false, "pushes over 50000 values"},
+        {"1,000 rows of 40 fields", rows(40), true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen.bodies.clear();
+        logs.clear();
+        push("ScriptProbe", c.body);
+        EXPECT_EQ(seen.bodies.size(), c.reaches ? 1u : 0u);
+        if (*c.line) {
+            ASSERT_EQ(logs.size(), 1u);
+            EXPECT_NE(logs[0].find(c.line), std::string::npos) << logs[0];
+        } else {
+            EXPECT_TRUE(logs.empty());
+        }
+    }
 }
 
 // The push readers every screen reads through, over every kind of field a hostile server can send.

@@ -883,10 +883,11 @@ TEST_F(FashionPageScreen, HugeOverviewIsCapped) {
     pushOverview(Kind::Fashion, data);
     EXPECT_EQ(rowCount(Kind::Fashion), static_cast<int64_t>(Const::CAP::lookEntries));
     EXPECT_EQ(shown(Kind::Fashion, 1).name, "n");
-    // Long texts (as long as a push keeps them): the byte cap holds before the entry cap.
+    // Long texts (as long as a push keeps them, the push within a screen's bytes): the byte cap
+    // holds before the entry cap.
     data = nlohmann::json::array();
     const std::string longText(ScriptPanel::kTextCap, 'x');
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 200; ++i)
         data.push_back({{"id", i + 1}, {"name", longText}, {"accessway", ""}});
     pushOverview(Kind::Fashion, data);
     EXPECT_EQ(rowCount(Kind::Fashion), static_cast<int64_t>(Const::CAP::lookBytes / longText.size()));

@@ -121,13 +121,15 @@ void ScriptPanel::onPushPanelData(const std::string& type, const std::string& da
 
 std::optional<nlohmann::json> ScriptPanel::decodePush(std::string_view data) {
     if (data.size() > m_channel.bytes) {
-        m_capLog.dropped(m_channel.module + " pushes over " + std::to_string(m_channel.bytes) + " bytes", 1);
+        m_capLog.dropped(m_channel.module + " pushes over " + std::to_string(m_channel.bytes) + " bytes", 1,
+                         util::Dropped::Newest);
         return std::nullopt;
     }
     host::JsonCapsHit hit;
     auto body = host::decodeJsonCapped(data, {kTextCap, m_channel.rows, m_channel.values}, &hit);
     if (hit.tooManyValues)
-        m_capLog.dropped(m_channel.module + " pushes over " + std::to_string(m_channel.values) + " values", 1);
+        m_capLog.dropped(m_channel.module + " pushes over " + std::to_string(m_channel.values) + " values", 1,
+                         util::Dropped::Newest);
     if (hit.textsCut != 0)
         m_capLog.dropped(m_channel.module + " pushed texts cut", hit.textsCut, util::Dropped::Cut);
     if (hit.entriesDropped != 0)
