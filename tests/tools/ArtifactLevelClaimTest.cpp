@@ -2,7 +2,7 @@
 // exchange request must claim the level that the own inner power gives (0, the only power the
 // session tells) and the next one; any other claim is refused unanswered, a sound one and the
 // paths' other requests get the scenario's scripted pushes.
-#include "GameSession.h"
+#include "ScriptSession.h"
 
 #include "app/NetProtocol.h"
 #include "core/ByteArray.h"
@@ -27,51 +27,24 @@ const ArtifactPath kArtifactPaths[] = {
     {"gui.StepCuHudun.handlePanelData", "PanelCuHudun"},
 };
 
-core::ByteArray artifactMsg(uint16_t id) {
-    core::ByteArray b;
-    b.writeUShort(id);
-    return b;
+testserver::Scenario artifactScenario() {
+    auto s = testserver::Scenario::defaults();
+    for (const auto& p : kArtifactPaths)
+        s.pushPaths[p.path] = {testserver::Push{p.type, nlohmann::json{{"cmd", "update"}}}};
+    return s;
 }
 
-class ArtifactLevelClaim : public ::testing::Test {
+class ArtifactLevelClaim : public ::testing::Test, protected scripttest::ScriptSession {
 protected:
-    ArtifactLevelClaim() {
-        session.setLogger([this](const std::string& line) { logs.push_back(line); });
-        testserver::Outbox out;
-        session.handle(artifactMsg(NetProtocol::cReqAuthenticate)
-                           .writeInt(101)
-                           .writeString(realm.issueTicket("t1"))
-                           .writeInt(0)
-                           .writeInt(0)
-                           .writeString("")
-                           .writeInt(1),
-                       0, out);
-        session.handle(artifactMsg(NetProtocol::cReqEnterGame).writeString("s1.老兵").writeString("seed-t1-1"), 0, out);
-        EXPECT_TRUE(session.inGame());
-    }
+    ArtifactLevelClaim() : ScriptSession(artifactScenario()) { EXPECT_TRUE(enter()); }
 
     // The push types answering one request on a path.
     std::vector<std::string> ask(const char* path, const std::string& payload) {
-        testserver::Outbox out;
-        session.handle(artifactMsg(NetProtocol::cReqPushScriptTable).writeString(path).writeString(payload), 0, out);
         std::vector<std::string> types;
-        for (auto& m : out.messages) {
-            core::ByteArray b(m.bytes());
-            if (b.readUShort() == NetProtocol::cNotifyPushScriptTable)
-                types.push_back(b.readString());
-        }
+        for (const auto& [type, body] : scriptPushes(path, payload))
+            types.push_back(type);
         return types;
     }
-
-    testserver::Scenario scenario = [] {
-        auto s = testserver::Scenario::defaults();
-        for (const auto& p : kArtifactPaths)
-            s.pushPaths[p.path] = {testserver::Push{p.type, nlohmann::json{{"cmd", "update"}}}};
-        return s;
-    }();
-    testserver::Realm realm{scenario};
-    testserver::GameSession session{scenario, realm};
-    std::vector<std::string> logs;
 };
 
 TEST_F(ArtifactLevelClaim, OnlyTheClaimOfTheOwnPowerIsAnswered) {

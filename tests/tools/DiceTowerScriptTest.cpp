@@ -1,7 +1,7 @@
 // The test server's dice tower: the floor and the cost it answers, a move by a whole roll of 1 to 6
 // (never past the top), every other roll value refused without a move, and the path's other
 // actions left to the scenario's scripted pushes.
-#include "GameSession.h"
+#include "ScriptSession.h"
 
 #include "app/NetProtocol.h"
 #include "core/ByteArray.h"
@@ -18,45 +18,19 @@ namespace dice_tower_script_test {
 
 constexpr const char* kDiceTowerPath = "gui.PanelApotheosize.handlePanelData";
 
-core::ByteArray diceTowerMsg(uint16_t id) {
-    core::ByteArray b;
-    b.writeUShort(id);
-    return b;
+testserver::Scenario diceTowerScenario() {
+    auto s = testserver::Scenario::defaults();
+    s.pushPaths[kDiceTowerPath] = {testserver::Push{"PanelApotheosize", nlohmann::json{{"cmd", "init"}}}};
+    return s;
 }
 
-class DiceTowerScript : public ::testing::Test {
+class DiceTowerScript : public ::testing::Test, protected scripttest::ScriptSession {
 protected:
-    DiceTowerScript() {
-        session.setLogger([this](const std::string& line) { logs.push_back(line); });
-        testserver::Outbox out;
-        session.handle(diceTowerMsg(NetProtocol::cReqAuthenticate)
-                           .writeInt(101)
-                           .writeString(realm.issueTicket("t1"))
-                           .writeInt(0)
-                           .writeInt(0)
-                           .writeString("")
-                           .writeInt(1),
-                       0, out);
-        session.handle(diceTowerMsg(NetProtocol::cReqEnterGame).writeString("s1.老兵").writeString("seed-t1-1"), 0,
-                       out);
-        EXPECT_TRUE(session.inGame());
-    }
+    DiceTowerScript() : ScriptSession(diceTowerScenario()) { EXPECT_TRUE(enter()); }
 
     // The pushes answering one request on the tower's path, as (type, body).
     std::vector<std::pair<std::string, nlohmann::json>> ask(const std::string& payload) {
-        testserver::Outbox out;
-        session.handle(diceTowerMsg(NetProtocol::cReqPushScriptTable).writeString(kDiceTowerPath).writeString(payload),
-                       0, out);
-        std::vector<std::pair<std::string, nlohmann::json>> pushes;
-        for (auto& m : out.messages) {
-            core::ByteArray b(m.bytes());
-            if (b.readUShort() != NetProtocol::cNotifyPushScriptTable)
-                continue;
-            const std::string type = b.readString();
-            b.readInt();
-            pushes.emplace_back(type, nlohmann::json::parse(b.readString()));
-        }
-        return pushes;
+        return scriptPushes(kDiceTowerPath, payload);
     }
     // The floor the server answers the opening request with.
     std::optional<int64_t> floor() {
@@ -65,15 +39,6 @@ protected:
             return std::nullopt;
         return pushes[0].second.value("level", int64_t(-1));
     }
-
-    testserver::Scenario scenario = [] {
-        auto s = testserver::Scenario::defaults();
-        s.pushPaths[kDiceTowerPath] = {testserver::Push{"PanelApotheosize", nlohmann::json{{"cmd", "init"}}}};
-        return s;
-    }();
-    testserver::Realm realm{scenario};
-    testserver::GameSession session{scenario, realm};
-    std::vector<std::string> logs;
 };
 
 TEST_F(DiceTowerScript, TheOpeningGetsTheFloorAndTheCost) {

@@ -2,8 +2,8 @@
 // the player told of the gift it names or of the refusal, whatever gift name comes beside it; the
 // scenario's own list; and the client's gift-code screen redeeming a code over the loopback
 // connection.
-#include "GameSession.h"
 #include "LoginFlow.h"
+#include "ScriptSession.h"
 
 #include "app/NetProtocol.h"
 #include "app/Notify.h"
@@ -27,58 +27,27 @@ namespace gift_code_script_test {
 constexpr const char* kGiftScriptPath = "npc.voskui.a3libaoma.luaitem";
 constexpr const char* kGiftScriptUnknown = "激活码不存在，请核对后再试！";
 
-core::ByteArray giftScriptMsg(uint16_t id) {
-    core::ByteArray b;
-    b.writeUShort(id);
-    return b;
-}
-
-class GiftCodeScript : public ::testing::Test {
+class GiftCodeScript : public ::testing::Test, protected scripttest::ScriptSession {
 protected:
-    void enter() {
-        session.setLogger([this](const std::string& line) { logs.push_back(line); });
-        testserver::Outbox out;
-        session.handle(giftScriptMsg(NetProtocol::cReqAuthenticate)
-                           .writeInt(101)
-                           .writeString(realm.issueTicket("t1"))
-                           .writeInt(0)
-                           .writeInt(0)
-                           .writeString("")
-                           .writeInt(1),
-                       0, out);
-        session.handle(giftScriptMsg(NetProtocol::cReqEnterGame).writeString("s1.老兵").writeString("seed-t1-1"), 0,
-                       out);
-        ASSERT_TRUE(session.inGame());
-    }
-
     // Each message answering one request on the path: "alert <kinds> <flags> <text>", or the id of
     // any other message.
     std::vector<std::string> ask(const std::string& payload) {
-        testserver::Outbox out;
-        session.handle(
-            giftScriptMsg(NetProtocol::cReqPushScriptTable).writeString(kGiftScriptPath).writeString(payload), 0, out);
-        std::vector<std::string> answers;
-        for (auto& m : out.messages) {
-            core::ByteArray b(m.bytes());
+        std::vector<std::string> out;
+        for (auto& b : answers(kGiftScriptPath, payload)) {
             const uint16_t id = b.readUShort();
             if (id != NetProtocol::cNotifyAlert) {
-                answers.push_back(std::to_string(id));
+                out.push_back(std::to_string(id));
                 continue;
             }
             const int32_t kinds = b.readInt(), flags = b.readInt();
-            answers.push_back("alert " + std::to_string(kinds) + " " + std::to_string(flags) + " " + b.readString());
+            out.push_back("alert " + std::to_string(kinds) + " " + std::to_string(flags) + " " + b.readString());
         }
-        return answers;
+        return out;
     }
-
-    testserver::Scenario scenario = testserver::Scenario::defaults();
-    testserver::Realm realm{scenario};
-    testserver::GameSession session{scenario, realm};
-    std::vector<std::string> logs;
 };
 
 TEST_F(GiftCodeScript, OnlyTheCodeDecidesAndNamesTheGift) {
-    enter();
+    ASSERT_TRUE(enter());
     struct Case {
         std::string payload;
         std::string answer;
@@ -114,7 +83,7 @@ TEST_F(GiftCodeScript, TheScenarioListsItsOwnCodes) {
         R"({"giftCodes":[{"code":"A1","gift":"first"},{"code":"A1","gift":"second"}]})", error);
     ASSERT_TRUE(own) << error;
     scenario.giftCodes = own->giftCodes;
-    enter();
+    ASSERT_TRUE(enter());
     EXPECT_EQ(ask(R"({"code":"A1"})"), std::vector<std::string>{"alert 1 0 礼包领取成功：first"});
     EXPECT_EQ(ask(R"({"gift":"xinshou","code":"518"})"),
               std::vector<std::string>{std::string("alert 1 0 ") + kGiftScriptUnknown})

@@ -1,8 +1,8 @@
 // The test server's recharge screen: the offer list it answers the opening with, the path's other
 // actions left to the scenario's scripted pushes; and the client's recharge screen filling its
 // list from that answer over the loopback connection.
-#include "GameSession.h"
 #include "LoginFlow.h"
+#include "ScriptSession.h"
 
 #include "app/NetProtocol.h"
 #include "app/Notify.h"
@@ -24,56 +24,20 @@ namespace recharge_script_test {
 
 constexpr const char* kRechargeScriptPath = "gui.PanelRecharge.onPanelData";
 
-core::ByteArray rechargeScriptMsg(uint16_t id) {
-    core::ByteArray b;
-    b.writeUShort(id);
-    return b;
+testserver::Scenario rechargeScenario() {
+    auto s = testserver::Scenario::defaults();
+    s.pushPaths[kRechargeScriptPath] = {testserver::Push{"PanelNotice", nlohmann::json{{"cmd", "tip"}}}};
+    return s;
 }
 
-class RechargeScript : public ::testing::Test {
+class RechargeScript : public ::testing::Test, protected scripttest::ScriptSession {
 protected:
-    RechargeScript() {
-        session.setLogger([this](const std::string& line) { logs.push_back(line); });
-        testserver::Outbox out;
-        session.handle(rechargeScriptMsg(NetProtocol::cReqAuthenticate)
-                           .writeInt(101)
-                           .writeString(realm.issueTicket("t1"))
-                           .writeInt(0)
-                           .writeInt(0)
-                           .writeString("")
-                           .writeInt(1),
-                       0, out);
-        session.handle(rechargeScriptMsg(NetProtocol::cReqEnterGame).writeString("s1.老兵").writeString("seed-t1-1"), 0,
-                       out);
-        EXPECT_TRUE(session.inGame());
-    }
+    RechargeScript() : ScriptSession(rechargeScenario()) { EXPECT_TRUE(enter()); }
 
     // The pushes answering one request on the path, as (type, body).
     std::vector<std::pair<std::string, nlohmann::json>> ask(const std::string& payload) {
-        testserver::Outbox out;
-        session.handle(
-            rechargeScriptMsg(NetProtocol::cReqPushScriptTable).writeString(kRechargeScriptPath).writeString(payload),
-            0, out);
-        std::vector<std::pair<std::string, nlohmann::json>> pushes;
-        for (auto& m : out.messages) {
-            core::ByteArray b(m.bytes());
-            if (b.readUShort() != NetProtocol::cNotifyPushScriptTable)
-                continue;
-            const std::string type = b.readString();
-            b.readInt();
-            pushes.emplace_back(type, nlohmann::json::parse(b.readString()));
-        }
-        return pushes;
+        return scriptPushes(kRechargeScriptPath, payload);
     }
-
-    testserver::Scenario scenario = [] {
-        auto s = testserver::Scenario::defaults();
-        s.pushPaths[kRechargeScriptPath] = {testserver::Push{"PanelNotice", nlohmann::json{{"cmd", "tip"}}}};
-        return s;
-    }();
-    testserver::Realm realm{scenario};
-    testserver::GameSession session{scenario, realm};
-    std::vector<std::string> logs;
 };
 
 TEST_F(RechargeScript, TheOpeningGetsThreeUntakenOffers) {

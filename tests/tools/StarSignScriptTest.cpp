@@ -3,7 +3,7 @@
 // and every claim it cannot stand behind (a sign outside the twelve or of another kind, a lit sign
 // while the rate is sure, an unlit one while it is 0, no material) refused unanswered; the path's
 // other actions are the scenario's.
-#include "GameSession.h"
+#include "ScriptSession.h"
 
 #include "app/NetProtocol.h"
 #include "core/ByteArray.h"
@@ -19,44 +19,19 @@ namespace star_sign_script_test {
 
 constexpr const char* kStarSignPath = "gui.PanelConstellation.onPanelData";
 
-core::ByteArray starSignMsg(uint16_t id) {
-    core::ByteArray b;
-    b.writeUShort(id);
-    return b;
+testserver::Scenario starSignScenario() {
+    auto s = testserver::Scenario::defaults();
+    s.pushPaths[kStarSignPath] = {testserver::Push{"PanelNotice", nlohmann::json{{"cmd", "tip"}}}};
+    return s;
 }
 
-class StarSignScript : public ::testing::Test {
+class StarSignScript : public ::testing::Test, protected scripttest::ScriptSession {
 protected:
-    StarSignScript() {
-        session.setLogger([this](const std::string& line) { logs.push_back(line); });
-        testserver::Outbox out;
-        session.handle(starSignMsg(NetProtocol::cReqAuthenticate)
-                           .writeInt(101)
-                           .writeString(realm.issueTicket("t1"))
-                           .writeInt(0)
-                           .writeInt(0)
-                           .writeString("")
-                           .writeInt(1),
-                       0, out);
-        session.handle(starSignMsg(NetProtocol::cReqEnterGame).writeString("s1.老兵").writeString("seed-t1-1"), 0, out);
-        EXPECT_TRUE(session.inGame());
-    }
+    StarSignScript() : ScriptSession(starSignScenario()) { EXPECT_TRUE(enter()); }
 
     // The pushes answering one request on the path, as (type, body).
     std::vector<std::pair<std::string, nlohmann::json>> ask(const std::string& payload) {
-        testserver::Outbox out;
-        session.handle(starSignMsg(NetProtocol::cReqPushScriptTable).writeString(kStarSignPath).writeString(payload), 0,
-                       out);
-        std::vector<std::pair<std::string, nlohmann::json>> pushes;
-        for (auto& m : out.messages) {
-            core::ByteArray b(m.bytes());
-            if (b.readUShort() != NetProtocol::cNotifyPushScriptTable)
-                continue;
-            const std::string type = b.readString();
-            b.readInt();
-            pushes.emplace_back(type, nlohmann::json::parse(b.readString()));
-        }
-        return pushes;
+        return scriptPushes(kStarSignPath, payload);
     }
     std::string avatar(int64_t sign) { return nlohmann::json({{"actionid", "avatar"}, {"index", sign}}).dump(); }
     // The signs lit and the material held, from the server's answer to the opening.
@@ -81,15 +56,6 @@ protected:
         s.held = body.value("ismaterials", int64_t(-1));
         return s;
     }
-
-    testserver::Scenario scenario = [] {
-        auto s = testserver::Scenario::defaults();
-        s.pushPaths[kStarSignPath] = {testserver::Push{"PanelNotice", nlohmann::json{{"cmd", "tip"}}}};
-        return s;
-    }();
-    testserver::Realm realm{scenario};
-    testserver::GameSession session{scenario, realm};
-    std::vector<std::string> logs;
 };
 
 TEST_F(StarSignScript, TheOpeningGetsTwelveUnlitSignsTheirRatesAndTheMaterial) {
@@ -192,7 +158,7 @@ TEST_F(StarSignScript, TheLastSignNeverLightsAndNoClaimIsSoundOnceTheMaterialIsG
     std::vector<std::string> otherLogs;
     other.setLogger([&](const std::string& line) { otherLogs.push_back(line); });
     testserver::Outbox out;
-    other.handle(starSignMsg(NetProtocol::cReqAuthenticate)
+    other.handle(scripttest::request(NetProtocol::cReqAuthenticate)
                      .writeInt(101)
                      .writeString(otherRealm.issueTicket("t1"))
                      .writeInt(0)
@@ -200,11 +166,13 @@ TEST_F(StarSignScript, TheLastSignNeverLightsAndNoClaimIsSoundOnceTheMaterialIsG
                      .writeString("")
                      .writeInt(1),
                  0, out);
-    other.handle(starSignMsg(NetProtocol::cReqEnterGame).writeString("s1.老兵").writeString("seed-t1-1"), 0, out);
+    other.handle(scripttest::request(NetProtocol::cReqEnterGame).writeString("s1.老兵").writeString("seed-t1-1"), 0,
+                 out);
     auto claim = [&](int64_t sign) {
         testserver::Outbox o;
-        other.handle(starSignMsg(NetProtocol::cReqPushScriptTable).writeString(kStarSignPath).writeString(avatar(sign)),
-                     0, o);
+        other.handle(
+            scripttest::request(NetProtocol::cReqPushScriptTable).writeString(kStarSignPath).writeString(avatar(sign)),
+            0, o);
         return o.messages.size();
     };
     EXPECT_EQ(claim(1), 2u);
