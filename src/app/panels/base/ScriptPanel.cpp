@@ -130,6 +130,8 @@ std::optional<nlohmann::json> ScriptPanel::decodePush(std::string_view data) {
     if (hit.tooManyValues)
         m_capLog.dropped(m_channel.module + " pushes over " + std::to_string(m_channel.values) + " values", 1,
                          util::Dropped::Newest);
+    if (!body)
+        return body;
     if (hit.textsCut != 0)
         m_capLog.dropped(m_channel.module + " pushed texts cut", hit.textsCut, util::Dropped::Cut);
     if (hit.entriesDropped != 0)
