@@ -14,9 +14,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace run_script_test {
 
@@ -155,6 +157,60 @@ TEST(RunScript, ServerWithAWebPortLogsInThereWithTheGivenAccount) {
         << out;
     EXPECT_EQ(out.find("s1.老兵"), std::string::npos) << out;
     server.stop();
+}
+
+// The processes whose environment holds that entry.
+std::vector<long> runScriptProcessesWith(const std::string& entry) {
+    std::vector<long> out;
+    for (const auto& d : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = d.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream env(d.path() / "environ", std::ios::binary);
+        std::string all((std::istreambuf_iterator<char>(env)), std::istreambuf_iterator<char>());
+        size_t at = 0;
+        for (size_t end; (end = all.find('\0', at)) != std::string::npos; at = end + 1)
+            if (all.compare(at, end - at, entry) == 0) {
+                out.push_back(std::stol(name));
+                break;
+            }
+    }
+    return out;
+}
+
+TEST(RunScript, StoppingTheRunStopsTheClientAndTheServer) {
+    if (!runScriptClientBuilt() || !std::filesystem::exists(runScriptBuildDir() + "/testserver"))
+        GTEST_SKIP() << "the client or the test server is not built in " << runScriptBuildDir();
+    testsupport::TempDir dir;
+    const std::string log = dir / "run.txt";
+    const std::string cmd = "cd '" + std::string(CLIENT_SOURCE_DIR) + "' && { RUN_BUILD=0 BUILD_DIR='" +
+                            runScriptBuildDir() + "' XDG_DATA_HOME='" + dir.path() +
+                            "' scripts/run --headless --frames 1000000 >'" + log + "' 2>&1 </dev/null & echo $!; }";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    long pid = 0;
+    const bool read = std::fscanf(p, "%ld", &pid) == 1;
+    ::pclose(p);
+    ASSERT_TRUE(read && pid > 0);
+    // Every process of the run carries the run's own data folder in its environment.
+    const std::string mark = "XDG_DATA_HOME=" + dir.path();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool started = false;
+    while (!started && std::chrono::steady_clock::now() < deadline && ::kill(pid_t(pid), 0) == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        started = runScriptRead(log).find("scene: ") != std::string::npos;
+    }
+    ASSERT_TRUE(started) << runScriptRead(log);
+    EXPECT_GE(runScriptProcessesWith(mark).size(), 3u) << "the script, the server and the client";
+    ::kill(pid_t(pid), SIGTERM);
+    std::vector<long> left = runScriptProcessesWith(mark);
+    for (int i = 0; i < 100 && !left.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        left = runScriptProcessesWith(mark);
+    }
+    EXPECT_TRUE(left.empty()) << left.size() << " processes left\n" << runScriptRead(log);
+    for (long other : left)
+        ::kill(pid_t(other), SIGKILL);
 }
 
 } // namespace run_script_test
