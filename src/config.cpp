@@ -169,70 +169,93 @@ bool parseGiftCodes(std::string_view s, std::vector<BuildSwitches::GiftCode>& ou
     return true;
 }
 
-// One NAME=VALUE setting; false when the name is unknown or the value refused.
-bool apply(BuildSwitches& s, std::string_view name, std::string_view value) {
+// What one NAME=VALUE setting came to: applied, a name no switch has, or a value its switch
+// refuses, with the form the switch takes.
+struct Applied {
+    bool known = true;
+    const char* takes = nullptr; // set when the value was refused
+};
+Applied takes(bool ok, const char* form) {
+    return {true, ok ? nullptr : form};
+}
+
+Applied apply(BuildSwitches& s, std::string_view name, std::string_view value) {
     constexpr int kMaxSide = 16384;
+    constexpr const char* kFlag = "0, 1, true or false";
+    constexpr const char* kSide = "a whole number from 1 to 16384";
+    constexpr const char* kPort = "a port from 1 to 65535";
     if (name == "DEBUG")
-        return parseInt(value, 0, 2, s.DEBUG);
+        return takes(parseInt(value, 0, 2, s.DEBUG), "0, 1 or 2");
     if (name == "DEBUG_FPS")
-        return parseBool(value, s.DEBUG_FPS);
+        return takes(parseBool(value, s.DEBUG_FPS), kFlag);
     if (name == "DEBUG_MEM")
-        return parseBool(value, s.DEBUG_MEM);
+        return takes(parseBool(value, s.DEBUG_MEM), kFlag);
     if (name == "LOAD_DEPRECATED_API")
-        return parseBool(value, s.LOAD_DEPRECATED_API);
+        return takes(parseBool(value, s.LOAD_DEPRECATED_API), kFlag);
     if (name == "LOAD_SHORTCODES_API")
-        return parseBool(value, s.LOAD_SHORTCODES_API);
+        return takes(parseBool(value, s.LOAD_SHORTCODES_API), kFlag);
     if (name == "CONFIG_SCREEN_WIDTH")
-        return parseInt(value, 1, kMaxSide, s.CONFIG_SCREEN_WIDTH);
+        return takes(parseInt(value, 1, kMaxSide, s.CONFIG_SCREEN_WIDTH), kSide);
     if (name == "CONFIG_SCREEN_HEIGHT")
-        return parseInt(value, 1, kMaxSide, s.CONFIG_SCREEN_HEIGHT);
+        return takes(parseInt(value, 1, kMaxSide, s.CONFIG_SCREEN_HEIGHT), kSide);
     if (name == "DESIGN_WIDTH")
-        return parseInt(value, 1, kMaxSide, s.DESIGN_WIDTH);
+        return takes(parseInt(value, 1, kMaxSide, s.DESIGN_WIDTH), kSide);
     if (name == "DESIGN_HEIGHT")
-        return parseInt(value, 1, kMaxSide, s.DESIGN_HEIGHT);
+        return takes(parseInt(value, 1, kMaxSide, s.DESIGN_HEIGHT), kSide);
     if (name == "WINDOW_SIZE")
-        return parseWindowSize(value, 1, kMaxSide, s.WINDOW_SIZE);
+        return takes(parseWindowSize(value, 1, kMaxSide, s.WINDOW_SIZE),
+                     "WIDTHxHEIGHT, each a whole number from 1 to 16384 (1280x720)");
     if (name == "IS_TEST_MOD")
-        return parseBool(value, s.IS_TEST_MOD);
+        return takes(parseBool(value, s.IS_TEST_MOD), kFlag);
     if (name == "IS_WinHotUpDate")
-        return parseBool(value, s.IS_WinHotUpDate);
+        return takes(parseBool(value, s.IS_WinHotUpDate), kFlag);
     if (name == "TEST_SERVER_HOST") {
         if (!validHost(value))
-            return false;
+            return takes(false, "a host name of letters, digits, dots and dashes");
         s.TEST_SERVER_HOST = std::string(value);
-        return true;
+        return {};
     }
     if (name == "TEST_SERVER_PORT")
-        return parseInt(value, 1, 65535, s.TEST_SERVER_PORT);
+        return takes(parseInt(value, 1, 65535, s.TEST_SERVER_PORT), kPort);
     if (name == "TEST_WEB_PORT")
-        return parseInt(value, 1, 65535, s.TEST_WEB_PORT);
+        return takes(parseInt(value, 1, 65535, s.TEST_WEB_PORT), kPort);
     if (name == "HOT_UPDATE_URL") {
         if (!validBaseUrl(value))
-            return false;
+            return takes(false, "an http:// or https:// address ending in /");
         s.HOT_UPDATE_URL = std::string(value);
-        return true;
+        return {};
     }
     if (name == "PROBE_URL") {
         if (!validUrl(value))
-            return false;
+            return takes(false, "an http:// or https:// address");
         s.PROBE_URL = std::string(value);
-        return true;
+        return {};
     }
     if (name == "CONFIG_GIFT_CODES")
-        return parseGiftCodes(value, s.CONFIG_GIFT_CODES);
+        return takes(parseGiftCodes(value, s.CONFIG_GIFT_CODES), "up to 16 CODE:GIFT pairs separated by commas");
     if (name == "CONFIG_DEFAULT_GIFT_CODE") {
         if (!value.empty() && !validGiftCodeText(value))
-            return false;
+            return takes(false, "a code of 1 to 64 bytes without control characters, commas or colons, or nothing");
         s.CONFIG_DEFAULT_GIFT_CODE = std::string(value);
-        return true;
+        return {};
     }
     if (name == "CONFIG_GROUP_LINK") {
         if (!value.empty() && !validUrl(value))
-            return false;
+            return takes(false, "an http:// or https:// address, or nothing");
         s.CONFIG_GROUP_LINK = std::string(value);
-        return true;
+        return {};
     }
-    return false;
+    return {false, nullptr};
+}
+
+// A text from the command line or a file as a log line shows it: at most 64 bytes, control
+// characters as "?".
+std::string shownSetting(std::string_view text) {
+    std::string out(text.substr(0, 64));
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return out;
 }
 
 void applySetting(BuildSwitches& s, std::string_view setting) {
@@ -240,8 +263,12 @@ void applySetting(BuildSwitches& s, std::string_view setting) {
     if (eq == std::string_view::npos)
         return;
     auto name = setting.substr(0, eq);
-    if (!apply(s, name, setting.substr(eq + 1)))
-        host::logError("config: ignored setting " + std::string(name.substr(0, 64)));
+    const Applied r = apply(s, name, setting.substr(eq + 1));
+    if (!r.known)
+        host::logError("config: ignored setting " + shownSetting(name) + ": no switch has that name");
+    else if (r.takes)
+        host::logError("config: " + shownSetting(name) + "=" + shownSetting(setting.substr(eq + 1)) +
+                       " refused: it takes " + r.takes + "; the switch keeps its value");
 }
 
 void applyFile(BuildSwitches& s, const std::string& path) {

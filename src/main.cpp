@@ -173,7 +173,11 @@ int main(int argc, char** argv) {
             run.headless = true;
             continue;
         }
-        if (std::strncmp(argv[i], "--screenshot=", 13) == 0 && argv[i][13] != '\0') {
+        if (std::strncmp(argv[i], "--screenshot=", 13) == 0) {
+            if (argv[i][13] == '\0') {
+                std::fprintf(stderr, "--screenshot needs a file name: --screenshot=FILE\n");
+                return 2;
+            }
             run.screenshot = argv[i] + 13;
             continue;
         }

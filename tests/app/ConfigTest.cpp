@@ -9,6 +9,7 @@
 #include "app/SharedDefs.h"
 #include "app/init.h"
 #include "config.h"
+#include "host/Log.h"
 #include "support/TempDir.h"
 
 namespace config_test {
@@ -124,6 +125,45 @@ TEST(BuildSwitchesTest, BadValuesKeepTheDefault) {
     EXPECT_EQ(s.TEST_SERVER_PORT, d.TEST_SERVER_PORT);
     EXPECT_EQ(s.TEST_WEB_PORT, d.TEST_WEB_PORT);
     EXPECT_EQ(s.HOT_UPDATE_URL, d.HOT_UPDATE_URL);
+}
+
+// A switch whose value is refused says which value and the form it takes; a name no switch has
+// says that.
+TEST(BuildSwitchesTest, EachRefusalSaysWhatWasWrong) {
+    const struct {
+        std::string_view arg;
+        const char* line;
+    } cases[] = {
+        {"--WINDOW_SIZE=abc", "config: WINDOW_SIZE=abc refused: it takes WIDTHxHEIGHT, each a whole number from 1 to "
+                              "16384 (1280x720); the switch keeps its value"},
+        {"--DEBUG=3", "config: DEBUG=3 refused: it takes 0, 1 or 2; the switch keeps its value"},
+        {"--IS_TEST_MOD=yes",
+         "config: IS_TEST_MOD=yes refused: it takes 0, 1, true or false; the switch keeps its value"},
+        {"--TEST_WEB_PORT=", "config: TEST_WEB_PORT= refused: it takes a port from 1 to 65535; the switch keeps its "
+                             "value"},
+        {"--UNKNOWN=1", "config: ignored setting UNKNOWN: no switch has that name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arg);
+        std::vector<std::string> lines;
+        auto previous = host::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
+        std::vector<std::string_view> args{c.arg};
+        readSwitches(args);
+        host::setLogSink(previous);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.line), std::string::npos) << lines[0];
+    }
+    // What the log shows of a value is bounded and printable.
+    std::vector<std::string> lines;
+    auto previous = host::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
+    std::string value = "--DEBUG=\x01";
+    value.append(200, '9');
+    std::vector<std::string_view> args{value};
+    readSwitches(args);
+    host::setLogSink(previous);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("DEBUG=?999"), std::string::npos) << lines[0];
+    EXPECT_LT(lines[0].size(), 250u);
 }
 
 TEST(StartUp, RunsTheStepsInOrderAndComputesTheScaleModeFirst) {

@@ -113,6 +113,11 @@ TEST(ClientRun, WithoutADisplayOrWithHeadlessItRunsHeadlessAndStillTakesScreensh
 
     ClientOutcome bad = runClient("", "--headless --frames 1 --screenshot=/no/such/folder/x.png", dir);
     EXPECT_NE(bad.rc, 0);
+    // A screenshot without a file is a command-line error of its own, before anything starts.
+    ClientOutcome empty = runClient("", "--headless --frames 1 --screenshot=", dir);
+    EXPECT_EQ(empty.rc, 2) << empty.output;
+    EXPECT_NE(empty.output.find("--screenshot needs a file name"), std::string::npos) << empty.output;
+    EXPECT_EQ(empty.output.find("ignored setting"), std::string::npos) << empty.output;
 }
 
 TEST(ClientRun, OnTheOffscreenOrDummyDriverItRunsHeadlessAndStillTakesScreenshots) {
@@ -153,7 +158,8 @@ TEST(ClientRun, OnADisplaySmallerThanTheDesignTheWindowOpensScaledToFit) {
     ClientOutcome bad =
         runClient(clientRunOnXvfb("640x360x24"), "--frames 1 --WINDOW_SIZE=1280 --screenshot=b.png", dir);
     ASSERT_EQ(bad.rc, 0) << bad.output;
-    EXPECT_NE(bad.output.find("config: ignored setting WINDOW_SIZE"), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find("config: WINDOW_SIZE=1280 refused: it takes WIDTHxHEIGHT"), std::string::npos)
+        << bad.output;
     EXPECT_GE(litPixels(dir / "b.png", w, h), 0);
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 360);
