@@ -193,6 +193,24 @@ TEST_F(Login, MusicFollowsTheVolumeSetting) {
     }
 }
 
+TEST_F(Login, AReasonForTheReturnIsShownOnceAsThePrompt) {
+    SceneLogin::promptOnEntry("服务器连接已断开");
+    auto scene = enter();
+    ASSERT_TRUE(scene->root());
+    auto prompt = std::dynamic_pointer_cast<host::Text>(scene->root()->findByName("Text_Prompt"));
+    ASSERT_TRUE(prompt);
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_EQ(prompt->getString(), "服务器连接已断开");
+    stepSeconds(1);
+    EXPECT_FALSE(prompt->isVisible());
+    // The next login scene has nothing to say.
+    auto again = enter();
+    ASSERT_TRUE(again->root());
+    auto quiet = std::dynamic_pointer_cast<host::Text>(again->root()->findByName("Text_Prompt"));
+    ASSERT_TRUE(quiet);
+    EXPECT_FALSE(quiet->isVisible());
+}
+
 TEST_F(Login, DesktopLoginEntersTheNoticeSceneAndStoresTheAccountNotThePassword) {
     auto scene = enter();
     ASSERT_TRUE(scene->root());

@@ -312,6 +312,7 @@ TEST_F(SceneGameLoopback, TheOverlaySaysWhatHappenedAndEachTryIsCountedThereAndL
     }
     EXPECT_EQ(log.count("reconnect: attempt "), 6u);
     EXPECT_EQ(log.count("reconnect: no answer after 6 attempts; back to the login"), 1u);
+    EXPECT_EQ(log.count("----msg----服务器连接已断开----msg----"), 1u) << "the player is told";
     EXPECT_EQ(logins, 1);
 }
 

@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -365,6 +366,8 @@ void SceneLogin::buildScreen() {
     m_prompt = widgetByName<host::Text>(m_root, "Text_Prompt");
     if (m_prompt)
         m_prompt->setVisible(false);
+    if (!s_entryPrompt.empty())
+        showPrompt(std::exchange(s_entryPrompt, std::string()));
 
     if (!accountBoxEnabled()) {
         if (box)

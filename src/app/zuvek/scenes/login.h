@@ -58,6 +58,8 @@ public:
     void readAnnouncements();
     // The floating prompt: 200 px above the centre, moving up 50 px in 0.8 s, then hidden.
     void showPrompt(const std::string& text);
+    // Why the game went back to the login: the next login scene shows it as its prompt once built.
+    static void promptOnEntry(std::string text) { s_entryPrompt = std::move(text); }
 
     std::shared_ptr<host::Widget> root() const { return m_root; }
     std::shared_ptr<host::EditBox> accountBox() const { return m_account; }
@@ -75,6 +77,7 @@ private:
     std::shared_ptr<host::Text> m_prompt;
     std::shared_ptr<host::Widget> m_noticeBox;
     std::shared_ptr<UIList> m_anncList;
+    static inline std::string s_entryPrompt;
 };
 
 // 1 when the volume setting is above 0 or not set (a value that is not a number counts as not

@@ -5,6 +5,7 @@
 #include "app/GlobalDef.h"
 #include "app/MainRole.h"
 #include "app/Notify.h"
+#include "app/PlatformTool.h"
 #include "app/UserConfig.h"
 #include "app/config/ItemConfig.h"
 #include "app/layers/LayerAlert.h"
@@ -16,6 +17,7 @@
 #include "app/zuvek/base.h"
 #include "app/zuvek/game.h"
 #include "app/zuvek/myapp.h"
+#include "app/zuvek/scenes/login.h"
 #include "app/zuvek/ui/UISceneGameModules.h"
 #include "core/CacheManager.h"
 #include "core/Downloader.h"
@@ -44,6 +46,7 @@ void pushScript(const std::string& path, const nlohmann::json& payload) {
 }
 
 constexpr int kSceneGameReconnectTries = 6;
+constexpr const char* kSceneGameConnectionLost = "服务器连接已断开";
 constexpr int kSceneGameReconnectTag = 0x5245; // the overlay's running tries
 
 // The overlay's line under the spinner: what happened and which try runs.
@@ -542,6 +545,9 @@ void UISceneGameObject::onSocketError(const NotifyEvent* event) {
     steps.push_back(host::CallFunc::create([] {
         host::logError("reconnect: no answer after " + std::to_string(kSceneGameReconnectTries) +
                        " attempts; back to the login");
+        // The player is told, as the reconnect wait scene tells a lost connection.
+        PlatformTool::showMsg(std::string(kSceneGameConnectionLost));
+        SceneLogin::promptOnEntry(kSceneGameConnectionLost);
         game::ExitToRelogin();
     }));
     host::ActionPtr tries = host::Sequence::create(std::move(steps));
