@@ -274,8 +274,9 @@ const PanelRegistry& panel_all() {
                                .screen(makePanel<PanelQuickSet>)},
         {"panel_quickAddEquip",
          row("PanelQuickAddEquip", 540, 400, {NoBoader, NoCache, NoBg, NoMask}).screen(makePanel<PanelQuickAddEquip>)},
-        {"menu_bag", row("PanelBag", 921, 757, {Res, NoBoader, BtnClose, NoBg, NoMask}, std::nullopt, std::nullopt, 999)
-                         .screen(makePanel<PanelBag>)},
+        {"menu_bag",
+         row("PanelBag", 921, 757, {Res, NoBoader, BtnClose, NoBg, NoMask, CloseCall}, std::nullopt, std::nullopt, 999)
+             .screen(makePanel<PanelBag>)},
         // The depot stands in the left half, beside the bag that its opener moves to the right.
         {"panel_depot",
          row("PanelDepot", 921, 757, {Res, NoBoader, BtnClose, NoBg, NoMask}, 480, 535).screen(makePanel<PanelDepot>)},

@@ -63,6 +63,39 @@ protected:
     }
 };
 
+// The depot is opened from the bag and stores from its cells: however the bag closes, the depot
+// goes with it; the depot closes alone.
+TEST_F(DepotScreen, ClosingTheBagClosesTheDepot) {
+    enum class Way { Button, KeyAgain, Request };
+    const struct {
+        const char* what;
+        Way way;
+    } cases[] = {
+        {"its close button", Way::Button}, {"its key again", Way::KeyAgain}, {"a close request", Way::Request}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(PanelBag::kKey);
+        open(PanelDepot::kKey);
+        ASSERT_TRUE(isOpen(PanelBag::kKey));
+        ASSERT_TRUE(isOpen(PanelDepot::kKey));
+        if (c.way == Way::Button)
+            tapThrough(node(PanelBag::kKey, "panel_close"));
+        else if (c.way == Way::KeyAgain)
+            open(PanelBag::kKey);
+        else
+            close(PanelBag::kKey);
+        frames(1);
+        EXPECT_FALSE(isOpen(PanelBag::kKey));
+        EXPECT_FALSE(isOpen(PanelDepot::kKey));
+    }
+    open(PanelBag::kKey);
+    open(PanelDepot::kKey);
+    close(PanelDepot::kKey);
+    frames(1);
+    EXPECT_TRUE(isOpen(PanelBag::kKey));
+    EXPECT_FALSE(isOpen(PanelDepot::kKey));
+}
+
 TEST_F(DepotScreen, BuiltOnTheFirstPageWithItsBackgroundLabelAndGold) {
     own(1000, kOre, 3);
     NetClient.mCharacter.mGameMoney = 1000000;

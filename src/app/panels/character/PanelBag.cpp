@@ -96,6 +96,10 @@ void PanelBag::onScreenOpen(const NotifyEvent& record) {
         m_grid->initButton();
 }
 
+void PanelBag::onPanelClose() {
+    NetClient.dispatchEvent(NotifyEvent(Notify::EVENT_CLOSE_PANEL, {{"str", kDepotKey}}));
+}
+
 void PanelBag::updateGameMoney() {
     send("upDataDaGou");
     const NetCharacter& c = NetClient.mCharacter;

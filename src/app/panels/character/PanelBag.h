@@ -34,6 +34,9 @@ public:
     bool isRecItem(int64_t typeId, int64_t sellType, int64_t sellLevel) const;
     const ItemPageGrid* grid() const { return m_grid.get(); }
 
+    // The depot is opened from the bag and stores from its cells: it closes with the bag.
+    void onPanelClose() override;
+
 protected:
     void onScreenOpen(const NotifyEvent& record) override;
 
