@@ -159,6 +159,18 @@ TEST(RunScript, ServerWithAWebPortLogsInThereWithTheGivenAccount) {
     server.stop();
 }
 
+TEST(RunScript, AnEmptyLoginLeavesTheLoginSceneToThePlayer) {
+    if (!runScriptClientBuilt() || !std::filesystem::exists(runScriptBuildDir() + "/testserver"))
+        GTEST_SKIP() << "the client or the test server is not built in " << runScriptBuildDir();
+    testsupport::TempDir dir;
+    const RunScriptOutcome r = runScript("--login= --headless --frames 400", dir);
+    ASSERT_EQ(r.rc, 0) << r.err;
+    const std::string all = r.out + r.err;
+    EXPECT_NE(all.find("scene: login"), std::string::npos) << all;
+    EXPECT_EQ(all.find("scene: notice"), std::string::npos) << "nobody logged in\n" << all;
+    EXPECT_EQ(all.find("ignored setting"), std::string::npos) << all;
+}
+
 // The processes whose environment holds that entry.
 std::vector<long> runScriptProcessesWith(const std::string& entry) {
     std::vector<long> out;
