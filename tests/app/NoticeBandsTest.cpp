@@ -160,6 +160,24 @@ TEST_F(Bands, AMarqueeTextCrossesTheTopBandAtAHundredPixelsASecond) {
     EXPECT_FALSE(top->isVisible()) << "hidden when the queue ran dry";
 }
 
+// An empty marquee band draws no background: hidden when built, shown only while a line crosses
+// it, hidden again by an event that leaves nothing to show.
+TEST_F(Bands, TheMarqueeBandsAreHiddenWhileTheyHaveNothingToShow) {
+    start();
+    EXPECT_FALSE(band("post_bg")->isVisible()) << "the top band over the screens while empty";
+    EXPECT_FALSE(band("post_bom_bg")->isVisible());
+    show(NotifyEvent(Notify::EVENT_ADD_ALERT, {{"type", "post"}, {"param", json::object()}}));
+    EXPECT_FALSE(band("post_bg")->isVisible()) << "a post event with an empty queue";
+    NetClient.alertLocalMsg("公告", "post");
+    EXPECT_TRUE(band("post_bg")->isVisible());
+    seconds(30);
+    EXPECT_FALSE(band("post_bg")->isVisible());
+    NetClient.alertLocalMsg("底", "bottom");
+    EXPECT_TRUE(band("post_bom_bg")->isVisible());
+    seconds(6);
+    EXPECT_FALSE(band("post_bom_bg")->isVisible());
+}
+
 // A notice far longer than a band can show: each band lays out only its start, the queues keep
 // what came within their own caps.
 TEST_F(Bands, ALongNoticeShowsOnlyItsStartOnEveryBand) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -19,8 +20,10 @@
 
 namespace first_map_picture_test {
 
-TEST(FirstMapPicture, TheGroundTheOwnCharacterAMonsterAndTheHudButtonsAreDrawn) {
-    testserver::TestServer server(testserver::Scenario::defaults());
+// The built client's run against the server to the first map, in a 1920x1080 window on a virtual
+// X display (headless where there is none): its last frame, with the run's output on failure.
+void firstMapShot(const testserver::Scenario& scenario, std::optional<ShotPixels>& shot) {
+    testserver::TestServer server(scenario);
     std::string error;
     ASSERT_TRUE(server.start(0, 0, &error)) << error;
     testsupport::TempDir dir;
@@ -46,11 +49,16 @@ TEST(FirstMapPicture, TheGroundTheOwnCharacterAMonsterAndTheHudButtonsAreDrawn) 
     out << in.rdbuf();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out.str();
     ASSERT_NE(out.str().find("scene: SceneGame"), std::string::npos) << out.str();
-    auto loaded = ShotPixels::load(dir / "map.png");
-    ASSERT_TRUE(loaded) << out.str();
+    shot = ShotPixels::load(dir / "map.png");
+    ASSERT_TRUE(shot) << out.str();
+    ASSERT_EQ(shot->w, 1920);
+    ASSERT_EQ(shot->h, 1080);
+}
+
+TEST(FirstMapPicture, TheGroundTheOwnCharacterAMonsterAndTheHudButtonsAreDrawn) {
+    std::optional<ShotPixels> loaded;
+    ASSERT_NO_FATAL_FAILURE(firstMapShot(testserver::Scenario::defaults(), loaded));
     const ShotPixels& shot = *loaded;
-    ASSERT_EQ(shot.w, 1920);
-    ASSERT_EQ(shot.h, 1080);
     auto ground = [](int r, int g, int b) { return g > r + 15 && g > b + 15; };
     auto blueBody = [](int r, int g, int b) { return b > r + 60 && b > g + 30; };
     auto redBody = [](int r, int g, int b) { return r > g + 80 && r > b + 80; };
@@ -63,6 +71,28 @@ TEST(FirstMapPicture, TheGroundTheOwnCharacterAMonsterAndTheHudButtonsAreDrawn) 
     EXPECT_GT(shot.count(400, 150, 1300, 850, redBody), 400) << "no monster near the own character";
     // The right-bottom part's buttons are drawn where they are (its corner of the screen).
     EXPECT_GT(shot.count(1380, 680, 1920, 1080, drawn), 540L * 400 / 4) << "the right-bottom buttons are not drawn";
+}
+
+// A screen opened over the map is drawn whole: the notice band above the screens draws nothing
+// while it has no notice, so the character sheet's tab row is not hidden under a dark bar. The
+// server opens the sheet in its answer to a request the game scene sends once it is built.
+TEST(FirstMapPicture, AScreenOpenedOverTheMapShowsItsTabRow) {
+    testserver::Scenario scenario = testserver::Scenario::defaults();
+    testserver::Push open;
+    open.type = "open";
+    open.body = {{"name", "extend_Avatarnew"}};
+    scenario.pushPaths["gui.PanelVorkas.onPanelData"] = {open};
+    std::optional<ShotPixels> loaded;
+    ASSERT_NO_FATAL_FAILURE(firstMapShot(scenario, loaded));
+    const ShotPixels& shot = *loaded;
+    auto blue = [](int r, int g, int b) { return b > r + 40 && b > g + 10; };
+    auto dark = [](int r, int g, int b) { return r < 70 && g < 70 && b < 80 && b > r; };
+    // The lower part of the tab row, across its three tabs (the stand-in buttons are blue).
+    constexpr int x0 = 820, x1 = 1250, y0 = 140, y1 = 154;
+    EXPECT_GT(shot.count(x0, y0, x1, y1, blue), (x1 - x0) * (y1 - y0) * 3L / 4)
+        << "the character sheet's tabs are hidden";
+    // Left of the sheet, where the empty band lay over the map: the ground shows.
+    EXPECT_EQ(shot.count(460, 150, 620, 195, dark), 0) << "an empty notice band is drawn";
 }
 
 } // namespace first_map_picture_test

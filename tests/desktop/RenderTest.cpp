@@ -2,6 +2,9 @@
 // progress timers, and input at the drawn positions.
 #include "DesktopFixture.h"
 
+#include "app/init.h"
+#include "app/util/Effects.h"
+#include "core/AnimationManager.h"
 #include "host/Button.h"
 #include "host/ClippingNode.h"
 #include "host/DrawNode.h"
@@ -157,6 +160,27 @@ TEST_F(Render, AMissingPictureWithNoSizeDrawsNothingAndNeverFails) {
     frame();
     EXPECT_EQ(fe->nodeRenderer().stats().placeholders, 0);
     EXPECT_EQ(ink(0, 0, kW, kH).count, 0);
+}
+
+// An effect whose animation is not on the device, turned and scaled as the HUD plays its own:
+// the sprite stays without a picture and draws nothing, no outline and no name.
+TEST_F(Render, AMissingEffectAnimationDrawsNothing) {
+    auto layer = Layer::create();
+    scene->addChild(layer);
+    for (bool async : {true, false}) {
+        auto s = util::addEffect(layer, async ? "late" : "now", AVATAR_RES::EFFECT, 1140019,
+                                 util::OptionalPos{160, 120}, Vec2{0.5f, 0.5f}, async);
+        ASSERT_TRUE(s);
+        s->setRotation(-90);
+        s->setScale(1.4f);
+    }
+    for (int i = 0; i < 3; ++i) {
+        core::AnimationManager::getInstance().update();
+        frame();
+    }
+    EXPECT_EQ(fe->nodeRenderer().stats().placeholders, 0);
+    EXPECT_EQ(ink(0, 0, kW, kH).count, 0);
+    core::AnimationManager::getInstance().reset();
 }
 
 TEST_F(Render, ColourLayersOpacityAndPanelClipping) {

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -194,6 +195,57 @@ TEST_F(ArtGenSet, ActorAnimationsHaveTheTablesFrameCountsAndStayApart) {
     ASSERT_GE(walk->frames.size(), 2u);
     EXPECT_NE(core::SpriteFrameManager::getInstance().getSpriteFrame(walk->frames[0])->rect.origin.x,
               core::SpriteFrameManager::getInstance().getSpriteFrame(walk->frames[1])->rect.origin.x);
+}
+
+// The pixels of a sheet drawn without row filters: one filter byte and four bytes a pixel a row.
+std::vector<uint8_t> artGenPixels(const std::vector<uint8_t>& png, uint32_t& w, uint32_t& h) {
+    std::vector<uint8_t> idat;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const uint32_t len = artGenBe32(&png[at]);
+        const std::string type(reinterpret_cast<const char*>(&png[at + 4]), 4);
+        if (type == "IHDR") {
+            w = artGenBe32(&png[at + 8]);
+            h = artGenBe32(&png[at + 12]);
+        } else if (type == "IDAT") {
+            idat.insert(idat.end(), &png[at + 8], &png[at + 8 + len]);
+        }
+        at += 12 + len;
+    }
+    std::vector<uint8_t> raw(static_cast<size_t>(h) * (1 + 4 * static_cast<size_t>(w)));
+    uLongf size = raw.size();
+    if (uncompress(raw.data(), &size, idat.data(), idat.size()) != Z_OK || size != raw.size())
+        return {};
+    return raw;
+}
+
+// Actor and effect frames stand on the map among the game's own names and numbers: no frame
+// carries text. The top rows of each frame's left corner, where a label began and nothing of a
+// body, a swing or a ring reaches, are clear.
+TEST_F(ArtGenSet, ActorAndEffectFramesCarryNoText) {
+    size_t frames = 0;
+    for (const auto& e : fs::recursive_directory_iterator(out / "anim")) {
+        if (e.path().extension() != ".atlas")
+            continue;
+        fs::path sheet = e.path();
+        uint32_t w = 0, h = 0;
+        const std::vector<uint8_t> px = artGenPixels(artGenRead(sheet.replace_extension(".png")), w, h);
+        ASSERT_FALSE(px.empty()) << sheet;
+        std::ifstream atlas(e.path());
+        std::string word, name;
+        int x = 0, y = 0, fw = 0, fh = 0;
+        for (std::string line; std::getline(atlas, line);) {
+            std::istringstream row(line);
+            if (!(row >> word >> name >> x >> y >> fw >> fh) || word != "frame")
+                continue;
+            ++frames;
+            size_t lit = 0;
+            for (int yy = y; yy < y + std::min(fh, 4); ++yy)
+                for (int xx = x; xx < x + std::min(fw, 24); ++xx)
+                    lit += px[static_cast<size_t>(yy) * (1 + 4 * w) + 1 + 4 * static_cast<size_t>(xx) + 3] != 0;
+            EXPECT_EQ(lit, 0u) << name << " in " << e.path();
+        }
+    }
+    EXPECT_GT(frames, 1000u) << "the actors' and the effects' frames";
 }
 
 TEST_F(ArtGenSet, TheMapFileHoldsTheScenarioMapsCells) {

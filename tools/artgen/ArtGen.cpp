@@ -529,8 +529,7 @@ Canvas drawActorFrame(const ActorArt& a, int state, int dir, int frame, int fram
         if (plain == 5)
             c.fillEllipse(cx + fx * reach, cy + fy * reach - 10, 6, 6, swing);
     }
-    // State and frame, small, in the corner: the changes are readable even when still.
-    c.text(2, 2, std::to_string(a.id) + " " + std::to_string(state) + "." + std::to_string(frame), 0xffffffc0);
+    // No text: on the map a label beside the actors' names reads as the game's own.
     return c;
 }
 
@@ -546,7 +545,6 @@ Canvas drawEffectFrame(int group, int id, int frame, int frames) {
             if (d2 <= r * r && d2 >= (r - 4) * (r - 4))
                 c.set(x, y, colour);
         }
-    c.text(2, 2, std::to_string(id), 0xffffffd0);
     return c;
 }
 

@@ -111,7 +111,6 @@ void onMessage(const NoticeDrawParam& param) {
     if (host::Node::isNull(param.parent))
         return;
     auto band = param.parent;
-    band->setVisible(true);
     auto& q = queue(*band);
     if (param.msg)
         q.push_back({UIAlertAttrPlus::shownText(*param.msg), param.onClick});
@@ -119,6 +118,8 @@ void onMessage(const NoticeDrawParam& param) {
         q.erase(q.begin() + (lastMsg(*band) ? 1 : 0));
     clipOf(*band);
     drawNext(band, param);
+    // An empty band draws no background over what lies below it.
+    band->setVisible(lastMsg(*band) != nullptr);
 }
 
 } // namespace UIAnimation

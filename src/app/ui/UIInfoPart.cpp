@@ -109,6 +109,10 @@ void init_ui(const host::WidgetPtr& infoPart) {
     place("post_mid_bg", 0.5f * s.width, 0.73f * s.height);
     place("post_bom_bg", std::nullopt, 0.35f * s.height);
     place("news_bg", 0.5f * s.width, 0.23f * s.height);
+    // The marquee bands show their background only while a line crosses them.
+    for (const char* name : {"post_bg", "post_bom_bg"})
+        if (auto band = infoPart->findByName(name))
+            band->setVisible(false);
     // Marquee notices queued while the scene loaded: replayed in order, without their clicks.
     for (const char* type : {"post", "bottom"})
         for (size_t i = 0, n = NetClient.alertQueue(type)->size(); i < n; ++i)
