@@ -155,14 +155,16 @@ bool hasKey(const NotifyEvent& event, const std::string& key) {
 }
 
 // Removes the built tip's widget (when it still exists) and forgets it; its closeCall is the
-// caller's business. A refillable root built from this frame's rows is kept for a later show.
-void dropBuilt() {
+// caller's business. A refillable root built from this frame's rows is kept for a later show;
+// inPlace leaves it on the layer for a build that follows at once.
+void dropBuilt(bool inPlace = false) {
     host::WidgetPtr root = g_state.tipsCached ? g_state.tipsCached->xmlTips : nullptr;
     if (!host::Node::isNull(root)) {
         renewLayouts();
         if (g_state.builtModule && g_state.builtModule->canRefill() && !g_state.builtPath.empty() &&
             g_state.builtGeneration == g_layouts.generation) {
-            root->removeFromParent(false);
+            if (!inPlace)
+                root->removeFromParent(false);
             auto& slot = g_layouts.kept[g_state.builtPath];
             if (slot && slot != root)
                 slot->removeFromParent();
@@ -262,7 +264,7 @@ void handleShowTips(const NotifyEvent& event) {
         return;
     }
     if (!g_state.eventQuene.empty() && g_state.built)
-        dropBuilt();
+        dropBuilt(g_state.builtPath == "uilayout/" + row->second.uif + ".uif");
     g_state.eventQuene.push_front(event);
     if (g_state.eventQuene.size() > kQueueCap)
         g_state.eventQuene.pop_back();
@@ -276,7 +278,24 @@ void handleHideTips(const NotifyEvent& event) {
     hide(str->get<std::string>());
 }
 
+namespace {
+
+// A root kept on the layer for a build leaves it when that build did not take it.
+struct KeptOffLayer {
+    KeptOffLayer() = default;
+    KeptOffLayer(const KeptOffLayer&) = delete;
+    KeptOffLayer& operator=(const KeptOffLayer&) = delete;
+    ~KeptOffLayer() {
+        for (auto& entry : g_layouts.kept)
+            if (entry.second && entry.second->getParent())
+                entry.second->removeFromParent(false);
+    }
+};
+
+} // namespace
+
 void showTips(const NotifyEvent& queued) {
+    const KeptOffLayer settle;
     // A copy: the queue may change under initView.
     const NotifyEvent entry = queued; // NOLINT(performance-unnecessary-copy-initialization)
     std::string key = keyOf(entry);
@@ -308,7 +327,10 @@ void showTips(const NotifyEvent& queued) {
     if (layer) {
         host::Size s = layer->getContentSize();
         root->setPosition(s.width / 2, s.height / 2);
-        layer->addChild(root);
+        if (root->getParent() != layer.get()) {
+            root->removeFromParent(false);
+            layer->addChild(root);
+        }
     }
     root->setName("tips" + row->second.name);
     root->setTouchEnabled(true);
