@@ -300,9 +300,10 @@ void ensureBandDefaults(host::Node& band) {
 }
 
 std::vector<host::NodePtr> movingHints(const host::Node& band) {
-    for (auto& p : g_pending)
-        if (p.key == &band && !p.lines.empty())
-            layOut(p);
+    // A line's layout may raise another notice: by index, the list may grow meanwhile.
+    for (size_t i = 0; i < g_pending.size(); ++i)
+        if (g_pending[i].key == &band && !g_pending[i].lines.empty())
+            layOut(g_pending[i]);
     std::vector<host::NodePtr> out;
     if (const Lines* lines = band.getUser<Lines>(kLines))
         for (const auto& w : *lines)
