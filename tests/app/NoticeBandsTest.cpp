@@ -7,7 +7,10 @@
 #include "app/ui/UINewsManager.h"
 #include "app/ui/UIRichLabel.h"
 #include "app/zuvek/game.h"
+#include "host/Director.h"
 #include "host/RichText.h"
+
+#include <algorithm>
 
 namespace notice_bands_test {
 
@@ -211,6 +214,40 @@ TEST_F(Bands, ALongNoticeShowsOnlyItsStartOnEveryBand) {
     EXPECT_EQ(textOf(lines[0]), "1" + shown.substr(1));
     seconds(4.1);
     EXPECT_EQ(band("news_bg")->getChildrenCount(), 0u);
+}
+
+// Lines pushed off the stack within a frame are never laid out; whatever came in, every drawn
+// frame shows the newest lines laid out, whether they came between frames or inside one.
+TEST_F(Bands, EveryDrawShowsTheNewestAlertsLaidOut) {
+    start();
+    std::vector<std::string> draws;
+    auto drawn = [this] {
+        std::vector<std::pair<float, std::string>> at;
+        for (const auto& c : band("news_bg")->getChildren())
+            if (c)
+                at.emplace_back(c->getPositionY(), textOf(c));
+        std::sort(at.begin(), at.end());
+        std::string out;
+        for (const auto& [y, text] : at)
+            out.append(text).append("@").append(std::to_string(static_cast<int>(y))).append(" ");
+        return out;
+    };
+    host::Director::getInstance().setFrontEnd({nullptr, [&] { draws.push_back(drawn()); }});
+    auto raise = [](const char* prefix, int n) {
+        for (int i = 0; i < n; ++i)
+            NetClient.alertLocalMsg(prefix + std::to_string(i));
+    };
+    auto& timers = host::Director::getInstance().getScheduler();
+    timers.scheduleOnce([&] { raise("a", 5); }, 0); // inside the next frame
+    frames(2);
+    raise("b", 2); // between frames
+    frames(1);
+    timers.scheduleOnce([&] { raise("c", 4); }, 0);
+    frames(1);
+    host::Director::getInstance().setFrontEnd({});
+    EXPECT_EQ(draws, (std::vector<std::string>{"a4@90 a3@120 a2@150 ", "a4@90 a3@120 a2@150 ", "b1@90 b0@120 a4@150 ",
+                                               "c3@90 c2@120 c1@150 "}));
+    EXPECT_EQ(NetClient.m_alertListAlert.size(), 11u) << "the queue keeps every notice";
 }
 
 TEST(NoticeShownText, CutsAtACharacterAndBeforeAnOpenTag) {

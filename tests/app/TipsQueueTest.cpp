@@ -199,6 +199,54 @@ TEST_F(Queue, ATickedBoxRemembersTheChoiceWhicheverButtonClosed) {
     EXPECT_EQ(queued(), 1u);
 }
 
+// A flood of confirms in one frame fills one root again and again: each fill shows nothing of
+// the one before, and a later frame builds from the layout file as it is then.
+TEST_F(Queue, AConfirmFilledAgainShowsOnlyItsOwnEvent) {
+    int firstRan = 0, secondRan = 0;
+    NotifyEvent lines(Notify::EVENT_SHOW_TIPS,
+                      {{"str", "confirm"}, {"lblConfirm", json::array({"a", "b"})}, {"checkBox", "k"}});
+    lines.set("btnConfirm", "好");
+    lines.setRef("confirmCallBack", std::function<void()>([&] { ++firstRan; }));
+    show(lines);
+    widget<AlertCheckbox>("checkBox")->setSelected(true);
+    NotifyEvent plain(Notify::EVENT_SHOW_TIPS, {{"str", "confirm"}, {"lblConfirm", "二"}});
+    plain.setRef("confirmCallBack", std::function<void()>([&] { ++secondRan; }));
+    show(plain);
+    ASSERT_EQ(onLayer(), std::vector<std::string>{"tipsTipsConfirm"});
+    EXPECT_EQ(label("lbl_confirm_content"), "二");
+    EXPECT_TRUE(widget<host::ListView>("list_confirm_content")->getItems().empty());
+    auto box = widget<AlertCheckbox>("checkBox");
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_FALSE(box->isSelected());
+    EXPECT_EQ(widget<host::Button>("btnConfirm")->getTitleText(), "是");
+    show("alert", {{"lblConfirm", "中"}});
+    show(lines); // over the alert: the confirm root left earlier in the frame comes back
+    ASSERT_EQ(onLayer(), std::vector<std::string>{"tipsTipsConfirm"});
+    EXPECT_EQ(label("lbl_confirm_content"), "") << "a line list leaves the label empty";
+    EXPECT_EQ(widget<host::ListView>("list_confirm_content")->getItems().size(), 2u);
+    EXPECT_TRUE(widget<AlertCheckbox>("checkBox")->isVisible());
+    EXPECT_FALSE(widget<AlertCheckbox>("checkBox")->isSelected());
+    hide("confirm");
+    EXPECT_EQ(onLayer(), std::vector<std::string>{"tipsTipsAlert"});
+    hide("alert");
+    EXPECT_EQ(label("lbl_confirm_content"), "二");
+    tap("btnConfirm");
+    EXPECT_EQ(firstRan, 0);
+    EXPECT_EQ(secondRan, 1) << "only the shown tip's callback runs";
+    EXPECT_TRUE(NetClient.AlertCheckbox.empty());
+
+    show("confirm", {{"lblConfirm", "旧"}});
+    show("alert", {{"lblConfirm", "前"}});
+    frames(1);
+    std::ofstream(dir / "src/app/uilayout/TipsConfirm.uif")
+        << "id=1 parent=0 type=0 n=\"TipsConfirm\" w=300 h=100 v=true\n"
+        << "id=2 parent=1 type=3 n=\"lbl_confirm_content\" text=\"\" fs=20 w=200 h=50 v=true\n";
+    hide("alert");
+    ASSERT_TRUE(tip());
+    EXPECT_FLOAT_EQ(tip()->getContentSize().width, 300) << "built from the file of this frame";
+    EXPECT_EQ(label("lbl_confirm_content"), "旧");
+}
+
 TEST_F(Queue, ButtonsTakeTheirTitlesAndALineListBecomesNumberedRichLines) {
     int cancelled = 0;
     NotifyEvent e(Notify::EVENT_SHOW_TIPS, {{"str", "confirm"}, {"lblConfirm", json::array({"a", "b", "c"})}});

@@ -1,6 +1,7 @@
 #include "app/tips/TipsConfirm.h"
 
 #include "app/Const.h"
+#include "app/ui/AlertCheckbox.h"
 #include "app/ui/UIRichLabel.h"
 #include "app/zuvek/NetClient.h"
 #include "host/Button.h"
@@ -41,7 +42,10 @@ void bindButton(const TipRecord& self, const char* name, const NotifyEvent& even
     auto button = child<host::Button>(self, name);
     if (!button)
         return;
-    button->setTitleText(text(event.fields, name).value_or(fallback));
+    // A refilled tip mostly keeps its titles: laying out the same title again is wasted.
+    const std::string title = text(event.fields, name).value_or(fallback);
+    if (title.empty() || button->getTitleText() != title)
+        button->setTitleText(title);
     std::function<void()> cb;
     if (const auto* f = event.ref<std::function<void()>>(callback))
         cb = *f;
@@ -99,4 +103,20 @@ void TipsConfirm::initView(TipRecord& self, const NotifyEvent& event) {
         }
     }
     TipsConfirmUtil::applyRemembered(key, event, checkKey, box);
+}
+
+void TipsConfirm::clearForRefill(TipRecord& self, const NotifyEvent& event) {
+    // The layout's message label is empty and its list holds no line; the titles and taps of the
+    // buttons are set by every initView.
+    auto message = event.fields.find("lblConfirm");
+    const bool text = message != event.fields.end() && message->is_string();
+    if (auto label = child<host::Text>(self, "lbl_confirm_content"); label && !text && !label->getString().empty())
+        label->setString("");
+    if (auto list = child<host::ListView>(self, "list_confirm_content"); list && !list->getItems().empty())
+        list->removeAllItems();
+    if (auto box = child<AlertCheckbox>(self, "checkBox")) {
+        if (box->isSelected())
+            box->setSelected(false);
+        box->setVisible(false);
+    }
 }

@@ -9,6 +9,8 @@ public:
     void initView(TipRecord& self, const NotifyEvent& event) override;
     bool hasCloseCall() const override { return true; }
     void closeCall(TipRecord&) override {}
+    bool canRefill() const override { return true; }
+    void clearForRefill(TipRecord& self, const NotifyEvent& event) override;
 };
 
 namespace TipsConfirmUtil {

@@ -26,6 +26,16 @@ public:
     // Whether closeCall runs when the tip is hidden by its key.
     virtual bool hasCloseCall() const { return false; }
     virtual void closeCall(TipRecord& self) { (void)self; }
+    // Whether a root this kind of tip filled, once pushed aside in the same frame, may be cleared
+    // by clearForRefill and filled again by initView instead of built anew (a flood of shows then
+    // builds one tree a frame).
+    virtual bool canRefill() const { return false; }
+    // Back to what a freshly built root shows before initView with this event: whatever an
+    // earlier fill left set that this one does not set anew.
+    virtual void clearForRefill(TipRecord& self, const NotifyEvent& event) {
+        (void)self;
+        (void)event;
+    }
 };
 
 using TipsModuleFactory = std::function<std::unique_ptr<TipsModule>()>;

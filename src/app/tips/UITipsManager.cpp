@@ -44,23 +44,41 @@ State g_state;
 // resource root reads anew, so a hot-updated file is seen from the next frame on.
 struct FrameLayouts {
     uint64_t frame = 0;
+    uint64_t generation = 0; // counts the renewals
     std::string resourceRoot;
     std::vector<std::string> searchPaths;
     std::map<std::string, std::vector<UILayoutNode>, std::less<>> rows;
+    // Roots of refillable tips built from these rows and pushed aside since, off the layer, by
+    // path: a later show of the same layout in the frame fills one again.
+    std::map<std::string, host::WidgetPtr, std::less<>> kept;
 };
 FrameLayouts g_layouts;
 
-// UILayoutLoader::load, with the rows kept for the rest of the frame.
-host::WidgetPtr loadLayout(const std::string& path) {
+void releaseKept() {
+    for (auto& [path, root] : g_layouts.kept)
+        if (root)
+            root->removeFromParent();
+    g_layouts.kept.clear();
+}
+
+// Starts the frame's rows anew when the frame, search path or resource root changed.
+void renewLayouts() {
     auto& files = host::FileUtils::getInstance();
     const uint64_t frame = host::Director::getInstance().getTotalFrames();
-    if (g_layouts.frame != frame || g_layouts.resourceRoot != files.getResourceRoot() ||
-        g_layouts.searchPaths != files.getSearchPaths()) {
-        g_layouts.rows.clear();
-        g_layouts.frame = frame;
-        g_layouts.resourceRoot = files.getResourceRoot();
-        g_layouts.searchPaths = files.getSearchPaths();
-    }
+    if (g_layouts.frame == frame && g_layouts.resourceRoot == files.getResourceRoot() &&
+        g_layouts.searchPaths == files.getSearchPaths())
+        return;
+    releaseKept();
+    g_layouts.rows.clear();
+    g_layouts.frame = frame;
+    ++g_layouts.generation;
+    g_layouts.resourceRoot = files.getResourceRoot();
+    g_layouts.searchPaths = files.getSearchPaths();
+}
+
+// UILayoutLoader::load, with the rows kept for the rest of the frame.
+host::WidgetPtr loadLayout(const std::string& path) {
+    renewLayouts();
     auto it = g_layouts.rows.find(path);
     if (it == g_layouts.rows.end()) {
         auto rows = UILayoutLoader::readRows(path);
@@ -69,6 +87,17 @@ host::WidgetPtr loadLayout(const std::string& path) {
         it = g_layouts.rows.emplace(path, std::move(*rows)).first;
     }
     return UILayoutLoader::buildRows(it->second, path);
+}
+
+// A kept root of that layout from this frame's rows, taken out of the keep; null when none.
+host::WidgetPtr takeKept(const std::string& path) {
+    renewLayouts();
+    auto it = g_layouts.kept.find(path);
+    if (it == g_layouts.kept.end())
+        return nullptr;
+    host::WidgetPtr root = std::move(it->second);
+    g_layouts.kept.erase(it);
+    return host::Node::isNull(root) ? nullptr : root;
 }
 
 template <class T> TipsModuleFactory make() {
@@ -126,12 +155,27 @@ bool hasKey(const NotifyEvent& event, const std::string& key) {
 }
 
 // Removes the built tip's widget (when it still exists) and forgets it; its closeCall is the
-// caller's business.
-void dropBuilt() {
-    if (g_state.tipsCached && !host::Node::isNull(g_state.tipsCached->xmlTips))
-        g_state.tipsCached->xmlTips->removeFromParent();
+// caller's business. A refillable root built from this frame's rows is kept for a later show;
+// inPlace leaves it on the layer for a build that follows at once.
+void dropBuilt(bool inPlace = false) {
+    host::WidgetPtr root = g_state.tipsCached ? g_state.tipsCached->xmlTips : nullptr;
+    if (!host::Node::isNull(root)) {
+        renewLayouts();
+        if (g_state.builtModule && g_state.builtModule->canRefill() && !g_state.builtPath.empty() &&
+            g_state.builtGeneration == g_layouts.generation) {
+            if (!inPlace)
+                root->removeFromParent(false);
+            auto& slot = g_layouts.kept[g_state.builtPath];
+            if (slot && slot != root)
+                slot->removeFromParent();
+            slot = root;
+        } else {
+            root->removeFromParent();
+        }
+    }
     g_state.built = false;
     g_state.builtKey.clear();
+    g_state.builtPath.clear();
     g_state.tipsCached.reset();
     g_state.builtModule.reset();
 }
@@ -179,6 +223,7 @@ State& state() {
 void reset() {
     dropBuilt();
     g_state = State{};
+    releaseKept();
     g_layouts = FrameLayouts{};
 }
 
@@ -219,7 +264,7 @@ void handleShowTips(const NotifyEvent& event) {
         return;
     }
     if (!g_state.eventQuene.empty() && g_state.built)
-        dropBuilt();
+        dropBuilt(g_state.builtPath == "uilayout/" + row->second.uif + ".uif");
     g_state.eventQuene.push_front(event);
     if (g_state.eventQuene.size() > kQueueCap)
         g_state.eventQuene.pop_back();
@@ -233,7 +278,24 @@ void handleHideTips(const NotifyEvent& event) {
     hide(str->get<std::string>());
 }
 
+namespace {
+
+// A root kept on the layer for a build leaves it when that build did not take it.
+struct KeptOffLayer {
+    KeptOffLayer() = default;
+    KeptOffLayer(const KeptOffLayer&) = delete;
+    KeptOffLayer& operator=(const KeptOffLayer&) = delete;
+    ~KeptOffLayer() {
+        for (auto& entry : g_layouts.kept)
+            if (entry.second && entry.second->getParent())
+                entry.second->removeFromParent(false);
+    }
+};
+
+} // namespace
+
 void showTips(const NotifyEvent& queued) {
+    const KeptOffLayer settle;
     // A copy: the queue may change under initView.
     const NotifyEvent entry = queued; // NOLINT(performance-unnecessary-copy-initialization)
     std::string key = keyOf(entry);
@@ -248,7 +310,14 @@ void showTips(const NotifyEvent& queued) {
         dropBuilt();
     auto record = std::make_shared<TipRecord>();
     record->str = key;
-    host::WidgetPtr root = loadLayout("uilayout/" + row->second.uif + ".uif");
+    const std::string path = "uilayout/" + row->second.uif + ".uif";
+    host::WidgetPtr root = module->canRefill() ? takeKept(path) : nullptr;
+    if (root) {
+        record->xmlTips = root;
+        module->clearForRefill(*record, entry);
+    } else {
+        root = loadLayout(path);
+    }
     if (!root) {
         host::log("tips: layout " + row->second.uif + " did not load; tip " + key + " dropped");
         removeEntryAndShowNext(key);
@@ -258,7 +327,10 @@ void showTips(const NotifyEvent& queued) {
     if (layer) {
         host::Size s = layer->getContentSize();
         root->setPosition(s.width / 2, s.height / 2);
-        layer->addChild(root);
+        if (root->getParent() != layer.get()) {
+            root->removeFromParent(false);
+            layer->addChild(root);
+        }
     }
     root->setName("tips" + row->second.name);
     root->setTouchEnabled(true);
@@ -267,6 +339,8 @@ void showTips(const NotifyEvent& queued) {
     record->xmlTips = root;
     g_state.built = true;
     g_state.builtKey = key;
+    g_state.builtPath = path;
+    g_state.builtGeneration = g_layouts.generation;
     g_state.tipsCached = record;
     g_state.builtModule = module;
     module->initView(*record, entry);

@@ -1,11 +1,13 @@
 // The queue of pop-up tips: every show request is queued newest first, only the front one is
-// built on the layer, and a hide by key brings the next one back (built again from its event).
+// built on the layer, and a hide by key brings the next one back (built again from its event). A
+// tip that can be refilled reuses a root it left earlier in the same frame.
 #pragma once
 #include "app/NotifyEvent.h"
 #include "app/tips/TipsModule.h"
 #include "host/Widget.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -32,8 +34,11 @@ void setTipsFactory(const std::string& key, TipsModuleFactory factory);
 struct State {
     std::weak_ptr<host::Widget> layer;
     std::deque<NotifyEvent> eventQuene; // newest first
-    // The built tip: its key, record and module.
+    // The built tip: its key, layout path, record and module, and the renewal of the frame's
+    // layout rows it was built from.
     std::string builtKey;
+    std::string builtPath;
+    uint64_t builtGeneration = 0;
     std::shared_ptr<TipRecord> tipsCached;
     std::shared_ptr<TipsModule> builtModule;
     bool built = false;

@@ -4,6 +4,7 @@
 #include "app/util/Format.h"
 #include "app/zuvek/NetClient.h"
 #include "host/Action.h"
+#include "host/Director.h"
 #include "host/Display.h"
 #include "host/ImageView.h"
 #include "host/Utf8.h"
@@ -139,6 +140,134 @@ void startShift(const host::WidgetPtr& layer) {
     layer->runAction(a);
 }
 
+// ---- the notice stack
+// A notice line waiting for the band's next layout: lines that newer ones push off the stack in
+// the same frame are dropped before their rich-text layout.
+struct StackLine {
+    std::string text; // already cut to what a band shows
+    std::optional<std::string> colour;
+    float fontSize = 15;
+    std::vector<double> outline;
+    std::optional<std::string> resBg;
+    host::Vec2 pos;
+};
+struct PendingBand {
+    std::weak_ptr<host::Widget> band;
+    const host::Node* key = nullptr;
+    std::deque<StackLine> lines; // oldest first
+};
+std::vector<PendingBand> g_pending;
+// Alive while the Director keeps the frame callback that lays out the waiting lines (a reset of
+// the Director drops it), and the frame it was added in: it first runs in the next one.
+std::weak_ptr<void> g_layoutHook;
+uint64_t g_layoutHookFrame = 0;
+
+PendingBand& pendingOf(const host::WidgetPtr& band) {
+    for (auto& p : g_pending)
+        if (p.key == band.get() && p.band.lock() == band)
+            return p;
+    std::erase_if(g_pending, [](const PendingBand& p) { return p.band.expired(); });
+    g_pending.push_back(PendingBand{band, band.get(), {}});
+    return g_pending.back();
+}
+
+// Places the lines already on the band below `waiting` newer ones, removing those pushed beyond
+// the band's count.
+void restack(host::Node& band, size_t waiting, host::Vec2 pos) {
+    Lines& lines = linesOf(band);
+    const int max = userOr<int>(band, kMax, 3);
+    const float margin = userOr<float>(band, kMargin, 40);
+    for (size_t i = 0; i < lines.size();) {
+        auto node = lines[i].lock();
+        const size_t place = i + waiting;
+        if (static_cast<int>(place) < max) {
+            if (node)
+                node->setPosition(pos.x, pos.y + margin * static_cast<float>(place));
+            ++i;
+        } else {
+            if (node)
+                node->removeFromParent();
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+// Builds and lays out one line on the band, the newest at the bottom.
+void placeLine(const host::WidgetPtr& parent, const StackLine& param) {
+    const std::string& text = param.text;
+    const float fontSize = param.fontSize;
+    const float length = static_cast<float>(util::getColorJsonLength(text));
+    UIRichLabel::Options o;
+    o.size = {(fontSize + 2) * length, fontSize};
+    o.outline = param.outline;
+    auto line = UIRichLabel::create(o);
+    line->setAnchorPoint(userOr<host::Vec2>(*parent, kAnchor, {0.5f, 0}));
+    const host::Vec2 pos = param.pos;
+    line->setPosition(pos.x, 0);
+    parent->addChild(line);
+    host::Size laidOut = line->setRichLabel(coloured(text, param.colour), std::nullopt, fontSize);
+
+    if (param.resBg) {
+        auto bg = host::ImageView::create();
+        bg->loadTexture(*param.resBg, host::TextureResType::Plist);
+        host::Size s = bg->getContentSize();
+        if (laidOut.width > s.width) {
+            bg->setScale9Enabled(true);
+            bg->setCapInsets({s.width / 2, s.height / 2, 1, 1});
+            bg->setContentSize({laidOut.width + 20, s.height});
+        }
+        bg->setAnchorPoint({0.5f, 0.5f});
+        bg->setPosition(laidOut.width / 2, laidOut.height / 2);
+        line->addChild(bg, -1);
+    }
+
+    std::weak_ptr<host::Widget> weakBand = parent;
+    line->runAction(host::Sequence::create({host::DelayTime::create(userOr<double>(*parent, kLife, 3)),
+                                            host::FadeOut::create(1), host::CallFunc::create([weakBand] {
+                                                auto band = weakBand.lock();
+                                                if (!band || band->isReleased())
+                                                    return;
+                                                Lines& lines = linesOf(*band);
+                                                if (!lines.empty())
+                                                    lines.pop_back();
+                                            }),
+                                            host::RemoveSelf::create()}));
+
+    Lines& lines = linesOf(*parent);
+    lines.insert(lines.begin(), line);
+    restack(*parent, 0, pos);
+}
+
+// Lays out the waiting lines of one band, oldest first.
+void layOut(PendingBand& pending) {
+    std::deque<StackLine> lines = std::move(pending.lines);
+    pending.lines.clear();
+    auto band = pending.band.lock();
+    if (host::Node::isNull(band))
+        return;
+    for (const StackLine& line : lines)
+        placeLine(band, line);
+}
+
+void layOutAll() {
+    for (size_t i = 0; i < g_pending.size(); ++i)
+        layOut(g_pending[i]);
+    std::erase_if(g_pending, [](const PendingBand& p) { return p.lines.empty(); });
+}
+
+// Whether a line raised now is laid out before this frame's draw by the frame callback; it is
+// added when missing, and until it runs lines are laid out at once.
+bool laysOutBeforeDraw() {
+    auto& director = host::Director::getInstance();
+    if (g_layoutHook.expired()) {
+        auto alive = std::make_shared<char>(0);
+        g_layoutHook = alive;
+        g_layoutHookFrame = director.isInFrame() ? director.getTotalFrames() : 0;
+        director.addFrameCallback("notice bands", [alive](float) { layOutAll(); });
+    }
+    return !(director.isInFrame() && g_layoutHookFrame == director.getTotalFrames());
+}
+
 } // namespace
 
 std::string shownText(std::string_view text) {
@@ -171,6 +300,10 @@ void ensureBandDefaults(host::Node& band) {
 }
 
 std::vector<host::NodePtr> movingHints(const host::Node& band) {
+    // A line's layout may raise another notice: by index, the list may grow meanwhile.
+    for (size_t i = 0; i < g_pending.size(); ++i)
+        if (g_pending[i].key == &band && !g_pending[i].lines.empty())
+            layOut(g_pending[i]);
     std::vector<host::NodePtr> out;
     if (const Lines* lines = band.getUser<Lines>(kLines))
         for (const auto& w : *lines)
@@ -186,61 +319,24 @@ void handleAttrPlus(const host::WidgetPtr& parent, const NoticeDrawParam& param)
     if (!param.msgTable || param.msgTable->empty() || !param.richlabel)
         return;
     // Only the start of a long text is laid out: the label is one line as wide as its text.
-    const std::string text = shownText(util::clearJsonColor(param.msgTable->back()));
-    const float fontSize = param.fontSize;
-    const float length = static_cast<float>(util::getColorJsonLength(text));
-    UIRichLabel::Options o;
-    o.size = {(fontSize + 2) * length, fontSize};
-    o.outline = param.outline;
-    auto line = UIRichLabel::create(o);
-    line->setAnchorPoint(userOr<host::Vec2>(*parent, kAnchor, {0.5f, 0}));
-    const host::Vec2 pos = param.pos.value_or(host::Vec2{0, 0});
-    line->setPosition(pos.x, 0);
-    parent->addChild(line);
-    host::Size laidOut = line->setRichLabel(coloured(text, param.htmlcolor), std::nullopt, fontSize);
-
-    if (param.resBg) {
-        auto bg = host::ImageView::create();
-        bg->loadTexture(*param.resBg, host::TextureResType::Plist);
-        host::Size s = bg->getContentSize();
-        if (laidOut.width > s.width) {
-            bg->setScale9Enabled(true);
-            bg->setCapInsets({s.width / 2, s.height / 2, 1, 1});
-            bg->setContentSize({laidOut.width + 20, s.height});
-        }
-        bg->setAnchorPoint({0.5f, 0.5f});
-        bg->setPosition(laidOut.width / 2, laidOut.height / 2);
-        line->addChild(bg, -1);
+    StackLine line{shownText(util::clearJsonColor(param.msgTable->back())),
+                   param.htmlcolor,
+                   param.fontSize,
+                   param.outline,
+                   param.resBg,
+                   param.pos.value_or(host::Vec2{0, 0})};
+    if (!laysOutBeforeDraw()) {
+        placeLine(parent, line);
+        return;
     }
-
-    std::weak_ptr<host::Widget> weakBand = parent;
-    line->runAction(host::Sequence::create({host::DelayTime::create(userOr<double>(*parent, kLife, 3)),
-                                            host::FadeOut::create(1), host::CallFunc::create([weakBand] {
-                                                auto band = weakBand.lock();
-                                                if (!band || band->isReleased())
-                                                    return;
-                                                Lines& lines = linesOf(*band);
-                                                if (!lines.empty())
-                                                    lines.pop_back();
-                                            }),
-                                            host::RemoveSelf::create()}));
-
-    Lines& lines = linesOf(*parent);
-    lines.insert(lines.begin(), line);
+    const host::Vec2 pos = line.pos;
+    PendingBand& pending = pendingOf(parent);
+    pending.lines.push_back(std::move(line));
+    // The stack rule at once: what the newer lines push beyond the band's lines is never drawn.
     const int max = userOr<int>(*parent, kMax, 3);
-    const float margin = userOr<float>(*parent, kMargin, 40);
-    for (size_t i = 0; i < lines.size();) {
-        auto node = lines[i].lock();
-        if (static_cast<int>(i) < max) {
-            if (node)
-                node->setPosition(pos.x, pos.y + margin * static_cast<float>(i));
-            ++i;
-        } else {
-            if (node)
-                node->removeFromParent();
-            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
+    while (!pending.lines.empty() && static_cast<int>(pending.lines.size()) > max)
+        pending.lines.pop_front();
+    restack(*parent, pending.lines.size(), pos);
 }
 
 void handleValueChange(const host::WidgetPtr& parent, const NotifyEvent& param) {

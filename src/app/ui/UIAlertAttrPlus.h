@@ -1,6 +1,7 @@
 // Floating lines over the game scene: the notice stack of a band (newest lowest, each fading after
 // a while) and the attribute-rise list of the alert layer (three at a time, shifting up while more
-// wait). All timing runs as actions on the widgets drawn on.
+// wait). All timing runs as actions on the widgets drawn on. A stack line is laid out before the
+// frame's draw (or when the band's lines are read), so a burst lays out only the lines it leaves.
 #pragma once
 #include "app/NotifyEvent.h"
 #include "host/Widget.h"
@@ -55,7 +56,8 @@ std::optional<std::string> htmlColour(std::string_view colour);
 
 // Writes the band defaults where unset (3 lines, 40 px, 3 s, no lines).
 void ensureBandDefaults(host::Node& band);
-// The lines now on a band, newest first, without those already gone.
+// The lines now on a band, newest first, without those already gone; waiting ones are laid out
+// first.
 std::vector<host::NodePtr> movingHints(const host::Node& band);
 
 void handleAttrPlus(const host::WidgetPtr& parent, const NoticeDrawParam& param);
