@@ -140,16 +140,19 @@ void playScriptedLogin(std::string account, std::string password) {
 }
 
 void printUsage(const char* argv0) {
-    std::printf("Usage: %s [--frames N] [--headless] [--screenshot=FILE] [--login ACCOUNT:PASSWORD] [--NAME=VALUE ...]"
-                " [--config=FILE] [--help]\n"
-                "  --frames N     run N frames, then exit (default: run until SIGINT or SIGTERM)\n"
-                "  --headless     no window even when a display exists\n"
-                "  --screenshot=FILE  write the last frame to a PNG file when the run ends\n"
-                "  --login A:P    log in with this account and password, enter the first server and character\n"
-                "  --NAME=VALUE   set a build switch (DEBUG, IS_TEST_MOD, WINDOW_SIZE=1280x720, ...)\n"
-                "  --config=FILE  read build switches from a file of NAME=VALUE lines\n"
-                "  --help         show this text\n",
-                argv0);
+    std::printf(
+        "Usage: %s [--frames N] [--headless] [--verbose] [--screenshot=FILE] [--login ACCOUNT:PASSWORD] [--NAME=VALUE "
+        "...]"
+        " [--config=FILE] [--help]\n"
+        "  --frames N     run N frames, then exit (default: run until SIGINT or SIGTERM)\n"
+        "  --headless     no window even when a display exists\n"
+        "  --verbose      log every step (platform calls, link slots, fetched files), not only what a player needs\n"
+        "  --screenshot=FILE  write the last frame to a PNG file when the run ends\n"
+        "  --login A:P    log in with this account and password, enter the first server and character\n"
+        "  --NAME=VALUE   set a build switch (DEBUG, IS_TEST_MOD, WINDOW_SIZE=1280x720, ...)\n"
+        "  --config=FILE  read build switches from a file of NAME=VALUE lines\n"
+        "  --help         show this text\n",
+        argv0);
 }
 
 bool parseCount(const char* text, unsigned long long& out) {
@@ -171,6 +174,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--headless") == 0) {
             run.headless = true;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--verbose") == 0) {
+            host::setLogDetail(true);
             continue;
         }
         if (std::strncmp(argv[i], "--screenshot=", 13) == 0) {

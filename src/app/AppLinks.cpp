@@ -814,7 +814,7 @@ void logEmptyLinkSlots(const StartupHooks& startup) {
     std::string owner, line;
     auto flush = [&] {
         if (!line.empty())
-            host::log("links empty: " + owner + ": " + line);
+            host::logDetail("links empty: " + owner + ": " + line);
         line.clear();
     };
     for (const std::string& slot : emptyLinkSlots(startup)) {

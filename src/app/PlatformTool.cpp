@@ -26,7 +26,8 @@ using ojson = nlohmann::ordered_json;
 // ---------------------------------------------------------------- desktop bridge
 
 void DesktopPlatformBridge::CCPrintJ(const std::string& text) {
-    host::log(text);
+    // The platform's own print: on the desktop, detail.
+    host::logDetail(text);
 }
 
 PlatformHostBridge::Error DesktopPlatformBridge::showToast(const std::string& text, int) {
@@ -211,7 +212,7 @@ void setPlatfromListener() {
         return;
     }
     st().registered = listener;
-    host::log("setPlatfromListener ok");
+    host::logDetail("setPlatfromListener ok");
 }
 
 void callListener(const std::string& text) {
@@ -222,7 +223,7 @@ void callPlatformFunc(const ojson& call) {
     if (!call.is_object())
         return;
     if (buildSwitches.IS_TEST_MOD) {
-        host::log("test mode is on: platform call not sent");
+        host::logDetail("test mode is on: platform call not sent");
         return;
     }
     if (auto err = bridge().callPlatformFunc(call))

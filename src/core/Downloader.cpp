@@ -19,7 +19,7 @@ void Downloader::finish(const std::string& relPath, bool ok, bool background) {
 void Downloader::start(const std::string& relPath, bool background) {
     if (!m_transport || !host::FileUtils::isSafeRelativePath(relPath)) {
         if (!m_transport)
-            host::log("download unavailable: " + relPath);
+            host::logDetail("download unavailable: " + relPath);
         else
             host::log("download path refused");
         finish(relPath, false, background);

@@ -38,12 +38,19 @@ LogConsole& logConsole() {
     return c;
 }
 
-void logEmit(std::string_view line, bool error) {
+bool& logDetailOn() {
+    static bool on = false;
+    return on;
+}
+
+void logEmit(std::string_view line, bool error, bool detail = false) {
     const std::string clean = cleanLogLine(line);
     if (sink()) {
         sink()(clean);
         return;
     }
+    if (detail && !logDetailOn())
+        return;
     LogConsole& c = logConsole();
     std::lock_guard lock(c.mutex);
     c.folder.add(clean, error);
@@ -169,6 +176,14 @@ void log(std::string_view line) {
 
 void logError(std::string_view line) {
     logEmit(line, true);
+}
+
+void logDetail(std::string_view line) {
+    logEmit(line, false, true);
+}
+
+void setLogDetail(bool on) {
+    logDetailOn() = on;
 }
 
 void LogFolder::add(std::string_view line, bool error) {

@@ -1,5 +1,6 @@
-// The one log function: a line to the console. No levels, but two streams: ordinary progress
-// goes to standard output, errors (logError) to standard error, so either can be read alone.
+// The one log function: a line to the console, in two streams: ordinary progress goes to standard
+// output, errors (logError) to standard error, so either can be read alone; lines of detail
+// (logDetail) only when asked for.
 //
 // Every line goes through one clean-up first: the values of the fields the client knows are
 // secret (login keys, tickets, tokens, passwords, order ids) are replaced by "***" wherever they
@@ -18,6 +19,11 @@ namespace host {
 void log(std::string_view line);
 // A line about something that went wrong (refused input, a failed load, a caught error).
 void logError(std::string_view line);
+// A line of detail for whoever follows the client step by step (platform calls, link slots, files
+// the update fetched): a sink takes it as any line; the console writes it only while detail is on
+// (the client's --verbose).
+void logDetail(std::string_view line);
+void setLogDetail(bool on);
 
 // The line as log() writes it; for other log outputs (the phone bridge's).
 std::string cleanLogLine(std::string_view line);

@@ -128,11 +128,11 @@ TEST(RunScript, ServerWithAWebPortLogsInThereWithTheGivenAccount) {
     testsupport::TempDir dir;
     // In the background: its process id comes back, and the run stops once the map is reached.
     const std::string log = dir / "run.txt";
-    const std::string cmd = "cd '" + std::string(CLIENT_SOURCE_DIR) + "' && { RUN_BUILD=0 BUILD_DIR='" +
-                            runScriptBuildDir() + "' XDG_DATA_HOME='" + dir.path() +
-                            "' scripts/run --server 127.0.0.1:" + std::to_string(server.gamePort()) + ":" +
-                            std::to_string(server.httpPort()) + " --headless --frames 7200 --login t2:123456 >'" + log +
-                            "' 2>&1 </dev/null & echo $!; }";
+    const std::string cmd =
+        "cd '" + std::string(CLIENT_SOURCE_DIR) + "' && { RUN_BUILD=0 BUILD_DIR='" + runScriptBuildDir() +
+        "' XDG_DATA_HOME='" + dir.path() + "' scripts/run --server 127.0.0.1:" + std::to_string(server.gamePort()) +
+        ":" + std::to_string(server.httpPort()) + " --headless --verbose --frames 7200 --login t2:123456 >'" + log +
+        "' 2>&1 </dev/null & echo $!; }";
     FILE* p = ::popen(cmd.c_str(), "r");
     ASSERT_TRUE(p);
     long pid = 0;
@@ -157,6 +157,26 @@ TEST(RunScript, ServerWithAWebPortLogsInThereWithTheGivenAccount) {
         << out;
     EXPECT_EQ(out.find("s1.老兵"), std::string::npos) << out;
     server.stop();
+}
+
+// Without --verbose a run prints what a person needs: the scenes, errors; link slots and fetched
+// files (and the platform's dumps) only with it.
+TEST(RunScript, ARunPrintsTheScenesAndTheDetailOnlyWhenAsked) {
+    if (!runScriptClientBuilt() || !std::filesystem::exists(runScriptBuildDir() + "/testserver"))
+        GTEST_SKIP() << "the client or the test server is not built in " << runScriptBuildDir();
+    testsupport::TempDir dir;
+    const RunScriptOutcome quiet = runScript("--headless --frames 200", dir);
+    ASSERT_EQ(quiet.rc, 0) << quiet.err;
+    const std::string q = quiet.out + quiet.err;
+    EXPECT_NE(q.find("scene: SceneHotUpdate"), std::string::npos) << q;
+    for (const char* detail : {"links empty:", "update: fetched"})
+        EXPECT_EQ(q.find(detail), std::string::npos) << detail << "\n" << q;
+    testsupport::TempDir other;
+    const RunScriptOutcome verbose = runScript("--headless --verbose --frames 200", other);
+    ASSERT_EQ(verbose.rc, 0) << verbose.err;
+    const std::string v = verbose.out + verbose.err;
+    for (const char* detail : {"links empty:", "update: fetched"})
+        EXPECT_NE(v.find(detail), std::string::npos) << detail << "\n" << v;
 }
 
 TEST(RunScript, AnEmptyLoginLeavesTheLoginSceneToThePlayer) {

@@ -113,7 +113,7 @@ void UpdateManager::onEvent(const core::UpdateEvent& e) {
     case Code::UpdateProgression: {
         const float percent = e.percent * 100;
         if (manifestAsset)
-            host::log("update: fetched " + e.assetId);
+            host::logDetail("update: fetched " + e.assetId);
         else
             p.onProgress(manager, percent, e.totalBytes, e.downloadedBytes);
         break;

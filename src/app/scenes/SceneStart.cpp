@@ -67,7 +67,7 @@ void onProbeAnswer(const host::HttpResponse& res) {
             line += " (" + res.error + ")";
     }
     if (res.status == 200)
-        host::log(line);
+        host::logDetail(line);
     else
         host::logError(line);
     g_state.lastAnswerTime = now;

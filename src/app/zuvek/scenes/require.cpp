@@ -206,8 +206,8 @@ void runReloadList(const std::function<void(std::string_view)>& onStep) {
         e.reset();
     }
     if (missing > 0)
-        host::log("module reload: " + std::to_string(missing) + " of " + std::to_string(std::size(kList)) +
-                  " modules not built yet");
+        host::logDetail("module reload: " + std::to_string(missing) + " of " + std::to_string(std::size(kList)) +
+                        " modules not built yet");
     if (onStep)
         onStep("MainRole.initVar");
     if (game::hooks.mainRoleInitVar)
