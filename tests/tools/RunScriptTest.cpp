@@ -159,36 +159,35 @@ TEST(RunScript, ServerWithAWebPortLogsInThereWithTheGivenAccount) {
     server.stop();
 }
 
-// Without --verbose a run prints what a person needs: the scenes, errors; link slots and fetched
-// files (and the platform's dumps) only with it.
-TEST(RunScript, ARunPrintsTheScenesAndTheDetailOnlyWhenAsked) {
-    if (!runScriptClientBuilt() || !std::filesystem::exists(runScriptBuildDir() + "/testserver"))
-        GTEST_SKIP() << "the client or the test server is not built in " << runScriptBuildDir();
-    testsupport::TempDir dir;
-    const RunScriptOutcome quiet = runScript("--headless --frames 200", dir);
-    ASSERT_EQ(quiet.rc, 0) << quiet.err;
-    const std::string q = quiet.out + quiet.err;
-    EXPECT_NE(q.find("scene: SceneHotUpdate"), std::string::npos) << q;
-    for (const char* detail : {"links empty:", "update: fetched"})
-        EXPECT_EQ(q.find(detail), std::string::npos) << detail << "\n" << q;
-    testsupport::TempDir other;
-    const RunScriptOutcome verbose = runScript("--headless --verbose --frames 200", other);
-    ASSERT_EQ(verbose.rc, 0) << verbose.err;
-    const std::string v = verbose.out + verbose.err;
-    for (const char* detail : {"links empty:", "update: fetched"})
-        EXPECT_NE(v.find(detail), std::string::npos) << detail << "\n" << v;
+bool runScriptLocalBuilt() {
+    return runScriptClientBuilt() && std::filesystem::exists(runScriptBuildDir() + "/testserver");
 }
 
-TEST(RunScript, AnEmptyLoginLeavesTheLoginSceneToThePlayer) {
-    if (!runScriptClientBuilt() || !std::filesystem::exists(runScriptBuildDir() + "/testserver"))
+// What a run against the local server prints: without --verbose what a person needs (the scenes,
+// errors), link slots and fetched files (and the platform's dumps) only with it; an empty --login
+// leaves the login scene to the player.
+TEST(RunScript, WhatARunPrintsFollowsItsSwitches) {
+    if (!runScriptLocalBuilt())
         GTEST_SKIP() << "the client or the test server is not built in " << runScriptBuildDir();
-    testsupport::TempDir dir;
-    const RunScriptOutcome r = runScript("--login= --headless --frames 400", dir);
-    ASSERT_EQ(r.rc, 0) << r.err;
-    const std::string all = r.out + r.err;
-    EXPECT_NE(all.find("scene: login"), std::string::npos) << all;
-    EXPECT_EQ(all.find("scene: notice"), std::string::npos) << "nobody logged in\n" << all;
-    EXPECT_EQ(all.find("ignored setting"), std::string::npos) << all;
+    const struct {
+        const char* args;
+        std::vector<std::string> shown, notShown;
+    } cases[] = {
+        {"--headless --frames 200", {"scene: SceneHotUpdate"}, {"links empty:", "update: fetched"}},
+        {"--headless --verbose --frames 200", {"links empty:", "update: fetched"}, {}},
+        {"--login= --headless --frames 400", {"scene: login"}, {"scene: notice", "ignored setting"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        testsupport::TempDir dir;
+        const RunScriptOutcome r = runScript(c.args, dir);
+        ASSERT_EQ(r.rc, 0) << r.err;
+        const std::string all = r.out + r.err;
+        for (const auto& line : c.shown)
+            EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
+        for (const auto& line : c.notShown)
+            EXPECT_EQ(all.find(line), std::string::npos) << line << "\n" << all;
+    }
 }
 
 // The processes whose environment holds that entry.
@@ -211,7 +210,7 @@ std::vector<long> runScriptProcessesWith(const std::string& entry) {
 }
 
 TEST(RunScript, StoppingTheRunStopsTheClientAndTheServer) {
-    if (!runScriptClientBuilt() || !std::filesystem::exists(runScriptBuildDir() + "/testserver"))
+    if (!runScriptLocalBuilt())
         GTEST_SKIP() << "the client or the test server is not built in " << runScriptBuildDir();
     testsupport::TempDir dir;
     const std::string log = dir / "run.txt";
