@@ -258,8 +258,8 @@ BENCHMARK(BM_FrameScaledLoad)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillise
 
 // One ghost joining the map's actor layer at a random row and the oldest one leaving, among n
 // drawn ghosts on a running scene. With frame=1 the layer's children are read in draw order
-// after each pair, as the next frame's draw reads them. The ghost manager is driven directly:
-// the network client keeps fewer ghosts than the larger counts.
+// after each pair, as the next frame's draw reads them (empty slots left in). The ghost manager
+// is driven directly: the network client keeps fewer ghosts than the larger counts.
 static void BM_GhostJoinLeave(benchmark::State& state) {
     host::LogSink old = host::setLogSink([](std::string_view) {});
     host::Director& d = host::Director::getInstance();
@@ -293,7 +293,7 @@ static void BM_GhostJoinLeave(benchmark::State& state) {
         gm.detach(joined.front());
         joined.pop_front();
         if (frame)
-            benchmark::DoNotOptimize(layer->getChildren().data());
+            benchmark::DoNotOptimize(layer->getChildSlots().data());
     }
     state.counters["drawn"] = static_cast<double>(layer->getChildrenCount());
     resetAll();

@@ -50,6 +50,7 @@
 #include <functional>
 #include <malloc.h>
 #include <map>
+#include <random>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -469,6 +470,65 @@ void BM_HostileStreamMapMeetLongNames(benchmark::State& state) {
     hostileMeetStream(state, 100000, 100);
 }
 BENCHMARK(BM_HostileStreamMapMeetLongNames)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+
+// One player entering view through the message road, into a table holding `held` ghosts (the own
+// character included) spread over the map. Below the cap the meet adds; at the cap a near newcomer
+// drops the farthest held ghost (mode 1) or a newcomer farther than all is refused (mode 2). Only
+// the meet is timed: the newcomer's leave and the dropped ghost's return that keep the table as it
+// was are not.
+void BM_GhostMeetIntoTable(benchmark::State& state) {
+    const int held = int(state.range(0));
+    const int mode = int(state.range(1));
+    constexpr int kSide = HostileCoreStage::kSide, kMid = kSide / 2;
+    HostileQuietLog quiet;
+    HostileCoreStage stage;
+    auto& nc = core::NativeNetClient::getInstance();
+    auto& director = host::Director::getInstance();
+    stage.showActors(1);
+    // Within 200 tiles of the own character on both axes, none on its tile.
+    std::mt19937 rng(7);
+    uint32_t id = 1000;
+    auto spread = [&](int64_t gid) {
+        for (;;) {
+            const int x = kMid - 200 + int(rng() % 401), y = kMid - 200 + int(rng() % 401);
+            if (x == kMid && y == kMid)
+                continue;
+            core::ByteArray m = hostileMeet(uint32_t(gid), int16_t(x), int16_t(y), "p" + std::to_string(gid));
+            nc.onSocketMessage(m);
+            return;
+        }
+    };
+    for (int i = 1; i < held; ++i)
+        spread(id++);
+    if (held > 1)
+        stage.showActors(1000);
+    director.step(kHostileFrame);
+    for (auto _ : state) {
+        const uint32_t newcomer = id++;
+        const int16_t x = int16_t(mode == 2 ? kMid + 250 : kMid + int(rng() % 5) - 2);
+        const int16_t y = int16_t(mode == 2 ? kMid : kMid + 1 + int(rng() % 3));
+        core::ByteArray m = hostileMeet(newcomer, x, y, "p" + std::to_string(newcomer));
+        const auto start = std::chrono::steady_clock::now();
+        nc.onSocketMessage(m);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        if (mode != 2)
+            nc.removeGhost(newcomer);
+        if (mode == 1)
+            spread(id++);
+    }
+    state.counters["ghosts_kept"] = double(nc.ghostCount());
+    quiet.report(state);
+}
+BENCHMARK(BM_GhostMeetIntoTable)
+    ->Args({1, 0})
+    ->Args({1000, 0})
+    ->Args({int(core::NativeNetClient::kMaxGhosts) - 1, 0})
+    ->Args({int(core::NativeNetClient::kMaxGhosts), 1})
+    ->Args({int(core::NativeNetClient::kMaxGhosts), 2})
+    ->ArgNames({"held", "mode"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Text of about `bytes` bytes with mark-up, emoticon codes and wide characters, different per k.
 std::string hostileChatText(int k, size_t bytes) {

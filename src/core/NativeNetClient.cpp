@@ -37,6 +37,7 @@ void NativeNetClient::raiseLeaving(int64_t keepId) {
 void NativeNetClient::initClient() {
     raiseLeaving(0);
     GhostManager::getInstance().clear();
+    m_places.clear();
     m_ghosts.clear();
     m_main.reset();
     if (m_map)
@@ -114,6 +115,7 @@ std::shared_ptr<GameMap> NativeNetClient::switchMap(const std::string& mapId, in
     raiseLeaving(m_main ? m_main->getID() : 0);
     NetGhostPtr own = m_main;
     gm.clearExceptMain();
+    m_places.clear();
     m_ghosts.clear();
     if (own)
         m_ghosts[own->getID()] = own;
@@ -199,16 +201,10 @@ bool NativeNetClient::makeRoomFor(const NetGhost& newcomer) {
     } else {
         // The farthest held ghost, the lowest id among equals; a newcomer just as far goes itself,
         // so a table at its cap does not churn.
-        int best = -1;
-        for (const auto& [id, g] : m_ghosts) {
-            if (g == m_main)
-                continue;
-            if (const int d = distance(*g); d > best) {
-                best = d;
-                victim = id;
-            }
-        }
-        if (newcomer.getType() != GHOST_THIS && (victim == 0 || distance(newcomer) >= best))
+        const auto far = m_places.farthestFrom(centre->getX(), centre->getY());
+        if (far)
+            victim = far->id;
+        if (newcomer.getType() != GHOST_THIS && (!far || distance(newcomer) >= far->distance))
             victim = newcomer.getID();
     }
     if (victim == newcomer.getID())
@@ -229,8 +225,17 @@ NetGhostPtr NativeNetClient::addGhost(NetGhostPtr g) {
     else if (m_ghosts.size() >= kMaxGhosts && !makeRoomFor(*g))
         return nullptr;
     m_ghosts[id] = g;
-    if (kind == GHOST_THIS)
+    if (kind == GHOST_THIS) {
+        // An own character of another id still held becomes a ghost like any other.
+        if (m_main && m_main != g) {
+            auto held = m_ghosts.find(m_main->getID());
+            if (held != m_ghosts.end() && held->second == m_main)
+                m_places.add(*m_main);
+        }
         m_main = g;
+    } else {
+        m_places.add(*g);
+    }
     GhostManager::getInstance().attach(g);
     auto& se = ScriptEvents::getInstance();
     se.dispatchEvent(SCRIPTEVENT_MAP_MEET, {id});
@@ -249,6 +254,7 @@ void NativeNetClient::removeGhost(int64_t id) {
         return;
     if (it->second == m_main)
         m_main.reset();
+    m_places.remove(*it->second);
     m_ghosts.erase(it);
     m_buffs.erase(id);
     GhostManager::getInstance().detach(id);

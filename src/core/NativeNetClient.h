@@ -8,6 +8,7 @@
 // event SCRIPTEVENT_ON_MESSAGE (the client's on_message).
 #pragma once
 #include "core/GameMap.h"
+#include "core/GhostPlaces.h"
 #include "core/NetGhost.h"
 
 #include <array>
@@ -220,6 +221,9 @@ private:
     std::map<std::string, MapOptions> m_mapOptions;
     std::map<int64_t, std::map<int, NativeBuff>> m_buffs;
     std::unordered_set<int> m_listen;
+    // The tiles of the held ghosts but the own character, for the choice of the one to drop; it
+    // outlives the table so the ghosts leave it as they go.
+    GhostPlaces m_places;
     std::map<int64_t, NetGhostPtr> m_ghosts;
     NetGhostPtr m_main;
     std::shared_ptr<GameMap> m_map;

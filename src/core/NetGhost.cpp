@@ -1,10 +1,17 @@
 #include "core/NetGhost.h"
 
+#include "core/GhostPlaces.h"
+
 namespace core {
 
 NetGhost::NetGhost(int64_t id, int kind) : m_id(id), m_kind(kind) {
     m_attrs[attr::id] = id;
     m_attrs[attr::type] = static_cast<int64_t>(kind);
+}
+
+NetGhost::~NetGhost() {
+    if (m_places)
+        m_places->remove(*this);
 }
 
 const Value& NetGhost::noValue() {
@@ -19,6 +26,8 @@ void NetGhost::setNetValue(int index, Value value) {
     if (value.index() >= 5)
         return;
     m_attrs[static_cast<size_t>(index)] = std::move(value);
+    if (m_places && (index == attr::x || index == attr::y))
+        m_places->moved(*this);
 }
 
 } // namespace core

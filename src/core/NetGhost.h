@@ -13,6 +13,8 @@
 
 namespace core {
 
+class GhostPlaces;
+
 // Ghost kinds (values of the kind attribute, index 1).
 inline constexpr int GHOST_NPC = 500, GHOST_PLAYER = 501, GHOST_MONSTER = 502, GHOST_ITEM = 503, GHOST_SLAVE = 504,
                      GHOST_NEUTRAL = 505, GHOST_DART = 508, GHOST_THIS = 999;
@@ -20,6 +22,10 @@ inline constexpr int GHOST_NPC = 500, GHOST_PLAYER = 501, GHOST_MONSTER = 502, G
 class NetGhost {
 public:
     NetGhost(int64_t id, int kind);
+    ~NetGhost();
+    // A copy is held by no index.
+    NetGhost(const NetGhost& o) : m_id(o.m_id), m_kind(o.m_kind), m_attrs(o.m_attrs) {}
+    NetGhost& operator=(const NetGhost&) = delete;
 
     int64_t getID() const { return m_id; }
     int getType() const { return m_kind; }
@@ -51,6 +57,10 @@ private:
     int64_t m_id;
     int m_kind;
     std::array<Value, attr::count> m_attrs;
+    // The index of tiles that holds this ghost, told of every move, and the tile it holds it at.
+    friend class GhostPlaces;
+    GhostPlaces* m_places = nullptr;
+    int m_placedX = 0, m_placedY = 0;
 };
 
 using NetGhostPtr = std::shared_ptr<NetGhost>;

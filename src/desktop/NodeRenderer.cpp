@@ -178,8 +178,9 @@ void NodeRenderer::visit(host::Node& node, const Affine& parentToPixels, float p
     float down = node.isCascadeOpacityEnabled() ? c.opacity : 1;
     ++m_stats.nodes;
 
-    // Already in draw order (the node orders its children before handing them out).
-    const std::vector<host::NodePtr>* kids = &node.getChildren();
+    // Already in draw order (the node orders its children before handing them out), with empty
+    // slots where children left.
+    const std::vector<host::NodePtr>* kids = &node.getChildSlots();
     bool clip = false;
     SDL_Rect clipRect{};
     auto* cn = kind.clipping ? static_cast<host::ClippingNode*>(&node) : nullptr;
@@ -213,6 +214,8 @@ void NodeRenderer::visit(host::Node& node, const Affine& parentToPixels, float p
         bool show = !clip || pushClip(clipRect);
         for (; i < kids->size(); ++i) {
             host::Node* child = (*kids)[i].get();
+            if (!child)
+                continue;
             if (below && child->getLocalZOrder() >= 0)
                 break;
             if (show)

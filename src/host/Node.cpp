@@ -236,6 +236,107 @@ const std::vector<NodePtr>& Node::getChildren() const {
     return m_children;
 }
 
+const std::vector<NodePtr>& Node::getChildSlots() const {
+    if (childrenWait() && !placeWaitingInHoles())
+        orderChildren();
+    return m_children;
+}
+
+// Between two reads a few children join or change z: each moves into the empty slot nearest to its
+// place, so only the slots between them shift. Removals leave empty slots; where none is near, the
+// list is laid out anew with one empty slot after every few children, so the next joins find one.
+bool Node::placeWaitingInHoles() const {
+    constexpr size_t kFewWaiting = 16;
+    constexpr size_t kNearHole = 64;
+    constexpr size_t kSpread = 8;
+    auto& waiting = *m_extras->waiting;
+    if (waiting.size() > kFewWaiting)
+        return false;
+    std::vector<NodePtr> moving;
+    moving.reserve(waiting.size());
+    for (Node* w : waiting) {
+        moving.push_back(std::move(m_children[w->m_index]));
+        w->m_waitSlot = kNotWaiting;
+        ++m_holes;
+    }
+    waiting.clear();
+    while (!m_children.empty() && !m_children.back()) {
+        m_children.pop_back();
+        --m_holes;
+    }
+    // The first child in place drawn after it, by a search that steps over empty slots.
+    const auto placeOf = [this](const Node& child) {
+        size_t lo = 0, hi = m_children.size();
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            size_t at = mid;
+            while (at < hi && !m_children[at])
+                ++at;
+            if (at == hi)
+                hi = mid;
+            else if (nodeDrawsBefore(child, *m_children[at]))
+                hi = at;
+            else
+                lo = at + 1;
+        }
+        return lo;
+    };
+    for (NodePtr& child : moving) {
+        size_t place = placeOf(*child), ahead = 0, behind = 0;
+        // The nearest empty slot ahead of the place (or the end) and behind it, within reach.
+        const auto look = [&] {
+            ahead = place;
+            while (ahead < m_children.size() && m_children[ahead] && ahead - place < kNearHole)
+                ++ahead;
+            behind = place;
+            while (behind > 0 && m_children[behind - 1] && place - behind < kNearHole)
+                --behind;
+        };
+        look();
+        const auto aheadFound = [&] { return ahead == m_children.size() || !m_children[ahead]; };
+        const auto behindFound = [&] { return behind > 0 && !m_children[behind - 1]; };
+        if (!aheadFound() && !behindFound()) {
+            std::vector<NodePtr> spread;
+            spread.reserve(m_children.size() + m_children.size() / kSpread + 1);
+            size_t count = 0;
+            for (NodePtr& c : m_children)
+                if (c) {
+                    spread.push_back(std::move(c));
+                    if (++count % kSpread == 0)
+                        spread.emplace_back();
+                }
+            while (!spread.empty() && !spread.back())
+                spread.pop_back();
+            m_holes = static_cast<uint32_t>(spread.size() - count);
+            m_children = std::move(spread);
+            renumberChildren(0, m_children.size());
+            place = placeOf(*child);
+            look();
+        }
+        if (behindFound() && (!aheadFound() || place - behind < ahead - place)) {
+            const auto begin = m_children.begin();
+            // The slots from the empty one up to the place move back by one; the child goes last.
+            const size_t hole = behind - 1;
+            std::move(begin + static_cast<std::ptrdiff_t>(behind), begin + static_cast<std::ptrdiff_t>(place),
+                      begin + static_cast<std::ptrdiff_t>(hole));
+            m_children[place - 1] = std::move(child);
+            renumberChildren(hole, place);
+            --m_holes;
+        } else {
+            if (ahead == m_children.size())
+                m_children.emplace_back();
+            else
+                --m_holes;
+            const auto begin = m_children.begin();
+            std::move_backward(begin + static_cast<std::ptrdiff_t>(place), begin + static_cast<std::ptrdiff_t>(ahead),
+                               begin + static_cast<std::ptrdiff_t>(ahead + 1));
+            m_children[place] = std::move(child);
+            renumberChildren(place, ahead + 1);
+        }
+    }
+    return true;
+}
+
 void Node::detachChild(size_t index, bool cleanup) {
     NodePtr child = std::move(m_children[index]); // keep alive through the callbacks
     if (child->m_waitSlot != kNotWaiting)

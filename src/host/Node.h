@@ -69,6 +69,9 @@ public:
     // In draw order: by z, then by arrival. Joins and z changes take their place lazily, at the
     // next call (or look-up in order), so many of them between two frames cost one ordering.
     const std::vector<NodePtr>& getChildren() const;
+    // The same order with empty slots where children left (skip them): a join among many
+    // children takes a near empty slot instead of shifting the rest. For the draw's walk.
+    const std::vector<NodePtr>& getChildSlots() const;
     size_t getChildrenCount() const { return m_children.size() - m_holes; }
     // The first match in draw order.
     NodePtr getChildByName(const std::string& name) const;
@@ -187,6 +190,9 @@ private:
     void compactChildren() const;
     // Closes the holes and puts the waiting children in their places.
     void orderChildren() const;
+    // Puts a few waiting children in their places, each into the empty slot nearest to it; false
+    // (nothing done) when there are too many for that.
+    bool placeWaitingInHoles() const;
     void renumberChildren(size_t from, size_t to) const;
     // A near place for a child of this z coming after its equals, looking back or ahead from a slot.
     size_t findPlaceBack(size_t from, int z) const;
@@ -211,8 +217,8 @@ private:
     int m_tag = -1;
     // In draw order, but for the children waiting for their place (listed in Extras): those that
     // joined or changed their z far from their place, put in place at the next look at the list.
-    // A removal empties its slot (constant time); the holes are closed then too, or once they are
-    // half of it.
+    // A removal empties its slot (constant time); the holes are closed then too (not by the draw's
+    // read, which steps over them), or once they are half of it.
     mutable std::vector<NodePtr> m_children;
     mutable uint32_t m_index = 0; // this node's slot in its parent's list
     static constexpr uint32_t kNotWaiting = ~0u;

@@ -303,6 +303,49 @@ TEST_F(GhostBounds, AFloodKeepsTheOwnCharacterAndTheNearestAndLogsOncePerBurst) 
     EXPECT_EQ(nc.ghostCount(), kBoundsCap);
 }
 
+// Moves after the table filled: the choice is made from where the ghosts and the own character
+// stand at the meet, not where they were met.
+TEST_F(GhostBounds, TheDroppedGhostIsTheFarthestWhereEveryoneStandsNow) {
+    struct MoveCase {
+        const char* what;
+        std::function<void()> move;
+        int newcomerX;
+        int64_t gone;
+    };
+    auto moveTo = [this](int64_t id, int x, int y) {
+        auto g = nc.getGhostByID(id);
+        ASSERT_TRUE(g) << id;
+        g->setNetValue(attr::x, int64_t(x));
+        g->setNetValue(attr::y, int64_t(y));
+    };
+    // The others stand at (own + i % 5, own + i / 5 % 5) as ids 1000 + i.
+    const std::vector<MoveCase> cases = {
+        {"a near ghost walked out past the far one",
+         [&] { moveTo(1003, kBoundsOwnX, kBoundsOwnY - kBoundsFarDistance - 5); }, kBoundsOwnX, 1003},
+        {"the far ghost came near: the lowest id four tiles off",
+         [&] { moveTo(kBoundsFar, kBoundsOwnX + 1, kBoundsOwnY); }, kBoundsOwnX, 1004},
+        {"the own character walked onto the far ghost's column",
+         [&] { moveTo(kBoundsOwn, kBoundsOwnX + kBoundsFarDistance, kBoundsOwnY); }, kBoundsOwnX + kBoundsFarDistance,
+         1000},
+        {"the far ghost walked out and back",
+         [&] {
+             moveTo(kBoundsFar, kBoundsOwnX + 90, kBoundsOwnY);
+             moveTo(kBoundsFar, kBoundsOwnX + 2, kBoundsOwnY + 1);
+         },
+         kBoundsOwnX, 1004},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        fill(kBoundsCap, true);
+        c.move();
+        feed(boundsMeet(9000, c.newcomerX, kBoundsOwnY));
+        EXPECT_TRUE(nc.getGhostByID(9000));
+        EXPECT_EQ(byes, std::vector<int64_t>{c.gone});
+        EXPECT_EQ(nc.ghostCount(), kBoundsCap);
+    }
+}
+
 // How the texts of a case are sent and read back, for every carrier of a ghost text.
 struct BoundsTextCarrier {
     const char* what;

@@ -90,9 +90,14 @@ std::vector<NodePtr> addNodeOrderFillers(const NodePtr& parent, int low, int hig
     return fillers;
 }
 
+// How a check reads the order: the child list, the slots the draw walks (empty ones skipped), or
+// the two in turn.
+enum class NodeOrderRead { children, slots, both };
+
 // Runs the steps on a real node and on the model; with readEach the order is read after every
 // step, else only at the reads of the steps and at the end.
-void runNodeOrder(const std::vector<NodeOrderStep>& steps, bool readEach, bool fillers) {
+void runNodeOrder(const std::vector<NodeOrderStep>& steps, bool readEach, bool fillers,
+                  NodeOrderRead readBy = NodeOrderRead::children) {
     auto root = Node::create();
     NodeOrderModel model;
     std::map<int, NodePtr> nodes;
@@ -112,14 +117,20 @@ void runNodeOrder(const std::vector<NodeOrderStep>& steps, bool readEach, bool f
             auto it = std::find_if(want.begin(), want.end(), [&](int id) { return nodes[id]->getName() == name; });
             return it == want.end() ? NodePtr() : nodes[*it];
         };
-        // Looked up before the list is read, while children may wait for their place.
+        // Looked up before the list is read, while children may wait for their place. A search
+        // of the tree reads the child list, which closes the empty slots the draw's read would see.
+        const bool bySlots = readBy == NodeOrderRead::slots || (readBy == NodeOrderRead::both && step % 2 == 1);
         for (const char* name : {"n0", "n1", "n2"}) {
             EXPECT_EQ(root->getChildByName(name), firstNamed(name)) << name;
-            EXPECT_EQ(root->findByName(name), firstNamed(name)) << name;
+            if (!bySlots)
+                EXPECT_EQ(root->findByName(name), firstNamed(name)) << name;
         }
         std::vector<int> got;
-        for (const auto& c : root->getChildren())
-            got.push_back(c->getTag());
+        for (const auto& c : bySlots ? root->getChildSlots() : root->getChildren())
+            if (c)
+                got.push_back(c->getTag());
+            else
+                EXPECT_TRUE(bySlots) << "an empty slot in the child list";
         ASSERT_EQ(got, want);
     };
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -211,13 +222,17 @@ TEST(NodeOrder, ChangesTakeTheEagerOrderWhetherReadEachTimeOrOnce) {
         SCOPED_TRACE(c.name);
         for (bool fillers : {false, true}) {
             SCOPED_TRACE(fillers ? "among fillers" : "alone");
-            runNodeOrder(c.steps, true, fillers);
-            runNodeOrder(c.steps, false, fillers);
+            for (NodeOrderRead readBy : {NodeOrderRead::children, NodeOrderRead::slots, NodeOrderRead::both}) {
+                SCOPED_TRACE(int(readBy));
+                runNodeOrder(c.steps, true, fillers, readBy);
+                runNodeOrder(c.steps, false, fillers, readBy);
+            }
         }
     }
 }
 
-// Long random sequences over few z values (many equals), reads now and then.
+// Long random sequences over few z values (many equals), reads now and then; read through the
+// draw's slots as well, where joins take empty slots and the list is laid out anew.
 TEST(NodeOrder, RandomChurnTakesTheEagerOrder) {
     for (unsigned seed = 1; seed <= 24; ++seed) {
         std::mt19937 rng(seed);
@@ -246,7 +261,37 @@ TEST(NodeOrder, RandomChurnTakesTheEagerOrder) {
         }
         SCOPED_TRACE("seed " + std::to_string(seed));
         runNodeOrder(steps, seed % 2 == 0, seed % 3 != 0);
+        runNodeOrder(steps, true, seed % 3 != 0, seed % 2 ? NodeOrderRead::slots : NodeOrderRead::both);
     }
+}
+
+// Joins at random places and leaves of the oldest among many children, read through the draw's
+// slots after each pair (now and then through the child list, which closes the empty slots).
+TEST(NodeOrder, JoinsAndLeavesAmongManyTakeTheEagerOrderThroughTheSlots) {
+    std::mt19937 rng(5);
+    std::vector<NodeOrderStep> steps;
+    std::vector<int> joined;
+    int next = 5000; // apart from the fillers' ids
+    for (; next < 6500; ++next) {
+        steps.push_back(join(next, int(rng() % 400)));
+        joined.push_back(next);
+    }
+    steps.push_back(read());
+    for (int pair = 0; pair < 400; ++pair) {
+        steps.push_back(join(next, int(rng() % 400)));
+        joined.push_back(next++);
+        steps.push_back(leave(joined.front()));
+        joined.erase(joined.begin());
+        // A burst of joins now and then: too many to take empty slots one by one.
+        if (pair % 97 == 0)
+            for (int k = 0; k < 20; ++k) {
+                steps.push_back(join(next, int(rng() % 400)));
+                joined.push_back(next++);
+            }
+        steps.push_back(pair % 50 == 49 ? move(joined[rng() % joined.size()], int(rng() % 400)) : read());
+    }
+    runNodeOrder(steps, false, false, NodeOrderRead::slots);
+    runNodeOrder(steps, false, true, NodeOrderRead::both);
 }
 
 // A walk sees the order of its start; a visitor removing itself or a sibling, moving one or adding
