@@ -122,15 +122,17 @@ void runNodeOrder(const std::vector<NodeOrderStep>& steps, bool readEach, bool f
         const bool bySlots = readBy == NodeOrderRead::slots || (readBy == NodeOrderRead::both && step % 2 == 1);
         for (const char* name : {"n0", "n1", "n2"}) {
             EXPECT_EQ(root->getChildByName(name), firstNamed(name)) << name;
-            if (!bySlots)
+            if (!bySlots) {
                 EXPECT_EQ(root->findByName(name), firstNamed(name)) << name;
+            }
         }
         std::vector<int> got;
         for (const auto& c : bySlots ? root->getChildSlots() : root->getChildren())
-            if (c)
+            if (c) {
                 got.push_back(c->getTag());
-            else
+            } else {
                 EXPECT_TRUE(bySlots) << "an empty slot in the child list";
+            }
         ASSERT_EQ(got, want);
     };
     for (size_t i = 0; i < steps.size(); ++i) {
