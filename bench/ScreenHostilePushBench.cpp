@@ -58,12 +58,8 @@ std::vector<PushTime> feedScreen(const std::string& key) {
     if (const auto* screen = dynamic_cast<const ScriptPanel*>(stage.panels->moduleOf(key)))
         types = screen->pushTypes();
     for (const auto& type : types) {
-        size_t index = 0;
-        for (const auto& sample : row->second) {
-            if (sample.type != type || sample.opens)
-                continue;
-            const std::string seed = index == 0 ? key + type : key + type + "#" + std::to_string(index);
-            ++index;
+        for (const auto& [fed, seed] : screentest::fedSamples(key, row->second, type)) {
+            const screentest::PushSample& sample = *fed;
             const nlohmann::json openWith =
                 sample.openWith.empty() ? nlohmann::json::object() : nlohmann::json::parse(sample.openWith);
             if (!sample.openWith.empty() || !stage.isOpen(key)) {

@@ -5,6 +5,7 @@
 #pragma once
 #include "UtilWidgetFixture.h"
 
+#include "app/NetMessages.h"
 #include "app/NetProtocol.h"
 #include "app/config/AttrConfig.h"
 #include "app/ui/UILayoutLoader.h"
@@ -34,9 +35,7 @@ class HudFixture : public utiltest::UtilWidgetFixture, protected testsupport::Se
 protected:
     // A server push on the script-table channel, as the server sends it.
     void push(const std::string& type, const std::string& body) {
-        core::ByteArray b;
-        b.writeUShort(NetProtocol::cNotifyPushScriptTable);
-        b.writeString(type).writeInt(0).writeString(body);
+        core::ByteArray b = nettest::push(type, body);
         NetClient.ParseMsg(b);
     }
     void push(const std::string& type, const nlohmann::json& body) { push(type, body.dump()); }

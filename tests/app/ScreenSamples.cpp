@@ -1553,4 +1553,13 @@ const SampleTable& screenSamples() {
     return table;
 }
 
+std::vector<FedSample> fedSamples(const std::string& key, const std::vector<PushSample>& row, const std::string& type) {
+    std::vector<FedSample> out;
+    for (const auto& sample : row)
+        if (sample.type == type && !sample.opens)
+            // The first sample of a type keeps the seed it always had.
+            out.push_back({&sample, out.empty() ? key + type : key + type + "#" + std::to_string(out.size())});
+    return out;
+}
+
 } // namespace screentest

@@ -34,6 +34,15 @@ using SampleTable = std::map<std::string, std::vector<PushSample>, std::less<>>;
 
 const SampleTable& screenSamples();
 
+// The samples of a screen's row that feed the open screen with pushes of one type, in order, each
+// with the seed of its hostile variants: key + type for the first, then key + type + "#" + its
+// index among them.
+struct FedSample {
+    const PushSample* sample;
+    std::string seed;
+};
+std::vector<FedSample> fedSamples(const std::string& key, const std::vector<PushSample>& row, const std::string& type);
+
 // Where the messages a sample's send builds go: the network client's ParseMsg unless a sink is set
 // (the screens' benchmark times them apart from building them). Returns the sink it replaces.
 using MessageSink = std::function<void(core::ByteArray& message)>;

@@ -121,16 +121,10 @@ protected:
         // A copy: a push that closes the screen takes its instance, and the types with it.
         const std::vector<std::string> types = screen.pushTypes();
         for (const auto& type : types) {
-            size_t index = 0;
-            for (const auto& sample : row->second) {
-                if (sample.type != type || sample.opens)
-                    continue;
-                // The first sample of a type keeps the seed it always had.
-                const std::string seed = index == 0 ? key + type : key + type + "#" + std::to_string(index);
-                ++index;
-                feedOne(key, type, sample, seed, faults);
-            }
-            if (index == 0)
+            const auto fed = screentest::fedSamples(key, row->second, type);
+            for (const auto& f : fed)
+                feedOne(key, type, *f.sample, f.seed, faults);
+            if (fed.empty())
                 faults.push_back("no sample of push type " + type);
         }
     }

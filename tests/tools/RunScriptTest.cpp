@@ -54,6 +54,22 @@ RunScriptOutcome runScript(const std::string& args, const testsupport::TempDir& 
     return r;
 }
 
+// scripts/run with arguments in the background, never building, its output in log: its process
+// id, or 0 when it did not start.
+long runScriptInBackground(const std::string& args, const testsupport::TempDir& dir, const std::string& log) {
+    const std::string cmd = "cd '" + std::string(CLIENT_SOURCE_DIR) + "' && { RUN_BUILD=0 BUILD_DIR='" +
+                            runScriptBuildDir() + "' XDG_DATA_HOME='" + dir.path() + "' scripts/run " + args + " >'" +
+                            log + "' 2>&1 </dev/null & echo $!; }";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p)
+        return 0;
+    long pid = 0;
+    if (std::fscanf(p, "%ld", &pid) != 1)
+        pid = 0;
+    ::pclose(p);
+    return pid;
+}
+
 bool runScriptClientBuilt() {
     return std::filesystem::exists(runScriptBuildDir() + "/client");
 }
@@ -128,17 +144,11 @@ TEST(RunScript, ServerWithAWebPortLogsInThereWithTheGivenAccount) {
     testsupport::TempDir dir;
     // In the background: its process id comes back, and the run stops once the map is reached.
     const std::string log = dir / "run.txt";
-    const std::string cmd =
-        "cd '" + std::string(CLIENT_SOURCE_DIR) + "' && { RUN_BUILD=0 BUILD_DIR='" + runScriptBuildDir() +
-        "' XDG_DATA_HOME='" + dir.path() + "' scripts/run --server 127.0.0.1:" + std::to_string(server.gamePort()) +
-        ":" + std::to_string(server.httpPort()) + " --headless --verbose --frames 7200 --login t2:123456 >'" + log +
-        "' 2>&1 </dev/null & echo $!; }";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_TRUE(p);
-    long pid = 0;
-    const bool read = std::fscanf(p, "%ld", &pid) == 1;
-    ::pclose(p);
-    ASSERT_TRUE(read && pid > 0);
+    const long pid = runScriptInBackground("--server 127.0.0.1:" + std::to_string(server.gamePort()) + ":" +
+                                               std::to_string(server.httpPort()) +
+                                               " --headless --verbose --frames 7200 --login t2:123456",
+                                           dir, log);
+    ASSERT_GT(pid, 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     bool onMap = false;
     while (!onMap && std::chrono::steady_clock::now() < deadline && ::kill(pid_t(pid), 0) == 0) {
@@ -214,15 +224,8 @@ TEST(RunScript, StoppingTheRunStopsTheClientAndTheServer) {
         GTEST_SKIP() << "the client or the test server is not built in " << runScriptBuildDir();
     testsupport::TempDir dir;
     const std::string log = dir / "run.txt";
-    const std::string cmd = "cd '" + std::string(CLIENT_SOURCE_DIR) + "' && { RUN_BUILD=0 BUILD_DIR='" +
-                            runScriptBuildDir() + "' XDG_DATA_HOME='" + dir.path() +
-                            "' scripts/run --headless --frames 1000000 >'" + log + "' 2>&1 </dev/null & echo $!; }";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_TRUE(p);
-    long pid = 0;
-    const bool read = std::fscanf(p, "%ld", &pid) == 1;
-    ::pclose(p);
-    ASSERT_TRUE(read && pid > 0);
+    const long pid = runScriptInBackground("--headless --frames 1000000", dir, log);
+    ASSERT_GT(pid, 0);
     // Every process of the run carries the run's own data folder in its environment.
     const std::string mark = "XDG_DATA_HOME=" + dir.path();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

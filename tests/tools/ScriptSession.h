@@ -4,6 +4,7 @@
 #pragma once
 #include "GameSession.h"
 
+#include "app/NetMessages.h"
 #include "app/NetProtocol.h"
 #include "core/ByteArray.h"
 
@@ -14,13 +15,6 @@
 #include <vector>
 
 namespace scripttest {
-
-// A request of that id, its fields written after.
-inline core::ByteArray request(uint16_t id) {
-    core::ByteArray b;
-    b.writeUShort(id);
-    return b;
-}
 
 class ScriptSession {
 public:
@@ -33,7 +27,7 @@ public:
     // Logs in with a ticket of the realm and enters the game as the test character.
     bool enter() {
         testserver::Outbox out;
-        session.handle(request(NetProtocol::cReqAuthenticate)
+        session.handle(nettest::msg(NetProtocol::cReqAuthenticate)
                            .writeInt(101)
                            .writeString(realm.issueTicket("t1"))
                            .writeInt(0)
@@ -41,13 +35,14 @@ public:
                            .writeString("")
                            .writeInt(1),
                        0, out);
-        session.handle(request(NetProtocol::cReqEnterGame).writeString("s1.老兵").writeString("seed-t1-1"), 0, out);
+        session.handle(nettest::msg(NetProtocol::cReqEnterGame).writeString("s1.老兵").writeString("seed-t1-1"), 0,
+                       out);
         return session.inGame();
     }
     // The messages answering one script request on a path.
     std::vector<core::ByteArray> answers(const std::string& path, const std::string& payload) {
         testserver::Outbox out;
-        session.handle(request(NetProtocol::cReqPushScriptTable).writeString(path).writeString(payload), 0, out);
+        session.handle(nettest::msg(NetProtocol::cReqPushScriptTable).writeString(path).writeString(payload), 0, out);
         std::vector<core::ByteArray> all;
         for (auto& m : out.messages)
             all.emplace_back(m.bytes());

@@ -153,36 +153,17 @@ TEST_F(StarSignScript, TheLastSignNeverLightsAndNoClaimIsSoundOnceTheMaterialIsG
     }
 
     // A fresh session: misses on sign 1 until the material runs out, then no claim goes through.
-    testserver::Realm otherRealm{scenario};
-    testserver::GameSession other{scenario, otherRealm};
-    std::vector<std::string> otherLogs;
-    other.setLogger([&](const std::string& line) { otherLogs.push_back(line); });
-    testserver::Outbox out;
-    other.handle(scripttest::request(NetProtocol::cReqAuthenticate)
-                     .writeInt(101)
-                     .writeString(otherRealm.issueTicket("t1"))
-                     .writeInt(0)
-                     .writeInt(0)
-                     .writeString("")
-                     .writeInt(1),
-                 0, out);
-    other.handle(scripttest::request(NetProtocol::cReqEnterGame).writeString("s1.老兵").writeString("seed-t1-1"), 0,
-                 out);
-    auto claim = [&](int64_t sign) {
-        testserver::Outbox o;
-        other.handle(
-            scripttest::request(NetProtocol::cReqPushScriptTable).writeString(kStarSignPath).writeString(avatar(sign)),
-            0, o);
-        return o.messages.size();
-    };
+    scripttest::ScriptSession other(scenario);
+    ASSERT_TRUE(other.enter());
+    auto claim = [&](int64_t sign) { return other.answers(kStarSignPath, avatar(sign)).size(); };
     EXPECT_EQ(claim(1), 2u);
     EXPECT_EQ(claim(2), 2u);
     for (int i = 0; i < 98; ++i)
         ASSERT_EQ(claim(1), 2u) << i;
-    otherLogs.clear();
+    other.logs.clear();
     EXPECT_EQ(claim(3), 0u) << "no material left";
-    ASSERT_EQ(otherLogs.size(), 1u);
-    EXPECT_EQ(otherLogs[0].rfind("refused star sign claim", 0), 0u);
+    ASSERT_EQ(other.logs.size(), 1u);
+    EXPECT_EQ(other.logs[0].rfind("refused star sign claim", 0), 0u);
 }
 
 TEST_F(StarSignScript, OtherActionsOnThePathGetTheScriptedPushes) {
